@@ -1,0 +1,15 @@
+#pragma once
+// The woofer archive \HFX\Woofers\Woofers.NEW and its browser.
+#include <string>
+
+#include "shell/program.h"
+
+namespace tvx {
+
+// Empty name: browse and choose. A name: find that woofer (error 53 when absent).
+// Sets p.state.archiveAborted (1 = left without a woofer in memory).
+void ArchiveProcedure(Program& p, const std::string& name);
+// Store the current woofer (replace or append); returns 1 when the store was cancelled.
+int StoreRecord(Program& p);
+
+}  // namespace tvx

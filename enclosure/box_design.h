@@ -1,0 +1,32 @@
+#pragma once
+// The current enclosure: type, design results, the reflex alignment table and the snapshot of
+// the last evaluation. Volumes in m^3, frequencies in Hz.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tvx {
+
+enum BoxKindCode : int16_t { NoBox = 0, BassReflex = 1, ClosedBox = 2, SymmetricLoad = 3 };
+
+struct AlignmentRow { float Vb = 0, Fb = 0, CN = 0; };
+
+struct BoxDesign {
+    int16_t BoxKind = 0;
+    float Vb = 0, Fb = 0, Qb = 0, Qtc = 0, Fc = 0, Vb1 = 0, Vab2 = 0, AlfaT = 0, q = 0, Qc = 0;
+    float CN = 0;
+    int16_t B6On = 0;
+    float Faux = 0;
+    float VentArea = 0, VentLength = 0;
+    float LogF3 = 0, PmaxF3 = 0, SplMaxF3 = 0;
+    float LogFl = 0, LevFl = 0, LogFh = 0, LevFh = 0;
+    std::array<AlignmentRow, 9> AlignmentTable{};
+
+    // Snapshot of the last evaluation.
+    float LastVb = 0, LastFb = 0, LastVb1 = 0, LastFc = 0, LastQt = 0, LastQb = 0;
+    std::string LastName, LastBoxTypeText;
+    int16_t LastB6On = 0;
+    std::string LastPushPull;
+};
+
+}  // namespace tvx

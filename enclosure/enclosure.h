@@ -1,0 +1,16 @@
+#pragma once
+// Box design: the type dialog, the three design procedures, the commit step, vents, box files.
+#include "shell/program.h"
+
+namespace tvx {
+
+void ChooseBoxType(Program& p, int keepBox, int skipDialog);
+void DesignBox(Program& p, int keepBox);
+// Vent calculation on copies of the volume and tuning (main-menu key T and the commit step).
+void VentCalc(Program& p, float vb, float fb);
+void StoreBox(Program& p);   // main-menu key 5
+// Intro way 3: choose and read a box file; sets p.state.keepBox = 1 when a box was loaded,
+// BoxKind, the box numbers, Name, Ragg, pushPullLabel, B6On, boxFileName and boxFileDate.
+void LoadBox(Program& p);
+
+}  // namespace tvx

@@ -1,0 +1,119 @@
+#pragma once
+// The Console: the page and its text grid, the keyboard, the speaker, the printer and the
+// drive. The program draws and reads through it; a host (window or headless) only presents
+// the page and feeds keys. All texts are UTF-8; rows and columns count from 1.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/page.h"
+#include "platform/printer.h"
+#include "platform/speaker.h"
+
+namespace tvx {
+
+// What a host supplies. A null function means "not provided".
+struct Host {
+    void* context = nullptr;
+    // Show the page now (called before the console blocks for a key).
+    void (*present)(void* context, const Page& page) = nullptr;
+    // Next key: "" when none is waiting and wait is false. Keys are UTF-8 characters, "\r",
+    // "\x08", "\x1b", "\t", or "\0" + scan code for extended keys. With wait true it blocks.
+    std::string (*key)(void* context, bool wait) = nullptr;
+    // Run an interactive command shell until the user leaves it.
+    void (*shell)(void* context) = nullptr;
+};
+
+// A saved screen rectangle (GET/PUT).
+struct ImageBuffer {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+class Console {
+public:
+    Console();
+
+    Page page;
+    Host host;          // default: headless, keys from `keys`; waiting with none left throws KeysExhausted
+    std::deque<std::string> keys;  // the headless key queue
+    Speaker speaker;
+    Printer printer;
+    FileSystem files;
+
+    // Queue keys from a key script: plain characters; "{ENTER}", "{ESC}", "{BS}", "{TAB}",
+    // "{F1}".."{F12}", "{UP}", "{DOWN}", "{LEFT}", "{RIGHT}", "{HOME}", "{END}", "{PGUP}",
+    // "{PGDN}", "{INS}", "{DEL}"; a newline in the script is ENTER; "{{" is a literal "{".
+    void queueKeys(std::string_view script);
+
+    // ---- page and text ----
+    void selectPage();                 // clear, colour 7, position 1,1, palette standard, world window off
+    void clearPage();
+    void locate(int row, int col);     // 5 outside 1..30 / 1..80
+    void setColour(int colour);        // 0..15
+    int colour() const { return colour_; }
+    int row() const { return row_; }
+    int column() const { return col_; }
+    void print(std::string_view utf8);        // ";": no line end; wraps at column 80
+    void println(std::string_view utf8 = ""); // text then line end (scrolls on row 30)
+    void zone();                              // ",": next 14-column print zone
+    void printAt(int row, int col, std::string_view utf8);  // locate + print
+    // Column computed by the program: nearest integer with ties to even, 5 outside 1..80.
+    static int ColumnOf(float computed);
+
+    // ---- keyboard ----
+    std::string inkey();               // "" when no key is waiting
+    std::string waitKey();             // blocks; the key as inkey returns it
+    // Line input: prints prompt, reads with echo and BACKSPACE until ENTER, moves to the next
+    // line. A line with a comma outside double quotes is refused with "?Ricominciare da capo"
+    // on the next line and asked again. Returns the line without leading/trailing blanks.
+    std::string lineInput(std::string_view prompt);
+    // Without prompt text: prints "? " instead. With stayOnLine the position stays on the
+    // input's row after ENTER (the integer input of the archive store).
+    std::string lineInputQuestion(bool stayOnLine = false);
+
+    // ---- graphics (pixel coordinates, or world coordinates while a window is set) ----
+    static constexpr int Current = -1;  // colour -1 = current foreground
+    void line(float x1, float y1, float x2, float y2, int colour = Current);
+    void lineTo(float x, float y, int colour = Current);  // from the last point
+    void box(float x1, float y1, float x2, float y2, int colour = Current);       // outline
+    void filledBox(float x1, float y1, float x2, float y2, int colour = Current);
+    void pset(float x, float y, int colour = Current);
+    void moveTo(float x, float y);     // sets the last point
+    void circle(float x, float y, float radius, int colour = Current);
+    // Dashed line: pattern bit 15 first, one bit per pixel (0xAAAA: every other pixel).
+    void dashedLine(float x1, float y1, float x2, float y2, uint16_t pattern, int colour = Current);
+    void paint(float x, float y, int fillColour, int borderColour = Current);  // border default = fill
+    void paintTiles(float x, float y, const std::string& pattern);  // bounded by the foreground colour
+    int point(float x, float y) const; // colour of a pixel; -1 outside the page
+    ImageBuffer getImage(int x1, int y1, int x2, int y2) const;   // pixel coordinates, inclusive
+    void putImage(int x, int y, const ImageBuffer& image);         // replaces the pixels under it
+    void setWindow(float x1, float y1, float x2, float y2);        // world window, y up
+    void resetWindow();
+    bool windowActive() const { return window_.active; }
+    void setPalette(int entry, int r, int g, int b);               // 0..63 each
+
+    // ---- system ----
+    std::string date() const;          // "MM-DD-YYYY"
+    void runShell();                   // the host's command shell (no-op headless)
+    void present();                    // hand the page to the host now
+
+    struct Window { bool active = false; float x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
+    const Window& window() const { return window_; }
+    // World to pixel (rounded), as the drawing calls map coordinates.
+    int pixelX(float x) const;
+    int pixelY(float y) const;
+
+private:
+    int colour_ = 7;
+    int row_ = 1, col_ = 1;
+    float lastX_ = 0, lastY_ = 0;
+    Window window_;
+    void putChar(uint8_t code);
+    void newLine();
+};
+
+}  // namespace tvx

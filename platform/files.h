@@ -1,0 +1,77 @@
+#pragma once
+// The current drive: DOS paths ("\HFX\Woofers\Woofers.NEW", relative names, "..") resolved under
+// a drive root directory on Linux, component by component (exact match first, then a
+// case-insensitive match; of several case variants the first in sorted order). Failures raise
+// the numbered errors of the file class (53, 61, 64, 70, 71, 72, 75, 76) or 57.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tvx {
+
+struct FileSystem {
+    std::filesystem::path driveRoot;  // empty: a private temporary directory made on first use
+    std::string currentDir = "\\";    // DOS form, always absolute
+
+    std::filesystem::path root();                              // the drive root, created if needed
+    std::filesystem::path resolve(std::string_view dosPath);   // existing entry or the path it would have
+    bool exists(std::string_view dosPath);
+    void changeDir(std::string_view dosPath);                  // 76 when the directory is missing
+    void makeDirs(std::string_view dosPath);                   // mkdir -p; errors mapped
+    std::vector<std::string> list(std::string_view dosDir);    // entry names, sorted
+};
+
+// Maps an errno value to the program's error number and raises it.
+[[noreturn]] void RaiseFileError(int errnoValue, bool pathPart = false);
+
+// A random-access file of fixed-length records, opened for read and write (created when
+// missing, as the archive's OPEN ... AS ... LEN = 128 does). Records count from 1.
+struct RandomFile {
+    RandomFile() = default;
+    RandomFile(FileSystem& fs, std::string_view dosPath, int recordLength);
+    ~RandomFile();
+    RandomFile(const RandomFile&) = delete;
+    RandomFile& operator=(const RandomFile&) = delete;
+
+    long lengthBytes() const;                          // LOF
+    std::string readRecord(long n);                    // recordLength bytes; past the end: zeros
+    void writeRecord(long n, const std::string& bytes);  // exactly that record, flushed to disk
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    int recordLength_ = 0;
+};
+
+// Sequential text files. Contents are UTF-8 inside the program, code page 437 on disk.
+void WriteTextFile(FileSystem& fs, std::string_view dosPath, std::string_view utf8);   // replaces
+std::string ReadTextFile(FileSystem& fs, std::string_view dosPath);                    // 53 when missing
+
+// "WRITE #" form: texts in double quotes, numbers without blanks, items separated by commas.
+using WriteItem = std::variant<std::string, float>;
+std::string WriteFormat(const std::vector<WriteItem>& items);   // no line end
+
+// "INPUT #" reader over a text: items separated by commas or line ends; a quoted text runs to
+// its closing quote; raises 62 when asked for an item past the end.
+struct SequentialReader {
+    explicit SequentialReader(std::string text);
+    std::string readText();
+    float readNumber();        // Val of the item
+    bool atEnd() const;
+private:
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+// Binary fields of random-access records (little-endian).
+std::string SingleToBytes(float x);         // MKS$: IEEE single, 4 bytes
+float BytesToSingle(std::string_view b4);   // CVS
+std::string IntegerToBytes(int16_t x);      // MKI$: 2 bytes
+int16_t BytesToInteger(std::string_view b2);  // CVI
+
+}  // namespace tvx

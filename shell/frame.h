@@ -1,0 +1,25 @@
+#pragma once
+// The page frame, the title page with the logo, the right-hand panel, the busy box and the
+// dialog conventions that every screen of the program uses.
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace tvx {
+
+void DrawPageFrame(Program& p);   // new page: red frame, notice lines, tone 1000 Hz 2 ticks
+void DrawTitlePage(Program& p);   // page frame plus the logo
+void DrawPanel(Program& p);       // the right-hand panel (columns 41..76, rows 6..22)
+void ShowBusyBox(Program& p);     // title page, panel, "FUNZIONI RICHIESTE IN FASE DI CALCOLO"
+
+// Start column of a text centred in `width` columns from `base`: base + (width - length)/2,
+// nearest integer with ties to even (error 5 outside 1..80).
+int CentredColumn(int base, int width, int length);
+
+void WaitAnyKey(Program& p);       // poll until a key arrives; the key is discarded
+bool AskYesNo(Program& p);         // S/N question: "S" true, "N" false, other keys "L15O0F"
+// Refusal box of the main menu: cue "L15O0F", panel, lines in colour 12, wait for a key.
+struct PanelLine { int columnOffset; int row; std::string_view text; };
+void RefusalBox(Program& p, std::initializer_list<PanelLine> lines);
+
+}  // namespace tvx

@@ -1,0 +1,21 @@
+#pragma once
+// The whole program's records in one plain aggregate. Every procedure takes it by reference;
+// a test builds a fresh program with `Program p;` (headless console, private drive).
+#include "enclosure/box_design.h"
+#include "platform/console.h"
+#include "shell/program_state.h"
+#include "simulation/response_table.h"
+#include "transducer/transducer_params.h"
+
+namespace tvx {
+
+struct Program {
+    Console con;
+    ProgramState state;
+    TransducerParams woofer;
+    DerivedParams derived;
+    BoxDesign box;
+    ResponseTable table{};
+};
+
+}  // namespace tvx

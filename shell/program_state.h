@@ -1,0 +1,31 @@
+#pragma once
+// Program-wide constants and flags. One instance for the whole run, inside Program.
+#include <array>
+#include <string>
+
+namespace tvx {
+
+struct PushPullOriginals {  // the woofer values saved when a push-pull configuration is applied
+    float Mms = 0, Vas = 0, Zmax = 0, Znom = 0, Re = 0, Pe = 0, Sd = 0, Ragg = 0;
+};
+
+struct ProgramState {
+    float ln10 = 2.302585f;           // ln 10, computed once at start-up
+    float pi = 3.141593f;
+    float twoPi = 2.0f * 3.141593f;   // 6.283186
+    float soundSpeed = 345.0f;
+    std::string version = "M/6";
+    int panelColumn = 41;
+
+    std::string boxTypeText;           // "", "BOX REFLEX", "BOX CHIUSO", "C. SIMMETRICO"
+    std::string pushPullLabel;         // "" or " (PUSH P. AFFR. SERIE)" ...
+    PushPullOriginals pushPullOriginals;
+    std::string boxFileName;           // box file the current box was loaded from, "" = none
+    std::string boxFileDate;           // "MM-DD-YYYY" read from that file
+    int keepBox = 0;                   // 1 = recompute the current box without dialogs
+    int archiveAborted = 0;            // 1 = the archive procedure left without a woofer
+    int hardcopyBusy = 0;              // 1 while the screen hard copy writes to channel 3
+    std::array<std::string, 16> notepadLines{};  // lines 0..11 are used
+};
+
+}  // namespace tvx

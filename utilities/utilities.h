@@ -1,0 +1,9 @@
+#pragma once
+#include "shell/program.h"
+
+namespace tvx {
+
+void Notepad(Program& p);          // main-menu key B
+void ShowProgramInfo(Program& p);  // main-menu key I
+
+}  // namespace tvx
