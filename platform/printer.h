@@ -5,6 +5,7 @@
 // a file of raw bytes, or a printer device. A print job ends when the command that printed
 // returns (the shell calls endJob), so each command gives one document.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ struct PrinterSink {
 
 struct Printer {
     PrinterSink sink;             // null sink: bytes are only kept in `sent`
+    std::shared_ptr<void> sinkOwner;  // keeps the sink's context alive
     std::string sent;             // every byte sent in this run, for tests
     int column = 0;               // characters on the current text line (0 after a line end)
     bool rawOpen = false;         // channel 3 ("LPT1:" opened raw)
