@@ -38,8 +38,11 @@ public:
     Console();
 
     Page page;
-    Host host;          // default: headless, keys from `keys`; waiting with none left throws KeysExhausted
-    std::deque<std::string> keys;  // the headless key queue
+    // Default: headless. Keys come from `keys` first, then from host.key when a host sets it;
+    // with neither, waiting for a key throws KeysExhausted (and so does polling inkey many
+    // thousand times in a row, the form every wait loop of the program takes).
+    Host host;
+    std::deque<std::string> keys;  // the key queue of a key script
     Speaker speaker;
     Printer printer;
     FileSystem files;
@@ -56,7 +59,7 @@ public:
     void setColour(int colour);        // 0..15
     int colour() const { return colour_; }
     int row() const { return row_; }
-    int column() const { return col_; }
+    int column() const { return col_; }  // 81 after a character in column 80: the next one wraps
     void print(std::string_view utf8);        // ";": no line end; wraps at column 80
     void println(std::string_view utf8 = ""); // text then line end (scrolls on row 30)
     void zone();                              // ",": next 14-column print zone
@@ -112,8 +115,11 @@ private:
     int row_ = 1, col_ = 1;
     float lastX_ = 0, lastY_ = 0;
     Window window_;
+    long scrolls_ = 0;      // rows scrolled so far (line input follows its echo upwards)
+    int emptyPolls_ = 0;    // inkey calls in a row that found no key
     void putChar(uint8_t code);
     void newLine();
+    std::string readLine(std::string_view prompt, bool stayOnLine);
 };
 
 }  // namespace tvx

@@ -1,6 +1,7 @@
 #pragma once
 // The page frame, the title page with the logo, the right-hand panel, the busy box and the
 // dialog conventions that every screen of the program uses.
+#include <initializer_list>
 #include <string_view>
 
 #include "shell/program.h"
@@ -18,7 +19,8 @@ int CentredColumn(int base, int width, int length);
 
 void WaitAnyKey(Program& p);       // poll until a key arrives; the key is discarded
 bool AskYesNo(Program& p);         // S/N question: "S" true, "N" false, other keys "L15O0F"
-// Refusal box of the main menu: cue "L15O0F", panel, lines in colour 12, wait for a key.
+// Refusal box: cue "L15O0F", panel, the lines (closing prompt included) in colour 12, back to
+// colour 7, wait for a key. The caller redraws its menu afterwards.
 struct PanelLine { int columnOffset; int row; std::string_view text; };
 void RefusalBox(Program& p, std::initializer_list<PanelLine> lines);
 

@@ -26,6 +26,9 @@ struct ProgramState {
     int archiveAborted = 0;            // 1 = the archive procedure left without a woofer
     int hardcopyBusy = 0;              // 1 while the screen hard copy writes to channel 3
     std::array<std::string, 16> notepadLines{};  // lines 0..11 are used
+    // Where the notepad's writing goes on when it is opened again; kept across reinitialisations.
+    int notepadCurrentLine = 0;        // 0..11
+    std::string notepadCurrentText;    // what was typed on the current line since arriving there
 };
 
 }  // namespace tvx

@@ -1,0 +1,133 @@
+// Main-menu key 5 stores the designed box in a file of its own; intro way 3 reads one back.
+// The file text itself is made and read by box_file_format.cpp.
+#include <string>
+
+#include "enclosure/box_file_format.h"
+#include "enclosure/box_file_name.h"
+#include "enclosure/enclosure.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+#include "shell/frame.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr std::string_view RefusalCue = "L15O0F";
+
+BoxFileContents ContentsOfCurrentBox(const Program& p) {
+    // The B6 marker goes into the file only: the push-pull label in memory stays what the
+    // push-pull dialog made it.
+    std::string tag = p.state.pushPullLabel;
+    if (p.box.B6On == 1) tag += B6Tag;
+    BoxFileContents c;
+    c.boxKind = p.box.BoxKind;
+    c.header = BoxFileHeader(p.woofer.Name, tag);
+    c.Fb = p.box.Fb;
+    c.Qb = p.box.Qb;
+    c.Vb = p.box.Vb;
+    c.Vab2 = p.box.Vab2;
+    c.Vb1 = p.box.Vb1;
+    c.VentLength = p.box.VentLength;
+    c.VentArea = p.box.VentArea;
+    c.Ragg = p.woofer.Ragg;
+    c.date = p.con.date();
+    return c;
+}
+
+void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& fileName) {
+    const BoxFileHeaderParts header = SplitBoxFileHeader(c.header);
+    p.woofer.Name = header.name;
+    if (header.hasLabel) {
+        p.state.pushPullLabel = header.label;
+        if (header.b6) p.box.B6On = 1;
+    }
+    p.box.BoxKind = c.boxKind;
+    switch (c.boxKind) {
+        case BassReflex:
+            p.box.Fb = c.Fb;
+            p.box.Qb = c.Qb;
+            p.box.Vb = c.Vb;
+            p.box.VentLength = c.VentLength;
+            p.box.VentArea = c.VentArea;
+            break;
+        case ClosedBox:
+            p.box.Vb = c.Vb;
+            break;
+        case SymmetricLoad:
+            p.box.Vab2 = c.Vab2;
+            p.box.Vb1 = c.Vb1;
+            p.box.VentLength = c.VentLength;
+            p.box.VentArea = c.VentArea;
+            break;
+    }
+    p.woofer.Ragg = c.Ragg;
+    p.state.boxFileName = fileName;
+    p.state.boxFileDate = c.date;
+}
+
+}  // namespace
+
+void StoreBox(Program& p) {
+    Console& con = p.con;
+    const int c = p.state.panelColumn;
+    DrawTitlePage(p);
+    DrawPanel(p);
+    for (;;) {
+        con.printAt(8, c + 4, "INSERISCI NOME  ED ESTENSIONE");
+        con.printAt(10, c + 6, "DEL BOX DA  MEMORIZZARE :");
+        con.printAt(19, c + 6, ".... INVIO per annullare");
+        con.locate(15, c + 12);
+        const std::string name = con.lineInput("");
+        if (name.empty()) {
+            con.speaker.cue(RefusalCue);
+            return;
+        }
+        con.speaker.cue("O4L30CA");
+        con.printAt(19, c + 1, Spaces(34));
+        con.printAt(19, c + 9, "SEI SICURO ? (S/N)");
+        const std::string key = UpperCase(con.waitKey());
+        if (key != "S" && key != "N") return;
+        if (key == "S" && StoreNameAccepted(name)) {
+            con.files.changeDir(BoxFileDirectory);
+            WriteTextFile(con.files, name, ComposeBoxFile(ContentsOfCurrentBox(p)));
+            return;
+        }
+        con.speaker.cue(RefusalCue);
+        con.printAt(15, c + 1, Spaces(34));
+    }
+}
+
+void LoadBox(Program& p) {
+    Console& con = p.con;
+    const int c = p.state.panelColumn;
+    std::string name;
+    for (;;) {
+        DrawPanel(p);
+        con.speaker.cue("O4L30AC");
+        con.printAt(8, c + 4, "INSERISCI NOME ED ESTENSIONE");
+        con.printAt(10, c + 7, "DEL BOX DA ANALIZZARE :");
+        con.printAt(19, c + 6, "..... INVIO per annullare");
+        con.locate(14, c + 12);
+        // Upper case, as the drive's names were; the drive finds a file whatever its case.
+        name = UpperCase(con.lineInput(""));
+        if (name.empty()) {
+            p.state.keepBox = 0;
+            return;
+        }
+        con.printAt(19, c + 2, Spaces(32));
+        con.speaker.cue("O4L40CF");
+        con.printAt(19, c + 8, "SEI SICURO ?   (s/n)");
+        con.zone();
+        const std::string key = UpperCase(con.waitKey());
+        if (key == "S") break;
+        if (key != "N") con.speaker.cue(RefusalCue);
+    }
+    if (LeavesBoxDirectory(name)) RaiseError(err::BadFileName);
+    con.files.changeDir(BoxFileDirectory);
+    // Nothing is taken into memory unless the whole file reads as a box.
+    TakeLoadedBox(p, ParseBoxFile(ReadTextFile(con.files, name)), name);
+    p.state.keepBox = 1;
+}
+
+}  // namespace tvx

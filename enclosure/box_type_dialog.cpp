@@ -1,0 +1,56 @@
+// The box type dialog and the dispatcher to the design of the chosen type.
+#include "enclosure/design_procedures.h"
+#include "enclosure/enclosure.h"
+#include "shell/frame.h"
+
+namespace tvx {
+
+namespace {
+
+// The digit's value for a digit key, 0 for any other key (ENTER and extended keys included).
+int DigitOf(const std::string& key) {
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+    return 0;
+}
+
+// False when the dialog was left without a new type.
+bool AskBoxType(Program& p) {
+    const int c = p.state.panelColumn;
+    for (;;) {
+        DrawPanel(p);
+        p.con.printAt(8, c + 3, "****  OPZIONE  SCELTA BOX  ****");
+        p.con.printAt(11, c + 6, "1).... BASS REFLEX");
+        p.con.printAt(13, c + 6, "2).... BOX CHIUSO");
+        p.con.printAt(15, c + 6, "3).... CARICO SIMMETRICO");
+        p.con.printAt(19, c + 6, "...INVIO per annullare");
+        p.con.speaker.cue("O4L40CF");
+        const int n = DigitOf(p.con.waitKey());
+        if (n == 0 || n == p.box.BoxKind) {
+            p.con.speaker.cue("L15O0F");
+            return false;
+        }
+        if (n <= 3) {
+            p.box.BoxKind = static_cast<int16_t>(n);
+            return true;
+        }
+        p.con.speaker.cue("L15O0F");
+    }
+}
+
+}  // namespace
+
+void ChooseBoxType(Program& p, int keepBox, int skipDialog) {
+    if (skipDialog != 1 && !AskBoxType(p)) return;
+    DesignBox(p, keepBox);
+}
+
+void DesignBox(Program& p, int keepBox) {
+    switch (p.box.BoxKind) {
+    case BassReflex: DesignBassReflex(p, keepBox); break;
+    case ClosedBox: DesignClosedBox(p, keepBox); break;
+    case SymmetricLoad: DesignSymmetricLoad(p, keepBox); break;
+    default: break;
+    }
+}
+
+}  // namespace tvx

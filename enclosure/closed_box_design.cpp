@@ -1,0 +1,104 @@
+// The closed-box design: the box follows from its net volume Vb or from the total Q Qtc.
+#include "enclosure/design_procedures.h"
+#include "enclosure/enclosure.h"
+#include "enclosure/numeric_entry.h"
+#include "platform/checked_math.h"
+#include "platform/text.h"
+#include "shell/frame.h"
+
+namespace tvx {
+
+namespace {
+
+enum class Outcome { Commit, Cancel, Restart };
+
+float QtcOfVolume(float Qt, float Vas, float Vb) { return Fin(Qt * Sqrt(Div(Vas, Vb) + 1.0f)); }
+
+float VolumeOfQtc(float Qt, float Vas, float Qtc) {
+    const float ratio = Div(Qtc, Qt);
+    return Div(Vas, Fin(ratio * ratio) - 1.0f);
+}
+
+void DrawClosedBoxMenu(Program& p) {
+    const int c = p.state.panelColumn;
+    DrawPanel(p);
+    p.con.setColour(3);
+    PrintPanelTitle(p, 8, p.woofer.Name + " in : BOX CHIUSO");
+    p.con.setColour(7);
+    p.con.printAt(10, c + 5, "Elaborazione a partire  da :");
+    p.con.printAt(13, c + 7, "1) Vb           2) Qtc");
+    p.con.printAt(20, c + 7, "...INVIO per annullare");
+}
+
+// A closed box can only raise the woofer's Q.
+void ShowIllegalQtc(Program& p) {
+    const int c = p.state.panelColumn;
+    DrawPanel(p);
+    p.con.speaker.cue("L15O0F");
+    p.con.setColour(12);
+    p.con.printAt(10, c + 4, "ATTENZIONE  Qtc ILLEGALE !!!");
+    p.con.printAt(13, c + 4, "(non è ammissibile Qtc < Qt)");
+    p.con.printAt(19, c + 3, "premi un tasto  per proseguire");
+    WaitAnyKey(p);
+    p.con.setColour(7);
+}
+
+Outcome ByVolume(Program& p) {
+    const int c = p.state.panelColumn;
+    p.con.speaker.tone(800, 4);
+    if (!EnterPositiveValue(p, {17, c + 10, "Vb (m^3) = ", c + 21, "#.####"}, p.box.Vb))
+        return Outcome::Restart;
+    p.con.waitKey();
+    p.box.Qtc = QtcOfVolume(p.woofer.Qt, p.woofer.Vas, p.box.Vb);
+    return Outcome::Commit;
+}
+
+Outcome ByQ(Program& p) {
+    const int c = p.state.panelColumn;
+    const float Qt = p.woofer.Qt;
+    p.con.speaker.tone(800, 4);
+    const EntryPrompt prompt{17, c + 13, "Qtc = ", c + 19, "##.#"};
+    const float x = ReadEntryCandidate(p, prompt, p.box.Qtc);
+    if (x > 0 && x < Qt) {
+        ShowIllegalQtc(p);
+        return Outcome::Restart;
+    }
+    if (x > Qt) {
+        p.box.Qtc = x;
+    } else if (!KeepOrAbandon(p, p.box.Qtc)) {  // not positive, or exactly Qt
+        return Outcome::Restart;
+    }
+    EchoEntry(p, prompt, p.box.Qtc);
+    p.con.waitKey();
+    p.box.Vb = VolumeOfQtc(Qt, p.woofer.Vas, p.box.Qtc);
+    return Outcome::Commit;
+}
+
+Outcome ReadClosedBoxChoice(Program& p) {
+    for (;;) {
+        const std::string key = UpperCase(p.con.waitKey());
+        if (key == "1") return ByVolume(p);
+        if (key == "2") return ByQ(p);
+        p.con.speaker.cue("L15O0F");
+        if (key == "\r") return Outcome::Cancel;
+    }
+}
+
+}  // namespace
+
+void DesignClosedBox(Program& p, int keepBox) {
+    if (keepBox == 1) {
+        p.box.Qtc = QtcOfVolume(p.woofer.Qt, p.woofer.Vas, p.box.Vb);
+    } else {
+        DrawTitlePage(p);
+        for (;;) {
+            DrawClosedBoxMenu(p);
+            const Outcome outcome = ReadClosedBoxChoice(p);
+            if (outcome == Outcome::Cancel) return;
+            if (outcome == Outcome::Commit) break;
+        }
+    }
+    CommitDesign(p, keepBox);
+}
+
+}  // namespace tvx

@@ -1,0 +1,16 @@
+#pragma once
+// The three design procedures run by DesignBox, and the title rule their screens share.
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace tvx {
+
+void DesignBassReflex(Program& p, int keepBox);
+void DesignClosedBox(Program& p, int keepBox);
+void DesignSymmetricLoad(Program& p, int keepBox);
+
+// A title centred in the right-hand panel on `row`, in the current colour.
+void PrintPanelTitle(Program& p, int row, std::string_view title);
+
+}  // namespace tvx

@@ -1,0 +1,254 @@
+// The console's text side: the page and its grid, printing with wrap and scroll, the key
+// queue and the host's keys, line input with echo and editing, and the system services.
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/font.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr int ZoneWidth = 14;
+constexpr std::size_t MaxInputLength = 255;
+// A scripted run whose script is used up and that keeps polling for a key is waiting for a
+// key that never comes; no program loop polls this often without waiting.
+constexpr int EmptyPollsBeforeExhausted = 100000;
+const char* const RefusalText = "?Ricominciare da capo";
+
+std::string ExtendedKey(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// Key names of the key script, upper case.
+std::string NamedKey(const std::string& name) {
+    struct Named { const char* name; int scan; const char* plain; };
+    static const Named table[] = {
+        {"ENTER", 0, "\r"}, {"ESC", 0, "\x1b"}, {"BS", 0, "\x08"}, {"TAB", 0, "\t"},
+        {"F1", 59, nullptr}, {"F2", 60, nullptr}, {"F3", 61, nullptr}, {"F4", 62, nullptr},
+        {"F5", 63, nullptr}, {"F6", 64, nullptr}, {"F7", 65, nullptr}, {"F8", 66, nullptr},
+        {"F9", 67, nullptr}, {"F10", 68, nullptr}, {"F11", 133, nullptr}, {"F12", 134, nullptr},
+        {"UP", 72, nullptr}, {"DOWN", 80, nullptr}, {"LEFT", 75, nullptr}, {"RIGHT", 77, nullptr},
+        {"HOME", 71, nullptr}, {"END", 79, nullptr}, {"PGUP", 73, nullptr}, {"PGDN", 81, nullptr},
+        {"INS", 82, nullptr}, {"DEL", 83, nullptr},
+    };
+    for (const Named& n : table)
+        if (name == n.name) return n.plain ? std::string(n.plain) : ExtendedKey(n.scan);
+    throw std::invalid_argument("unknown key name {" + name + "} in key script");
+}
+
+std::size_t CharLength(std::string_view s, std::size_t pos) {
+    std::size_t k = pos + 1;
+    while (k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) ++k;
+    return k - pos;
+}
+
+bool HasCommaOutsideQuotes(std::string_view line) {
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Console::Console() = default;
+
+void Console::queueKeys(std::string_view script) {
+    std::size_t pos = 0;
+    while (pos < script.size()) {
+        char c = script[pos];
+        if (c == '{' && pos + 1 < script.size() && script[pos + 1] == '{') {
+            keys.emplace_back("{");
+            pos += 2;
+        } else if (c == '{') {
+            std::size_t close = script.find('}', pos);
+            if (close == std::string_view::npos) throw std::invalid_argument("unclosed { in key script");
+            keys.push_back(NamedKey(UpperCase(script.substr(pos + 1, close - pos - 1))));
+            pos = close + 1;
+        } else if (c == '\r' || c == '\n') {
+            keys.emplace_back("\r");
+            pos += (c == '\r' && pos + 1 < script.size() && script[pos + 1] == '\n') ? 2 : 1;
+        } else {
+            std::size_t length = CharLength(script, pos);
+            keys.emplace_back(script.substr(pos, length));
+            pos += length;
+        }
+    }
+}
+
+// ---- page and text ----
+
+void Console::selectPage() {
+    clearPage();
+    colour_ = 7;
+    page.palette = Page::StandardPalette();
+    window_ = Window{};
+}
+
+void Console::clearPage() {
+    page.pixels.fill(0);
+    page.grid.fill(GridCell{});
+    row_ = 1;
+    col_ = 1;
+}
+
+void Console::locate(int row, int col) {
+    if (row < 1 || row > GridRows || col < 1 || col > GridColumns) RaiseError(err::IllegalCall);
+    row_ = row;
+    col_ = col;
+}
+
+void Console::setColour(int colour) {
+    if (colour < 0 || colour > 15) RaiseError(err::IllegalCall);
+    colour_ = colour;
+}
+
+void Console::print(std::string_view utf8) {
+    for (char code : ToCp437(utf8)) putChar(static_cast<uint8_t>(code));
+}
+
+void Console::println(std::string_view utf8) {
+    print(utf8);
+    newLine();
+}
+
+void Console::zone() {
+    int next = ((col_ - 1) / ZoneWidth + 1) * ZoneWidth + 1;
+    if (next > GridColumns) {
+        newLine();
+        return;
+    }
+    print(Spaces(next - col_));
+}
+
+void Console::printAt(int row, int col, std::string_view utf8) {
+    locate(row, col);
+    print(utf8);
+}
+
+int Console::ColumnOf(float computed) {
+    float column = std::nearbyint(computed);
+    if (!(column >= 1.0f && column <= static_cast<float>(GridColumns))) RaiseError(err::IllegalCall);
+    return static_cast<int>(column);
+}
+
+// A character written in the last column leaves the position past the line; the next
+// character (or a line end) moves to the next row. So a full line on row 30 does not scroll.
+void Console::putChar(uint8_t code) {
+    if (col_ > GridColumns) newLine();
+    GridCell& cell = page.cell(row_, col_);
+    cell.code = code;
+    cell.colour = static_cast<uint8_t>(colour_);
+    DrawGlyph(page, row_, col_, code, static_cast<uint8_t>(colour_));
+    ++col_;
+}
+
+void Console::newLine() {
+    col_ = 1;
+    if (row_ < GridRows) {
+        ++row_;
+        return;
+    }
+    constexpr int CellHeight = PageHeight / GridRows;
+    std::copy(page.pixels.begin() + CellHeight * PageWidth, page.pixels.end(), page.pixels.begin());
+    std::fill(page.pixels.end() - CellHeight * PageWidth, page.pixels.end(), 0);
+    std::copy(page.grid.begin() + GridColumns, page.grid.end(), page.grid.begin());
+    std::fill(page.grid.end() - GridColumns, page.grid.end(), GridCell{});
+    ++scrolls_;
+}
+
+// ---- keyboard ----
+
+std::string Console::inkey() {
+    if (!keys.empty()) {
+        std::string key = keys.front();
+        keys.pop_front();
+        emptyPolls_ = 0;
+        return key;
+    }
+    present();
+    if (host.key) return host.key(host.context, false);
+    if (++emptyPolls_ >= EmptyPollsBeforeExhausted) throw KeysExhausted();
+    return "";
+}
+
+std::string Console::waitKey() {
+    emptyPolls_ = 0;
+    if (!keys.empty()) return inkey();
+    present();
+    if (!host.key) throw KeysExhausted();
+    return host.key(host.context, true);
+}
+
+std::string Console::readLine(std::string_view prompt, bool stayOnLine) {
+    while (true) {
+        print(prompt);
+        std::string line;
+        // Where each typed character was echoed, to erase it again; rows move up when the
+        // echo scrolls the page.
+        struct Echo { int row, col; long scrolls; std::size_t bytes; };
+        std::vector<Echo> echoes;
+        auto eraseLast = [&] {
+            Echo e = echoes.back();
+            echoes.pop_back();
+            line.resize(line.size() - e.bytes);
+            int row = e.row - static_cast<int>(scrolls_ - e.scrolls);
+            if (row < 1) return;
+            row_ = row;
+            col_ = e.col;
+            putChar(' ');
+            row_ = row;
+            col_ = e.col;
+        };
+        while (true) {
+            std::string key = waitKey();
+            if (key == "\r") break;
+            if (key == "\x08") {
+                if (!echoes.empty()) eraseLast();
+                continue;
+            }
+            if (key == "\x1b") {
+                while (!echoes.empty()) eraseLast();
+                continue;
+            }
+            std::string code = ToCp437(key);
+            if (code.size() != 1 || static_cast<uint8_t>(code[0]) < 32 || echoes.size() >= MaxInputLength)
+                continue;  // extended and control keys do not edit the line
+            if (col_ > GridColumns) newLine();
+            std::string shown = FromCp437(code);
+            echoes.push_back({row_, col_, scrolls_, shown.size()});
+            line += shown;
+            putChar(static_cast<uint8_t>(code[0]));
+        }
+        if (!stayOnLine) newLine();
+        if (!HasCommaOutsideQuotes(line)) return Trim(line);
+        if (col_ != 1) newLine();
+        println(RefusalText);
+    }
+}
+
+std::string Console::lineInput(std::string_view prompt) { return readLine(prompt, false); }
+
+std::string Console::lineInputQuestion(bool stayOnLine) { return readLine("? ", stayOnLine); }
+
+// ---- system ----
+
+std::string Console::date() const { return DateText(); }
+
+void Console::runShell() {
+    if (host.shell) host.shell(host.context);
+}
+
+void Console::present() {
+    if (host.present) host.present(host.context, page);
+}
+
+}  // namespace tvx

@@ -1,0 +1,48 @@
+#pragma once
+// The window host: shows the page in an SDL window (640x480 scaled by a whole factor, crisp
+// pixels, Alt+Enter for full screen), reads the keyboard, plays the speaker through the audio
+// device and starts a terminal for the command shell. Only this host and the headless one
+// know how the page reaches the user.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+
+namespace tvx {
+
+// Thrown out of the program when the user closes the window; main ends the run on it.
+struct WindowClosed : std::exception {
+    const char* what() const noexcept override { return "window closed"; }
+};
+
+struct WindowOptions {
+    int scale = 2;            // window size = page size times this
+    bool fullScreen = false;
+};
+
+class WindowHost {
+public:
+    // Opens the window (std::runtime_error when no display works) and, if it can, the audio
+    // device; without audio the program runs silent.
+    explicit WindowHost(const WindowOptions& options = {});
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Makes this window the console's screen, keyboard, speaker and command shell.
+    void attach(Console& con);
+
+    void present(const Page& page);
+    // Next key as the console expects it; "" when none waits and wait is false.
+    std::string key(bool wait);
+    // Runs $SHELL in a terminal emulator and waits for it; nothing when none is installed.
+    void runShell();
+    bool audioOpen() const;
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tvx

@@ -1,0 +1,219 @@
+// The main-menu loop: one table of commands, each with the data it needs and its routine.
+#include <string>
+
+#include "archive/archive.h"
+#include "enclosure/enclosure.h"
+#include "platform/text.h"
+#include "printing/printing.h"
+#include "shell/frame.h"
+#include "shell/main_menu.h"
+#include "simulation/simulation.h"
+#include "transducer/transducer.h"
+#include "utilities/utilities.h"
+
+namespace tvx {
+
+namespace {
+
+enum class Needs { Nothing, Woofer, BoxType, VentedBox };
+
+// What the menu does once a command has returned.
+enum class After { Redraw, Reinitialise, Quit };
+
+struct Command {
+    char key;
+    Needs needs;
+    bool forgetsBoxFile;  // the design or the woofer is about to change: no stored box matches
+    After (*routine)(Program& p);
+};
+
+After RedesignBox(Program& p) {
+    p.state.keepBox = 0;
+    ChooseBoxType(p, 0, 1);
+    return After::Redraw;
+}
+
+After DefineBoxType(Program& p) {
+    p.state.keepBox = 0;
+    const int16_t kind = p.box.BoxKind;
+    const std::string typeText = p.state.boxTypeText;
+    ChooseBoxType(p, 0, 0);
+    // Cancelled, same type again or design left unfinished: the type code stays as it was.
+    if (p.state.boxTypeText == typeText) p.box.BoxKind = kind;
+    return After::Redraw;
+}
+
+After ReplaceWoofer(Program& p) {
+    p.state.keepBox = 1;
+    ArchiveProcedure(p, "");
+    if (p.state.archiveAborted == 1) return After::Redraw;
+    p.state.pushPullLabel.clear();
+    TransducerSummary(p, 1, p.state.pushPullLabel);
+    ChooseBoxType(p, 1, 1);
+    return After::Redraw;
+}
+
+After ChangeAddedResistance(Program& p) {
+    p.state.keepBox = 1;
+    const float ragg = AskAddedResistance(p);
+    if (ragg != p.woofer.Ragg) {
+        p.woofer.Ragg = ragg;
+        TransducerSummary(p, 1, p.state.pushPullLabel);
+        if (p.box.BoxKind > 0) ChooseBoxType(p, 1, 1);
+    }
+    return After::Redraw;
+}
+
+After StoreDesignedBox(Program& p) {
+    StoreBox(p);
+    return After::Redraw;
+}
+
+After BackToIntro(Program&) { return After::Reinitialise; }
+
+After GraphsMenu(Program& p) {
+    DrawGraphsMenu(p);
+    const std::string key = UpperCase(p.con.waitKey());
+    if (key == "4") {
+        for (const char* graph : {"1", "2", "3"}) ShowResponseGraph(p, graph);
+    } else {
+        ShowResponseGraph(p, key);
+    }
+    return After::Redraw;
+}
+
+void FormFeed(Program& p) { p.con.printer.println("\f"); }
+
+After PrintsMenu(Program& p) {
+    DrawPrintsMenu(p);
+    const std::string key = UpperCase(p.con.waitKey());
+    const bool needsBox = key == "2" || key == "3" || key == "4";
+    if (needsBox && p.state.boxTypeText.empty()) {
+        RefuseReportWithoutBox(p);
+    } else if (key == "1" || key == "2" || key == "3") {
+        PrintReport(p, key);
+    } else if (key == "4") {
+        // Reports 1 and 2 share the first sheet.
+        PrintReport(p, "1");
+        PrintReport(p, "2");
+        FormFeed(p);
+        PrintReport(p, "3");
+        FormFeed(p);
+    } else if (key == "5") {
+        FormFeed(p);
+    }
+    return After::Redraw;
+}
+
+After ShowSummaryAgain(Program& p) {
+    p.woofer.Qe = p.derived.Qe0;
+    TransducerSummary(p, 0, p.state.pushPullLabel);
+    return After::Redraw;
+}
+
+After OpenNotepad(Program& p) {
+    DrawPanel(p);
+    Notepad(p);
+    return After::Redraw;
+}
+
+After OpenProgramInfo(Program& p) {
+    ShowProgramInfo(p);
+    return After::Redraw;
+}
+
+After ConfigurePushPull(Program& p) {
+    PushPullDialog(p);
+    return After::Redraw;
+}
+
+After CommandShell(Program& p) {
+    p.con.speaker.cue("O4L44DD");
+    p.con.clearPage();
+    p.con.runShell();
+    return After::Redraw;
+}
+
+After CalculateVent(Program& p) {
+    VentCalc(p, p.box.Vb, p.box.Fb);
+    return After::Redraw;
+}
+
+After LeaveProgram(Program& p) {
+    if (!ConfirmQuit(p)) return After::Redraw;
+    QuitProgram(p);
+    return After::Quit;
+}
+
+constexpr Command Commands[] = {
+    {'1', Needs::BoxType, true, RedesignBox},
+    {'2', Needs::Woofer, true, DefineBoxType},
+    {'3', Needs::BoxType, true, ReplaceWoofer},
+    {'4', Needs::Woofer, true, ChangeAddedResistance},
+    {'5', Needs::BoxType, false, StoreDesignedBox},
+    {'6', Needs::Nothing, false, BackToIntro},
+    {'7', Needs::BoxType, false, GraphsMenu},
+    {'8', Needs::Woofer, false, ShowSummaryAgain},
+    {'9', Needs::Woofer, false, PrintsMenu},
+    {'B', Needs::Nothing, false, OpenNotepad},
+    {'I', Needs::Nothing, false, OpenProgramInfo},
+    {'P', Needs::Woofer, true, ConfigurePushPull},
+    {'S', Needs::Nothing, false, CommandShell},
+    {'T', Needs::VentedBox, false, CalculateVent},
+    {'Q', Needs::Nothing, false, LeaveProgram},
+};
+
+const Command* FindCommand(const std::string& key) {
+    if (key.size() != 1) return nullptr;
+    for (const Command& command : Commands)
+        if (command.key == key[0]) return &command;
+    return nullptr;
+}
+
+// Refuses the command when its data are missing; true when it may run.
+bool Permitted(Program& p, Needs needs) {
+    const std::string& type = p.state.boxTypeText;
+    switch (needs) {
+        case Needs::Nothing:
+            return true;
+        case Needs::Woofer:
+            if (!p.woofer.Name.empty()) return true;
+            RefuseMissingWoofer(p);
+            return false;
+        case Needs::BoxType:
+            if (!type.empty()) return true;
+            RefuseMissingBoxType(p);
+            return false;
+        case Needs::VentedBox:
+            if (!type.empty() && type != "BOX CHIUSO") return true;
+            RefuseMissingBoxType(p);
+            return false;
+    }
+    return false;
+}
+
+// Reads keys until one is a command; keys that are not commands give a cue and keep the menu.
+const Command& ReadCommand(Program& p) {
+    for (;;) {
+        const Command* command = FindCommand(UpperCase(p.con.waitKey()));
+        if (command) return *command;
+        p.con.speaker.cue("L15O0 F");
+    }
+}
+
+}  // namespace
+
+Resume MainMenu(Program& p) {
+    for (;;) {
+        DrawMainMenu(p);
+        const Command& command = ReadCommand(p);
+        if (command.forgetsBoxFile) p.state.boxFileName.clear();
+        if (!Permitted(p, command.needs)) continue;
+        const After after = command.routine(p);
+        p.con.printer.endJob();  // each printing command gives one document
+        if (after == After::Reinitialise) return Resume::Reinitialisation;
+        if (after == After::Quit) return Resume::Quit;
+    }
+}
+
+}  // namespace tvx

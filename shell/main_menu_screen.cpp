@@ -1,0 +1,184 @@
+// The screens of the main menu: the menu itself, the refusals, the graphs and prints panels,
+// the quit question and the quit path.
+#include <string>
+
+#include "platform/checked_math.h"
+#include "platform/text.h"
+#include "shell/frame.h"
+#include "shell/main_menu.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr int Cyan = 3, Red = 4, White = 7, LightRed = 12;
+constexpr int PanelWidth = 36;
+// The text of row 6 stays between the frame's left and right edges.
+constexpr int FirstInnerColumn = 2, LastInnerColumn = 79;
+
+struct MenuItem { int row, column; const char* text; };
+
+constexpr MenuItem MenuItems[] = {
+    {10, 7, " 1) VARIAZIONE PARAMETRI BOX"},
+    {12, 7, " 2) DEF.NE / VAR.NE TIPO BOX"},
+    {14, 7, " 3) SOSTITUZIONE TRASDUTTORE"},
+    {16, 7, " 4) MODIFICA RES. AGGIUNTIVA"},
+    {18, 7, " 5) ARCHIVIAZ. BOX PROGETTATO"},
+    {20, 7, " 6) REINIZIALIZZAZIONE"},
+    {22, 7, " 7) GESTIONE GRAFICI"},
+    {24, 7, " 8) RITORNO QUADRO DATI"},
+    {10, 50, " 9) GESTIONE STAMPE"},
+    {12, 50, " B) BLOCK NOTES"},
+    {14, 50, " I) PROGRAM INFO"},
+    {16, 50, " P) CONFIG. PUSH-PULL"},
+    {18, 50, " S) DOS O.S. SHELL"},
+    {20, 50, " T) CALCOLO TUBO (i)"},
+};
+
+int Length(const std::string& s) { return static_cast<int>(TextLength(s)); }
+
+// "name in box type" centred over the panel, in cyan (title of the graphs and prints panels).
+void PrintDesignTitle(Program& p, int row) {
+    const std::string& name = p.woofer.Name;
+    const std::string& type = p.state.boxTypeText;
+    const int col = p.state.panelColumn;
+    p.con.setColour(Cyan);
+    if (type.empty()) {
+        p.con.printAt(row, CentredColumn(col, PanelWidth, Length(name)), name);
+    } else {
+        p.con.printAt(row, CentredColumn(col, PanelWidth, Length(name) + Length(type) + 4),
+                      name + " in " + type);
+    }
+    p.con.setColour(White);
+}
+
+}  // namespace
+
+// ---- the menu ----
+
+void DrawMemoryLine(Program& p) {
+    Console& c = p.con;
+    const TransducerParams& w = p.woofer;
+    const ProgramState& s = p.state;
+    if (w.Name.empty()) {
+        c.setColour(LightRed);
+        c.printAt(6, 6, "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !");
+        c.setColour(White);
+        return;
+    }
+    c.printAt(6, 2, Spaces(76));
+    std::string line = "Woofer : " + w.Maker + " " + w.Name + s.pushPullLabel;
+    int lengths = Length(w.Maker) + Length(w.Name) + Length(s.pushPullLabel);
+    int framing = 8;
+    if (!s.boxTypeText.empty()) {
+        line += " in " + s.boxTypeText;
+        lengths += Length(s.boxTypeText);
+        framing = 12;
+    }
+    int start = static_cast<int>(RoundEven(static_cast<float>(80 - lengths - framing) / 2.0f));
+    // A long maker, name, push-pull label and box type do not fit centred: the line then starts
+    // at the frame's left edge and is cut at its right edge.
+    if (start < FirstInnerColumn || start + Length(line) - 1 > LastInnerColumn) {
+        start = FirstInnerColumn;
+        line = Left(line, LastInnerColumn - FirstInnerColumn + 1);
+    }
+    c.printAt(6, start, line);
+}
+
+void DrawMainMenu(Program& p) {
+    Console& c = p.con;
+    DrawPageFrame(p);
+    c.printAt(4, 26, "TORVALEX vers. " + p.state.version + "   MAIN MENU ");
+    c.line(5, 72, 635, 72, Red);
+    c.line(5, 103, 635, 103, Red);
+    c.setColour(White);
+    DrawMemoryLine(p);
+    for (const MenuItem& item : MenuItems) c.printAt(item.row, item.column, item.text);
+    c.printAt(22, 50, Spaces(20));
+    c.setColour(LightRed);
+    c.printAt(24, 50, " Q)");
+    c.setColour(White);
+    c.print(" ABBANDONO  TORVALEX");
+}
+
+// ---- refusals ----
+
+void RefuseMissingBoxType(Program& p) {
+    RefusalBox(p, {{4, 8, "OPERAZIONE  NON ESEGUIBILE :"},
+                   {6, 10, "MANCANZA,INCOMPLETEZZA O"},
+                   {3, 12, "INCOERENZA DEI DATI FORNITI !!"},
+                   {5, 15, "(non definito tipo box  ?)"},
+                   {5, 17, "(incompatibile ,,   ,,  ?)"},
+                   {3, 19, "premi un tasto  per proseguire"}});
+}
+
+void RefuseMissingWoofer(Program& p) {
+    RefusalBox(p, {{4, 8, "OPERAZIONE  NON ESEGUIBILE :"},
+                   {6, 10, "MANCANZA O INCOMPLETEZZA"},
+                   {9, 12, "DEI DATI FORNITI !"},
+                   {5, 17, "( non scelto trasduttore )"},
+                   {3, 19, "premi un tasto  per proseguire"}});
+}
+
+void RefuseReportWithoutBox(Program& p) {
+    RefusalBox(p, {{4, 8, "OPERAZIONE  NON ESEGUIBILE :"},
+                   {6, 10, "MANCANZA O INCOMPLETEZZA"},
+                   {9, 12, "DEI DATI FORNITI !"},
+                   {2, 15, "( non hai definito il tipo box )"},
+                   {3, 17, "la sola scelta possibile è : 1"},
+                   {3, 19, "premi un tasto  per proseguire"}});
+}
+
+// ---- sub-menus ----
+
+void DrawGraphsMenu(Program& p) {
+    Console& c = p.con;
+    const int col = p.state.panelColumn;
+    DrawPanel(p);
+    c.speaker.tone(800, 4);
+    PrintDesignTitle(p, 8);
+    c.printAt(10, col + 4, " ** Gestione grafici (f) **");
+    c.printAt(13, col + 3, "1)....Funz. risposta  acustica");
+    c.printAt(15, col + 3, "2)....Funz. Imp. & Fase elett.");
+    c.printAt(17, col + 3, "3)....Funz. Pot. & Press.  max");
+    c.printAt(19, col + 3, "4)....1 , 2 , 3 in successione");
+}
+
+void DrawPrintsMenu(Program& p) {
+    Console& c = p.con;
+    const int col = p.state.panelColumn;
+    DrawPanel(p);
+    c.speaker.tone(800, 4);
+    PrintDesignTitle(p, 7);
+    c.printAt(9, col + 7, "** Gestione  stampe **");
+    c.printAt(12, col + 3, "1)....Dati del trasd. corrente");
+    c.printAt(14, col + 3, "2)....Dati del box    corrente");
+    c.printAt(16, col + 3, "3)....Parametri di sistema (f)");
+    c.printAt(18, col + 3, "4)....1 , 2 , 3 in successione");
+    c.printAt(20, col + 3, "5)....Form Feed               ");
+}
+
+// ---- leaving the program ----
+
+bool ConfirmQuit(Program& p) {
+    Console& c = p.con;
+    const int col = p.state.panelColumn;
+    DrawTitlePage(p);
+    DrawPanel(p);
+    c.setColour(LightRed);
+    c.printAt(9, col + 6, "************************");
+    c.printAt(10, col + 6, "* ABBANDONI TORVALEX ? *");
+    c.printAt(11, col + 6, "*                      *");
+    c.printAt(12, col + 6, "*         (S/N)        *");
+    c.printAt(13, col + 6, "************************");
+    c.setColour(White);
+    return AskYesNo(p);
+}
+
+void QuitProgram(Program& p) {
+    p.con.clearPage();
+    // The archive procedures leave the current directory in their own folders.
+    p.con.files.currentDir = "\\";
+}
+
+}  // namespace tvx

@@ -1,0 +1,40 @@
+#include "simulation/model_inputs.h"
+
+namespace tvx {
+
+ModelInputs ModelInputsOf(const Program& p) {
+    ModelInputs in;
+    in.box = ModelBoxOf(p.state.boxTypeText);
+    const TransducerParams& w = p.woofer;
+    in.Fs = w.Fs;
+    in.Qt = w.Qt;
+    in.Vas = w.Vas;
+    in.Re = w.Re;
+    in.Zmax = w.Zmax;
+    in.Mms = w.Mms;
+    in.Sd = w.Sd;
+    in.Pe = w.Pe;
+    in.Cms = p.derived.Cms;
+    in.BxL = p.derived.BxL;
+    in.NoRef = p.derived.NoRef;
+    in.PerMax0 = p.derived.PerMax0;
+    const BoxDesign& b = p.box;
+    in.Vb = b.Vb;
+    in.Fb = b.Fb;
+    in.Qb = b.Qb;
+    in.Qtc = b.Qtc;
+    in.Fc = b.Fc;
+    in.Vb1 = b.Vb1;
+    in.Vab2 = b.Vab2;
+    in.AlfaT = b.AlfaT;
+    in.Qc = b.Qc;
+    in.B6On = b.B6On;
+    in.Faux = b.Faux;
+    in.pi = p.state.pi;
+    in.twoPi = p.state.twoPi;
+    in.ln10 = p.state.ln10;
+    in.soundSpeed = p.state.soundSpeed;
+    return in;
+}
+
+}  // namespace tvx

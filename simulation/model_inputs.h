@@ -1,0 +1,10 @@
+#pragma once
+// Gathers what the response model reads from the program's records.
+#include "shell/program.h"
+#include "simulation/response_model.h"
+
+namespace tvx {
+
+ModelInputs ModelInputsOf(const Program& p);
+
+}  // namespace tvx

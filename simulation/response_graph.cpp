@@ -1,0 +1,72 @@
+// The graphs command: draws the chosen graph, then moves the cursor and prints on request until
+// the user presses any other key. Called by the graphs sub-menu of the main menu.
+#include "platform/text.h"
+#include "printing/printing.h"
+#include "shell/frame.h"
+#include "simulation/response_graph.h"
+#include "simulation/simulation.h"
+
+namespace tvx {
+
+namespace {
+
+int GraphNumber(const std::string& key) {
+    if (key == "1") return 1;
+    if (key == "2") return 2;
+    if (key == "3") return 3;
+    return 0;
+}
+
+// The power columns are left at zero by every new response sweep.
+bool PowerColumnsDue(const Program& p) { return p.table[0].PerPlot == 0 || p.table[0].SplPlot == 0; }
+
+int CursorStep(const std::string& key) {
+    if (key == "a") return 1;
+    if (key == "A") return 7;
+    if (key == "i") return -1;
+    if (key == "I") return -7;
+    return 0;
+}
+
+constexpr const char* KeyCue = "O4L30CA";
+
+}  // namespace
+
+void PrintGraph(Program& p, int graph) {
+    Printer& printer = p.con.printer;
+    printer.print(Chr(27) + "E");
+    printer.println(p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " : " + GraphTitle(graph));
+    printer.print(Chr(27) + "F");
+    printer.println();
+    ScreenHardcopy(p);
+}
+
+void ShowResponseGraph(Program& p, const std::string& key) {
+    const int graph = GraphNumber(key);
+    if (graph == 0) return;
+    if (graph == 3 && PowerColumnsDue(p)) {
+        ShowBusyBox(p);
+        p.con.setColour(12);
+        p.con.printAt(6, p.state.panelColumn + 6, "Running : .");
+        PowerSweep(p);
+    }
+    const GraphWindow w = DrawResponseGraph(p, graph);
+    p.con.speaker.tone(1000, 2);
+
+    GraphCursor cursor;
+    for (;;) {
+        const std::string pressed = p.con.waitKey();
+        p.con.speaker.cue(KeyCue);
+        if (const int step = CursorStep(pressed); step != 0) {
+            StepCursor(p, graph, w, cursor, step);
+        } else if (pressed == "P" || pressed == "p") {
+            PrintGraph(p, graph);
+            p.con.speaker.cue(KeyCue);
+        } else {
+            p.con.setColour(7);
+            return;
+        }
+    }
+}
+
+}  // namespace tvx

@@ -1,0 +1,105 @@
+// The data box of a response graph: the box and woofer values printed upwards from a base row,
+// placed where the curves of the graph leave room.
+#include "platform/checked_math.h"
+#include "platform/text.h"
+#include "simulation/response_graph.h"
+
+namespace tvx {
+
+namespace {
+
+bool IsSymmetricLoad(const Program& p) { return p.state.boxTypeText == "C. SIMMETRICO"; }
+
+// The value lines of the box, bottom first.
+std::vector<std::string> ValueLines(const Program& p, int graph) {
+    const BoxDesign& b = p.box;
+    const std::string ragg = UsingMask("Ragg    =##.##   Ohm", {p.woofer.Ragg});
+    const std::string spl0 = UsingMask("Spl0    = ###.#  dB/W/m", {p.derived.Spl});
+    const std::string& type = p.state.boxTypeText;
+    if (type == "BOX REFLEX") {
+        std::vector<std::string> lines{ragg};
+        if (graph == 1) lines.push_back(spl0);
+        lines.push_back(UsingMask("Vb      = #.#### m^3", {b.Vb}));
+        lines.push_back(UsingMask("Qb      = ##.#", {b.Qb}));
+        lines.push_back(UsingMask("Fb      = ##.#   Hz", {b.Fb}));
+        if (graph == 1 && b.B6On == 1) {
+            lines.push_back("Q    B6 = 1.930");
+            lines.push_back(UsingMask("Faux B6 = ###.#  Hz", {b.Faux}));
+        }
+        return lines;
+    }
+    if (type == "BOX CHIUSO") {
+        std::vector<std::string> lines{ragg};
+        if (graph == 1) lines.push_back(spl0);
+        lines.push_back(UsingMask("Vb      = #.#### m^3", {b.Vb}));
+        lines.push_back(UsingMask("Qtc     = #.##", {b.Qtc}));
+        lines.push_back(UsingMask("Fc      = ###.#  Hz", {b.Fc}));
+        return lines;
+    }
+    if (type == "C. SIMMETRICO") {
+        std::vector<std::string> lines{ragg};
+        if (graph == 1) {
+            lines.push_back(spl0);
+            lines.push_back(UsingMask("q       = #.###", {b.q}));
+        } else {
+            lines.push_back(UsingMask("Q       = #.###", {b.q}));
+        }
+        lines.push_back(UsingMask("AlfaT   = #.###", {b.AlfaT}));
+        lines.push_back(UsingMask("Vb1     = #.#### m^3", {b.Vb1}));
+        lines.push_back(UsingMask("Vab2    = #.#### m^3", {b.Vab2}));
+        lines.push_back(UsingMask("Fc=Fb   = ###.#  Hz", {b.Fc}));
+        return lines;
+    }
+    return {};
+}
+
+// Label column of the symmetric-load Fl and Fh markers (also used to place the box).
+float PassBandLabelColumn(float logF) { return logF * 80 / 1.4f - 54; }
+
+}  // namespace
+
+std::vector<std::string> DataBoxLines(const Program& p, int graph) {
+    std::vector<std::string> lines = ValueLines(p, graph);
+    if (!p.state.pushPullLabel.empty()) lines.push_back(TrimLeft(p.state.pushPullLabel));
+    lines.push_back(p.woofer.Name + " " + p.state.boxTypeText);
+    lines.push_back(p.woofer.Maker);
+    return lines;
+}
+
+DataBoxPlace DataBoxPlacement(const Program& p, int graph) {
+    const BoxDesign& b = p.box;
+    const bool alone = p.state.pushPullLabel.empty();
+    int baseRow = alone ? 28 : 29;
+    if (graph == 1 && p.state.boxTypeText == "BOX REFLEX") baseRow = alone && b.B6On == 0 ? 28 : 29;
+
+    if (!IsSymmetricLoad(p)) {
+        // The box goes to the left when the curves there are low, i.e. when F3 is high.
+        const float f3 = Pow(10, b.LogF3);
+        const bool f3High = graph == 1 ? f3 > 90 : f3 > 50;
+        return {baseRow, f3High ? 5 : 54};
+    }
+    if (graph != 1) {
+        const float centre = Sqrt(Pow(10, b.LogFl) * Pow(10, b.LogFh));
+        return {baseRow, centre > 50 ? 5 : 54};
+    }
+    const float cl = PassBandLabelColumn(b.LogFl);
+    const float ch = PassBandLabelColumn(b.LogFh);
+    int column = 20;
+    if (ch < 50)
+        column = Console::ColumnOf(ch);
+    else if (cl > 20 && cl < 50)
+        column = Console::ColumnOf(cl);
+    // A pass band that ends deep down leaves the bottom of the grid to the curve.
+    if (b.LevFl < -6 || b.LevFh < -6) baseRow -= 17;
+    return {baseRow, column};
+}
+
+void PrintDataBox(Program& p, int graph) {
+    const DataBoxPlace place = DataBoxPlacement(p, graph);
+    const std::vector<std::string> lines = DataBoxLines(p, graph);
+    p.con.setColour(7);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        p.con.printAt(place.baseRow - static_cast<int>(k), place.column, lines[k]);
+}
+
+}  // namespace tvx

@@ -1,0 +1,106 @@
+// Drawing one response graph over the common frame: axis labels, the F3 or Fl/Fh markers, the
+// curves of the response table and the data box.
+#include <array>
+
+#include "platform/checked_math.h"
+#include "platform/text.h"
+#include "simulation/response_graph.h"
+
+namespace tvx {
+
+namespace {
+
+struct AxisLabel {
+    int row, column, colour;
+    const char* text;
+};
+
+// Graph 1: level in dB; graph 2: impedance (left) and phase (right); graph 3: power (right)
+// and SPL (left). Colour 13 is the first curve's, 14 the second's.
+const std::vector<AxisLabel>& AxisLabels(int graph) {
+    static const std::array<std::vector<AxisLabel>, 3> labels = {{
+        {{1, 1, 13, "+5dB"}, {8, 1, 13, "0"}, {15, 1, 13, "-5"}, {23, 1, 13, "-10"}, {8, 80, 13, "0"}},
+        {{1, 1, 13, "50 Ohm"}, {9, 1, 13, "35"}, {15, 1, 13, "25"}, {21, 1, 13, "15"}, {27, 1, 13, "5"},
+         {8, 78, 14, "+45"}, {15, 80, 14, "0"}, {23, 78, 14, "-45"}},
+        {{1, 77, 13, "200W"}, {9, 78, 13, "140"}, {15, 78, 13, "100"}, {21, 79, 13, "60"}, {27, 79, 13, "20"},
+         {1, 1, 14, "120 dB"}, {9, 1, 14, "105"}, {15, 1, 14, "95"}, {21, 1, 14, "85"}, {27, 1, 14, "75"}},
+    }};
+    return labels[graph - 1];
+}
+
+struct Curve {
+    float ResponseRow::*column;
+    int colour;
+};
+
+std::vector<Curve> Curves(int graph) {
+    switch (graph) {
+    case 1: return {{&ResponseRow::Lev, 13}};
+    case 2: return {{&ResponseRow::ZPlot, 13}, {&ResponseRow::PhasePlot, 14}};
+    default: return {{&ResponseRow::PerPlot, 13}, {&ResponseRow::SplPlot, 14}};
+    }
+}
+
+// "F3= 45 Hz": the frequency as a plain whole number between its sign blank and a trailing blank.
+std::string FrequencyLabel(const char* name, float logF) {
+    return std::string(name) + NumberText(Floor(Pow(10, logF))) + "Hz";
+}
+
+void DrawF3Marker(Program& p) {
+    const float logF3 = p.box.LogF3;
+    p.con.line(logF3, -2.7f, logF3, -3.3f);
+    const float c = logF3 * 80 / 1.4f - 57;
+    if (c >= 1 && c <= 75) p.con.printAt(14, Console::ColumnOf(c), FrequencyLabel("F3=", logF3));
+}
+
+void DrawPassBandMarker(Program& p, const char* name, float logF, float level) {
+    p.con.line(logF, level - 0.5f, logF, level + 0.5f);
+    const float c = logF * 80 / 1.4f - 54;
+    const float r = 11.4f - level;
+    if (r > 1 && r < 29 && c > 1 && c < 75)
+        p.con.printAt(CInt(r), Console::ColumnOf(c), FrequencyLabel(name, logF));
+}
+
+void DrawMarkers(Program& p) {
+    p.con.setColour(7);
+    if (p.state.boxTypeText == "C. SIMMETRICO") {
+        DrawPassBandMarker(p, "Fl=", p.box.LogFl, p.box.LevFl);
+        DrawPassBandMarker(p, "Fh=", p.box.LogFh, p.box.LevFh);
+    } else {
+        DrawF3Marker(p);
+    }
+}
+
+void DrawCurves(Program& p, int graph) {
+    const std::vector<Curve> curves = Curves(graph);
+    for (int i = 1; i < ResponseRows; ++i) {
+        const ResponseRow& now = p.table[i];
+        const ResponseRow& before = p.table[i - 1];
+        for (const Curve& c : curves)
+            p.con.line(now.LogF, now.*c.column, before.LogF, before.*c.column, c.colour);
+    }
+}
+
+}  // namespace
+
+std::string GraphTitle(int graph) {
+    switch (graph) {
+    case 1: return "RISPOSTA ACUSTICA";
+    case 2: return "IMPED. & FASE ELETTRICA";
+    default: return "MAX POT. EL. & MAX SPL";
+    }
+}
+
+GraphWindow DrawResponseGraph(Program& p, int graph) {
+    const GraphWindow w = DrawGraphFrame(p, p.state.keepBox);
+    for (const AxisLabel& label : AxisLabels(graph)) {
+        p.con.setColour(label.colour);
+        p.con.printAt(label.row, label.column, label.text);
+    }
+    if (graph == 1) DrawMarkers(p);
+    DrawCurves(p, graph);
+    PrintDataBox(p, graph);
+    return w;
+}
+
+}  // namespace tvx

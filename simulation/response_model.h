@@ -1,0 +1,77 @@
+#pragma once
+// The frequency-domain model of the three box types, free of any screen: the sweeps feed it
+// one grid frequency at a time, tests and benchmarks call it directly.
+#include <string_view>
+
+namespace tvx {
+
+constexpr float AirDensity = 1.18f;  // kg/m^3
+
+enum class ModelBox { None, Reflex, Closed, Symmetric };
+ModelBox ModelBoxOf(std::string_view boxTypeText);
+
+// Everything the model reads, in SI units.
+struct ModelInputs {
+    ModelBox box = ModelBox::None;
+    // woofer and derived quantities
+    float Fs = 0, Qt = 0, Vas = 0, Re = 0, Zmax = 0, Mms = 0, Cms = 0, BxL = 0, Sd = 0, Pe = 0;
+    float NoRef = 0, PerMax0 = 0;
+    // box
+    float Vb = 0, Fb = 0, Qb = 0, Qtc = 0, Fc = 0, Vb1 = 0, Vab2 = 0, AlfaT = 0, Qc = 0;
+    int B6On = 0;
+    float Faux = 0;
+    // program constants
+    float pi = 3.141593f, twoPi = 2.0f * 3.141593f, ln10 = 2.302585f, soundSpeed = 345.0f;
+};
+
+// Quantities formed once per sweep.
+struct ResponseModel {
+    ModelBox box = ModelBox::None;
+    float twoPi = 0, ln10 = 0, degreesPerRadian = 0;
+    float Re = 0, Gm = 0;
+    float parallelL = 0;   // woofer compliance (with the closed chamber) seen at the terminals
+    float parallelC = 0;   // moving mass seen at the terminals
+    bool ventedBranch = false;                    // reflex and symmetric load
+    float branchR = 0, branchL = 0, branchC = 0;  // the vented branch, R, L and C in series
+    // pressure gain
+    float Fs = 0, A1 = 0, A2 = 0, A3 = 0, A4 = 0;   // reflex
+    float Fc = 0, Qtc = 0;                           // closed
+    float Fb = 0, AlfaT = 0, Qc = 0;                 // symmetric
+    int B6On = 0;
+    float Faux = 0;
+};
+
+struct PointResponse {
+    float Lev = 0;         // dB, with the B6 filter
+    float Z = 0;           // Ohm
+    float PhaseDeg = 0;    // degrees
+    float Gain = 0;        // |G| without the B6 filter
+    float B6Gain = 0;      // |H| of the B6 filter (reflex), 0 for the other boxes
+};
+
+ResponseModel PrepareResponse(const ModelInputs& in);
+PointResponse EvaluateResponse(const ResponseModel& m, float f);
+
+struct PowerModel {
+    ModelBox box = ModelBox::None;
+    float ln10 = 0, PerMax0 = 0, Pe = 0, NoRef = 0, splReference = 0;
+    float Fs = 0, Fb = 0, Ql = 0, d6 = 0, d4 = 0, d2 = 0;  // reflex, symmetric
+    float Fc = 0, Qtc = 0, k = 0;                          // closed
+};
+
+struct PointPower {
+    float Pmax = 0;     // W
+    float SplMax = 0;   // dB
+};
+
+PowerModel PreparePower(const ModelInputs& in);
+// `gain` is |G| of the same frequency as ResponseSweep stored it.
+PointPower EvaluatePower(const PowerModel& m, float f, float gain);
+
+// The common vertical scale of the graphs.
+inline float ZToPlot(float z) { return z / 2.5f - 15.0f; }
+inline float PhaseToPlot(float degrees) { return degrees / 9.0f - 5.0f; }
+inline float PowerToPlot(float watts) { return watts / 10.0f - 15.0f; }
+inline float SplToPlot(float db) { return db / 2.5f - 43.0f; }
+
+}  // namespace tvx

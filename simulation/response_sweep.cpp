@@ -1,0 +1,81 @@
+// ResponseSweep and PowerSweep: walk the grid, show the progress dots after the caller's
+// "Running : ." and fill ResponseTable in plot units.
+#include <cmath>
+#include <string>
+
+#include "simulation/model_inputs.h"
+#include "simulation/response_grid.h"
+#include "simulation/response_model.h"
+#include "simulation/simulation.h"
+
+namespace tvx {
+
+namespace {
+
+// The dot line grows right after the "Running : ." that the caller printed.
+class ProgressDots {
+public:
+    explicit ProgressDots(Program& p) : p_(p) {}
+    void before(float x) {
+        if (!IsProgressPoint(x)) return;
+        dots_ += ".";
+        p_.con.printAt(6, p_.state.panelColumn + 17, dots_);
+    }
+
+private:
+    Program& p_;
+    std::string dots_;
+};
+
+}  // namespace
+
+void ResponseSweep(Program& p) {
+    const ModelBox box = ModelBoxOf(p.state.boxTypeText);
+    if (box == ModelBox::None) return;
+    if (box == ModelBox::Symmetric) p.box.Qb = 10.0f;  // loss Q of the vented chamber
+    const bool findF3 = box != ModelBox::Symmetric;
+    if (findF3) p.box.LogF3 = 0;
+    float bestLev = 0;
+
+    const ResponseModel model = PrepareResponse(ModelInputsOf(p));
+    ProgressDots dots(p);
+    for (float x = GridStart; x <= GridEnd; x += GridStep) {
+        dots.before(x);
+        const PointResponse r = EvaluateResponse(model, GridFrequency(x));
+        // The first point nearest -3 dB is F3; a later one equally near does not replace it.
+        if (findF3 && std::abs(r.Lev + 3.0f) < std::abs(bestLev + 3.0f)) {
+            p.box.LogF3 = x;
+            bestLev = r.Lev;
+        }
+        p.table[GridRow(x)] = {x, r.Lev, ZToPlot(r.Z), PhaseToPlot(r.PhaseDeg), r.Gain,
+                               0.0f, 0.0f, r.B6Gain};
+    }
+    p.con.setColour(7);
+}
+
+void PowerSweep(Program& p) {
+    const ModelBox box = ModelBoxOf(p.state.boxTypeText);
+    if (box == ModelBox::None) return;
+
+    const PowerModel model = PreparePower(ModelInputsOf(p));
+    ProgressDots dots(p);
+    for (float x = GridStart; x <= GridEnd; x += GridStep) {
+        dots.before(x);
+        ResponseRow& row = p.table[GridRow(x)];
+        const PointPower r = EvaluatePower(model, GridFrequency(x), row.Gain);
+        row.PerPlot = PowerToPlot(r.Pmax);
+        row.SplPlot = SplToPlot(r.SplMax);
+        // Closed box and reflex: the F3 point is a grid point itself. Symmetric load: the
+        // point just below Fl (the later of two candidates wins).
+        const bool atReference = box == ModelBox::Symmetric
+                                     ? x <= p.box.LogFl && p.box.LogFl <= x + GridStep
+                                     : x == p.box.LogF3;
+        if (atReference) {
+            p.box.PmaxF3 = r.Pmax;
+            p.box.SplMaxF3 = r.SplMax;
+        }
+    }
+    p.con.setColour(7);
+}
+
+}  // namespace tvx
