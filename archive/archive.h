@@ -11,5 +11,8 @@ namespace tvx {
 void ArchiveProcedure(Program& p, const std::string& name);
 // Store the current woofer (replace or append); returns 1 when the store was cancelled.
 int StoreRecord(Program& p);
+// First start on a drive without \HFX: creates \HFX\SPEAKERS and \HFX\Woofers\Woofers.NEW
+// holding a few example woofers. An existing \HFX tree is never touched.
+void SeedExampleArchive(Program& p);
 
 }  // namespace tvx

@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t HeaderNameWidth = 16;
 constexpr std::size_t PrintZoneWidth = 14;
 constexpr std::string_view LineEnd = "\r\n";
+constexpr char EndOfFileMark = '\x1a';  // DOS editors end a text file with Ctrl-Z
 
 // ---- line 2: the numbers of each box kind, in file order ----
 
@@ -165,6 +166,7 @@ std::string ComposeBoxFile(const BoxFileContents& contents) {
 }
 
 BoxFileContents ParseBoxFile(std::string_view text) {
+    text = text.substr(0, text.find(EndOfFileMark));
     const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.size() < 2) NotABoxFile();
     for (std::size_t n = 2; n < lines.size(); ++n)

@@ -3,8 +3,8 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -22,6 +22,8 @@ constexpr std::size_t MaxInputLength = 255;
 // key that never comes; no program loop polls this often without waiting.
 constexpr int EmptyPollsBeforeExhausted = 100000;
 const char* const RefusalText = "?Ricominciare da capo";
+// A loop polling for keys shows the page at this rate, not at every poll.
+constexpr std::chrono::milliseconds PollPresentInterval{15};
 
 std::string ExtendedKey(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
@@ -174,7 +176,8 @@ std::string Console::inkey() {
         emptyPolls_ = 0;
         return key;
     }
-    present();
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastPresent_ >= PollPresentInterval) present();
     if (host.key) return host.key(host.context, false);
     if (++emptyPolls_ >= EmptyPollsBeforeExhausted) throw KeysExhausted();
     return "";
@@ -248,6 +251,7 @@ void Console::runShell() {
 }
 
 void Console::present() {
+    lastPresent_ = std::chrono::steady_clock::now();
     if (host.present) host.present(host.context, page);
 }
 

@@ -2,6 +2,7 @@
 // The Console: the page and its text grid, the keyboard, the speaker, the printer and the
 // drive. The program draws and reads through it; a host (window or headless) only presents
 // the page and feeds keys. All texts are UTF-8; rows and columns count from 1.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -68,7 +69,7 @@ public:
     static int ColumnOf(float computed);
 
     // ---- keyboard ----
-    std::string inkey();               // "" when no key is waiting
+    std::string inkey();               // "" when no key is waiting; shows the page now and then
     std::string waitKey();             // blocks; the key as inkey returns it
     // Line input: prints prompt, reads with echo and BACKSPACE until ENTER, moves to the next
     // line. A line with a comma outside double quotes is refused with "?Ricominciare da capo"
@@ -117,6 +118,7 @@ private:
     Window window_;
     long scrolls_ = 0;      // rows scrolled so far (line input follows its echo upwards)
     int emptyPolls_ = 0;    // inkey calls in a row that found no key
+    std::chrono::steady_clock::time_point lastPresent_{};  // last time the page was shown (key polling shows it every 15 ms at most)
     void putChar(uint8_t code);
     void newLine();
     std::string readLine(std::string_view prompt, bool stayOnLine);

@@ -2,6 +2,7 @@
 // tile fills, pixel reads, saved rectangles, the world window and the palette. Everything is
 // drawn straight into the page's pixel array and clipped to the page.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -52,30 +53,28 @@ uint8_t DrawingColour(int colour, int current) {
     return static_cast<uint8_t>(colour);
 }
 
-// Liang-Barsky clip of a segment to the page widened by FarMargin. Returns false when nothing
-// is left; t0 is the fraction of the segment cut away at its start.
-bool ClipFar(double& x1, double& y1, double& x2, double& y2, double& t0) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double lo[2] = {-FarMargin, -FarMargin};
-    const double hi[2] = {Right + FarMargin, Bottom + FarMargin};
-    double tEnter = 0, tLeave = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - lo[0], hi[0] - x1, y1 - lo[1], hi[1] - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) tEnter = std::max(tEnter, t);
-        else tLeave = std::min(tLeave, t);
+// Cohen-Sutherland clip of a segment to the page widened by FarMargin; false when nothing is
+// left. Each cut point is computed from the edge it lies on, which stays exact even for
+// end points of 1e30.
+bool ClipFar(double& x1, double& y1, double& x2, double& y2) {
+    constexpr double lo = -FarMargin, hiX = Right + FarMargin, hiY = Bottom + FarMargin;
+    enum : int { Left = 1, RightSide = 2, Above = 4, Below = 8 };
+    auto code = [&](double x, double y) {
+        return (x < lo ? Left : x > hiX ? RightSide : 0) | (y < lo ? Above : y > hiY ? Below : 0);
+    };
+    if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))) return false;
+    int c1 = code(x1, y1), c2 = code(x2, y2);
+    while (c1 | c2) {
+        if (c1 & c2) return false;
+        const int c = c1 ? c1 : c2;
+        double x, y;
+        if (c & Above) { x = x1 + (x2 - x1) * (lo - y1) / (y2 - y1); y = lo; }
+        else if (c & Below) { x = x1 + (x2 - x1) * (hiY - y1) / (y2 - y1); y = hiY; }
+        else if (c & Left) { y = y1 + (y2 - y1) * (lo - x1) / (x2 - x1); x = lo; }
+        else { y = y1 + (y2 - y1) * (hiX - x1) / (x2 - x1); x = hiX; }
+        if (c == c1) { x1 = x; y1 = y; c1 = code(x, y); }
+        else { x2 = x; y2 = y; c2 = code(x, y); }
     }
-    if (!(tEnter <= tLeave)) return false;
-    x2 = x1 + tLeave * dx;
-    y2 = y1 + tLeave * dy;
-    x1 += tEnter * dx;
-    y1 += tEnter * dy;
-    t0 = tEnter;
     return true;
 }
 
@@ -83,15 +82,16 @@ bool ClipFar(double& x1, double& y1, double& x2, double& y2, double& t0) {
 // step counting pixels from the start (dash patterns follow it).
 template <class Plot>
 void TraceLine(double fx1, double fy1, double fx2, double fy2, Plot plot) {
-    double t0 = 0;
-    const double fullSteps = std::max(std::abs(fx2 - fx1), std::abs(fy2 - fy1));
-    if (!ClipFar(fx1, fy1, fx2, fy2, t0)) return;
+    const double startX = fx1, startY = fy1;
+    if (!ClipFar(fx1, fy1, fx2, fy2)) return;
     int x = RoundPixel(fx1), y = RoundPixel(fy1);
     const int x2 = RoundPixel(fx2), y2 = RoundPixel(fy2);
     const int dx = std::abs(x2 - x), dy = -std::abs(y2 - y);
     const int sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
     int error = dx + dy;
-    long step = std::lround(t0 * fullSteps);
+    // Pixels cut away at the start still advance the dash pattern.
+    const double cut = std::max(std::abs(fx1 - startX), std::abs(fy1 - startY));
+    long step = static_cast<long>(std::fmod(std::nearbyint(cut), 16.0));
     for (;;) {
         if (OnPage(x, y)) plot(x, y, step);
         if (x == x2 && y == y2) break;
@@ -112,37 +112,54 @@ void FillRect(Page& page, int x1, int y1, int x2, int y2, uint8_t colour) {
     for (int y = y1; y <= y2 && x1 <= x2; ++y) std::memset(&page.pixel(x1, y), colour, x2 - x1 + 1);
 }
 
+// Position of the first byte in [from, to] that is (open: zero, else: non-zero), or to + 1.
+// Eight bytes at a time: a fill scans whole rows, and most of a row is one long run.
+int FindRun(const uint8_t* row, int from, int to, bool open) {
+    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    while (from + 8 <= to + 1) {
+        uint64_t word;
+        std::memcpy(&word, row + from, 8);
+        // Bytes are 0 or 1: set the high bit of each byte that matches.
+        const uint64_t hits = open ? (word - Ones) & ~word & Highs : word * 0x80 & Highs;
+        if (hits) {
+            const int byte = std::endian::native == std::endian::little ? std::countr_zero(hits) / 8
+                                                                         : std::countl_zero(hits) / 8;
+            return from + byte;
+        }
+        from += 8;
+    }
+    while (from <= to && (row[from] == 0) != open) ++from;
+    return from;
+}
+
 // Scanline flood fill of the 4-connected region of pixels other than `border` that holds the
-// start point; colourAt(x, y) gives each filled pixel its new colour. Each pixel is visited
-// once, so a fill that paints the border colour itself (a tile holding it) still ends.
-template <class ColourAt>
-void FloodFill(Page& page, int startX, int startY, uint8_t border, ColourAt colourAt) {
+// start point; paintSpan(rowPixels, y, left, right) colours each span found. A pixel is taken
+// once only, so a fill that paints the border colour itself (a tile holding it) still ends.
+template <class PaintSpan>
+void FloodFill(Page& page, int startX, int startY, uint8_t border, PaintSpan paintSpan) {
     if (!OnPage(startX, startY) || page.pixel(startX, startY) == border) return;
-    std::vector<uint8_t> seen(PageWidth * PageHeight, 0);
-    std::vector<int> seeds{startY * PageWidth + startX};
+    // 1 = border or already filled. Kept between fills so its pages are not faulted in again.
+    static thread_local std::vector<uint8_t> blocked(PageWidth * PageHeight);
     uint8_t* pixels = page.pixels.data();
-    auto fillable = [&](int index) { return !seen[index] && pixels[index] != border; };
+    for (int i = 0; i < PageWidth * PageHeight; ++i) blocked[i] = pixels[i] == border;
+    std::vector<int> seeds{startY * PageWidth + startX};
     while (!seeds.empty()) {
         const int seed = seeds.back();
         seeds.pop_back();
-        if (seen[seed]) continue;
+        if (blocked[seed]) continue;
         const int y = seed / PageWidth;
-        const int row = y * PageWidth;
-        int left = seed - row, right = left;
-        while (left > 0 && fillable(row + left - 1)) --left;
-        while (right < Right && fillable(row + right + 1)) ++right;
-        for (int x = left; x <= right; ++x) {
-            seen[row + x] = 1;
-            pixels[row + x] = colourAt(x, y);
-        }
+        uint8_t* taken = &blocked[y * PageWidth];
+        int left = seed - y * PageWidth;
+        while (left > 0 && !taken[left - 1]) --left;
+        const int right = FindRun(taken, left, Right, false) - 1;
+        std::memset(taken + left, 1, right - left + 1);
+        paintSpan(pixels + y * PageWidth, y, left, right);
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny > Bottom) continue;
-            const int nrow = ny * PageWidth;
-            bool inRun = false;
-            for (int x = left; x <= right; ++x) {
-                const bool open = fillable(nrow + x);
-                if (open && !inRun) seeds.push_back(nrow + x);
-                inRun = open;
+            const uint8_t* next = &blocked[ny * PageWidth];
+            for (int x = FindRun(next, left, right, true); x <= right; x = FindRun(next, x, right, true)) {
+                seeds.push_back(ny * PageWidth + x);
+                x = FindRun(next, x, right, false);
             }
         }
     }
@@ -248,25 +265,32 @@ void Console::circle(float x, float y, float radius, int colour) {
 void Console::paint(float x, float y, int fillColour, int borderColour) {
     const uint8_t fill = DrawingColour(fillColour, colour_);
     const uint8_t border = borderColour == Current ? fill : DrawingColour(borderColour, colour_);
-    FloodFill(page, pixelX(x), pixelY(y), border, [fill](int, int) { return fill; });
+    FloodFill(page, pixelX(x), pixelY(y), border,
+              [fill](uint8_t* row, int, int left, int right) { std::memset(row + left, fill, right - left + 1); });
     lastX_ = x;
     lastY_ = y;
 }
 
 void Console::paintTiles(float x, float y, const std::string& pattern) {
     if (pattern.empty()) RaiseError(err::IllegalCall);
-    // Expand the planes into the colour of each pixel of each tile row (bit 7 leftmost).
+    // Expand the planes into a page-wide row of colours for each tile row (bit 7 leftmost,
+    // tiles counted from x = 0).
     const int rows = static_cast<int>((pattern.size() + 3) / 4);
-    std::vector<uint8_t> tile(rows * 8, 0);
-    for (int k = 0; k < rows; ++k)
+    std::vector<uint8_t> tileRows(std::size_t(rows) * PageWidth, 0);
+    for (int k = 0; k < rows; ++k) {
+        uint8_t* colours = &tileRows[std::size_t(k) * PageWidth];
         for (int plane = 0; plane < 4; ++plane) {
             const std::size_t at = 4 * k + plane;
             const uint8_t bits = at < pattern.size() ? static_cast<uint8_t>(pattern[at]) : 0;
             for (int b = 0; b < 8; ++b)
-                if (bits & (0x80 >> b)) tile[k * 8 + b] |= uint8_t(1 << plane);
+                if (bits & (0x80 >> b)) colours[b] |= uint8_t(1 << plane);
         }
+        for (int px = 8; px < PageWidth; ++px) colours[px] = colours[px - 8];
+    }
     FloodFill(page, pixelX(x), pixelY(y), static_cast<uint8_t>(colour_),
-              [&](int px, int py) { return tile[(py % rows) * 8 + (px & 7)]; });
+              [&](uint8_t* row, int py, int left, int right) {
+                  std::memcpy(row + left, &tileRows[std::size_t(py % rows) * PageWidth + left], right - left + 1);
+              });
     lastX_ = x;
     lastY_ = y;
 }
@@ -282,8 +306,10 @@ ImageBuffer Console::getImage(int x1, int y1, int x2, int y2) const {
     if (y1 > y2) std::swap(y1, y2);
     ImageBuffer image{x2 - x1 + 1, y2 - y1 + 1, {}};
     image.pixels.reserve(std::size_t(image.width) * image.height);
-    for (int y = y1; y <= y2; ++y)
-        image.pixels.insert(image.pixels.end(), &page.pixel(x1, y), &page.pixel(x1, y) + image.width);
+    for (int y = y1; y <= y2; ++y) {
+        const uint8_t* row = page.pixels.data() + y * PageWidth + x1;
+        image.pixels.insert(image.pixels.end(), row, row + image.width);
+    }
     return image;
 }
 

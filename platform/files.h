@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,6 +17,7 @@ namespace tvx {
 struct FileSystem {
     std::filesystem::path driveRoot;  // empty: a private temporary directory made on first use
     std::string currentDir = "\\";    // DOS form, always absolute
+    std::shared_ptr<void> privateDrive;  // the temporary drive, removed with the last copy
 
     std::filesystem::path root();                              // the drive root, created if needed
     std::filesystem::path resolve(std::string_view dosPath);   // existing entry or the path it would have
@@ -39,7 +41,7 @@ struct RandomFile {
 
     long lengthBytes() const;                          // LOF
     std::string readRecord(long n);                    // recordLength bytes; past the end: zeros
-    void writeRecord(long n, const std::string& bytes);  // exactly that record, flushed to disk
+    void writeRecord(long n, const std::string& bytes);  // that record only, zero-padded; 5 when longer
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
@@ -49,7 +51,8 @@ private:
 };
 
 // Sequential text files. Contents are UTF-8 inside the program, code page 437 on disk.
-void WriteTextFile(FileSystem& fs, std::string_view dosPath, std::string_view utf8);   // replaces
+// Replaces the file as a whole (written beside it, then renamed); line ends are written as given.
+void WriteTextFile(FileSystem& fs, std::string_view dosPath, std::string_view utf8);
 std::string ReadTextFile(FileSystem& fs, std::string_view dosPath);                    // 53 when missing
 
 // "WRITE #" form: texts in double quotes, numbers without blanks, items separated by commas.

@@ -192,7 +192,7 @@ Fixed ToFixed(float x, int decimals) {
 }
 
 std::string TwoDigitExponent(int e) {
-    char buffer[8];
+    char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%c%02d", e < 0 ? '-' : '+', std::abs(e));
     return buffer;
 }
@@ -301,7 +301,7 @@ std::string DateText() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char buffer[16];
+    char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
     return buffer;
 }

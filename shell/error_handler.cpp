@@ -13,10 +13,17 @@ namespace {
 constexpr int LightRed = 12;
 constexpr const char* AnyKeyPrompt = "PREMI UN  TASTO PER PROSEGUIRE";
 
+// A heading followed by the error number with a blank on each side.
+std::string WithNumber(const char* heading, int number) {
+    std::string text = heading;
+    text += IntegerText(number);
+    return text;
+}
+
 void ShowPrinterError(Program& p, int number) {
     Console& c = p.con;
     const int col = p.state.panelColumn;
-    c.printAt(8, col + 7, "ERRORE STAMPANTE  N." + IntegerText(number));
+    c.printAt(8, col + 7, WithNumber("ERRORE STAMPANTE  N.", number));
     c.printAt(11, col + 6, "controlla prediposizioni");
     c.printAt(13, col + 6, "..... sistemazione carta");
     c.printAt(15, col + 6, "..... installazione cavi");
@@ -24,13 +31,13 @@ void ShowPrinterError(Program& p, int number) {
     c.printAt(20, col + 3, AnyKeyPrompt);
     // A hard copy interrupted by the printer leaves its raw channel open; close it so that the
     // next hard copy can open it again.
-    if (p.state.hardcopyBusy == 1 && p.con.printer.rawOpen) p.con.printer.closeRaw();
+    if (p.state.hardcopyBusy == 1) p.con.printer.closeRaw();
 }
 
 void ShowMissingArchive(Program& p, int number) {
     Console& c = p.con;
     const int col = p.state.panelColumn;
-    c.printAt(8, col + 4, "ERRORE ACCESSO ARCHIVIO N." + IntegerText(number));
+    c.printAt(8, col + 4, WithNumber("ERRORE ACCESSO ARCHIVIO N.", number));
     c.printAt(12, col + 3, "archivio  non esistente o  non");
     c.printAt(14, col + 3, "contenente   quanto  richiesto");
     c.printAt(16, col + 5, "si riparte dal Main Menu !");
@@ -40,7 +47,7 @@ void ShowMissingArchive(Program& p, int number) {
 void ShowDiskOrPathError(Program& p, int number) {
     Console& c = p.con;
     const int col = p.state.panelColumn;
-    c.printAt(8, col + 4, "ERRORE ACCESSO ARCHIVIO N." + IntegerText(number));
+    c.printAt(8, col + 4, WithNumber("ERRORE ACCESSO ARCHIVIO N.", number));
     c.printAt(11, col + 9, "disco non pronto ?");
     c.printAt(13, col + 7, "percorso non valido ?");
     c.printAt(15, col + 8, "nome file illegale ?");

@@ -10,7 +10,7 @@ namespace tvx {
 
 void Reinitialise(Program& p) {
     // Channels an abandoned procedure left open.
-    if (p.con.printer.rawOpen) p.con.printer.closeRaw();
+    p.con.printer.closeRaw();
 
     ProgramState& s = p.state;
     s.boxTypeText.clear();

@@ -1,5 +1,7 @@
 // The data box of a response graph: the box and woofer values printed upwards from a base row,
 // placed where the curves of the graph leave room.
+#include <algorithm>
+
 #include "platform/checked_math.h"
 #include "platform/text.h"
 #include "simulation/response_graph.h"
@@ -66,31 +68,37 @@ std::vector<std::string> DataBoxLines(const Program& p, int graph) {
     return lines;
 }
 
-DataBoxPlace DataBoxPlacement(const Program& p, int graph) {
-    const BoxDesign& b = p.box;
-    const bool alone = p.state.pushPullLabel.empty();
-    int baseRow = alone ? 28 : 29;
-    if (graph == 1 && p.state.boxTypeText == "BOX REFLEX") baseRow = alone && b.B6On == 0 ? 28 : 29;
+namespace {
 
+// Where the curves leave room: returns the column, and moves the base row up when needed.
+int RuledColumn(const Program& p, int graph, int& baseRow) {
+    const BoxDesign& b = p.box;
     if (!IsSymmetricLoad(p)) {
         // The box goes to the left when the curves there are low, i.e. when F3 is high.
         const float f3 = Pow(10, b.LogF3);
-        const bool f3High = graph == 1 ? f3 > 90 : f3 > 50;
-        return {baseRow, f3High ? 5 : 54};
+        return (graph == 1 ? f3 > 90 : f3 > 50) ? 5 : 54;
     }
-    if (graph != 1) {
-        const float centre = Sqrt(Pow(10, b.LogFl) * Pow(10, b.LogFh));
-        return {baseRow, centre > 50 ? 5 : 54};
-    }
-    const float cl = PassBandLabelColumn(b.LogFl);
-    const float ch = PassBandLabelColumn(b.LogFh);
-    int column = 20;
-    if (ch < 50)
-        column = Console::ColumnOf(ch);
-    else if (cl > 20 && cl < 50)
-        column = Console::ColumnOf(cl);
+    if (graph != 1) return Sqrt(Pow(10, b.LogFl) * Pow(10, b.LogFh)) > 50 ? 5 : 54;
     // A pass band that ends deep down leaves the bottom of the grid to the curve.
     if (b.LevFl < -6 || b.LevFh < -6) baseRow -= 17;
+    const float cl = PassBandLabelColumn(b.LogFl);
+    const float ch = PassBandLabelColumn(b.LogFh);
+    if (ch < 50) return Console::ColumnOf(ch);
+    if (cl > 20 && cl < 50) return Console::ColumnOf(cl);
+    return 20;
+}
+
+}  // namespace
+
+DataBoxPlace DataBoxPlacement(const Program& p, int graph) {
+    const bool alone = p.state.pushPullLabel.empty();
+    int baseRow = alone ? 28 : 29;
+    if (graph == 1 && p.state.boxTypeText == "BOX REFLEX") baseRow = alone && p.box.B6On == 0 ? 28 : 29;
+    int column = RuledColumn(p, graph, baseRow);
+    // A long woofer name would wrap onto the next row: the whole box moves left instead.
+    std::size_t longest = 0;
+    for (const std::string& line : DataBoxLines(p, graph)) longest = std::max(longest, TextLength(line));
+    column = std::min(column, GridColumns + 1 - static_cast<int>(longest));
     return {baseRow, column};
 }
 

@@ -1,5 +1,6 @@
 // Drawing one response graph over the common frame: axis labels, the F3 or Fl/Fh markers, the
 // curves of the response table and the data box.
+#include <algorithm>
 #include <array>
 
 #include "platform/checked_math.h"
@@ -46,11 +47,18 @@ std::string FrequencyLabel(const char* name, float logF) {
     return std::string(name) + NumberText(Floor(Pow(10, logF))) + "Hz";
 }
 
+// A marker label near the right border would wrap onto the next row: it is moved left instead,
+// so that it ends in the last column.
+void PrintMarkerLabel(Program& p, int row, float column, const std::string& label) {
+    const int last = GridColumns + 1 - static_cast<int>(TextLength(label));
+    p.con.printAt(row, std::min(Console::ColumnOf(column), last), label);
+}
+
 void DrawF3Marker(Program& p) {
     const float logF3 = p.box.LogF3;
     p.con.line(logF3, -2.7f, logF3, -3.3f);
     const float c = logF3 * 80 / 1.4f - 57;
-    if (c >= 1 && c <= 75) p.con.printAt(14, Console::ColumnOf(c), FrequencyLabel("F3=", logF3));
+    if (c >= 1 && c <= 75) PrintMarkerLabel(p, 14, c, FrequencyLabel("F3=", logF3));
 }
 
 void DrawPassBandMarker(Program& p, const char* name, float logF, float level) {
@@ -58,7 +66,7 @@ void DrawPassBandMarker(Program& p, const char* name, float logF, float level) {
     const float c = logF * 80 / 1.4f - 54;
     const float r = 11.4f - level;
     if (r > 1 && r < 29 && c > 1 && c < 75)
-        p.con.printAt(CInt(r), Console::ColumnOf(c), FrequencyLabel(name, logF));
+        PrintMarkerLabel(p, CInt(r), c, FrequencyLabel(name, logF));
 }
 
 void DrawMarkers(Program& p) {

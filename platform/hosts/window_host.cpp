@@ -188,7 +188,6 @@ struct WindowHost::Impl {
     std::string nextKey(bool wait) {
         pump();
         if (!wait && keys.empty()) {
-            if (page && SDL_GetTicks() - lastPresentMs >= PollPresentMs) present(*page);
             if (++idlePolls > IdlePollsBeforeNap) SDL_Delay(1);
             return "";
         }
@@ -215,7 +214,7 @@ WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Im
     w.window = SDL_CreateWindow("TORVALEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth * scale,
                                 PageHeight * scale,
                                 SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
     if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (w.renderer)
         w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -232,7 +231,13 @@ WindowHost::~WindowHost() = default;
 void WindowHost::attach(Console& con) {
     impl_->page = &con.page;
     con.host.context = this;
-    con.host.present = [](void* self, const Page& page) { static_cast<WindowHost*>(self)->present(page); };
+    // The console hands over its page on every key poll: a polling program is shown every
+    // PollPresentMs, and a wait for a key always shows the page first (in key()).
+    con.host.present = [](void* self, const Page& page) {
+        Impl& w = *static_cast<WindowHost*>(self)->impl_;
+        w.pump();
+        if (SDL_GetTicks() - w.lastPresentMs >= PollPresentMs) w.present(page);
+    };
     con.host.key = [](void* self, bool wait) { return static_cast<WindowHost*>(self)->key(wait); };
     con.host.shell = [](void* self) { static_cast<WindowHost*>(self)->runShell(); };
     con.speaker.sink.context = impl_.get();

@@ -49,7 +49,8 @@ inline void FillCurves(Program& p, float fc, float q, float fr, float zmax) {
     }
 }
 
-inline void DesignClosedBox(Program& p, float fc = 53) {
+inline void DesignClosedBox(Program& p) {
+    const float fc = 53;
     SetWoofer(p);
     p.state.boxTypeText = "BOX CHIUSO";
     p.box.BoxKind = ClosedBox;

@@ -1,0 +1,46 @@
+// Storing the woofer just typed in: over a record whose number the user gives, or after the
+// last one. Only that record is written.
+#include "archive/archive.h"
+#include "archive/woofer_archive.h"
+#include "platform/checked_math.h"
+#include "platform/text.h"
+
+namespace tvx {
+
+int StoreRecord(Program& p)
+{
+    Console& con = p.con;
+    WooferArchive archive(p);
+    const long count = archive.recordCount();
+    const std::string image = EncodeWooferRecord(p.woofer);
+
+    for (;;) {
+        con.speaker.cue("O4L30CA");
+        con.printAt(26, 2, Spaces(78));
+        con.printAt(26, 4, "SOSTITUZ./EDITING RECORD...[S]      MEMORIZZAZIONE IN CODA AL FILE...[C] ");
+        con.printAt(22, 2, Spaces(78));
+        con.printAt(22, 4, "----------------> PER ANNULLARE L'OPERAZIONE ....[INVIO] <----------------");
+
+        const std::string key = UpperCase(con.waitKey());
+        if (key == "S") {
+            con.speaker.cue("O4L30CA");
+            con.printAt(26, 2, Spaces(78));
+            con.printAt(26, 14, "DIGITA IL NUMERO ESATTO DEL RECORD  (Max" + IntegerText(count) + ")  ");
+            const float n = RoundEven(Val(con.lineInputQuestion(true)));
+            if (n < 1 || n > static_cast<float>(count)) {
+                con.speaker.cue("L15O0F");
+                continue;
+            }
+            archive.write(static_cast<long>(n), image);
+        } else if (key == "C") {
+            archive.write(count + 1, image);
+        } else {
+            con.speaker.cue("L15O0F");
+            return 1;
+        }
+        archive.close();
+        return 0;
+    }
+}
+
+}  // namespace tvx

@@ -1,0 +1,97 @@
+#include "enclosure/commit_rules.h"
+
+#include <cmath>
+
+#include "platform/checked_math.h"
+
+namespace tvx {
+
+bool MovedBeyond(float value, float last, float tolerance) {
+    return Fin(std::fabs(value - last)) > Fin(tolerance * value);
+}
+
+bool WithinTolerance(float value, float last, float tolerance) {
+    return Fin(std::fabs(value - last)) < Fin(tolerance * value);
+}
+
+void RecordBoxType(Program& p) {
+    BoxDesign& b = p.box;
+    switch (b.BoxKind) {
+    case BassReflex:
+        p.state.boxTypeText = "BOX REFLEX";
+        b.Vb1 = b.Vb;
+        b.Fc = b.Fb;
+        b.Vab2 = 0;
+        break;
+    case ClosedBox:
+        p.state.boxTypeText = "BOX CHIUSO";
+        b.Vab2 = b.Vb;
+        b.Vb1 = 0;
+        break;
+    case SymmetricLoad: p.state.boxTypeText = "C. SIMMETRICO"; break;
+    default: break;
+    }
+}
+
+bool VentsNeedResizing(const Program& p) {
+    const BoxDesign& b = p.box;
+    switch (b.BoxKind) {
+    case BassReflex: return MovedBeyond(b.Fb, b.LastFb, 0.01f) || MovedBeyond(b.Vb, b.LastVb, 0.05f);
+    case SymmetricLoad:
+        return MovedBeyond(b.Fc, b.LastFc, 0.01f) || MovedBeyond(b.Vb1, b.LastVb1, 0.05f);
+    default: return false;
+    }
+}
+
+void ForgetVents(Program& p) {
+    BoxDesign& b = p.box;
+    b.VentArea = 0;
+    b.VentLength = 0;
+    if (b.BoxKind == SymmetricLoad) {
+        b.LastVb1 = 0;
+        b.LastFc = 0;
+    } else {
+        b.LastVb = 0;
+        b.LastFb = 0;
+    }
+}
+
+bool DesignUnchanged(const Program& p) {
+    const BoxDesign& b = p.box;
+    const bool sameWoofer = p.woofer.Qt == b.LastQt && p.woofer.Name == b.LastName &&
+                            p.state.boxTypeText == b.LastBoxTypeText &&
+                            p.state.pushPullLabel == b.LastPushPull;
+    if (!sameWoofer) return false;
+    switch (b.BoxKind) {
+    case BassReflex:
+        return b.Vb == b.LastVb && b.Fb == b.LastFb && b.Qb == b.LastQb && b.B6On == b.LastB6On;
+    case ClosedBox: return WithinTolerance(b.Vb, b.LastVb, 0.005f);
+    case SymmetricLoad:
+        return WithinTolerance(b.Vb1, b.LastVb1, 0.005f) && WithinTolerance(b.Fc, b.LastFc, 0.001f);
+    default: return false;
+    }
+}
+
+void TakeSnapshot(Program& p) {
+    BoxDesign& b = p.box;
+    b.LastQt = p.woofer.Qt;
+    b.LastName = p.woofer.Name;
+    b.LastBoxTypeText = p.state.boxTypeText;
+    b.LastPushPull = p.state.pushPullLabel;
+    switch (b.BoxKind) {
+    case BassReflex:
+        b.LastVb = b.Vb;
+        b.LastFb = b.Fb;
+        b.LastQb = b.Qb;
+        b.LastB6On = b.B6On;
+        break;
+    case ClosedBox: b.LastVb = b.Vb; break;
+    case SymmetricLoad:
+        b.LastVb1 = b.Vb1;
+        b.LastFc = b.Fc;
+        break;
+    default: break;
+    }
+}
+
+}  // namespace tvx

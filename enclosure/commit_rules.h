@@ -1,0 +1,24 @@
+#pragma once
+// The decisions of the commit step, per box type, apart from its screens: which type text and
+// copies a design gets, when a vented box moved enough to need new vents, when nothing changed
+// since the last evaluation, and what the snapshot of an evaluation holds.
+#include "shell/program.h"
+
+namespace tvx {
+
+// |value - last| strictly above / strictly below `tolerance` times the current value.
+bool MovedBeyond(float value, float last, float tolerance);
+bool WithinTolerance(float value, float last, float tolerance);
+
+// Sets boxTypeText for the current BoxKind and the fields that type copies.
+void RecordBoxType(Program& p);
+// Bass reflex: Fb moved by more than 1 % or Vb by more than 5 %; symmetric load: the same for
+// Fc and Vb1; closed box: never.
+bool VentsNeedResizing(const Program& p);
+// Forgets the vents and the volume and tuning of the snapshot, so the moved design is
+// evaluated whatever else it shares with the last one.
+void ForgetVents(Program& p);
+bool DesignUnchanged(const Program& p);
+void TakeSnapshot(Program& p);
+
+}  // namespace tvx

@@ -1,0 +1,56 @@
+// The step that ends every design: type, vents, no-change test, snapshot, busy box and the
+// evaluation of the box.
+#include "enclosure/commit_rules.h"
+#include "enclosure/design_procedures.h"
+#include "enclosure/enclosure.h"
+#include "enclosure/symmetric_load_relations.h"
+#include "platform/checked_math.h"
+#include "shell/frame.h"
+#include "simulation/simulation.h"
+
+namespace tvx {
+
+namespace {
+
+void ShowNoChange(Program& p) {
+    const int c = p.state.panelColumn;
+    p.con.speaker.cue("L15O0F");
+    DrawPanel(p);
+    p.con.setColour(3);
+    PrintPanelTitle(p, 8, p.woofer.Name + " in " + p.state.boxTypeText);
+    p.con.setColour(12);
+    p.con.printAt(12, c + 3, "Non è stata  effettuata alcuna");
+    p.con.printAt(14, c + 5, "modifica al box in esame !");
+    p.con.printAt(18, c + 2, "[   UN  TASTO PER PROSEGUIRE   ]");
+    p.con.setColour(7);
+    WaitAnyKey(p);
+    p.con.speaker.cue("O4L40CF");
+}
+
+void Evaluate(Program& p) {
+    ShowBusyBox(p);
+    p.con.setColour(12);
+    p.con.printAt(6, p.state.panelColumn + 6, "Running : .");
+    if (p.box.BoxKind == SymmetricLoad) ComputePassBand(p.box, p.state.ln10);
+    ResponseSweep(p);
+    p.con.setColour(7);
+}
+
+}  // namespace
+
+void CommitDesign(Program& p, int keepBox) {
+    RecordBoxType(p);
+    if (keepBox == 0 && VentsNeedResizing(p)) {
+        ForgetVents(p);
+        VentCalc(p, p.box.Vb, p.box.Fb);
+    }
+    if (DesignUnchanged(p)) {
+        ShowNoChange(p);
+        return;
+    }
+    TakeSnapshot(p);
+    if (p.box.BoxKind == ClosedBox) p.box.Fc = Div(Fin(p.box.Qtc * p.woofer.Fs), p.woofer.Qt);
+    Evaluate(p);
+}
+
+}  // namespace tvx

@@ -1,0 +1,199 @@
+// The symmetric-load design: five pairs of given quantities define the two chambers.
+#include <array>
+
+#include "enclosure/design_procedures.h"
+#include "enclosure/enclosure.h"
+#include "enclosure/numeric_entry.h"
+#include "enclosure/symmetric_load_relations.h"
+#include "platform/checked_math.h"
+#include "platform/text.h"
+#include "shell/frame.h"
+
+namespace tvx {
+
+namespace {
+
+enum class Outcome { Commit, Cancel, Restart };
+
+struct WayField {
+    std::string_view text;
+    std::string_view mask;
+    float BoxDesign::*field;
+};
+struct Way { WayField first, second; };
+
+const std::array<Way, 5> Ways{{
+    {{"Vol. cassa chiusa (m^3) = ", ".#### ", &BoxDesign::Vab2},
+     {"Rapp. di cedev.  Alfat  = ", "#.##", &BoxDesign::AlfaT}},
+    {{"Vol. cassa chiusa (m^3) = ", ".#### ", &BoxDesign::Vab2},
+     {"Vol. cassa reflex (m^3) = ", ".#### ", &BoxDesign::Vb1}},
+    {{"Vol. cassa reflex (m^3) = ", ".#### ", &BoxDesign::Vb1},
+     {"rapp. di cedev.  Alfat  = ", "#.##  ", &BoxDesign::AlfaT}},
+    {{"Vol. cassa reflex (m^3) = ", ".#### ", &BoxDesign::Vb1},
+     {"Freq.  di accordo (Hz)  = ", "###.# ", &BoxDesign::Fc}},
+    {{"Rapp. di cedev.  Alfat  = ", "#.###  ", &BoxDesign::AlfaT},
+     {"Fattore  di merito  q   = ", "#.##   ", &BoxDesign::q}},
+}};
+
+std::string Title(const Program& p) { return p.woofer.Name + " in : C. SIMMETRICO"; }
+
+void DrawSymmetricMenu(Program& p) {
+    const int c = p.state.panelColumn;
+    DrawTitlePage(p);
+    DrawPanel(p);
+    p.con.setColour(3);
+    PrintPanelTitle(p, 6, Title(p));
+    p.con.setColour(7);
+    p.con.printAt(8, c + 4, "Elaborazione a partire da :");
+    p.con.printAt(10, c + 4, "1)....Vab2  e Alfat");
+    p.con.printAt(12, c + 4, "2)....Vab2  e Vb1");
+    p.con.printAt(14, c + 4, "3)....Vb1   e Alfat");
+    p.con.printAt(16, c + 4, "4)....Vb1   e Fb");
+    p.con.printAt(18, c + 4, "5)....Alfat e q");
+    p.con.printAt(20, c + 4, "......INVIO per annullare");
+}
+
+// Data that would give a closed chamber of negative volume.
+void ShowFcBelowFs(Program& p) {
+    const int c = p.state.panelColumn;
+    p.con.speaker.cue("L15O0F");
+    DrawPanel(p);
+    p.con.setColour(3);
+    PrintPanelTitle(p, 6, Title(p));
+    p.con.setColour(12);
+    p.con.printAt(10, c + 4, "Per effetto dei dati immessi");
+    p.con.printAt(12, c + 4, "si determina  la  condizione");
+    p.con.printAt(14, c + 7, "illegale di Fc < Fs !!");
+    p.con.printAt(18, c + 2, "[   UN  TASTO PER PROSEGUIRE   ]");
+    p.con.setColour(7);
+    WaitAnyKey(p);
+    p.con.speaker.cue("O4L40CF");
+}
+
+// The tuning typed in way 4 must lie above Fs.
+Outcome EnterTuning(Program& p, const EntryPrompt& prompt) {
+    const float x = ReadEntryCandidate(p, prompt, p.box.Fc);
+    if (x > 0 && x > p.woofer.Fs) {
+        p.box.Fc = x;
+    } else if (x > 0) {
+        ShowFcBelowFs(p);
+        return Outcome::Restart;
+    } else if (!KeepOrAbandon(p, p.box.Fc)) {
+        return Outcome::Restart;
+    }
+    EchoEntry(p, prompt, p.box.Fc);
+    return Outcome::Commit;
+}
+
+Outcome AskWayValues(Program& p, int way) {
+    const int c = p.state.panelColumn;
+    const Way& w = Ways[way - 1];
+    for (int row = 8; row <= 20; row += 2) p.con.printAt(row, c + 1, Spaces(34));
+    p.con.speaker.tone(800, 4);
+    if (!EnterPositiveValue(p, {13, c + 2, w.first.text, c + 28, w.first.mask},
+                            p.box.*w.first.field))
+        return Outcome::Restart;
+    p.con.speaker.tone(800, 4);
+    const EntryPrompt second{16, c + 2, w.second.text, c + 28, w.second.mask};
+    if (way == 4) {
+        if (EnterTuning(p, second) == Outcome::Restart) return Outcome::Restart;
+    } else if (!EnterPositiveValue(p, second, p.box.*w.second.field)) {
+        return Outcome::Restart;
+    }
+    p.con.waitKey();
+    return Outcome::Commit;
+}
+
+// Ways 1 to 3: Qc and the common tuning from the closed chamber. False: Fc < Fs.
+bool TuneToClosedChamber(Program& p, float k) {
+    const float rootK = Sqrt(k);
+    p.box.Qc = Fin(p.woofer.Qt * rootK);
+    const float Fc = Fin(p.woofer.Fs * rootK);
+    if (Fc < p.woofer.Fs) return false;
+    p.box.Fc = Fc;
+    return true;
+}
+
+// The rest of the box from the two typed values. False: Fc < Fs.
+bool DeriveChambers(Program& p, int way) {
+    BoxDesign& b = p.box;
+    const float Fs = p.woofer.Fs, Qt = p.woofer.Qt, Vas = p.woofer.Vas;
+    switch (way) {
+    case 1: {
+        const float k = ClosedChamberStiffening(Vas, b.Vab2);
+        if (!TuneToClosedChamber(p, k)) return false;
+        b.Vb1 = Div(Vas, Fin(b.AlfaT * k));
+        return true;
+    }
+    case 2: {
+        const float k = ClosedChamberStiffening(Vas, b.Vab2);
+        b.AlfaT = Div(Vas, Fin(b.Vb1 * k));
+        return TuneToClosedChamber(p, k);
+    }
+    case 3:
+        b.Vab2 = Div(Vas, Div(Vas, Fin(b.AlfaT * b.Vb1)) - 1.0f);
+        return TuneToClosedChamber(p, ClosedChamberStiffening(Vas, b.Vab2));
+    case 4: {
+        b.Vab2 = ClosedChamberForTuning(Vas, Fs, b.Fc);
+        const float k = ClosedChamberStiffening(Vas, b.Vab2);
+        b.AlfaT = Div(Vas, Fin(b.Vb1 * k));
+        b.Qc = Fin(Qt * Sqrt(k));
+        return true;
+    }
+    default: {
+        b.Fc = Div(Fs, Fin(Qt * Sqrt(Div(b.AlfaT, Fin(b.q * b.q)))));
+        if (b.Fc <= Fs) return false;
+        b.Vab2 = ClosedChamberForTuning(Vas, Fs, b.Fc);
+        const float k = ClosedChamberStiffening(Vas, b.Vab2);
+        b.Vb1 = Div(Vas, Fin(b.AlfaT * k));
+        b.Qc = Fin(Qt * Sqrt(k));
+        return true;
+    }
+    }
+}
+
+Outcome RunWay(Program& p, int way) {
+    if (AskWayValues(p, way) == Outcome::Restart) return Outcome::Restart;
+    if (!DeriveChambers(p, way)) {
+        ShowFcBelowFs(p);
+        return Outcome::Restart;
+    }
+    return Outcome::Commit;
+}
+
+Outcome ReadSymmetricChoice(Program& p) {
+    for (;;) {
+        const std::string key = p.con.waitKey();
+        if (key.size() == 1 && key[0] >= '1' && key[0] <= '5') return RunWay(p, key[0] - '0');
+        p.con.speaker.cue("L15O0F");
+        if (key == "\r") return Outcome::Cancel;
+    }
+}
+
+// The chambers stay; the tuning, Qc and AlfaT follow the woofer.
+void RecomputeForWoofer(Program& p) {
+    BoxDesign& b = p.box;
+    const float k = ClosedChamberStiffening(p.woofer.Vas, b.Vab2);
+    const float rootK = Sqrt(k);
+    b.AlfaT = Div(p.woofer.Vas, Fin(b.Vb1 * k));
+    b.Qc = Fin(p.woofer.Qt * rootK);
+    b.Fc = Fin(p.woofer.Fs * rootK);
+}
+
+}  // namespace
+
+void DesignSymmetricLoad(Program& p, int keepBox) {
+    if (keepBox == 1) {
+        RecomputeForWoofer(p);
+    } else {
+        for (;;) {
+            DrawSymmetricMenu(p);
+            const Outcome outcome = ReadSymmetricChoice(p);
+            if (outcome == Outcome::Cancel) return;
+            if (outcome == Outcome::Commit) break;
+        }
+    }
+    CommitDesign(p, keepBox);
+}
+
+}  // namespace tvx

@@ -1,0 +1,155 @@
+// The vent screen: number of ducts, the standard diameters with their lengths, the diameter
+// chosen by the user and the vent kept in the box record.
+#include "enclosure/duct_length.h"
+#include "enclosure/enclosure.h"
+#include "platform/checked_math.h"
+#include "platform/text.h"
+#include "shell/frame.h"
+
+namespace tvx {
+
+namespace {
+
+const std::string_view Dashes76 =
+    "----------------------------------------------------------------------------";
+
+void BlankRow(Program& p, int row) { p.con.printAt(row, 3, Spaces(76)); }
+
+// Ducts from the typed line: nearest integer, nothing or 0 meaning one duct. A negative count
+// is refused and asked again.
+int AskDuctCount(Program& p) {
+    for (;;) {
+        p.con.locate(10, 3);
+        const int n = CInt(Val(p.con.lineInput("Numero condotti ( default = 1 ) , uguali e cilindrici ?  ")));
+        if (n >= 0) return n == 0 ? 1 : n;
+        p.con.speaker.cue("L15O0F");
+        BlankRow(p, 10);
+    }
+}
+
+void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
+    for (int i = 1; i <= 10; ++i) {
+        const float d = Div(StandardDuctDiametersMm[i - 1], 10.0f);
+        const float area = DuctArea(ducts, d, p.state.pi);
+        const float length = DuctLength(area, volume, tuning);
+        const int row = 13 + i;
+        const DuctVerdict verdict = ListedDuctVerdict(length);
+        if (verdict == DuctVerdict::Usable) {
+            p.con.printAt(row, 3, UsingMask("##) Diam. std:##.## cm -->Area tot:###.## cm^2  Lunghezza tubo(i):##.## cm",
+                                            {float(i), d, area, length}));
+            p.con.speaker.tone(2000, 1);
+            continue;
+        }
+        p.con.printAt(row, 3, UsingMask("##) Diam. std:##.## cm -->", {float(i), d}));
+        p.con.setColour(12);
+        p.con.print(verdict == DuctVerdict::TooShort ? "Insufficiente : non  applicabile "
+                                                     : "Eccessivo : non applicabile");
+        p.con.setColour(7);
+        p.con.speaker.tone(200, 1);
+    }
+}
+
+struct Duct { float diameter = 0, area = 0, length = 0; };
+
+// The diameter typed by the user, asked until it gives a usable length; 0 keeps the vent in
+// memory.
+Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
+    for (;;) {
+        p.con.speaker.cue("O4L30CA");
+        BlankRow(p, 25);
+        p.con.locate(25, 3);
+        Duct duct;
+        duct.diameter = Val(p.con.lineInput("Inserisci in cm il diametro prescelto (anche non standard)  : "));
+        if (duct.diameter <= 0) {
+            p.con.printAt(25, 3, "     E' STATO CONFERMATO IL CONTENUTO DELLA MEMORIA (nessuna variazione)     ");
+            return duct;
+        }
+        duct.area = DuctArea(ducts, duct.diameter, p.state.pi);
+        duct.length = DuctLength(duct.area, volume, tuning);
+        p.con.speaker.cue("O4L30CA");
+        BlankRow(p, 26);
+        const DuctVerdict verdict = TypedDuctVerdict(duct.length);
+        if (verdict == DuctVerdict::Usable) {
+            p.con.printAt(25, 3, UsingMask("Diametro inserito : ##.## cm   Lunghezza tubo(i) risultante : ##.## cm",
+                                           {duct.diameter, duct.length}));
+            return duct;
+        }
+        p.con.setColour(12);
+        p.con.printAt(25, 3, UsingMask(verdict == DuctVerdict::TooLong
+                                           ? "il diametro condotto(i)  > =  a  ##.## cm  è ECCESSIVO :   ...premi un tasto"
+                                           : "il diametro condotto(i)  < =  a ##.## cm è INSUFFICIENTE : ...premi un tasto",
+                                       {duct.diameter}));
+        WaitAnyKey(p);
+        p.con.setColour(7);
+        p.con.speaker.cue("L15O0F");
+    }
+}
+
+enum class Answer { Done, Again };
+
+// "Hai finito ?": S keeps the typed duct (a vented box needs one), N starts again.
+Answer AskFinished(Program& p, const Duct& duct, float& areaCm2, float& lengthCm) {
+    for (;;) {
+        p.con.printAt(27, 31, "Hai finito ?   (S/N) ");
+        const std::string key = UpperCase(p.con.waitKey());
+        if (key == "S") {
+            if (duct.diameter > 0) {
+                areaCm2 = duct.area;
+                lengthCm = duct.length;
+            }
+            if (areaCm2 != 0 && lengthCm != 0) return Answer::Done;
+            p.con.speaker.cue("L15O0F");
+            BlankRow(p, 25);
+            BlankRow(p, 27);
+            p.con.setColour(12);
+            p.con.printAt(25, 18, "UN " + p.state.boxTypeText + " NON VA GRANCHE' SENZA TUBO(I) !!!");
+            p.con.printAt(27, 14, "premi un tasto e ricomincia da capo  (numero condotti)");
+            p.con.setColour(7);
+            WaitAnyKey(p);
+            BlankRow(p, 27);
+            return Answer::Again;
+        }
+        if (key == "N") {
+            BlankRow(p, 25);
+            BlankRow(p, 27);
+            return Answer::Again;
+        }
+        p.con.speaker.cue("L15O0F");
+    }
+}
+
+}  // namespace
+
+void VentCalc(Program& p, float vb, float fb) {
+    if (p.state.boxTypeText == "C. SIMMETRICO") {  // the vented chamber
+        vb = p.box.Vb1;
+        fb = p.box.Fc;
+    }
+    float areaCm2 = Fin(p.box.VentArea * 10000.0f);
+    float lengthCm = Fin(p.box.VentLength * 100.0f);
+    for (;;) {
+        DrawPageFrame(p);
+        p.con.speaker.cue("O4L30CA");
+        p.con.printAt(5, 28, "T O R V A L E X   vers. " + p.state.version);
+        p.con.printAt(7, 3, "Calcolo dei condotti con  DIAMETRO STANDARD <KORVANDEL> o scelto da utente :");
+        const int ducts = AskDuctCount(p);
+        p.con.printAt(10, 56, UsingMask(" :## ", {float(ducts)}));
+        p.con.setColour(3);
+        p.con.printAt(12, 3, UsingMask("VALORI in memoria : Volume=###.##lt Fb=###.#Hz Area=###.##cm^2 Lung.=##.##cm",
+                                       {Fin(vb * 1000.0f), fb, areaCm2, lengthCm}));
+        p.con.printAt(13, 3, Dashes76);
+        p.con.setColour(7);
+        ListStandardDiameters(p, ducts, vb, fb);
+        p.con.setColour(3);
+        p.con.printAt(24, 3, Dashes76);
+        p.con.setColour(7);
+        const Duct duct = AskDiameter(p, ducts, vb, fb);
+        p.con.speaker.cue("O4L30CA");
+        BlankRow(p, 27);
+        if (AskFinished(p, duct, areaCm2, lengthCm) == Answer::Done) break;
+    }
+    p.box.VentLength = Div(lengthCm, 100.0f);
+    p.box.VentArea = Div(areaCm2, 10000.0f);
+}
+
+}  // namespace tvx

@@ -1,0 +1,45 @@
+// Text to number and back: Val never fails but with an overflow (6) and never gives a value
+// that is not finite; a number printed without mask reads back as itself.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+
+using namespace tvx;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "val: %s [%s]\n", what, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        if (!std::isfinite(Val(text))) Fail("a value that is not finite", text);
+    } catch (const NumberedError& e) {
+        if (e.number != err::Overflow) Fail("an error other than 6", text);
+    }
+
+    if (size < sizeof(float)) return 0;
+    float x;
+    std::memcpy(&x, data, sizeof x);
+    if (!std::isfinite(x)) return 0;
+    const std::string printed = NumberText(x);
+    if (printed.size() < 3 || (printed.front() != ' ' && printed.front() != '-') ||
+        printed.back() != ' ')
+        Fail("not sign position, digits, blank", printed);
+    if ((printed.front() == '-') != (x < 0)) Fail("sign lost", printed);
+    const float back = Val(printed);
+    // 7 significant digits: within a few units of the 7th digit.
+    if (std::fabs(back - x) > 1e-6f * std::fabs(x)) Fail("does not read back", printed);
+    return 0;
+}

@@ -1,0 +1,396 @@
+// The drive: DOS paths resolved under a Linux directory, random-access record files, text
+// files written safely, the "WRITE #" / "INPUT #" forms and the binary field conversions.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "platform/cp437.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+
+namespace tvx {
+
+namespace fs = std::filesystem;
+
+// ---- paths ---------------------------------------------------------------------------------
+
+namespace {
+
+// Characters DOS refuses in a name ('\' separates, so it never reaches a component).
+bool IllegalInName(char c) {
+    return static_cast<unsigned char>(c) < 32 || std::strchr("\"*+,/:;<=>?[]|", c) != nullptr;
+}
+
+struct Resolved {
+    fs::path path;                        // on the drive
+    std::vector<std::string> components;  // below the root, as found on disk where they exist
+};
+
+// The names of a DOS path below the root, with "." and ".." applied; ".." stops at the root.
+std::vector<std::string> SplitDosPath(std::string_view dosPath, std::string_view currentDir) {
+    if (dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0])))
+        dosPath.remove_prefix(2);  // "C:": the one drive there is
+    std::string full = dosPath.starts_with('\\') ? std::string(dosPath)
+                                                 : std::string(currentDir) + "\\" + std::string(dosPath);
+    std::vector<std::string> names;
+    std::size_t pos = 0;
+    while (pos <= full.size()) {
+        std::size_t end = std::min(full.find('\\', pos), full.size());
+        std::string name = full.substr(pos, end - pos);
+        pos = end + 1;
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+            continue;
+        }
+        if (std::any_of(name.begin(), name.end(), IllegalInName)) RaiseError(err::BadFileName);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The entry of `dir` that a DOS name means: the exact name, else the first case variant in
+// sorted order; empty when there is none.
+std::string FindEntry(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(dir / name, ec)) return name;
+    std::string wanted = UpperCase(name);
+    std::string best;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string candidate = entry.path().filename().string();
+        if (UpperCase(candidate) == wanted && (best.empty() || candidate < best)) best = candidate;
+    }
+    return best;
+}
+
+Resolved ResolveUnder(const fs::path& root, std::string_view dosPath, std::string_view currentDir) {
+    Resolved r{root, {}};
+    bool onDisk = true;
+    for (const std::string& name : SplitDosPath(dosPath, currentDir)) {
+        std::string found = onDisk ? FindEntry(r.path, name) : "";
+        onDisk = !found.empty();
+        r.components.push_back(onDisk ? found : name);
+        r.path /= r.components.back();
+    }
+    return r;
+}
+
+bool IsDirectory(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+}  // namespace
+
+fs::path FileSystem::root() {
+    if (driveRoot.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "tvx-drive-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) RaiseFileError(errno, true);
+        driveRoot = pattern;
+        privateDrive = std::shared_ptr<void>(nullptr, [dir = driveRoot](void*) {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        });
+    }
+    std::error_code ec;
+    fs::create_directories(driveRoot, ec);
+    if (ec) RaiseFileError(ec.value(), true);
+    return driveRoot;
+}
+
+fs::path FileSystem::resolve(std::string_view dosPath) { return ResolveUnder(root(), dosPath, currentDir).path; }
+
+bool FileSystem::exists(std::string_view dosPath) {
+    std::error_code ec;
+    return fs::exists(resolve(dosPath), ec);
+}
+
+void FileSystem::changeDir(std::string_view dosPath) {
+    Resolved r = ResolveUnder(root(), dosPath, currentDir);
+    if (!IsDirectory(r.path)) RaiseError(err::PathNotFound);
+    std::string dos;
+    for (const std::string& name : r.components) dos += "\\" + name;
+    currentDir = dos.empty() ? "\\" : dos;
+}
+
+void FileSystem::makeDirs(std::string_view dosPath) {
+    Resolved r = ResolveUnder(root(), dosPath, currentDir);
+    fs::path p = root();
+    for (const std::string& name : r.components) {
+        p /= name;
+        if (IsDirectory(p)) continue;
+        if (::mkdir(p.c_str(), 0777) != 0) RaiseFileError(errno == EEXIST ? ENOTDIR : errno, true);
+    }
+}
+
+std::vector<std::string> FileSystem::list(std::string_view dosDir) {
+    fs::path dir = resolve(dosDir);
+    if (!IsDirectory(dir)) RaiseError(err::PathNotFound);
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+    if (ec) RaiseFileError(ec.value(), true);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RaiseFileError(int errnoValue, bool pathPart) {
+    switch (errnoValue) {
+    case ENOENT: RaiseError(pathPart ? err::PathNotFound : err::FileNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS: RaiseError(err::PermissionDenied);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: RaiseError(err::DiskFull);
+    case EIO: RaiseError(err::DeviceIO);
+    case ENAMETOOLONG:
+    case EINVAL: RaiseError(err::BadFileName);
+    case ENOTDIR: RaiseError(err::PathNotFound);
+    case EMFILE:
+    case ENFILE: RaiseError(err::TooManyFiles);
+    default: RaiseError(err::PathAccess);
+    }
+}
+
+namespace {
+
+// ENOENT for a file means "not found" only when its directory exists.
+[[noreturn]] void RaiseOpenError(int errnoValue, const fs::path& file) {
+    RaiseFileError(errnoValue, errnoValue == ENOENT && !IsDirectory(file.parent_path()));
+}
+
+void WriteAll(int fd, std::string_view bytes, off_t offset, bool positioned) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done))
+                               : ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) RaiseFileError(errno);
+        if (n == 0) RaiseError(err::DiskFull);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+// ---- random-access files -------------------------------------------------------------------
+
+RandomFile::RandomFile(FileSystem& files, std::string_view dosPath, int recordLength) : recordLength_(recordLength) {
+    if (recordLength < 1 || recordLength > 32767) RaiseError(err::IllegalCall);
+    fs::path path = files.resolve(dosPath);
+    if (IsDirectory(path)) RaiseError(err::PathAccess);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) RaiseOpenError(errno, path);
+}
+
+RandomFile::~RandomFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+long RandomFile::lengthBytes() const {
+    if (fd_ < 0) RaiseError(err::BadFileNumber);
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0) RaiseFileError(errno);
+    return static_cast<long>(st.st_size);
+}
+
+std::string RandomFile::readRecord(long n) {
+    if (fd_ < 0) RaiseError(err::BadFileNumber);
+    if (n < 1) RaiseError(err::BadRecordNumber);
+    std::string bytes(static_cast<std::size_t>(recordLength_), '\0');
+    off_t offset = static_cast<off_t>(n - 1) * recordLength_;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) RaiseFileError(errno);
+        if (got == 0) break;  // past the end: the rest stays zero
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
+void RandomFile::writeRecord(long n, const std::string& bytes) {
+    if (fd_ < 0) RaiseError(err::BadFileNumber);
+    if (n < 1) RaiseError(err::BadRecordNumber);
+    if (bytes.size() > static_cast<std::size_t>(recordLength_)) RaiseError(err::IllegalCall);
+    std::string record = bytes;
+    record.resize(static_cast<std::size_t>(recordLength_), '\0');
+    WriteAll(fd_, record, static_cast<off_t>(n - 1) * recordLength_, true);
+}
+
+void RandomFile::close() {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) RaiseFileError(errno);
+}
+
+// ---- text files ----------------------------------------------------------------------------
+
+void WriteTextFile(FileSystem& files, std::string_view dosPath, std::string_view utf8) {
+    fs::path path = files.resolve(dosPath);
+    if (IsDirectory(path)) RaiseError(err::PathAccess);
+    // Written beside the target and renamed over it: a failed write never leaves half a file.
+    std::string temp = (path.parent_path() / ".tvx-write-XXXXXX").string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) RaiseOpenError(errno, path);
+    try {
+        ::fchmod(fd, 0644);
+        WriteAll(fd, ToCp437(utf8), 0, false);
+        if (::close(fd) != 0) {
+            fd = -1;
+            RaiseFileError(errno);
+        }
+        fd = -1;
+        if (::rename(temp.c_str(), path.c_str()) != 0) RaiseFileError(errno);
+    } catch (...) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
+    fs::path path = files.resolve(dosPath);
+    if (IsDirectory(path)) RaiseError(err::PathAccess);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) RaiseOpenError(errno, path);
+    std::string bytes;
+    char buffer[4096];
+    while (true) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            int e = errno;
+            ::close(fd);
+            RaiseFileError(e);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return FromCp437(bytes);
+}
+
+std::string WriteFormat(const std::vector<WriteItem>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ',';
+        if (const auto* text = std::get_if<std::string>(&items[i])) out += "\"" + *text + "\"";
+        else out += Trim(NumberText(std::get<float>(items[i])));
+    }
+    return out;
+}
+
+// ---- sequential input ----------------------------------------------------------------------
+
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+constexpr char EndOfFileMark = '\x1a';  // DOS editors end text files with Ctrl-Z
+
+}  // namespace
+
+SequentialReader::SequentialReader(std::string text) : text_(std::move(text)) {
+    std::size_t mark = text_.find(EndOfFileMark);
+    if (mark != std::string::npos) text_.resize(mark);
+}
+
+bool SequentialReader::atEnd() const {
+    std::size_t k = pos_;
+    while (k < text_.size() && (text_[k] == ' ' || IsLineEnd(text_[k]))) ++k;
+    return k >= text_.size();
+}
+
+namespace {
+
+// After an item: blanks, then one comma or one line end (CR LF counts as one).
+void SkipSeparator(const std::string& text, std::size_t& pos) {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    if (pos >= text.size()) return;
+    if (text[pos] == ',') {
+        ++pos;
+    } else if (IsLineEnd(text[pos])) {
+        if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+        ++pos;
+    }
+}
+
+}  // namespace
+
+std::string SequentialReader::readText() {
+    if (atEnd()) RaiseError(err::InputPastEnd);
+    while (text_[pos_] == ' ' || IsLineEnd(text_[pos_])) ++pos_;
+    std::string item;
+    if (text_[pos_] == '"') {
+        std::size_t close = text_.find('"', pos_ + 1);
+        if (close == std::string::npos) close = text_.size();
+        item = text_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = std::min(close + 1, text_.size());
+        // Anything between the closing quote and the separator is not part of the item.
+        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+    } else {
+        std::size_t end = pos_;
+        while (end < text_.size() && text_[end] != ',' && !IsLineEnd(text_[end])) ++end;
+        item = TrimRight(text_.substr(pos_, end - pos_));
+        pos_ = end;
+    }
+    SkipSeparator(text_, pos_);
+    return item;
+}
+
+float SequentialReader::readNumber() {
+    if (atEnd()) RaiseError(err::InputPastEnd);
+    while (text_[pos_] == ' ' || IsLineEnd(text_[pos_])) ++pos_;
+    // A number ends at a blank as well: "1             NAME" is a number and then a text.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != ' ' && text_[end] != ',' && !IsLineEnd(text_[end])) ++end;
+    float value = Val(text_.substr(pos_, end - pos_));
+    pos_ = end;
+    SkipSeparator(text_, pos_);
+    return value;
+}
+
+// ---- binary fields -------------------------------------------------------------------------
+
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "IEEE single precision");
+
+std::string SingleToBytes(float x) {
+    uint32_t bits = std::bit_cast<uint32_t>(x);
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);  // least significant first
+    return b;
+}
+
+float BytesToSingle(std::string_view b4) {
+    if (b4.size() < 4) RaiseError(err::IllegalCall);
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(static_cast<unsigned char>(b4[i])) << (8 * i);
+    return std::bit_cast<float>(bits);
+}
+
+std::string IntegerToBytes(int16_t x) {
+    auto bits = static_cast<uint16_t>(x);
+    return {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+}
+
+int16_t BytesToInteger(std::string_view b2) {
+    if (b2.size() < 2) RaiseError(err::IllegalCall);
+    auto bits = static_cast<uint16_t>(static_cast<unsigned char>(b2[0]) | (static_cast<unsigned char>(b2[1]) << 8));
+    return static_cast<int16_t>(bits);
+}
+
+}  // namespace tvx

@@ -1,0 +1,433 @@
+// The virtual dot-matrix printer, in three layers:
+//   - the interpreter: job bytes -> sheets of text runs and bit-image lines (no drawing);
+//   - the renderer: a sheet -> ink dots on a 360 dpi raster, characters from the 8x16 screen
+//     font and box-drawing characters drawn as lines that join across cells;
+//   - the output: rasters -> PDF pages through cairo, one file per job in PRINTOUT.
+#include "platform/virtual_printer.h"
+
+#include <cairo/cairo-pdf.h>
+#include <cairo/cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/font.h"
+#include "platform/numbered_error.h"
+
+namespace tvx {
+
+// ---- interpreter ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr char ESC = 27;
+constexpr char LF = 10, FF = 12, CR = 13, SO = 14, SI = 15, DC2 = 18, DC4 = 20;
+
+// Column pitch of the bit-image densities of ESC * m, in 1/720 inch.
+int ImageColumnPitch720(int mode) {
+    switch (mode) {
+        case 1: case 2: return 6;   // 120 dpi
+        case 3: return 3;           // 240 dpi
+        case 4: return 9;           // 80 dpi
+        case 5: return 10;          // 72 dpi
+        case 6: return 8;           // 90 dpi
+        default: return 12;         // 60 dpi
+    }
+}
+
+class Interpreter {
+public:
+    std::vector<PrintedSheet> run(std::string_view bytes) {
+        std::size_t i = 0;
+        while (i < bytes.size()) i = step(bytes, i);
+        return finish();
+    }
+
+private:
+    std::vector<PrintedSheet> sheets_;
+    long y_ = TopOfForm216;   // head position from the top of the job's first sheet
+    int x_ = LeftMargin720;
+    bool condensed_ = false, doubleWidth_ = false, doubleStrike_ = false, emphasised_ = false;
+    // ESC J has moved the paper for this line: the line end the program sends after it is
+    // already done, so it only brings the head back. This is what lets the bands of a screen
+    // hard copy (CR, ESC J 21, CR LF, band) join up into one picture.
+    bool lineAdvanced_ = false;
+
+    long sheetIndex() const { return y_ / SheetHeight216; }
+    int sheetY() const { return static_cast<int>(y_ % SheetHeight216); }
+    int rightEdge() const { return LeftMargin720 + LineLength720; }
+    int pitch() const { return (condensed_ ? CondensedPitch720 : PicaPitch720) * (doubleWidth_ ? 2 : 1); }
+
+    PrintedSheet& sheet() {
+        if (static_cast<long>(sheets_.size()) <= sheetIndex()) sheets_.resize(sheetIndex() + 1);
+        return sheets_[sheetIndex()];
+    }
+
+    void lineEnd() {   // what the printer does with LF: the line is done, the paper moves on
+        x_ = LeftMargin720;
+        doubleWidth_ = false;
+        if (lineAdvanced_) lineAdvanced_ = false;
+        else y_ += LineSpacing216;
+    }
+
+    void formFeed() {
+        x_ = LeftMargin720;
+        doubleWidth_ = false;
+        lineAdvanced_ = false;
+        long next = sheetIndex() * SheetHeight216 + TopOfForm216;
+        if (next <= y_) next += SheetHeight216;
+        y_ = next;
+    }
+
+    void printCharacter(uint8_t code) {
+        if (x_ + pitch() > rightEdge()) {   // the line is full: the printer ends it itself
+            x_ = LeftMargin720;
+            doubleWidth_ = false;
+            y_ += LineSpacing216;
+        }
+        lineAdvanced_ = false;
+        PrintedSheet& s = sheet();
+        const int w = pitch();
+        if (!s.texts.empty()) {
+            PrintedText& last = s.texts.back();
+            if (last.y216 == sheetY() && last.pitch720 == w && last.doubleStrike == doubleStrike_ &&
+                last.emphasised == emphasised_ &&
+                last.x720 + static_cast<int>(last.codes.size()) * w == x_) {
+                last.codes += static_cast<char>(code);
+                x_ += w;
+                return;
+            }
+        }
+        s.texts.push_back({x_, sheetY(), w, doubleStrike_, emphasised_, std::string(1, static_cast<char>(code))});
+        x_ += w;
+    }
+
+    // ESC * m nL nH and the columns; returns the index after the sequence.
+    std::size_t bitImage(std::string_view b, std::size_t i) {
+        if (i + 4 >= b.size()) return b.size();
+        const int mode = static_cast<uint8_t>(b[i + 2]);
+        const std::size_t count = static_cast<uint8_t>(b[i + 3]) + 256u * static_cast<uint8_t>(b[i + 4]);
+        const std::size_t start = i + 5;
+        const std::string_view data = b.substr(start, std::min(count, b.size() - start));
+        const int colPitch = ImageColumnPitch720(mode);
+        const std::size_t fits = x_ < rightEdge() ? static_cast<std::size_t>((rightEdge() - x_) / colPitch) : 0;
+        lineAdvanced_ = false;
+        sheet().images.push_back({x_, sheetY(), colPitch, std::string(data.substr(0, std::min(fits, data.size())))});
+        x_ += static_cast<int>(std::min(fits, data.size())) * colPitch;
+        return start + data.size();
+    }
+
+    std::size_t escape(std::string_view b, std::size_t i) {
+        if (i + 1 >= b.size()) return b.size();
+        switch (b[i + 1]) {
+            case 'G': doubleStrike_ = true; break;
+            case 'H': doubleStrike_ = false; break;
+            case 'E': emphasised_ = true; break;
+            case 'F': emphasised_ = false; break;
+            case SO: doubleWidth_ = true; break;
+            case SI: condensed_ = true; break;
+            case 'J':
+                if (i + 2 >= b.size()) return b.size();
+                y_ += static_cast<uint8_t>(b[i + 2]);
+                lineAdvanced_ = true;
+                return i + 3;
+            case '*': return bitImage(b, i);
+            default: break;   // a command this printer does not know: skipped
+        }
+        return i + 2;
+    }
+
+    std::size_t step(std::string_view b, std::size_t i) {
+        const char c = b[i];
+        switch (c) {
+            case ESC: return escape(b, i);
+            case CR: x_ = LeftMargin720; doubleWidth_ = false; break;
+            case LF: lineEnd(); break;
+            case FF: formFeed(); break;
+            case SO: doubleWidth_ = true; break;
+            case DC4: doubleWidth_ = false; break;
+            case SI: condensed_ = true; break;
+            case DC2: condensed_ = false; break;
+            default:
+                if (static_cast<uint8_t>(c) >= 32 && c != 127) printCharacter(static_cast<uint8_t>(c));
+                break;
+        }
+        return i + 1;
+    }
+
+    std::vector<PrintedSheet> finish() {
+        // Sheets the paper has passed come out even when blank; the sheet under the head
+        // only when something is printed on it.
+        std::size_t count = static_cast<std::size_t>(sheetIndex());
+        if (static_cast<long>(sheets_.size()) > sheetIndex() && !sheets_[sheetIndex()].blank()) ++count;
+        sheets_.resize(count);
+        return std::move(sheets_);
+    }
+};
+
+}  // namespace
+
+std::vector<PrintedSheet> InterpretPrinterBytes(std::string_view bytes) {
+    return Interpreter().run(bytes);
+}
+
+// ---- renderer ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr double PxPer720 = RasterDpi / 720.0;
+constexpr double PxPer216 = RasterDpi / 216.0;
+constexpr double LineHeightPx = LineSpacing216 * PxPer216;   // one character cell, 1/6 inch
+constexpr double DotDiameterPx = 5.0;                          // a pin's dot, about 0.35 mm
+constexpr double StrokePx = 4.5;                               // box-drawing lines
+constexpr double DoubleStrikeShiftPx = PxPer216;               // second pass 1/216 inch lower
+constexpr double EmphasisShiftPx = RasterDpi / 120.0;          // second pass half a dot right
+
+class Raster {
+public:
+    explicit Raster(SheetRaster& r) : r_(r) {}
+
+    void dot(double cx, double cy) {
+        const double radius = DotDiameterPx / 2;
+        const int x1 = static_cast<int>(std::floor(cx - radius)), x2 = static_cast<int>(std::ceil(cx + radius));
+        const int y1 = static_cast<int>(std::floor(cy - radius)), y2 = static_cast<int>(std::ceil(cy + radius));
+        for (int y = std::max(y1, 0); y <= std::min(y2, r_.height - 1); ++y)
+            for (int x = std::max(x1, 0); x <= std::min(x2, r_.width - 1); ++x) {
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                if (dx * dx + dy * dy <= radius * radius) r_.ink[static_cast<std::size_t>(y) * r_.width + x] = 1;
+            }
+    }
+
+    void rect(double x1, double y1, double x2, double y2) {
+        const int ix1 = std::max(0, static_cast<int>(std::lround(x1)));
+        const int ix2 = std::min(r_.width, static_cast<int>(std::lround(x2)));
+        const int iy1 = std::max(0, static_cast<int>(std::lround(y1)));
+        const int iy2 = std::min(r_.height, static_cast<int>(std::lround(y2)));
+        for (int y = iy1; y < iy2; ++y)
+            std::fill_n(r_.ink.begin() + static_cast<std::ptrdiff_t>(y) * r_.width + ix1, std::max(0, ix2 - ix1), 1);
+    }
+
+private:
+    SheetRaster& r_;
+};
+
+// The arms of a box-drawing character: 0 none, 1 single line, 2 double line.
+struct Arms { uint8_t up, down, left, right; };
+
+bool BoxArms(uint8_t code, Arms& arms) {
+    static const Arms table[] = {
+        {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0},  // B3-B8
+        {2, 2, 2, 0}, {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0},  // B9-BE
+        {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1},  // BF-C4
+        {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},  // C5-CA
+        {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1},  // CB-D0
+        {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1},  // D1-D6
+        {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},                              // D7-DA
+    };
+    if (code < 0xB3 || code > 0xDA) return false;
+    arms = table[code - 0xB3];
+    return true;
+}
+
+// Where a line of an arm starts, measured from the cell centre towards the arm's edge, so that
+// it meets the lines crossing it. `sameSide` and `otherSide` are the weights of the
+// perpendicular arms on the line's own side and on the other side (for a single line, simply
+// the two perpendicular arms); `offset` is where double perpendicular lines lie.
+double ArmStart(int weight, int sameSide, int otherSide, double offset, double half) {
+    if (weight == 2) {
+        if (sameSide == 2) return offset - half;      // stops at the inner line
+        if (otherSide == 2) return -offset - half;    // outer line of a corner
+        return -half;
+    }
+    if (sameSide == 2 && otherSide == 2) return offset - half;   // meets a double line passing by
+    if (sameSide == 2 || otherSide == 2) return -offset - half;  // reaches the far line of a corner
+    return -half;
+}
+
+// Box-drawing and block characters drawn as lines and areas filling the whole cell, so that
+// frames join from character to character and from line to line.
+bool DrawCellGraphic(Raster& r, uint8_t code, double x0, double y0, double w, double h, double stroke) {
+    switch (code) {
+        case 0xDB: r.rect(x0, y0, x0 + w, y0 + h); return true;
+        case 0xDC: r.rect(x0, y0 + h / 2, x0 + w, y0 + h); return true;
+        case 0xDD: r.rect(x0, y0, x0 + w / 2, y0 + h); return true;
+        case 0xDE: r.rect(x0 + w / 2, y0, x0 + w, y0 + h); return true;
+        case 0xDF: r.rect(x0, y0, x0 + w, y0 + h / 2); return true;
+        default: break;
+    }
+    Arms a{};
+    if (!BoxArms(code, a)) return false;
+    const double cx = x0 + w / 2, cy = y0 + h / 2, half = stroke / 2;
+    const double dx = std::max(w / 6, 5.0);   // half the gap of a double vertical line
+    const double dy = 6.0;                      // half the gap of a double horizontal line
+    // Horizontal arms: lines at cy (single) or cy -/+ dy (double).
+    for (int dir : {-1, 1}) {
+        const int weight = dir < 0 ? a.left : a.right;
+        if (weight == 0) continue;
+        for (int side = weight == 2 ? -1 : 0; side <= (weight == 2 ? 1 : 0); side += 2) {  // the lines of the arm
+            const int same = side < 0 ? a.up : side > 0 ? a.down : a.up;
+            const int other = side < 0 ? a.down : side > 0 ? a.up : a.down;
+            const double start = ArmStart(weight, same, other, dx, half);
+            const double ly = cy + side * dy;
+            if (dir > 0) r.rect(cx + start, ly - half, x0 + w, ly + half);
+            else r.rect(x0, ly - half, cx - start, ly + half);
+        }
+    }
+    // Vertical arms: lines at cx (single) or cx -/+ dx (double).
+    for (int dir : {-1, 1}) {
+        const int weight = dir < 0 ? a.up : a.down;
+        if (weight == 0) continue;
+        for (int side = weight == 2 ? -1 : 0; side <= (weight == 2 ? 1 : 0); side += 2) {  // the lines of the arm
+            const int same = side < 0 ? a.left : side > 0 ? a.right : a.left;
+            const int other = side < 0 ? a.right : side > 0 ? a.left : a.right;
+            const double start = ArmStart(weight, same, other, dy, half);
+            const double lx = cx + side * dx;
+            if (dir > 0) r.rect(lx - half, cy + start, lx + half, y0 + h);
+            else r.rect(lx - half, y0, lx + half, cy - start);
+        }
+    }
+    return true;
+}
+
+// A character from the 8x16 font, each lit pixel a pin dot; dots further apart than a dot's
+// width (double width) are printed twice, as the printer does.
+void DrawGlyphDots(Raster& r, uint8_t code, double x0, double y0, double w) {
+    const uint8_t* rows = Glyph(code);
+    const double colStep = w / 8, rowStep = LineHeightPx / 16;
+    const int repeats = static_cast<int>(std::ceil(colStep / (DotDiameterPx * 0.9)));
+    for (int gy = 0; gy < 16; ++gy)
+        for (int gx = 0; gx < 8; ++gx) {
+            if (!(rows[gy] & (0x80 >> gx))) continue;
+            for (int k = 0; k < repeats; ++k)
+                r.dot(x0 + (gx + (k + 0.5) / repeats) * colStep, y0 + (gy + 0.5) * rowStep);
+        }
+}
+
+void DrawText(Raster& r, const PrintedText& t, double shiftX, double shiftY) {
+    const double w = t.pitch720 * PxPer720;
+    const double stroke = StrokePx + (t.doubleStrike || t.emphasised ? 1.5 : 0);
+    for (std::size_t i = 0; i < t.codes.size(); ++i) {
+        const uint8_t code = static_cast<uint8_t>(t.codes[i]);
+        if (code == ' ') continue;
+        const double x0 = (t.x720 + static_cast<double>(i) * t.pitch720) * PxPer720 + shiftX;
+        const double y0 = t.y216 * PxPer216 + shiftY;
+        if (!DrawCellGraphic(r, code, x0, y0, w, LineHeightPx, stroke)) DrawGlyphDots(r, code, x0, y0, w);
+    }
+}
+
+void DrawImage(Raster& r, const PrintedImage& image) {
+    for (std::size_t i = 0; i < image.columns.size(); ++i) {
+        const uint8_t column = static_cast<uint8_t>(image.columns[i]);
+        const double cx = (image.x720 + (i + 0.5) * image.columnPitch720) * PxPer720;
+        for (int pin = 0; pin < 8; ++pin)
+            if (column & (0x80 >> pin))
+                r.dot(cx, (image.y216 + (pin + 0.5) * PinSpacing216) * PxPer216);
+    }
+}
+
+}  // namespace
+
+SheetRaster RasterizeSheet(const PrintedSheet& sheet) {
+    SheetRaster out;
+    out.width = SheetWidth720 * RasterDpi / 720;
+    out.height = SheetHeight216 * RasterDpi / 216;
+    out.ink.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    Raster r(out);
+    for (const PrintedText& t : sheet.texts) {
+        DrawText(r, t, 0, 0);
+        if (t.doubleStrike) DrawText(r, t, 0, DoubleStrikeShiftPx);
+        if (t.emphasised) DrawText(r, t, EmphasisShiftPx, 0);
+    }
+    for (const PrintedImage& image : sheet.images) DrawImage(r, image);
+    return out;
+}
+
+// ---- output --------------------------------------------------------------------------------
+
+namespace {
+
+// The raster as a cairo 1-bit surface (pixels packed into native-endian 32-bit words, the
+// first pixel in the lowest bit on this little-endian machine).
+cairo_surface_t* InkSurface(const SheetRaster& raster) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, raster.width, raster.height);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < raster.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::fill_n(row, stride / 4, 0u);
+        const uint8_t* ink = &raster.ink[static_cast<std::size_t>(y) * raster.width];
+        for (int x = 0; x < raster.width; ++x)
+            if (ink[x]) row[x >> 5] |= 1u << (x & 31);
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+}  // namespace
+
+void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file) {
+    const double pointsPerPx = 72.0 / RasterDpi;
+    cairo_surface_t* pdf = cairo_pdf_surface_create(file.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0);
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, "TORVALEX");
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "TORVALEX");
+    cairo_t* cr = cairo_create(pdf);
+    for (const PrintedSheet& sheet : sheets) {
+        if (!sheet.blank()) {
+            cairo_surface_t* ink = InkSurface(RasterizeSheet(sheet));
+            cairo_save(cr);
+            cairo_scale(cr, pointsPerPx, pointsPerPx);
+            cairo_set_source_rgb(cr, 0.13, 0.13, 0.16);   // a black ribbon, slightly worn
+            cairo_pattern_t* mask = cairo_pattern_create_for_surface(ink);
+            cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+            cairo_mask(cr, mask);
+            cairo_pattern_destroy(mask);
+            cairo_restore(cr);
+            cairo_surface_destroy(ink);
+        }
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    const cairo_status_t status = cairo_surface_status(pdf);
+    cairo_surface_destroy(pdf);
+    if (status != CAIRO_STATUS_SUCCESS) RaiseError(err::PrinterFault);
+}
+
+std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
+    std::filesystem::path path = directory / (std::string(stamp) + ".pdf");
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = directory / (std::string(stamp) + "_" + std::to_string(n) + ".pdf");
+    return path;
+}
+
+// ---- the sink ------------------------------------------------------------------------------
+
+void VirtualPrinter::endJob() {
+    const std::string bytes = std::move(job);
+    job.clear();
+    const std::vector<PrintedSheet> sheets = InterpretPrinterBytes(bytes);
+    if (sheets.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec) RaiseError(err::PrinterFault);
+    const std::filesystem::path file = PrintoutPath(directory, std::time(nullptr));
+    WritePrintoutPdf(sheets, file);
+    lastPrintout = file;
+}
+
+VirtualPrinter::~VirtualPrinter() {
+    if (job.empty()) return;
+    try {
+        endJob();
+    } catch (...) {
+        // The program is ending: there is nobody left to tell.
+    }
+}
+
+}  // namespace tvx

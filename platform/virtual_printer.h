@@ -1,0 +1,87 @@
+#pragma once
+// The virtual printer: a 9-pin dot-matrix printer of the Epson class on 8.5 x 11 inch continuous
+// form. An interpreter turns the bytes of one print job into sheets of text runs and bit-image
+// bands (pure data, so the escape sequences can be tested without drawing); a renderer then
+// prints those sheets dot by dot and writes them as one PDF.
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvx {
+
+// ---- sheet geometry: horizontal positions in 1/720 inch, vertical ones in 1/216 inch, both
+// from the top left corner of the sheet ----
+constexpr int SheetWidth720 = 6120;        // 8.5 in
+constexpr int SheetHeight216 = 2376;       // 11 in: 66 lines at 6 lines per inch
+constexpr int LeftMargin720 = 180;         // the 8-inch line is centred on the sheet
+constexpr int LineLength720 = 5760;        // 80 characters at 10 per inch
+constexpr int TopOfForm216 = 72;           // the head's first line, a third of an inch down
+constexpr int LineSpacing216 = 36;         // 1/6 inch
+constexpr int PicaPitch720 = 72;           // 10 characters per inch
+constexpr int CondensedPitch720 = 42;      // 17.1 characters per inch
+constexpr int PinSpacing216 = 3;           // 1/72 inch between two pins of the head
+
+// Characters printed side by side with the same pitch and weight. `pitch720` is the width of
+// one character (doubled in double width); `codes` are code-page-437 bytes.
+struct PrintedText {
+    int x720 = 0, y216 = 0;
+    int pitch720 = PicaPitch720;
+    bool doubleStrike = false, emphasised = false;
+    std::string codes;
+};
+
+// One bit-image line: one byte per column, bit 7 the top pin; the top pin prints at y216.
+struct PrintedImage {
+    int x720 = 0, y216 = 0;
+    int columnPitch720 = 8;    // ESC * 6: 90 dots per inch
+    std::string columns;
+};
+
+struct PrintedSheet {
+    std::vector<PrintedText> texts;
+    std::vector<PrintedImage> images;
+    bool blank() const { return texts.empty() && images.empty(); }
+};
+
+// The sheets one job puts out: every sheet the paper passed, and the one under the head if
+// something is printed on it. A job that prints nothing gives no sheet.
+std::vector<PrintedSheet> InterpretPrinterBytes(std::string_view bytes);
+
+// ---- rendering ----
+constexpr int RasterDpi = 360;
+
+// A sheet printed as ink dots: one byte per pixel, 1 = ink.
+struct SheetRaster {
+    int width = 0, height = 0;
+    std::vector<uint8_t> ink;
+    bool inked(int x, int y) const { return ink[static_cast<std::size_t>(y) * width + x] != 0; }
+};
+SheetRaster RasterizeSheet(const PrintedSheet& sheet);
+
+// Writes the sheets as one PDF (8.5 x 11 inch pages); failures raise printer error 25.
+void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file);
+
+// The file for a job finished at `when` (local time): DIR/2026-12-23_101530.pdf, or with
+// "_2", "_3" ... when that name is taken.
+std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::time_t when);
+
+// The printer sink: collects a job's bytes and puts the job out as a PDF in `directory` when it
+// ends. A job still pending when the printer is destroyed is put out then.
+struct VirtualPrinter {
+    std::filesystem::path directory;
+    std::string job;                      // bytes of the job in progress
+    std::filesystem::path lastPrintout;   // the last PDF written, empty before
+
+    explicit VirtualPrinter(std::filesystem::path dir) : directory(std::move(dir)) {}
+    ~VirtualPrinter();
+    VirtualPrinter(const VirtualPrinter&) = delete;
+    VirtualPrinter& operator=(const VirtualPrinter&) = delete;
+
+    void write(const std::string& bytes) { job += bytes; }
+    void endJob();
+};
+
+}  // namespace tvx

@@ -1,0 +1,228 @@
+// The archive browser: searches, stepping, deletion, the expanded table, leaving, quick access.
+#include <gtest/gtest.h>
+
+#include "archive/archive.h"
+#include "tests/archive/archive_fixture.h"
+
+namespace tvx {
+namespace {
+
+struct BrowserFixture : ::testing::Test {
+    Program p;
+    void SetUp() override
+    {
+        WriteArchive(p, SampleWoofers());
+        p.woofer = Woofer("OLDMAKER", "OLD");
+        p.woofer.Ragg = 0.5f;
+        p.derived.BxL = 1.25f;
+    }
+    // Runs the interactive procedure; every key must be used.
+    void Browse(const char* keys)
+    {
+        p.con.queueKeys(keys);
+        ArchiveProcedure(p, "");
+        EXPECT_TRUE(p.con.keys.empty()) << keys;
+    }
+    void ExpectChosen(const char* name, int recordNo)
+    {
+        EXPECT_EQ(p.state.archiveAborted, 0);
+        EXPECT_EQ(p.woofer.Name, name);
+        EXPECT_EQ(p.woofer.ArchiveRecordNo, recordNo);
+    }
+    void ExpectOldWoofer()
+    {
+        EXPECT_EQ(p.state.archiveAborted, 1);
+        EXPECT_EQ(p.woofer.Name, "OLD");
+        EXPECT_EQ(p.woofer.Maker, "OLDMAKER");
+        EXPECT_EQ(p.woofer.Fs, 30);
+        EXPECT_EQ(p.woofer.Qe, 0.4f);
+        EXPECT_EQ(p.derived.BxL, 1.25f);
+    }
+};
+
+TEST_F(BrowserFixture, MakerSearchShowsTheFirstMatch)
+{
+    Browse("F" "auralis{ENTER}" "E");
+    ExpectChosen("AW-200", 1);
+    const TransducerParams& w = p.woofer;
+    EXPECT_EQ(w.Maker, "AURALIS");  // upper case in memory
+    EXPECT_EQ(w.Verified, "SI");
+    EXPECT_EQ(w.Ragg, 0.5f);        // not part of the record
+    EXPECT_EQ(TextAt(p, 15, 3, 20), "DATI SINTETICI ---->");
+    EXPECT_EQ(TextAt(p, 15, 25, 20), "PRODUTTORE : AURALIS");
+    EXPECT_EQ(TextAt(p, 15, 52, 16), "MODELLO : AW-200");
+    EXPECT_EQ(TextAt(p, 17, 3, 18), "DATI VERIFIC. : SI");
+    EXPECT_EQ(TextAt(p, 17, 25, 12), "Fs = 31.0 Hz");
+    EXPECT_EQ(TextAt(p, 17, 40, 13), "Vas =.100 m^3");
+    EXPECT_EQ(TextAt(p, 17, 55, 8), "Qt =.353");
+    EXPECT_EQ(TextAt(p, 17, 66, 11), "RECORD =  1");
+    EXPECT_EQ(TrimRight(TextAt(p, 19, 3, 70)), "ANNOTAZIONI [event.] :nota");
+    EXPECT_EQ(TextAt(p, 22, 3, 76),
+              ">Avanti      [ A ]   >Elaboraz.   [ E ]   >Indietro[ I ]   >Cancellaz.[ C ]");
+    EXPECT_EQ(TextAt(p, 24, 3, 60), ">Avanti+Print[ P ]   >Dati espansi[ D ]   >Uscita  [ Q ]    ");
+}
+
+TEST_F(BrowserFixture, SearchesCompareWholeTexts)
+{
+    struct Case { const char* keys; const char* chosen; int recordNo; };
+    const Case cases[] = {
+        // "AURAL" and "AURALIS PR" begin stored makers but match none of them.
+        {"Faural{ENTER} " "Faurali pr{ENTER} " "Fauralis pro{ENTER}E", "AP-1", 5},
+        // The name search takes the record at once, without a browse screen.
+        {"Waw-25{ENTER} " "aw-250{ENTER}", "AW-250", 3},
+        {"WNT-380{ENTER}", "NT-380", 4},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Browse(c.keys);
+        ExpectChosen(c.chosen, c.recordNo);
+    }
+}
+
+TEST_F(BrowserFixture, MakerSearchReversesAtTheEnds)
+{
+    // Matches 1 and 3. A from 3 runs off the end: message, then back to the last match (3).
+    // I from 1 runs off the start: message, then forward to 1 again.
+    Browse("Fauralis{ENTER}" "A" "A" " " "I" "I" " " "A" "E");
+    ExpectChosen("AW-250", 3);
+    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 2);
+
+    Browse("Fauralis{ENTER}" "I" " " "E");
+    ExpectChosen("AW-200", 1);
+}
+
+TEST_F(BrowserFixture, RecordSearchStepsThroughEveryRecord)
+{
+    Browse("R2{ENTER}" "I" "I" " " "A" "A" "E");
+    ExpectChosen("BW12", 2);
+    EXPECT_EQ(TextAt(p, 17, 66, 11), "RECORD =  2");
+
+    Browse("R5{ENTER}" "A" " " "E");  // past the end: message, then backwards to 5
+    ExpectChosen("AP-1", 5);
+}
+
+TEST_F(BrowserFixture, UnusableKeysAreRefused)
+{
+    Browse("X" "R0{ENTER}" "R6{ENTER}" "F{ENTER}" "W{ENTER}" "Wabcdefghijklmnopq{ENTER}" "Q");
+    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 6);
+    ExpectOldWoofer();
+    EXPECT_EQ(TextAt(p, 15, 12, 68), "  F...Per FABBRICANTE   W...Per nome Woofer   R...Per numero RECORD");
+    EXPECT_EQ(TextAt(p, 19, 12, 68), "  P...Per STAMPA CATALOGO                     Q...Per   ABBANDONARE");
+    EXPECT_EQ(TextAt(p, 8, 20, 42), "PROCEDURA GESTIONE  ARCHIVIO TRASDUTTORI :");
+}
+
+TEST_F(BrowserFixture, RecordPromptShowsTheCount)
+{
+    p.con.queueKeys("R");
+    EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
+    EXPECT_EQ(TextAt(p, 17, 3, 54), "Digita il numero esatto del record [ max 5 ] ..... : ? ");
+    ExpectOldWoofer();  // an abandoned procedure leaves the old woofer too
+}
+
+TEST_F(BrowserFixture, DeletingNeedsConfirmation)
+{
+    const std::string before = ArchiveBytes(p);
+    // Declined: the tone, nothing written.
+    Browse("Fnordton{ENTER}" "C" "x" "E");
+    ExpectChosen("NT-380", 4);
+    EXPECT_EQ(CountOf(p.con.speaker.log, "tone 200 2"), 1);
+    EXPECT_EQ(ArchiveBytes(p), before);
+
+    // Confirmed: record 4 deleted in place, the maker search starts again and finds nothing.
+    Browse("Fnordton{ENTER}" "C" "c" " " "Q");
+    const std::string after = ArchiveBytes(p);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, 384), before.substr(0, 384));
+    EXPECT_EQ(after.substr(512), before.substr(512));
+    EXPECT_EQ(after.substr(384, 128), DeletedRecord(before.substr(384, 128)));
+    ExpectOldWoofer();
+}
+
+TEST_F(BrowserFixture, DeletedRecordInARecordSearch)
+{
+    // After deletion the same number is shown as deleted; E, P, D, C only sound the low cue.
+    Browse("R4{ENTER}" "Cc" "E" "P" "D" "C" "A" "E");
+    ExpectChosen("AP-1", 5);
+    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 4);
+    EXPECT_TRUE(p.con.printer.sent.empty());
+
+    p.con.queueKeys("R4{ENTER}");
+    EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
+    EXPECT_EQ(TextAt(p, 17, 22, 35), "IL RECORD 4 E' STATO CANCELLATO !!!");
+}
+
+TEST_F(BrowserFixture, ExpandedDataShowsTheSummaryAndComesBack)
+{
+    Browse("Fbasswerk{ENTER}" "D" " " "E");
+    ExpectChosen("BW12", 2);
+    EXPECT_EQ(p.woofer.Qe, 0.4f);  // read again after the summary applied Ragg
+    EXPECT_EQ(TextAt(p, 5, 27, 26), "T O R V A L E X  vers. M/6");
+    EXPECT_EQ(TextAt(p, 15, 52, 14), "MODELLO : BW12");
+
+    p.con.queueKeys("Fbasswerk{ENTER}D");
+    EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
+    EXPECT_NE(p.con.page.gridText().find("TABELLA RIASSUNTIVA DEI DATI DI : BW12"), std::string::npos);
+}
+
+TEST_F(BrowserFixture, LeavingWithoutAChoiceRestoresTheWoofer)
+{
+    Browse("Fauralis{ENTER}" "D " "A" "Q" "Q");
+    ExpectOldWoofer();
+    // A later E still reports a choice.
+    Browse("Fauralis{ENTER}" "Q" "R3{ENTER}E");
+    ExpectChosen("AW-250", 3);
+}
+
+TEST_F(BrowserFixture, PrintingOneRecordGoesOn)
+{
+    Browse("Fauralis{ENTER}" "P" "E");
+    ExpectChosen("AW-250", 3);  // P steps forward after printing
+    const std::string& sent = p.con.printer.sent;
+    const std::string rule = ToCp437(Repeat("═", 79));
+    EXPECT_EQ(sent, "\r\n\r\n" + rule + "\r\n" +
+                        "STAMPA DATI SINTETICI RELATIVI AL TRASDUTTORE : AW-200\r\n"
+                        "PRODUTTORE : AURALIS\r\n"
+                        "Z nom. = 8    Ohm     Fs =  31.0 Hz\r\n"
+                        "   Vas =.100  m^3     Qt =0.353    \r\n"
+                        "  Xmax =.0050 m       Pe = 100   W \r\n"
+                        "RECORD =  1\r\n"
+                        "DATI VERIFICATI : SI\r\n"
+                        "ANNOTAZIONI [event.] :nota" + std::string(38, ' ') + "\r\n" +
+                        rule + "\r\n\r\n\r\n");
+}
+
+TEST_F(BrowserFixture, QuickAccessByName)
+{
+    const std::string screen = p.con.page.gridText();
+    ArchiveProcedure(p, "AW-250");
+    ExpectChosen("AW-250", 3);
+    EXPECT_EQ(p.con.page.gridText(), screen);
+    EXPECT_TRUE(p.con.speaker.log.empty());
+
+    SetUp();
+    try {
+        ArchiveProcedure(p, "AW-999");
+        FAIL();
+    } catch (const NumberedError& e) {
+        EXPECT_EQ(e.number, 53);
+    }
+    EXPECT_EQ(p.state.archiveAborted, 1);
+    EXPECT_EQ(p.woofer.Name, "");
+    EXPECT_EQ(p.woofer.Maker, "");
+    EXPECT_EQ(p.woofer.Fs, 30);
+    EXPECT_EQ(p.derived.BxL, 1.25f);
+}
+
+TEST_F(BrowserFixture, EmptyArchive)
+{
+    Program empty;
+    empty.con.files.makeDirs("\\HFX\\Woofers");
+    empty.con.queueKeys("Facme{ENTER} R1{ENTER}Q");
+    ArchiveProcedure(empty, "");
+    EXPECT_EQ(empty.state.archiveAborted, 1);
+    EXPECT_EQ(CountOf(empty.con.speaker.log, "L15O0F"), 2);
+    EXPECT_EQ(empty.con.files.currentDir, "\\HFX\\Woofers");
+}
+
+}  // namespace
+}  // namespace tvx

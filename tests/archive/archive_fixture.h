@@ -1,0 +1,62 @@
+#pragma once
+// A drive with a small woofer archive written record by record, and readers of its bytes.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "archive/woofer_record.h"
+#include "platform/files.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+#include "shell/program.h"
+
+namespace tvx {
+
+constexpr const char* ArchivePath = "\\HFX\\Woofers\\Woofers.NEW";
+
+inline TransducerParams Woofer(const char* maker, const char* name, float fs = 30)
+{
+    TransducerParams w;
+    w.Maker = maker, w.Name = name, w.Verified = "si", w.Notes = "nota";
+    w.Fs = fs, w.Qm = 3, w.Qe = 0.4f, w.Qt = 0.353f, w.Mms = 0.03f, w.Vas = 0.1f, w.Znom = 8,
+    w.Sd = 0.05f, w.Xmax = 0.005f, w.Zmax = 40, w.Re = 6, w.Pe = 100;
+    return w;
+}
+
+// Makers in mixed case, one maker that only begins like another.
+inline std::vector<TransducerParams> SampleWoofers()
+{
+    return {Woofer("Auralis", "aw-200", 31), Woofer("BASSWERK", "BW12", 21), Woofer("AURALIS", "AW-250", 26),
+            Woofer("Nordton", "NT-380", 24), Woofer("AURALIS PRO", "AP-1", 40)};
+}
+
+inline void WriteArchive(Program& p, const std::vector<TransducerParams>& woofers)
+{
+    p.con.files.makeDirs("\\HFX\\Woofers");
+    RandomFile file(p.con.files, ArchivePath, WooferRecordSize);
+    long n = 0;
+    for (const TransducerParams& w : woofers) file.writeRecord(++n, EncodeWooferRecord(w));
+}
+
+inline std::string ArchiveBytes(Program& p)
+{
+    std::ifstream in(p.con.files.resolve(ArchivePath), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string RecordBytes(Program& p, long n) { return ArchiveBytes(p).substr((n - 1) * 128, 128); }
+
+inline std::string TextAt(const Program& p, int row, int col, int length)
+{
+    return Mid(p.con.page.rowText(row), col, length);
+}
+
+inline int CountOf(const std::vector<std::string>& log, const std::string& entry)
+{
+    int n = 0;
+    for (const std::string& e : log) n += e == entry;
+    return n;
+}
+
+}  // namespace tvx

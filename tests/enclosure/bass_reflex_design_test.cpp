@@ -1,0 +1,172 @@
+// The bass-reflex design with the alignment examples of a woofer of Qt 0.383, Fs 30 Hz,
+// Vas 0.1 m^3 (hand-calculated values in the comments).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "design_fixture.h"
+#include "enclosure/enclosure.h"
+#include "enclosure/reflex_alignments.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+
+namespace tvx {
+namespace {
+
+using testing::CueCount;
+using testing::ProgramWithWoofer;
+using testing::ScreenShows;
+using testing::TextAt;
+using testing::VentKeys;
+
+class BassReflexDesign : public ::testing::Test {
+protected:
+    std::unique_ptr<Program> p = ProgramWithWoofer(0.383f, 30, 0.1f);
+    void SetUp() override { p->box.BoxKind = BassReflex; }
+    void Design(const std::string& keys) {
+        p->con.queueKeys(keys);
+        ChooseBoxType(*p, 0, 1);
+    }
+};
+
+TEST_F(BassReflexDesign, AlignmentTableAdaptedToTheWoofer) {
+    Design("{ENTER}");
+    // Row 1: CN = (0.18/0.383)^2 = 0.221, not obtainable; the family sits at column 25.
+    EXPECT_EQ(TextAt(*p, 8, 3, 48), ".180   2.31   0.94    QB3   1     Non ottenibile");
+    EXPECT_EQ(p->con.page.cell(8, 40).colour, 12);
+    // Row 5: B4, CN 1: Vas/Vb 1.414, Fb 30, Vb 1.1 * 0.1 / 1.414.
+    EXPECT_EQ(TextAt(*p, 16, 3, 50), ".383   1.41   1.00    B4    5   30.0  .0778   1.00");
+    // Row 9: CN = (0.557/0.383)^2 = 2.11501.
+    EXPECT_EQ(TextAt(*p, 24, 3, 50), ".557   1.03   1.04    C4    9   31.2  .1072   2.12");
+    EXPECT_EQ(TextAt(*p, 6, 3, 51), "  Qt  Vas/Vb  Fb/Fs  ALLIN. N.   Fb     Vb     CN  ");
+
+    const auto& table = p->box.AlignmentTable;
+    EXPECT_EQ(table[0].Vb, 0);
+    EXPECT_EQ(table[0].Fb, 0);
+    EXPECT_EQ(table[0].CN, 0);
+    for (int n = 2; n <= 9; ++n) EXPECT_GT(table[n - 1].Vb, 0) << "row " << n;
+    EXPECT_NEAR(table[4].Vb, 0.0778f, 5e-5f);
+    EXPECT_FLOAT_EQ(table[4].Fb, 30.0f);
+    EXPECT_NEAR(table[8].CN, 2.11501f, 1e-5f);
+    EXPECT_NEAR(p->box.CN, 2.11501f, 1e-5f);  // the last row computed
+    EXPECT_EQ(p->state.boxTypeText, "");      // ENTER cancels without committing
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
+}
+
+TEST_F(BassReflexDesign, MenuOffersB6OrItsRemoval) {
+    Design("{ENTER}");
+    EXPECT_EQ(TextAt(*p, 16, 58, 21), "C)..allineam. B6 N.15");
+    EXPECT_EQ(TextAt(*p, 19, 56, 23), "1:9)..Scelta  allineam.");
+    EXPECT_EQ(TextAt(*p, 24, 56, 23), "......INVIO per ANNULL.");
+    p->box.B6On = 1;
+    Design("{ENTER}");
+    EXPECT_EQ(TextAt(*p, 16, 58, 21), "E)..Esc. filtro el.B6");
+    EXPECT_EQ(p->con.page.cell(16, 62).colour, 12);
+}
+
+TEST_F(BassReflexDesign, TableRowCommitsAtOnce) {
+    Design(std::string("5") + VentKeys);
+    const BoxDesign& b = p->box;
+    EXPECT_EQ(p->state.boxTypeText, "BOX REFLEX");
+    EXPECT_NEAR(b.Vb, 0.0778f, 5e-5f);
+    EXPECT_FLOAT_EQ(b.Fb, 30.0f);
+    EXPECT_NEAR(b.Qb, 17.5f / std::pow(77.79f, 2.0f / 9.0f), 1e-3f);
+    EXPECT_EQ(b.Vb1, b.Vb);
+    EXPECT_EQ(b.Fc, b.Fb);
+    EXPECT_EQ(b.Vab2, 0);
+    EXPECT_GT(b.VentArea, 0);
+    EXPECT_GT(b.LogF3, 1.0f);
+}
+
+TEST_F(BassReflexDesign, UnobtainableRowOnlySoundsTheCue) {
+    Design("1{ENTER}");
+    EXPECT_EQ(p->state.boxTypeText, "");
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 2);
+}
+
+TEST_F(BassReflexDesign, MaximallyFlat) {
+    Design(std::string("B") + VentKeys);
+    // Vb = 20 * 0.383^3.3 * 0.1, Fb = 0.41 * 0.383^-0.96 * 30.
+    EXPECT_NEAR(p->box.Vb, 0.0843f, 5e-5f);
+    EXPECT_NEAR(p->box.Fb, 30.9f, 0.05f);
+    EXPECT_EQ(p->box.Qb, 10.0f);
+    EXPECT_EQ(p->box.B6On, 0);
+}
+
+TEST_F(BassReflexDesign, B6WithItsFilterThenItsRemoval) {
+    Design(std::string("c") + VentKeys);
+    BoxDesign& b = p->box;
+    EXPECT_NEAR(b.CN, 0.6095f, 1e-4f);   // (0.299/0.383)^2
+    EXPECT_NEAR(b.Faux, 23.9f, 0.05f);   // 1.02 * sqrt(CN) * 30
+    EXPECT_NEAR(b.Fb, 23.4f, 0.05f);
+    EXPECT_NEAR(b.Vb, 0.0631f, 5e-5f);   // 1.05 * 0.1 / (2.73 * CN)
+    EXPECT_NEAR(b.Qb, 6.97f, 0.01f);     // 17.5 / 63.1^(2/9)
+    EXPECT_EQ(b.B6On, 1);
+    EXPECT_LT(p->table[0].B6Gain, 0.5f);  // the filter cuts 10 Hz
+
+    // E alone (same Vb, Fb, Qb): no vent screen, a new evaluation without the filter.
+    const float faux = b.Faux;
+    p->table[0].ZPlot = 99;
+    Design("E");
+    EXPECT_EQ(b.B6On, 0);
+    EXPECT_EQ(b.Faux, faux);
+    EXPECT_NE(p->table[0].ZPlot, 99);
+    for (const ResponseRow& row : p->table) EXPECT_EQ(row.B6Gain, 1.0f);
+}
+
+TEST_F(BassReflexDesign, B6IsOfferedOnlyWhileOff) {
+    p->box.B6On = 1;
+    Design("C{ENTER}");
+    EXPECT_EQ(p->state.boxTypeText, "");
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 2);
+    p->box.B6On = 0;
+    Design("E{ENTER}");
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 4);
+}
+
+TEST(BassReflexB6, RefusedBeyondTheComplianceLimit) {
+    auto p = ProgramWithWoofer(0.65f, 30, 0.1f);
+    p->box.BoxKind = BassReflex;
+    p->box.B6On = 0;
+    p->box.Faux = 12;
+    p->con.queueKeys("C");
+    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);
+    EXPECT_NEAR(p->box.CN, 0.2116f, 1e-4f);
+    EXPECT_TRUE(ScreenShows(*p, "Allineam. B6  non ottenibile"));
+    EXPECT_TRUE(ScreenShows(*p, "premi un tasto  per proseguire"));
+    EXPECT_EQ(p->box.Faux, 0);
+    EXPECT_EQ(p->box.B6On, 0);
+
+    // The key that dismisses the refusal is the next choice: A opens the free tuning.
+    p->con.queueKeys("A");
+    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);
+    EXPECT_FALSE(ScreenShows(*p, "Allineam. B6"));
+    EXPECT_TRUE(ScreenShows(*p, "ACCORDO LIBERO"));
+}
+
+TEST_F(BassReflexDesign, FreeTuningKeepsTheB6Filter) {
+    p->box.B6On = 1;
+    p->box.Faux = 25;
+    Design(std::string("A0.05{ENTER}+30{ENTER}8{ENTER}x") + VentKeys);
+    EXPECT_FLOAT_EQ(p->box.Vb, 0.05f);
+    EXPECT_FLOAT_EQ(p->box.Fb, 30.0f);  // relative to the Fb of 0 that the box held
+    EXPECT_FLOAT_EQ(p->box.Qb, 8.0f);
+    EXPECT_EQ(p->box.B6On, 1);
+    EXPECT_EQ(p->box.Faux, 25);
+    EXPECT_EQ(p->state.boxTypeText, "BOX REFLEX");
+}
+
+TEST_F(BassReflexDesign, AbandonedFreeTuningRedrawsTheTable) {
+    Design("A{ENTER}{ENTER}");
+    EXPECT_EQ(p->state.boxTypeText, "");
+    EXPECT_TRUE(ScreenShows(*p, "Non ottenibile"));
+    EXPECT_FALSE(ScreenShows(*p, "ACCORDO LIBERO"));
+}
+
+TEST(ReflexAlignments, BoxLossQOfTheVolume) {
+    EXPECT_NEAR(VentedBoxLossQ(0.0631f), 6.97f, 0.01f);
+    EXPECT_NEAR(VentedBoxLossQ(0.001f), 17.5f, 1e-5f);  // one litre
+}
+
+}  // namespace
+}  // namespace tvx

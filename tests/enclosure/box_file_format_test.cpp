@@ -1,0 +1,181 @@
+// The box file text, byte for byte, and what reading it back accepts and refuses.
+#include "enclosure/box_file_format.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/numbered_error.h"
+
+namespace tvx {
+namespace {
+
+const std::string Date = "12-23-2026";
+
+BoxFileContents Reflex(std::string header) {
+    BoxFileContents c;
+    c.boxKind = 1;
+    c.header = std::move(header);
+    c.Fb = 35.5f, c.Qb = 7, c.Vb = 0.0625f, c.VentLength = 0.12f, c.VentArea = 0.0078f;
+    c.date = Date;
+    return c;
+}
+
+BoxFileContents Closed() {
+    BoxFileContents c;
+    c.boxKind = 2;
+    c.header = "CLOSED 8";
+    c.Vb = 0.03f, c.Ragg = 1.5f;
+    c.date = Date;
+    return c;
+}
+
+BoxFileContents Symmetric() {
+    BoxFileContents c;
+    c.boxKind = 3;
+    c.header = "BANDPASS 10";
+    c.Vab2 = 0.04f, c.Vb1 = 0.025f, c.VentLength = 0.085f, c.VentArea = 0.00314f, c.Ragg = 0.47f;
+    c.date = Date;
+    return c;
+}
+
+// Files as the store must write them, typed by hand: the kind in the first 14-column print
+// zone, the header from column 15, line 2 in the quoted comma form.
+const std::string ReflexFile =
+    " 1            SP 250 WOOFER\r\n"
+    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\"\r\n";
+const std::string ClosedFile =
+    " 2            CLOSED 8\r\n"
+    ".03,1.5,\"12-23-2026\"\r\n";
+const std::string SymmetricFile =
+    " 3            BANDPASS 10\r\n"
+    ".04,.025,.085,.00314,.47,\"12-23-2026\"\r\n";
+const std::string PushPullFile =
+    " 1            W200             (PUSH P. AFFR. SERIE)\r\n"
+    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\"\r\n";
+const std::string B6File =
+    " 1            W200            B6\r\n"
+    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\"\r\n";
+
+TEST(BoxFileHeader, NameAloneWithoutTagElsePaddedTo16) {
+    EXPECT_EQ(BoxFileHeader("SP 250 WOOFER", ""), "SP 250 WOOFER");
+    EXPECT_EQ(BoxFileHeader("W200", "B6"), "W200            B6");
+    EXPECT_EQ(BoxFileHeader("W200", " (PUSH P. SEPAR. PARALL.)B6"),
+              "W200             (PUSH P. SEPAR. PARALL.)B6");
+    EXPECT_EQ(BoxFileHeader("ABCDEFGHIJKLMNOP", "B6"), "ABCDEFGHIJKLMNOPB6");
+    // Padding counts characters, not bytes.
+    EXPECT_EQ(BoxFileHeader("CASSA è", "B6"), "CASSA è         B6");
+}
+
+TEST(BoxFileCompose, EachBoxKindMatchesTheHandWrittenFile) {
+    struct Case { const char* what; BoxFileContents contents; const std::string& file; };
+    const Case cases[] = {
+        {"reflex", Reflex("SP 250 WOOFER"), ReflexFile},
+        {"closed", Closed(), ClosedFile},
+        {"symmetric", Symmetric(), SymmetricFile},
+        {"push-pull", Reflex(BoxFileHeader("W200", " (PUSH P. AFFR. SERIE)")), PushPullFile},
+        {"B6", Reflex(BoxFileHeader("W200", "B6")), B6File},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ComposeBoxFile(c.contents), c.file) << c.what;
+}
+
+TEST(BoxFileCompose, UnknownKindWritesLineOneOnly) {
+    BoxFileContents c = Closed();
+    c.boxKind = 0;
+    EXPECT_EQ(ComposeBoxFile(c), " 0            CLOSED 8\r\n");
+}
+
+TEST(BoxFileParse, ReadsBackWhatWasComposed) {
+    for (const BoxFileContents& c : {Reflex("SP 250 WOOFER"), Closed(), Symmetric()}) {
+        const BoxFileContents back = ParseBoxFile(ComposeBoxFile(c));
+        EXPECT_EQ(back.boxKind, c.boxKind);
+        EXPECT_EQ(back.header, c.header);
+        EXPECT_EQ(back.Fb, c.Fb);
+        EXPECT_EQ(back.Qb, c.Qb);
+        EXPECT_EQ(back.Vb, c.Vb);
+        EXPECT_EQ(back.Vab2, c.Vab2);
+        EXPECT_EQ(back.Vb1, c.Vb1);
+        EXPECT_EQ(back.VentLength, c.VentLength);
+        EXPECT_EQ(back.VentArea, c.VentArea);
+        EXPECT_EQ(back.Ragg, c.Ragg);
+        EXPECT_EQ(back.date, Date);
+    }
+}
+
+TEST(BoxFileParse, HeaderEndsAtACommaAndTheNumbersStillLoad) {
+    const BoxFileContents c = ParseBoxFile(
+        " 2            AB,CD            B6\r\n"
+        ".03,1.5,\"12-23-2026\"\r\n");
+    EXPECT_EQ(c.header, "AB");
+    EXPECT_EQ(c.Vb, 0.03f);
+    EXPECT_EQ(c.Ragg, 1.5f);
+}
+
+TEST(BoxFileParse, ToleratesOtherLineEndsAndTrailingBlankLines) {
+    EXPECT_EQ(ParseBoxFile(" 2            CLOSED 8\n.03,1.5,\"12-23-2026\"").Vb, 0.03f);
+    EXPECT_EQ(ParseBoxFile(ClosedFile + "\r\n   \r\n").Ragg, 1.5f);
+    EXPECT_EQ(ParseBoxFile(ClosedFile + "\x1a").Ragg, 1.5f);  // an editor's end-of-file mark
+    EXPECT_EQ(ParseBoxFile("2,CLOSED 8\r\n 3E-2 , 1.5 ,12-23-2026\r\n").Vb, 0.03f);
+}
+
+TEST(BoxFileParse, AnythingButABoxFileRaises53) {
+    struct Case { const char* what; std::string text; };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"line 1 only", " 2            CLOSED 8\r\n"},
+        {"kind 0", " 0            CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
+        {"kind 4", " 4            CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
+        {"kind not integer", " 2.5          CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
+        {"kind not a number", " X            CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
+        {"kind huge", " 1E30         CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
+        {"no name", " 2            \r\n.03,1.5,\"12-23-2026\"\r\n"},
+        {"no name after comma", " 2 ,  , X\r\n.03,1.5,\"12-23-2026\"\r\n"},
+        {"date missing", " 2            CLOSED 8\r\n.03,1.5\r\n"},
+        {"number missing", " 2            CLOSED 8\r\n.03,\"12-23-2026\"\r\n"},
+        {"item extra", " 2            CLOSED 8\r\n.03,1.5,\"12-23-2026\",7\r\n"},
+        {"empty item", " 2            CLOSED 8\r\n.03,,\"12-23-2026\"\r\n"},
+        {"letters in a number", " 2            CLOSED 8\r\n.O3,1.5,\"12-23-2026\"\r\n"},
+        {"number with trailing text", " 2            CLOSED 8\r\n.03m3,1.5,\"12-23-2026\"\r\n"},
+        {"two points", " 2            CLOSED 8\r\n.0.3,1.5,\"12-23-2026\"\r\n"},
+        {"bare exponent", " 2            CLOSED 8\r\n3E,1.5,\"12-23-2026\"\r\n"},
+        {"beyond single range", " 2            CLOSED 8\r\n1E40,1.5,\"12-23-2026\"\r\n"},
+        {"zero volume", " 2            CLOSED 8\r\n0,1.5,\"12-23-2026\"\r\n"},
+        {"negative resistance", " 2            CLOSED 8\r\n.03,-1,\"12-23-2026\"\r\n"},
+        {"zero tuning", " 1            W\r\n0,7,.0625,.12,.0078,0,\"12-23-2026\"\r\n"},
+        {"third line", ClosedFile + "1\r\n"},
+        {"line 2 of another kind", " 2            CLOSED 8\r\n" + SymmetricFile.substr(27)},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseBoxFile(c.text);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number, 53) << c.what;
+        }
+    }
+}
+
+TEST(BoxFileHeaderSplit, NameLabelAndEveryTrailingB6) {
+    struct Case { const char* header; const char* name; bool hasLabel; const char* label; bool b6; };
+    const Case cases[] = {
+        {"SP 250 WOOFER", "SP 250 WOOFER", false, "", false},
+        {"sp 250 woofer", "SP 250 WOOFER", false, "", false},
+        {"WOOFERB6", "WOOFERB6", false, "", false},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP", false, "", false},
+        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOP", true, "Q", false},
+        {"W200            B6", "W200", true, "", true},
+        {"w200            b6", "W200", true, "", true},
+        {"W200            B6B6", "W200", true, "", true},
+        {"W200             (PUSH P. AFFR. SERIE)", "W200", true, " (PUSH P. AFFR. SERIE)", false},
+        {"W200             (PUSH P. AFFR. SERIE)B6", "W200", true, " (PUSH P. AFFR. SERIE)", true},
+        {"CASSA è         B6", "CASSA è", true, "", true},
+    };
+    for (const Case& c : cases) {
+        const BoxFileHeaderParts parts = SplitBoxFileHeader(c.header);
+        EXPECT_EQ(parts.name, c.name) << c.header;
+        EXPECT_EQ(parts.hasLabel, c.hasLabel) << c.header;
+        EXPECT_EQ(parts.label, c.label) << c.header;
+        EXPECT_EQ(parts.b6, c.b6) << c.header;
+    }
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,85 @@
+// The box type dialog and whole designs of the three types from it, with queued keys.
+#include <gtest/gtest.h>
+
+#include "design_fixture.h"
+#include "enclosure/enclosure.h"
+#include "platform/numbered_error.h"
+
+namespace tvx {
+namespace {
+
+using testing::CueCount;
+using testing::ProgramWithWoofer;
+using testing::ScreenShows;
+using testing::TextAt;
+using testing::VentKeys;
+
+TEST(BoxTypeDialog, KeysThatLeaveAtOnce) {
+    const char* keys[] = {"{ENTER}", "x", "{F1}", "2"};
+    for (const char* key : keys) {
+        auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
+        p->box.BoxKind = ClosedBox;
+        p->con.queueKeys(key);
+        ChooseBoxType(*p, 0, 0);
+        SCOPED_TRACE(key);
+        EXPECT_EQ(p->box.BoxKind, ClosedBox);
+        EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
+        EXPECT_TRUE(p->con.keys.empty());
+        EXPECT_EQ(p->state.boxTypeText, "");
+    }
+}
+
+TEST(BoxTypeDialog, DigitsBeyondThreeRedrawTheDialog) {
+    auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
+    p->con.queueKeys("49{ENTER}");
+    ChooseBoxType(*p, 0, 0);
+    EXPECT_EQ(CueCount(*p, "O4L40CF"), 3);
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 3);
+    EXPECT_EQ(TextAt(*p, 8, 44, 31), "****  OPZIONE  SCELTA BOX  ****");
+    EXPECT_EQ(TextAt(*p, 15, 47, 24), "3).... CARICO SIMMETRICO");
+    EXPECT_EQ(TextAt(*p, 19, 47, 22), "...INVIO per annullare");
+    EXPECT_EQ(p->box.BoxKind, NoBox);
+}
+
+TEST(BoxTypeDialog, SkippedWithoutATypeDoesNothing) {
+    auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
+    ChooseBoxType(*p, 0, 1);
+    ChooseBoxType(*p, 1, 1);
+    EXPECT_TRUE(p->con.speaker.log.empty());
+    EXPECT_EQ(p->state.boxTypeText, "");
+}
+
+TEST(BoxTypeDialog, CancelledDesignLeavesTheNewType) {
+    auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
+    p->con.queueKeys("2{ENTER}");
+    ChooseBoxType(*p, 0, 0);
+    EXPECT_EQ(p->box.BoxKind, ClosedBox);
+    EXPECT_EQ(p->state.boxTypeText, "");
+}
+
+TEST(HeadlessDesign, EachBoxTypeFromTheTypeDialog) {
+    struct Case { float Qt, Fs, Vas; const char* keys; const char* typeText; };
+    const Case cases[] = {
+        {0.383f, 30, 0.1f, "15", "BOX REFLEX"},
+        {0.35f, 30, 0.06f, "210.02{ENTER}x", "BOX CHIUSO"},
+        {0.35f, 40, 0.05f, "310.025{ENTER}1{ENTER}x", "C. SIMMETRICO"},
+    };
+    for (const Case& c : cases) {
+        auto p = ProgramWithWoofer(c.Qt, c.Fs, c.Vas);
+        const bool vented = c.typeText != std::string("BOX CHIUSO");
+        p->con.queueKeys(std::string(c.keys) + (vented ? VentKeys : ""));
+        ChooseBoxType(*p, 0, 0);
+        SCOPED_TRACE(c.typeText);
+        EXPECT_TRUE(p->con.keys.empty());
+        EXPECT_EQ(p->state.boxTypeText, c.typeText);
+        EXPECT_EQ(p->box.LastBoxTypeText, c.typeText);
+        EXPECT_EQ(p->box.VentArea > 0, vented);
+        EXPECT_TRUE(ScreenShows(*p, std::string("W300 in : ") + c.typeText));
+        EXPECT_EQ(TextAt(*p, 6, 47, 24), "Running : ..............");
+        EXPECT_NE(p->table[70].Gain, 0);
+        EXPECT_EQ(p->table[70].PerPlot, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tvx

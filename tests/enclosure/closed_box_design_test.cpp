@@ -1,0 +1,97 @@
+// The closed box for a woofer of Qt 0.35, Fs 30 Hz, Vas 0.06 m^3: Vb 0.02 and Qtc 0.70 go
+// together (Qtc = 0.35 * sqrt(1 + 0.06/0.02)), and Fc = 2 Fs.
+#include <gtest/gtest.h>
+
+#include "design_fixture.h"
+#include "enclosure/enclosure.h"
+#include "platform/numbered_error.h"
+
+namespace tvx {
+namespace {
+
+using testing::CueCount;
+using testing::ProgramWithWoofer;
+using testing::ScreenShows;
+using testing::TextAt;
+
+class ClosedBoxDesign : public ::testing::Test {
+protected:
+    std::unique_ptr<Program> p = ProgramWithWoofer(0.35f, 30, 0.06f);
+    void SetUp() override { p->box.BoxKind = ClosedBox; }
+    void Design(const std::string& keys) {
+        p->con.queueKeys(keys);
+        ChooseBoxType(*p, 0, 1);
+    }
+};
+
+TEST_F(ClosedBoxDesign, ByVolume) {
+    Design("10.02{ENTER}x");
+    const BoxDesign& b = p->box;
+    EXPECT_NEAR(b.Qtc, 0.70f, 1e-6f);
+    EXPECT_NEAR(b.Fc, 60.0f, 1e-4f);
+    EXPECT_EQ(p->state.boxTypeText, "BOX CHIUSO");
+    EXPECT_EQ(b.Vab2, b.Vb);
+    EXPECT_EQ(b.Vb1, 0);
+    EXPECT_GT(b.LogF3, 1.0f);
+}
+
+TEST_F(ClosedBoxDesign, ByQ) {
+    Design("20.70{ENTER}x");
+    EXPECT_NEAR(p->box.Vb, 0.02f, 1e-6f);
+    EXPECT_FLOAT_EQ(p->box.Qtc, 0.70f);
+    EXPECT_NEAR(p->box.Fc, 60.0f, 1e-4f);
+}
+
+TEST_F(ClosedBoxDesign, StepUpOfQtcEchoesOneDecimal) {
+    p->box.Qtc = 0.70f;
+    p->con.queueKeys("2+0.05{ENTER}");
+    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);  // waiting after the echo
+    EXPECT_FLOAT_EQ(p->box.Qtc, 0.75f);
+    EXPECT_EQ(TextAt(*p, 17, 60, 4), " 0.8");
+}
+
+TEST_F(ClosedBoxDesign, QtcBelowQtIsIllegal) {
+    p->box.Qtc = 0.70f;
+    p->con.queueKeys("20.30{ENTER}");
+    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);
+    EXPECT_TRUE(ScreenShows(*p, "ATTENZIONE  Qtc ILLEGALE !!!"));
+    EXPECT_TRUE(ScreenShows(*p, "(non è ammissibile Qtc < Qt)"));
+
+    Design("x{ENTER}");  // back to the choice, which ENTER cancels
+    EXPECT_TRUE(ScreenShows(*p, "1) Vb           2) Qtc"));
+    EXPECT_FALSE(ScreenShows(*p, "ILLEGALE"));
+    EXPECT_FLOAT_EQ(p->box.Qtc, 0.70f);
+    EXPECT_EQ(p->state.boxTypeText, "");
+}
+
+TEST_F(ClosedBoxDesign, QtcEqualToQtIsAnEmptyEntry) {
+    Design("20.35{ENTER}{ENTER}");  // no Qtc yet: abandoned, back to the choice
+    EXPECT_EQ(p->box.Qtc, 0);
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 2);
+    EXPECT_EQ(p->state.boxTypeText, "");
+}
+
+TEST_F(ClosedBoxDesign, OtherKeysAreRefusedWithoutRedrawing) {
+    Design("a{ENTER}");
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 2);
+    EXPECT_EQ(p->state.boxTypeText, "");
+}
+
+TEST_F(ClosedBoxDesign, KeepBoxFollowsANewWoofer) {
+    Design("10.02{ENTER}x");
+    p->woofer.Qt = 0.40f;
+    p->woofer.Fs = 25;
+    ChooseBoxType(*p, 1, 1);
+    EXPECT_FLOAT_EQ(p->box.Vb, 0.02f);
+    EXPECT_NEAR(p->box.Qtc, 0.80f, 1e-6f);
+    EXPECT_NEAR(p->box.Fc, 50.0f, 1e-4f);
+}
+
+TEST(ClosedBoxKeepBox, EmptyBoxIsAnArithmeticFault) {
+    auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
+    p->box.BoxKind = ClosedBox;
+    EXPECT_THROW(ChooseBoxType(*p, 1, 1), NumberedError);
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,191 @@
+// The commit step: vent trigger, no-change tests with their tolerances, snapshot, busy box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "design_fixture.h"
+#include "enclosure/commit_rules.h"
+#include "enclosure/enclosure.h"
+#include "platform/numbered_error.h"
+
+namespace tvx {
+namespace {
+
+using testing::ProgramWithWoofer;
+using testing::ScreenShows;
+using testing::TextAt;
+using testing::VentKeys;
+
+bool ShowsNoChange(const Program& p) { return ScreenShows(p, "Non è stata  effettuata alcuna"); }
+
+TEST(MovedBeyond, StrictComparisonsRelativeToTheCurrentValue) {
+    EXPECT_TRUE(MovedBeyond(1.02f, 1.0f, 0.01f));
+    EXPECT_FALSE(MovedBeyond(1.005f, 1.0f, 0.01f));
+    EXPECT_TRUE(WithinTolerance(1.004f, 1.0f, 0.005f));
+    EXPECT_FALSE(WithinTolerance(1.006f, 1.0f, 0.005f));
+    EXPECT_FALSE(MovedBeyond(2.0f, 2.0f, 0.0f));
+    EXPECT_FALSE(WithinTolerance(2.0f, 2.0f, 0.0f));  // neither differs nor is the same
+}
+
+class ClosedBoxCommit : public ::testing::Test {
+protected:
+    std::unique_ptr<Program> p = ProgramWithWoofer(0.35f, 30, 0.06f);
+    void Commit(float Vb) {
+        p->box.BoxKind = ClosedBox;
+        p->box.Vb = Vb;
+        p->box.Qtc = 0.7f;
+        CommitDesign(*p, 0);
+    }
+};
+
+TEST_F(ClosedBoxCommit, HalfPerCentOfVolumeCountsAsNoChange) {
+    Commit(0.02f);
+    EXPECT_FALSE(ShowsNoChange(*p));
+    EXPECT_EQ(p->box.LastVb, 0.02f);
+    EXPECT_EQ(p->box.LastBoxTypeText, "BOX CHIUSO");
+
+    p->con.queueKeys("x");
+    Commit(0.02f * 1.004f);
+    EXPECT_TRUE(ShowsNoChange(*p));
+    EXPECT_TRUE(ScreenShows(*p, "modifica al box in esame !"));
+    EXPECT_EQ(p->box.LastVb, 0.02f);
+    EXPECT_EQ(p->con.speaker.log.back(), "O4L40CF");
+
+    Commit(0.02f * 1.006f);
+    EXPECT_FALSE(ShowsNoChange(*p));
+    EXPECT_EQ(p->box.LastVb, 0.02f * 1.006f);
+}
+
+TEST_F(ClosedBoxCommit, BusyBoxWithThirteenProgressDots) {
+    p->state.keepBox = 0;
+    Commit(0.02f);
+    EXPECT_TRUE(ScreenShows(*p, "*  IN FASE DI CALCOLO  *"));
+    EXPECT_EQ(TextAt(*p, 6, 47, 24), "Running : ..............");  // 13 dots after the first
+    EXPECT_EQ(p->con.page.cell(6, 47).colour, 12);
+    EXPECT_EQ(p->con.colour(), 7);
+    EXPECT_FALSE(ScreenShows(*p, "Caricato da archivio BOX"));
+}
+
+TEST_F(ClosedBoxCommit, AnotherWooferEvaluatesTheSameArchiveRecordDoesNot) {
+    Commit(0.02f);
+    p->woofer.Qt = 0.36f;
+    ChooseBoxType(*p, 1, 1);
+    EXPECT_FALSE(ShowsNoChange(*p));
+    EXPECT_EQ(p->box.LastQt, 0.36f);
+
+    p->con.queueKeys("x");
+    ChooseBoxType(*p, 1, 1);
+    EXPECT_TRUE(ShowsNoChange(*p));
+
+    p->woofer.Name = "W301";
+    ChooseBoxType(*p, 1, 1);
+    EXPECT_FALSE(ShowsNoChange(*p));
+    p->state.pushPullLabel = " (PUSH P. AFFR. SERIE)";
+    ChooseBoxType(*p, 1, 1);
+    EXPECT_FALSE(ShowsNoChange(*p));
+}
+
+TEST(ReflexVentTrigger, FbByOnePerCentOrVbByFive) {
+    struct Case { float fbFactor, vbFactor; bool vents; };
+    const Case cases[] = {
+        {1.02f, 1.0f, true}, {1.0f, 1.06f, true}, {1.005f, 1.04f, false}, {0.98f, 1.0f, true},
+        {1.0f, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+        BoxDesign& b = p->box;
+        b.BoxKind = BassReflex;
+        b.LastFb = 30;
+        b.LastVb = 0.08f;
+        b.Fb = 30 * c.fbFactor;
+        b.Vb = 0.08f * c.vbFactor;
+        EXPECT_EQ(VentsNeedResizing(*p), c.vents) << c.fbFactor << " " << c.vbFactor;
+    }
+}
+
+class ReflexCommit : public ::testing::Test {
+protected:
+    std::unique_ptr<Program> p = ProgramWithWoofer(0.383f, 30, 0.1f);
+    void SetUp() override {
+        BoxDesign& b = p->box;
+        b.BoxKind = BassReflex;
+        b.Vb = 0.08f;
+        b.Fb = 30;
+        b.Qb = 7;
+        p->con.queueKeys(VentKeys);
+        CommitDesign(*p, 0);
+        ASSERT_GT(b.VentArea, 0);
+    }
+};
+
+TEST_F(ReflexCommit, MovedTuningOpensTheVentScreenFirst) {
+    p->box.Fb = 30 * 1.02f;
+    p->con.queueKeys("{ENTER}");
+    EXPECT_THROW(CommitDesign(*p, 0), KeysExhausted);
+    EXPECT_TRUE(ScreenShows(*p, "Calcolo dei condotti con  DIAMETRO STANDARD"));
+    EXPECT_EQ(p->box.VentArea, 0);
+    EXPECT_EQ(p->box.LastFb, 0);
+    EXPECT_EQ(p->box.LastVb, 0);
+}
+
+TEST_F(ReflexCommit, KeepBoxRunNeverOpensTheVentScreen) {
+    const float area = p->box.VentArea, length = p->box.VentLength;
+    p->box.Fb = 30 * 1.1f;
+    p->box.Vb = 0.1f;
+    p->state.keepBox = 1;
+    ChooseBoxType(*p, 1, 1);  // no key queued: any dialog would throw KeysExhausted
+    EXPECT_EQ(p->box.VentArea, area);
+    EXPECT_EQ(p->box.VentLength, length);
+    EXPECT_EQ(p->box.LastFb, 30 * 1.1f);
+    EXPECT_TRUE(ScreenShows(*p, "Caricato da archivio BOX"));
+}
+
+TEST_F(ReflexCommit, ExactEqualityOfTheReflexFields) {
+    p->con.queueKeys("x");
+    CommitDesign(*p, 0);
+    EXPECT_TRUE(ShowsNoChange(*p));
+
+    p->box.Qb = std::nextafter(7.0f, 8.0f);  // a different last digit evaluates again
+    CommitDesign(*p, 0);
+    EXPECT_FALSE(ShowsNoChange(*p));
+
+    p->box.B6On = 1;  // the filter switched alone
+    p->box.Faux = 25;
+    CommitDesign(*p, 0);
+    EXPECT_FALSE(ShowsNoChange(*p));
+    EXPECT_EQ(p->box.LastB6On, 1);
+}
+
+TEST_F(ReflexCommit, CopiesOfTheReflexBox) {
+    EXPECT_EQ(p->state.boxTypeText, "BOX REFLEX");
+    EXPECT_EQ(p->box.Vb1, 0.08f);
+    EXPECT_EQ(p->box.Fc, 30.0f);
+    EXPECT_EQ(p->box.Vab2, 0);
+}
+
+TEST(SymmetricCommit, TolerancesOfChamberAndTuning) {
+    auto p = ProgramWithWoofer(0.35f, 40, 0.05f);
+    BoxDesign& b = p->box;
+    b.BoxKind = SymmetricLoad;
+    b.Vab2 = 0.025f;
+    b.Vb1 = 0.0167f;
+    b.AlfaT = 1;
+    b.Qc = 0.606f;
+    b.Fc = 69.3f;
+    p->con.queueKeys(VentKeys);
+    CommitDesign(*p, 0);
+    EXPECT_EQ(b.LastVb1, 0.0167f);
+    EXPECT_EQ(b.LastFc, 69.3f);
+
+    struct Case { float vb1Factor, fcFactor; bool unchanged; };
+    const Case cases[] = {{1.004f, 1.0f, true}, {1.0f, 1.0009f, true}, {1.0f, 1.0011f, false},
+                          {1.006f, 1.0f, false}};
+    for (const Case& c : cases) {
+        b.Vb1 = 0.0167f * c.vb1Factor;
+        b.Fc = 69.3f * c.fcFactor;
+        EXPECT_EQ(DesignUnchanged(*p), c.unchanged) << c.vb1Factor << " " << c.fcFactor;
+    }
+}
+
+}  // namespace
+}  // namespace tvx

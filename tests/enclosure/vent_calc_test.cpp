@@ -1,0 +1,155 @@
+// The vent screen for a reflex box of 0.0778 m^3 tuned to 30 Hz.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "design_fixture.h"
+#include "enclosure/duct_length.h"
+#include "enclosure/enclosure.h"
+#include "platform/numbered_error.h"
+
+namespace tvx {
+namespace {
+
+using testing::CueCount;
+using testing::ProgramWithWoofer;
+using testing::ScreenShows;
+using testing::TextAt;
+
+constexpr float Pi = 3.141593f;
+
+TEST(DuctLength, TuningFormulaWithEndCorrection) {
+    // One 7.36 cm duct: A = 42.545 cm^2; 30069 A / (900 * 77.8) - 0.823 sqrt(A) = 12.90 cm.
+    const float area = DuctArea(1, 7.36f, Pi);
+    EXPECT_NEAR(area, 42.545f, 1e-3f);
+    EXPECT_NEAR(DuctLength(area, 0.0778f, 30), 12.90f, 0.01f);
+    EXPECT_FLOAT_EQ(DuctArea(2, 7.36f, Pi), 2 * area);
+}
+
+TEST(DuctLength, ListedAndTypedLimits) {
+    struct Case { float length; DuctVerdict listed, typed; };
+    const Case cases[] = {
+        {2.4f, DuctVerdict::TooShort, DuctVerdict::TooShort},
+        {2.5f, DuctVerdict::Usable, DuctVerdict::Usable},
+        {99.0f, DuctVerdict::Usable, DuctVerdict::Usable},
+        {99.5f, DuctVerdict::TooLong, DuctVerdict::Usable},
+        {100.0f, DuctVerdict::TooLong, DuctVerdict::Usable},
+        {100.5f, DuctVerdict::TooLong, DuctVerdict::TooLong},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListedDuctVerdict(c.length), c.listed) << c.length;
+        EXPECT_EQ(TypedDuctVerdict(c.length), c.typed) << c.length;
+    }
+}
+
+// Diameter (cm) whose single duct has `length` cm in the test box (lengths grow with the
+// diameter over this range).
+float DiameterForLength(float length) {
+    float lo = 10, hi = 25;
+    for (int i = 0; i < 60; ++i) {
+        const float mid = (lo + hi) / 2;
+        (DuctLength(DuctArea(1, mid, Pi), 0.0778f, 30) < length ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+class VentScreen : public ::testing::Test {
+protected:
+    std::unique_ptr<Program> p = ProgramWithWoofer(0.383f, 30, 0.1f);
+    void SetUp() override { p->state.boxTypeText = "BOX REFLEX"; }
+    void Run(const std::string& keys) {
+        p->con.queueKeys(keys);
+        VentCalc(*p, 0.0778f, 30);
+    }
+};
+
+TEST_F(VentScreen, StandardListAndTypedDiameter) {
+    Run("{ENTER}7.36{ENTER}S");
+    EXPECT_EQ(TextAt(*p, 5, 28, 27), "T O R V A L E X   vers. M/6");
+    EXPECT_EQ(TextAt(*p, 10, 56, 5), " : 1 ");
+    EXPECT_EQ(TextAt(*p, 12, 3, 76),
+              "VALORI in memoria : Volume= 77.80lt Fb= 30.0Hz Area=  0.00cm^2 Lung.= 0.00cm");
+    EXPECT_EQ(TextAt(*p, 18, 3, 74),
+              " 5) Diam. std: 7.36 cm -->Area tot: 42.54 cm^2  Lunghezza tubo(i):12.90 cm");
+    EXPECT_EQ(TextAt(*p, 14, 3, 59), " 1) Diam. std: 2.64 cm -->Insufficiente : non  applicabile ");
+    EXPECT_EQ(TextAt(*p, 23, 3, 53), "10) Diam. std:19.36 cm -->Eccessivo : non applicabile");
+    EXPECT_EQ(p->con.page.cell(23, 30).colour, 12);
+    EXPECT_EQ(TextAt(*p, 25, 3, 70),
+              "Diametro inserito :  7.36 cm   Lunghezza tubo(i) risultante : 12.90 cm");
+    EXPECT_NEAR(p->box.VentArea, 42.545e-4f, 1e-7f);
+    EXPECT_NEAR(p->box.VentLength, 0.1290f, 1e-4f);
+}
+
+TEST_F(VentScreen, TwoDuctsShareTheTuning) {
+    Run("2{ENTER}7.36{ENTER}S");
+    EXPECT_EQ(TextAt(*p, 10, 56, 5), " : 2 ");
+    EXPECT_NEAR(p->box.VentArea, 2 * 42.545e-4f, 1e-7f);
+    EXPECT_NEAR(p->box.VentLength, DuctLength(2 * 42.545f, 0.0778f, 30) / 100, 1e-5f);
+}
+
+TEST_F(VentScreen, NegativeDuctCountIsAskedAgain) {
+    Run("-2{ENTER}{ENTER}7.36{ENTER}S");
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
+    EXPECT_EQ(TextAt(*p, 10, 56, 5), " : 1 ");
+    EXPECT_NEAR(p->box.VentArea, 42.545e-4f, 1e-7f);
+}
+
+TEST_F(VentScreen, TypedDiameterUpToOneMetreOfDuct) {
+    const float accepted = DiameterForLength(99.5f);
+    const float refused = DiameterForLength(100.5f);
+    Run("{ENTER}" + std::to_string(refused) + "{ENTER}x" + std::to_string(accepted) + "{ENTER}S");
+    EXPECT_NEAR(p->box.VentLength, 0.995f, 1e-3f);
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 1);  // the refused diameter
+}
+
+TEST_F(VentScreen, RefusalMessagesOfTypedDiameters) {
+    struct Case { float diameter; const char* message; };
+    const Case cases[] = {
+        {DiameterForLength(100.5f), "è ECCESSIVO :   ...premi un tasto"},
+        {1.0f, "il diametro condotto(i)  < =  a  1.00 cm è INSUFFICIENTE : ...premi un tasto"},
+    };
+    for (const Case& c : cases) {
+        p->con.queueKeys("{ENTER}" + std::to_string(c.diameter) + "{ENTER}");
+        EXPECT_THROW(VentCalc(*p, 0.0778f, 30), KeysExhausted);
+        EXPECT_TRUE(ScreenShows(*p, c.message)) << c.diameter;
+    }
+}
+
+TEST_F(VentScreen, NoVentCannotBeConfirmed) {
+    p->con.queueKeys("{ENTER}{ENTER}");
+    EXPECT_THROW(VentCalc(*p, 0.0778f, 30), KeysExhausted);
+    EXPECT_TRUE(ScreenShows(*p, "E' STATO CONFERMATO IL CONTENUTO DELLA MEMORIA (nessuna variazione)"));
+    EXPECT_TRUE(ScreenShows(*p, "Hai finito ?   (S/N)"));
+
+    p->con.queueKeys("{ENTER}{ENTER}S");
+    EXPECT_THROW(VentCalc(*p, 0.0778f, 30), KeysExhausted);
+    EXPECT_TRUE(ScreenShows(*p, "UN BOX REFLEX NON VA GRANCHE' SENZA TUBO(I) !!!"));
+    EXPECT_TRUE(ScreenShows(*p, "premi un tasto e ricomincia da capo  (numero condotti)"));
+
+    // After the key the screen starts again from the number of ducts.
+    Run("{ENTER}{ENTER}Sx{ENTER}7.36{ENTER}S");
+    EXPECT_GT(p->box.VentArea, 0);
+}
+
+TEST_F(VentScreen, EmptyDiameterKeepsTheVentInMemory) {
+    p->box.VentArea = 0.005f;
+    p->box.VentLength = 0.2f;
+    Run("{ENTER}0{ENTER}xN{ENTER}{ENTER}S");  // x is not an answer, N starts again
+    EXPECT_EQ(TextAt(*p, 12, 3, 76),
+              "VALORI in memoria : Volume= 77.80lt Fb= 30.0Hz Area= 50.00cm^2 Lung.=20.00cm");
+    EXPECT_NEAR(p->box.VentArea, 0.005f, 1e-8f);
+    EXPECT_NEAR(p->box.VentLength, 0.2f, 1e-7f);
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
+}
+
+TEST_F(VentScreen, SymmetricLoadSizesTheVentedChamber) {
+    p->state.boxTypeText = "C. SIMMETRICO";
+    p->box.Vb1 = 0.0167f;
+    p->box.Fc = 69.3f;
+    Run("{ENTER}7.36{ENTER}S");
+    EXPECT_EQ(TextAt(*p, 12, 3, 46), "VALORI in memoria : Volume= 16.70lt Fb= 69.3Hz");
+    EXPECT_NEAR(p->box.VentLength, DuctLength(DuctArea(1, 7.36f, Pi), 0.0167f, 69.3f) / 100, 1e-6f);
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,92 @@
+// A scripted run: keys from the script, and the page, grid and sound written at its end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/hosts/headless_host.h"
+#include "platform/png_writer.h"
+
+namespace tvx {
+namespace {
+
+struct HeadlessRun : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tvx_headless_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    HeadlessOutputs outputs{(dir / "page.png").string(), (dir / "grid.txt").string(), (dir / "sound.wav").string()};
+    Program p;
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST_F(HeadlessRun, EndsAtTheScriptsEndAndWritesPageAndGrid) {
+    std::string typed;
+    const HeadlessResult result = RunHeadless(p, "AB{ENTER}", outputs, [&](Program& prog) {
+        prog.con.selectPage();
+        prog.con.setPalette(6, 63, 5, 42);
+        prog.con.filledBox(0, 0, 99, 49, 6);
+        prog.con.printAt(10, 5, "CIAO ═");
+        for (;;) typed += prog.con.waitKey();
+    });
+    EXPECT_TRUE(result.keysExhausted);
+    EXPECT_EQ(typed, "AB\r");
+    const RgbImage image = ReadPng(outputs.pngPath);
+    ASSERT_EQ(image.width, PageWidth);
+    EXPECT_EQ(image.rgb[0], 255);
+    EXPECT_EQ(image.rgb[1], 20);   // 5*255/63
+    EXPECT_EQ(image.rgb[2], 170);  // 42*255/63
+    EXPECT_EQ(Slurp(outputs.gridPath), p.con.page.gridText() + "\n");
+    EXPECT_NE(Slurp(outputs.gridPath).find("    CIAO ═"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, FailuresStillWriteTheOutputsAndArePassedOn) {
+    EXPECT_THROW(RunHeadless(p, "", outputs, [](Program&) { throw std::logic_error("x"); }), std::logic_error);
+    EXPECT_TRUE(std::filesystem::exists(outputs.pngPath));
+    const HeadlessResult quit = RunHeadless(p, "", outputs, [](Program&) {});
+    EXPECT_FALSE(quit.keysExhausted);
+}
+
+uint32_t Le(const std::string& s, std::size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int b = bytes - 1; b >= 0; --b) v = v << 8 | static_cast<uint8_t>(s[at + b]);
+    return v;
+}
+
+TEST_F(HeadlessRun, ToneBecomesASquareWaveOfItsFrequencyAndLength) {
+    RunHeadless(p, "", outputs, [](Program& prog) { prog.con.speaker.tone(1000, 91); });  // 5 s
+    const std::string wav = Slurp(outputs.wavPath);
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(Le(wav, 22, 2), 1u);      // mono
+    EXPECT_EQ(Le(wav, 24, 4), 44100u);  // frames a second
+    EXPECT_EQ(Le(wav, 34, 2), 16u);     // bits
+    const uint32_t frames = Le(wav, 40, 4) / 2;
+    EXPECT_NEAR(frames, 44100.0 * 91 / 18.2, 1.0);
+    ASSERT_EQ(wav.size(), 44 + 2 * std::size_t(frames));
+    int upCrossings = 0;
+    long sum = 0;
+    int16_t previous = 0;
+    for (uint32_t i = 0; i < frames; ++i) {
+        const auto s = static_cast<int16_t>(Le(wav, 44 + 2 * i, 2));
+        if (previous <= 0 && s > 0) ++upCrossings;
+        sum += s;
+        previous = s;
+    }
+    EXPECT_NEAR(upCrossings, 5000, 2);                        // 1000 Hz for 5 s
+    EXPECT_LT(std::abs(double(sum) / frames), 100.0);         // centred on zero
+    EXPECT_LT(std::abs(static_cast<int16_t>(Le(wav, 44, 2))), 500);  // fades in...
+    EXPECT_LT(std::abs(static_cast<int16_t>(Le(wav, 44 + 2 * (frames - 1), 2))), 500);  // ...and fades out
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,219 @@
+// The console's text side: printing into grid and pixels, wrap, scroll, zones, keys and
+// line input.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/font.h"
+#include "platform/numbered_error.h"
+
+namespace tvx {
+namespace {
+
+int ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const NumberedError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// True when the cell's pixels are exactly the glyph in that colour on black.
+bool CellShowsGlyph(const Page& page, int row1, int col1, uint8_t code, uint8_t colour) {
+    const uint8_t* glyph = Glyph(code);
+    for (int r = 0; r < 16; ++r)
+        for (int b = 0; b < 8; ++b) {
+            uint8_t want = (glyph[r] & (0x80 >> b)) ? colour : 0;
+            if (page.pixel((col1 - 1) * 8 + b, (row1 - 1) * 16 + r) != want) return false;
+        }
+    return true;
+}
+
+struct ConsoleText : ::testing::Test {
+    Console con;
+};
+
+TEST_F(ConsoleText, PrintPaintsGridAndPixels) {
+    con.setColour(14);
+    con.printAt(3, 5, "Città ║");
+    EXPECT_EQ(con.page.rowText(3).substr(0, 14), "    Città ║");
+    EXPECT_EQ(con.page.cell(3, 9).code, 0x85);  // à
+    EXPECT_EQ(con.page.cell(3, 9).colour, 14);
+    EXPECT_TRUE(CellShowsGlyph(con.page, 3, 11, 0xBA, 14));
+    EXPECT_TRUE(CellShowsGlyph(con.page, 3, 5, 'C', 14));
+    EXPECT_EQ(con.row(), 3);
+    EXPECT_EQ(con.column(), 12);
+}
+
+TEST_F(ConsoleText, TextReachingColumn80ContinuesOnTheNextRow) {
+    con.printAt(1, 75, "ABCDEFGHIJ");
+    EXPECT_EQ(con.page.rowText(1).substr(74), "ABCDEF");
+    EXPECT_EQ(con.page.rowText(2).substr(0, 5), "GHIJ ");
+    EXPECT_EQ(con.row(), 2);
+    EXPECT_EQ(con.column(), 5);
+}
+
+TEST_F(ConsoleText, LineEndOnRow30ScrollsGridAndPixelsOneRow) {
+    con.printAt(1, 1, "top");
+    con.printAt(30, 1, "bottom");
+    ASSERT_TRUE(CellShowsGlyph(con.page, 30, 1, 'b', 7));
+    con.println();
+    EXPECT_EQ(con.page.rowText(29).substr(0, 6), "bottom");
+    EXPECT_EQ(con.page.rowText(30), std::string(80, ' '));
+    EXPECT_EQ(con.page.rowText(1).substr(0, 3), "   ");
+    EXPECT_TRUE(CellShowsGlyph(con.page, 29, 1, 'b', 7));
+    EXPECT_TRUE(CellShowsGlyph(con.page, 30, 1, ' ', 7));
+    EXPECT_EQ(con.row(), 30);
+    EXPECT_EQ(con.column(), 1);
+}
+
+TEST_F(ConsoleText, FullLastRowWithoutLineEndDoesNotScroll) {
+    con.printAt(29, 1, "keep");
+    con.printAt(30, 1, std::string(80, '='));
+    EXPECT_EQ(con.page.rowText(29).substr(0, 4), "keep");
+    EXPECT_EQ(con.page.rowText(30), std::string(80, '='));
+}
+
+TEST_F(ConsoleText, ZonesStartEvery14Columns) {
+    con.locate(2, 1);
+    con.print("A");
+    con.zone();
+    con.print("B");
+    con.zone();
+    con.print("C");
+    EXPECT_EQ(con.page.rowText(2).substr(0, 29), "A             B             C");
+    con.locate(3, 15);  // at the start of a zone the next one is taken
+    con.zone();
+    EXPECT_EQ(con.column(), 29);
+    con.locate(3, 72);  // no zone left on the row
+    con.zone();
+    EXPECT_EQ(con.row(), 4);
+    EXPECT_EQ(con.column(), 1);
+}
+
+TEST_F(ConsoleText, PositionsOutsideTheGridRaise5) {
+    EXPECT_EQ(ErrorOf([&] { con.locate(31, 1); }), err::IllegalCall);
+    EXPECT_EQ(ErrorOf([&] { con.locate(1, 0); }), err::IllegalCall);
+    EXPECT_EQ(ErrorOf([&] { con.setColour(16); }), err::IllegalCall);
+    EXPECT_EQ(Console::ColumnOf(40.5f), 40);
+    EXPECT_EQ(Console::ColumnOf(41.5f), 42);
+    EXPECT_EQ(Console::ColumnOf(80.4f), 80);
+    EXPECT_EQ(ErrorOf([] { Console::ColumnOf(80.6f); }), err::IllegalCall);
+    EXPECT_EQ(ErrorOf([] { Console::ColumnOf(0.4f); }), err::IllegalCall);
+}
+
+TEST_F(ConsoleText, SelectPageClearsAndResets) {
+    con.setColour(12);
+    con.setPalette(6, 1, 2, 3);
+    con.printAt(10, 10, "x");
+    con.selectPage();
+    EXPECT_EQ(con.colour(), 7);
+    EXPECT_EQ(con.row(), 1);
+    EXPECT_EQ(con.column(), 1);
+    EXPECT_EQ(con.page.gridText(), std::string(29, '\n'));
+    EXPECT_EQ(con.page.pixel(75, 150), 0);
+    EXPECT_EQ(con.page.palette[6].g, 21);
+    EXPECT_FALSE(con.windowActive());
+}
+
+TEST_F(ConsoleText, KeyScriptSyntax) {
+    con.queueKeys("1a{ENTER}{F1}{up}è\n{{}{F12}{BS}{ESC}{TAB}{DEL}");
+    const std::vector<std::string> expected = {
+        "1", "a", "\r", std::string("\0;", 2), std::string("\0H", 2), "è", "\r", "{", "}",
+        std::string("\0\x86", 2), "\x08", "\x1b", "\t", std::string("\0S", 2)};
+    EXPECT_EQ(std::vector<std::string>(con.keys.begin(), con.keys.end()), expected);
+    EXPECT_THROW(con.queueKeys("{NOSUCHKEY}"), std::invalid_argument);
+}
+
+TEST_F(ConsoleText, InkeyReturnsEmptyAtOnceAndWaitingPastTheScriptEnds) {
+    EXPECT_EQ(con.inkey(), "");
+    con.queueKeys("x");
+    EXPECT_EQ(con.inkey(), "x");
+    EXPECT_EQ(con.inkey(), "");
+    EXPECT_THROW(con.waitKey(), KeysExhausted);
+    // A wait loop written on inkey also ends the scripted run.
+    EXPECT_THROW(while (con.inkey().empty()) {}, KeysExhausted);
+}
+
+TEST_F(ConsoleText, HostKeysFollowTheScriptAndThePageIsPresentedBeforeWaiting) {
+    struct Trace { std::vector<std::string> events; int shells = 0; } trace;
+    con.host.context = &trace;
+    con.host.present = [](void* c, const Page&) { static_cast<Trace*>(c)->events.push_back("present"); };
+    con.host.key = [](void* c, bool wait) {
+        static_cast<Trace*>(c)->events.push_back(wait ? "wait" : "poll");
+        return std::string(wait ? "w" : "");
+    };
+    con.host.shell = [](void* c) { ++static_cast<Trace*>(c)->shells; };
+    con.queueKeys("s");
+    EXPECT_EQ(con.waitKey(), "s");
+    EXPECT_TRUE(trace.events.empty());
+    EXPECT_EQ(con.waitKey(), "w");
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"present", "wait"}));
+    EXPECT_EQ(con.inkey(), "");
+    EXPECT_EQ(trace.events.back(), "poll");
+    con.runShell();
+    EXPECT_EQ(trace.shells, 1);
+}
+
+TEST_F(ConsoleText, LineInputTrimsAndMovesToTheNextLine) {
+    con.queueKeys("  2.5 {ENTER}");
+    con.locate(5, 3);
+    EXPECT_EQ(con.lineInput("Vb = "), "2.5");
+    EXPECT_EQ(con.page.rowText(5).substr(0, 14), "  Vb =   2.5  ");
+    EXPECT_EQ(con.row(), 6);
+    EXPECT_EQ(con.column(), 1);
+}
+
+TEST_F(ConsoleText, LineInputRefusesACommaAndAsksAgain) {
+    con.queueKeys("1,5{ENTER}3{ENTER}");
+    con.locate(1, 1);
+    EXPECT_EQ(con.lineInput("N? "), "3");
+    EXPECT_EQ(con.page.gridText().substr(0, 35), "N? 1,5\n?Ricominciare da capo\nN? 3\n\n");
+    con.queueKeys("\"a,b\"{ENTER}");
+    EXPECT_EQ(con.lineInput(""), "\"a,b\"");  // a comma inside quotes is part of the text
+}
+
+TEST_F(ConsoleText, LineInputEditing) {
+    con.queueKeys("12{BS}3{ENTER}");
+    con.locate(2, 1);
+    EXPECT_EQ(con.lineInput("> "), "13");
+    EXPECT_EQ(con.page.rowText(2).substr(0, 5), "> 13 ");
+    con.queueKeys("ab{ESC}{F1}{BS}c{ENTER}");  // ESC clears, extended keys are ignored
+    con.locate(3, 1);
+    EXPECT_EQ(con.lineInput("> "), "c");
+    EXPECT_EQ(con.page.rowText(3).substr(0, 5), "> c  ");
+}
+
+TEST_F(ConsoleText, BackspaceFollowsTheEchoAcrossAWrap) {
+    con.queueKeys("xyz{BS}{BS}{ENTER}");
+    con.locate(4, 79);  // "z" is echoed on the next row
+    EXPECT_EQ(con.lineInput(""), "x");
+    EXPECT_EQ(con.page.rowText(4).substr(78), "x ");
+    EXPECT_EQ(con.page.rowText(5).substr(0, 1), " ");
+}
+
+TEST_F(ConsoleText, QuestionInputCanStayOnItsRow) {
+    con.queueKeys("7{ENTER}");
+    con.locate(12, 10);
+    EXPECT_EQ(con.lineInputQuestion(true), "7");
+    EXPECT_EQ(con.page.rowText(12).substr(9, 4), "? 7 ");
+    EXPECT_EQ(con.row(), 12);
+    EXPECT_EQ(con.column(), 13);
+    con.queueKeys("x{ENTER}");
+    con.locate(14, 1);
+    EXPECT_EQ(con.lineInputQuestion(), "x");
+    EXPECT_EQ(con.row(), 15);
+}
+
+TEST_F(ConsoleText, DateIsMonthDayYear) {
+    EXPECT_TRUE(std::regex_match(con.date(), std::regex(R"(\d\d-\d\d-\d{4})")));
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,214 @@
+// The drive: DOS path resolution, error numbers, record files, text files and the
+// sequential and binary field forms.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/files.h"
+#include "platform/numbered_error.h"
+
+namespace tvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+int ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const NumberedError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+std::string FileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Touch(const fs::path& p, const std::string& bytes = "") {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Each test owns a drive of its own (the private temporary one of FileSystem).
+struct Drive : ::testing::Test {
+    FileSystem files;
+    fs::path root = files.root();
+};
+
+TEST_F(Drive, NamesResolveCaseInsensitivelyComponentByComponent) {
+    Touch(root / "HFX" / "woofers" / "Woofers.new");
+    EXPECT_TRUE(files.exists("\\HFX\\Woofers\\Woofers.NEW"));
+    EXPECT_EQ(files.resolve("\\hfx\\WOOFERS\\woofers.new"), root / "HFX" / "woofers" / "Woofers.new");
+    // A missing part keeps the name as given, so creating it makes that name.
+    EXPECT_EQ(files.resolve("\\HFX\\SPEAKERS\\Box.1"), root / "HFX" / "SPEAKERS" / "Box.1");
+    EXPECT_FALSE(files.exists("\\HFX\\SPEAKERS"));
+}
+
+TEST_F(Drive, ExactNameFirstThenTheFirstCaseVariantInOrder) {
+    Touch(root / "ab");
+    Touch(root / "AB");
+    Touch(root / "aB");
+    EXPECT_EQ(files.resolve("\\ab"), root / "ab");
+    EXPECT_EQ(files.resolve("\\Ab"), root / "AB");
+}
+
+TEST_F(Drive, RelativePathsAndDotDotStayOnTheDrive) {
+    files.makeDirs("\\HFX\\Woofers");
+    files.changeDir("\\hfx");
+    EXPECT_EQ(files.currentDir, "\\HFX");
+    files.changeDir("woofers");
+    EXPECT_EQ(files.currentDir, "\\HFX\\Woofers");
+    EXPECT_EQ(files.resolve("..\\..\\..\\x"), root / "x");
+    EXPECT_EQ(files.resolve("C:\\x"), root / "x");
+    files.changeDir("..");
+    EXPECT_EQ(files.currentDir, "\\HFX");
+    files.changeDir("\\");
+    EXPECT_EQ(files.currentDir, "\\");
+    EXPECT_EQ(ErrorOf([&] { files.changeDir("\\NOPE"); }), err::PathNotFound);
+}
+
+TEST_F(Drive, IllegalCharactersAreABadFileName) {
+    for (const char* name : {"a/b", "a*b", "what?", "ab:c", "a|b", "tab\tname"})
+        EXPECT_EQ(ErrorOf([&] { files.resolve(name); }), err::BadFileName) << name;
+}
+
+TEST_F(Drive, ListGivesSortedNames) {
+    files.makeDirs("\\D");
+    Touch(root / "D" / "b");
+    Touch(root / "D" / "a");
+    EXPECT_EQ(files.list("\\d"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ErrorOf([&] { files.list("\\E"); }), err::PathNotFound);
+    Touch(root / "F");
+    EXPECT_EQ(ErrorOf([&] { files.makeDirs("\\F\\G"); }), err::PathNotFound);
+}
+
+TEST(PrivateDrive, IsMadeOnFirstUseAndRemovedWithTheLastCopy) {
+    fs::path made;
+    {
+        FileSystem files;
+        made = files.root();
+        EXPECT_TRUE(fs::is_directory(made));
+        FileSystem copy = files;
+        EXPECT_EQ(copy.root(), made);
+    }
+    EXPECT_FALSE(fs::exists(made));
+}
+
+TEST(FileErrors, ErrnoMapsToTheProgramsNumbers) {
+    struct Case { int errnoValue; bool pathPart; int number; };
+    const Case cases[] = {
+        {ENOENT, false, 53}, {ENOENT, true, 76}, {EACCES, false, 70}, {EPERM, false, 70},
+        {EROFS, false, 70},  {ENOSPC, false, 61}, {EIO, false, 57},   {ENAMETOOLONG, false, 64},
+        {EINVAL, false, 64}, {ENOTDIR, false, 76}, {EBUSY, false, 75},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorOf([&] { RaiseFileError(c.errnoValue, c.pathPart); }), c.number) << c.errnoValue;
+}
+
+TEST_F(Drive, RandomFileIsCreatedAndHoldsRecordsFromOne) {
+    files.makeDirs("\\HFX\\Woofers");
+    RandomFile file(files, "\\HFX\\Woofers\\Woofers.NEW", 128);
+    EXPECT_EQ(file.lengthBytes(), 0);
+    std::string record(128, 'r');
+    file.writeRecord(2, record);
+    EXPECT_EQ(file.lengthBytes(), 256);
+    EXPECT_EQ(file.readRecord(2), record);
+    EXPECT_EQ(file.readRecord(1), std::string(128, '\0'));
+    EXPECT_EQ(file.readRecord(3), std::string(128, '\0'));
+    file.writeRecord(1, "short");
+    EXPECT_EQ(file.readRecord(1), "short" + std::string(123, '\0'));
+    EXPECT_EQ(ErrorOf([&] { file.readRecord(0); }), err::BadRecordNumber);
+    EXPECT_EQ(ErrorOf([&] { file.writeRecord(1, std::string(129, 'x')); }), err::IllegalCall);
+    file.close();
+    EXPECT_EQ(ErrorOf([&] { file.readRecord(1); }), err::BadFileNumber);
+    EXPECT_EQ(FileBytes(root / "HFX" / "Woofers" / "Woofers.NEW").substr(128), record);
+}
+
+TEST_F(Drive, RandomFileInAMissingDirectoryIsPathNotFound) {
+    EXPECT_EQ(ErrorOf([&] { RandomFile file(files, "\\HFX\\Woofers\\Woofers.NEW", 128); }), err::PathNotFound);
+}
+
+TEST_F(Drive, TextFilesAreCodePage437OnDiskAndReplaced) {
+    files.makeDirs("\\HFX\\SPEAKERS");
+    WriteTextFile(files, "\\HFX\\SPEAKERS\\BOX.1", "old\r\n");
+    WriteTextFile(files, "\\HFX\\SPEAKERS\\box.1", "città\r\n");
+    EXPECT_EQ(FileBytes(root / "HFX" / "SPEAKERS" / "BOX.1"), "citt\x85\r\n");
+    EXPECT_EQ(ReadTextFile(files, "\\hfx\\speakers\\Box.1"), "città\r\n");
+    EXPECT_EQ(files.list("\\HFX\\SPEAKERS"), std::vector<std::string>{"BOX.1"});  // no temporary left
+}
+
+TEST_F(Drive, TextFileErrors) {
+    files.makeDirs("\\HFX");
+    EXPECT_EQ(ErrorOf([&] { ReadTextFile(files, "\\HFX\\NONE.TXT"); }), err::FileNotFound);
+    EXPECT_EQ(ErrorOf([&] { ReadTextFile(files, "\\NODIR\\NONE.TXT"); }), err::PathNotFound);
+    EXPECT_EQ(ErrorOf([&] { WriteTextFile(files, "\\NODIR\\X.TXT", "x"); }), err::PathNotFound);
+    EXPECT_EQ(ErrorOf([&] { WriteTextFile(files, "\\HFX", "x"); }), err::PathAccess);
+}
+
+TEST_F(Drive, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    files.makeDirs("\\SPK");
+    WriteTextFile(files, "\\SPK\\KEEP.TXT", "kept");
+    // A file size limit makes the write fail part way, as a full disk would.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    int raised = ErrorOf([&] { WriteTextFile(files, "\\SPK\\KEEP.TXT", std::string(4096, 'n')); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(raised, err::DiskFull);
+    EXPECT_EQ(ReadTextFile(files, "\\SPK\\KEEP.TXT"), "kept");
+    EXPECT_EQ(files.list("\\SPK"), std::vector<std::string>{"KEEP.TXT"});
+}
+
+TEST(WriteFormat, QuotedTextsAndBareNumbers) {
+    EXPECT_EQ(WriteFormat({std::string("NAME"), 1.5f, 0.25f, -3.0f, 40.0f, std::string("07-01-2026")}),
+              "\"NAME\",1.5,.25,-3,40,\"07-01-2026\"");
+    EXPECT_EQ(WriteFormat({}), "");
+}
+
+TEST(SequentialReader, ReadsABoxFile) {
+    SequentialReader in(" 1             WOOFER X        B6\r\n40.5,.7,.05,\"12-23-2026\"\r\n");
+    EXPECT_FLOAT_EQ(in.readNumber(), 1.0f);
+    EXPECT_EQ(in.readText(), "WOOFER X        B6");
+    EXPECT_FLOAT_EQ(in.readNumber(), 40.5f);
+    EXPECT_FLOAT_EQ(in.readNumber(), 0.7f);
+    EXPECT_FLOAT_EQ(in.readNumber(), 0.05f);
+    EXPECT_EQ(in.readText(), "12-23-2026");
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(ErrorOf([&] { in.readText(); }), err::InputPastEnd);
+    EXPECT_EQ(ErrorOf([&] { in.readNumber(); }), err::InputPastEnd);
+}
+
+TEST(SequentialReader, ItemsEndAtCommasOutsideQuotes) {
+    SequentialReader in("A,B\n\"x, y\" tail,7\n,\x1a" "ignored");
+    EXPECT_EQ(in.readText(), "A");  // a name with a comma is cut there
+    EXPECT_EQ(in.readText(), "B");
+    EXPECT_EQ(in.readText(), "x, y");
+    EXPECT_FLOAT_EQ(in.readNumber(), 7.0f);
+    EXPECT_EQ(in.readText(), "");
+    EXPECT_TRUE(in.atEnd());  // Ctrl-Z ends a DOS text file
+}
+
+TEST(BinaryFields, LittleEndianIeeeSingleAndInteger) {
+    EXPECT_EQ(SingleToBytes(1.0f), std::string("\x00\x00\x80\x3f", 4));
+    EXPECT_EQ(SingleToBytes(-2.5f), std::string("\x00\x00\x20\xc0", 4));
+    EXPECT_FLOAT_EQ(BytesToSingle(SingleToBytes(0.0123f)), 0.0123f);
+    EXPECT_EQ(IntegerToBytes(5), std::string("\x05\x00", 2));
+    EXPECT_EQ(IntegerToBytes(-2), "\xFE\xFF");
+    EXPECT_EQ(BytesToInteger("\x34\x12"), 0x1234);
+    EXPECT_EQ(BytesToInteger(IntegerToBytes(-32768)), -32768);
+    EXPECT_EQ(ErrorOf([] { BytesToSingle("abc"); }), err::IllegalCall);
+}
+
+}  // namespace
+}  // namespace tvx

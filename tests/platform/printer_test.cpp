@@ -1,0 +1,104 @@
+// The printer's text channel (80-column lines, CR LF, code page 437) and raw channel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/numbered_error.h"
+#include "platform/printer.h"
+
+namespace tvx {
+namespace {
+
+int ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const NumberedError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+TEST(PrinterText, A90CharacterLineArrivesAsTwoLines) {
+    Printer printer;
+    std::string line(80, 'a');
+    line += std::string(10, 'b');
+    printer.println(line);
+    EXPECT_EQ(printer.sent, std::string(80, 'a') + "\r\n" + std::string(10, 'b') + "\r\n");
+}
+
+TEST(PrinterText, ExactlyEightyCharactersGiveOneLineEnd) {
+    Printer printer;
+    printer.println(std::string(80, 'x'));
+    printer.println("y");
+    EXPECT_EQ(printer.sent, std::string(80, 'x') + "\r\ny\r\n");
+}
+
+TEST(PrinterText, EscapeSequencesCountTowardTheWidth) {
+    Printer printer;
+    printer.print("\x1b" "E");
+    printer.print(std::string(80, 'x'));
+    EXPECT_EQ(printer.sent, "\x1b" "E" + std::string(78, 'x') + "\r\nxx");
+    EXPECT_EQ(printer.column, 2);
+}
+
+TEST(PrinterText, TextsAreSentInCodePage437) {
+    Printer printer;
+    printer.println("╔═ è");
+    EXPECT_EQ(printer.sent, "\xC9\xCD \x8A\r\n");
+}
+
+TEST(PrinterText, ZonesAndTabs) {
+    Printer printer;
+    printer.print("A");
+    printer.zone();
+    printer.print("B");
+    EXPECT_EQ(printer.sent, "A" + std::string(13, ' ') + "B");
+    printer.sent.clear();
+    printer.println();
+    printer.print("abc");
+    printer.tab(10);
+    printer.print("d");
+    printer.tab(5);  // already past column 5: next line first
+    EXPECT_EQ(printer.sent, "\r\nabc      d\r\n    ");
+    EXPECT_EQ(printer.column, 4);
+}
+
+TEST(PrinterRaw, BytesPassUnchangedWithoutWidth) {
+    Printer printer;
+    EXPECT_EQ(ErrorOf([&] { printer.writeRaw("x"); }), err::BadFileNumber);
+    printer.openRaw();
+    EXPECT_EQ(ErrorOf([&] { printer.openRaw(); }), err::FileAlreadyOpen);
+    std::string band(300, '\xDB');
+    band += std::string("\x00\x1b*", 3);
+    printer.writeRaw(band);
+    EXPECT_EQ(printer.sent, band);
+    printer.closeRaw();
+    EXPECT_FALSE(printer.rawOpen);
+}
+
+TEST(PrinterSink, ReceivesEveryByteAndTheJobEnd) {
+    struct Device { std::string bytes; int jobs = 0; } device;
+    Printer printer;
+    printer.sink.context = &device;
+    printer.sink.write = [](void* c, const std::string& b) { static_cast<Device*>(c)->bytes += b; };
+    printer.sink.endJob = [](void* c) { ++static_cast<Device*>(c)->jobs; };
+    printer.print("12");
+    printer.println("3");
+    printer.openRaw();
+    printer.writeRaw("\x0c");
+    printer.endJob();
+    EXPECT_EQ(device.bytes, "123\r\n\x0c");
+    EXPECT_EQ(device.bytes, printer.sent);
+    EXPECT_EQ(device.jobs, 1);
+}
+
+TEST(PrinterSink, AFailingDeviceRaisesAndKeepsNothing) {
+    Printer printer;
+    printer.sink.write = [](void*, const std::string&) { RaiseError(err::OutOfPaper); };
+    EXPECT_EQ(ErrorOf([&] { printer.println("x"); }), err::OutOfPaper);
+    EXPECT_EQ(printer.sent, "");
+}
+
+}  // namespace
+}  // namespace tvx

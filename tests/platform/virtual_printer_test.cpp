@@ -1,0 +1,283 @@
+// The virtual printer: what the escape sequences do to the sheets, how the ink falls on them,
+// and where the printed jobs go.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/numbered_error.h"
+#include "platform/printer_destinations.h"
+#include "platform/virtual_printer.h"
+
+namespace tvx {
+namespace {
+
+// Positions below are in the units of the sheets: x in 1/720 inch from the left edge (the line
+// starts 1/4 inch in), y in 1/216 inch from the top (the first line a third of an inch down).
+constexpr int Left = 180, Top = 72;
+
+std::vector<PrintedSheet> Interpret(const std::string& bytes) { return InterpretPrinterBytes(bytes); }
+
+std::string LineEnds(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\r\n";
+    return s;
+}
+
+TEST(VirtualPrinterText, LinesAdvanceOneSixthInchAndRunsKeepTheirPitchAndWeight) {
+    const auto sheets = Interpret("AB\r\n\x1bGC\x1bH\x1b" "ED\x1b" "F\r\n\r\nE");
+    ASSERT_EQ(sheets.size(), 1u);
+    const auto& t = sheets[0].texts;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].codes, "AB");
+    EXPECT_EQ(t[0].x720, Left);
+    EXPECT_EQ(t[0].y216, Top);
+    EXPECT_EQ(t[0].pitch720, 72);
+    EXPECT_FALSE(t[0].doubleStrike);
+    EXPECT_EQ(t[1].codes, "C");
+    EXPECT_EQ(t[1].y216, Top + 36);
+    EXPECT_TRUE(t[1].doubleStrike);
+    EXPECT_EQ(t[2].codes, "D");
+    EXPECT_EQ(t[2].x720, Left + 72);
+    EXPECT_TRUE(t[2].emphasised);
+    EXPECT_FALSE(t[2].doubleStrike);
+    EXPECT_EQ(t[3].codes, "E");   // the second empty line is skipped, weight back to normal
+    EXPECT_EQ(t[3].y216, Top + 3 * 36);
+    EXPECT_FALSE(t[3].emphasised);
+}
+
+TEST(VirtualPrinterText, CondensedUntilDc2AndDoubleWidthForOneLine) {
+    struct Case { const char* name; std::string bytes; int pitch1; int x2; int pitch2; int y2; };
+    const Case cases[] = {
+        {"ESC SI then DC2", "\x1b\x0f" "ABC\x12" "D", 42, Left + 3 * 42, 72, Top},
+        {"SI then DC2", "\x0f" "ABC\x12" "D", 42, Left + 3 * 42, 72, Top},
+        {"ESC SO to the line end", "\x1b\x0e" "ABC\r\nD", 144, Left, 72, Top + 36},
+        {"SO to the line end", "\x0e" "ABC\r\nD", 144, Left, 72, Top + 36},
+        {"condensed double width", "\x0f\x0e" "ABC\r\nD", 84, Left, 42, Top + 36},
+    };
+    for (const Case& c : cases) {
+        const auto sheets = Interpret(c.bytes);
+        ASSERT_EQ(sheets.size(), 1u) << c.name;
+        const auto& t = sheets[0].texts;
+        ASSERT_EQ(t.size(), 2u) << c.name;
+        EXPECT_EQ(t[0].codes, "ABC") << c.name;
+        EXPECT_EQ(t[0].pitch720, c.pitch1) << c.name;
+        EXPECT_EQ(t[1].x720, c.x2) << c.name;
+        EXPECT_EQ(t[1].pitch720, c.pitch2) << c.name;
+        EXPECT_EQ(t[1].y216, c.y2) << c.name;
+    }
+}
+
+TEST(VirtualPrinterText, AFullLineIsEndedByThePrinterAndEndsDoubleWidth) {
+    auto sheets = Interpret(std::string(81, 'X'));
+    ASSERT_EQ(sheets[0].texts.size(), 2u);
+    EXPECT_EQ(sheets[0].texts[0].codes.size(), 80u);   // 8 inches at 10 characters per inch
+    EXPECT_EQ(sheets[0].texts[1].x720, Left);
+    EXPECT_EQ(sheets[0].texts[1].y216, Top + 36);
+
+    sheets = Interpret("\x1b\x0e" + std::string(41, 'W'));
+    ASSERT_EQ(sheets[0].texts.size(), 2u);
+    EXPECT_EQ(sheets[0].texts[0].codes.size(), 40u);
+    EXPECT_EQ(sheets[0].texts[1].pitch720, 72);
+
+    sheets = Interpret("\x0f" + std::string(137, 'c') + "d");   // 137 condensed fit in 8 inches
+    ASSERT_EQ(sheets[0].texts.size(), 2u);
+    EXPECT_EQ(sheets[0].texts[0].codes.size(), 137u);
+}
+
+TEST(VirtualPrinterSheets, FormFeedsAndLongRunsOfLinesGiveSheets) {
+    struct Case { const char* name; std::string bytes; std::size_t sheets; };
+    const Case cases[] = {
+        {"nothing", "", 0},
+        {"only line ends and modes", "\x1bG\r\n\r\n\x1bH", 0},
+        {"a lone form feed ejects a blank sheet", "\f\r\n", 1},
+        {"text then a form feed", "A\f\r\n", 1},
+        {"text, form feed, text", "A\fB", 2},
+        {"two form feeds", "A\f\f", 2},
+        {"line ends past the bottom of the form", "A" + LineEnds(70) + "Z", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Interpret(c.bytes).size(), c.sheets) << c.name;
+
+    auto sheets = Interpret("A\fB");
+    EXPECT_EQ(sheets[1].texts[0].y216, Top);   // every sheet starts at the top of form
+    EXPECT_EQ(sheets[1].texts[0].x720, Left);
+
+    sheets = Interpret("A" + LineEnds(70) + "Z");   // continuous form: the 71st line is on the next sheet
+    EXPECT_EQ(sheets[1].texts[0].y216, Top + 70 * 36 - 2376);
+    EXPECT_TRUE(Interpret(std::string(10, '\n') + "\f")[0].blank());
+}
+
+TEST(VirtualPrinterImage, BitImageColumnsAtNinetyDotsPerInch) {
+    // ESC * 6 with 3 columns, then text right after the image on the same line.
+    const auto sheets = Interpret(std::string("\x1b*\x06\x03\x00\x80\x01\xff", 8) + "A");
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].images.size(), 1u);
+    const PrintedImage& im = sheets[0].images[0];
+    EXPECT_EQ(im.x720, Left);
+    EXPECT_EQ(im.y216, Top);
+    EXPECT_EQ(im.columnPitch720, 8);
+    EXPECT_EQ(im.columns, std::string("\x80\x01\xff", 3));
+    EXPECT_EQ(sheets[0].texts[0].x720, Left + 3 * 8);
+
+    // 640 columns are 7.11 inches: they fit; a band started further right is cut at 8 inches.
+    std::string wide = "\x1b*\x06";
+    wide += static_cast<char>(128);
+    wide += static_cast<char>(2);
+    wide += std::string(640, '\x01');
+    EXPECT_EQ(Interpret(wide)[0].images[0].columns.size(), 640u);
+    EXPECT_EQ(Interpret(std::string(20, ' ') + wide)[0].images[0].columns.size(),
+              static_cast<std::size_t>((5760 - 20 * 72) / 8));
+}
+
+std::string HardcopyBand(char column) {
+    std::string band = "\r\x1bJ\x15\r\n\x1b*\x06";
+    band += static_cast<char>(128);
+    band += static_cast<char>(2);
+    return band + std::string(640, column);
+}
+
+TEST(VirtualPrinterImage, HardcopyBandsFollowEachOtherWithoutStripes) {
+    // The line end after ESC J is absorbed: the bands are 21/216 inch apart, so the top pin of
+    // each band falls on the bottom pin row of the one before.
+    const auto sheets = Interpret(HardcopyBand('\xff') + HardcopyBand('\xff') + "\f\r\n");
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].images.size(), 2u);
+    EXPECT_EQ(sheets[0].images[0].y216, Top + 21);
+    EXPECT_EQ(sheets[0].images[1].y216, Top + 42);
+
+    const SheetRaster r = RasterizeSheet(sheets[0]);
+    const int x = (Left + 4) / 2 + 320 * 4;   // centre of a column in 360 dpi pixels
+    const int firstRow = (Top + 21) * 360 / 216 + 1, lastRow = (Top + 42 + 24) * 360 / 216 - 2;
+    for (int y = firstRow; y <= lastRow; ++y) ASSERT_TRUE(r.inked(x, y)) << "gap at row " << y;
+    EXPECT_FALSE(r.inked(x, firstRow - 4));
+    EXPECT_FALSE(r.inked(x, lastRow + 4));
+
+    // A line feed not preceded by ESC J moves the paper as usual.
+    EXPECT_EQ(Interpret("\x1bJ\x15\r\nA\r\nB")[0].texts[1].y216, Top + 21 + 36);
+}
+
+TEST(VirtualPrinterRaster, FramesJoinAcrossCellsAndLines) {
+    // ╔══╗ / ║  ║ / ╚══╝ in code page 437.
+    const std::string frame = "\xc9\xcd\xcd\xbb\r\n\xba  \xba\r\n\xc8\xcd\xcd\xbc";
+    const SheetRaster r = RasterizeSheet(Interpret(frame)[0]);
+    const int cellW = 36, lineH = 60, x0 = Left / 2, y0 = Top * 360 / 216;
+    const int outerX = x0 + cellW / 2 - 6, outerY = y0 + lineH / 2 - 6;
+    for (int y = outerY; y <= y0 + 2 * lineH + lineH / 2 + 6; ++y)
+        ASSERT_TRUE(r.inked(outerX, y)) << "left line broken at " << y;
+    for (int x = outerX; x <= x0 + 3 * cellW + cellW / 2 + 6; ++x)
+        ASSERT_TRUE(r.inked(x, outerY)) << "top line broken at " << x;
+    EXPECT_FALSE(r.inked(x0 + cellW / 2, y0 + lineH / 2));     // between the two lines of ╔
+    EXPECT_FALSE(r.inked(x0 + 2 * cellW, y0 + lineH + lineH / 2));  // inside the frame
+
+    // A letter leaves ink inside its cell only.
+    const SheetRaster a = RasterizeSheet(Interpret("H")[0]);
+    int inked = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.inked(x, y)) {
+                ++inked;
+                ASSERT_TRUE(x >= x0 - 3 && x < x0 + cellW + 3 && y >= y0 - 3 && y < y0 + lineH + 3);
+            }
+    EXPECT_GT(inked, 100);
+}
+
+struct PrintoutDirectory : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tvx_printout_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static int PageCount(const std::filesystem::path& file) {
+        const std::string pdf = Read(file);
+        const std::regex page("/Type /Page[^s]");
+        return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}));
+    }
+};
+
+TEST_F(PrintoutDirectory, NamesByDateAndTimeWithASuffixWhenTaken) {
+    std::filesystem::create_directories(dir);
+    std::tm t{};
+    t.tm_year = 2026 - 1900; t.tm_mon = 11; t.tm_mday = 23; t.tm_hour = 10; t.tm_min = 15; t.tm_sec = 30;
+    t.tm_isdst = -1;
+    const std::time_t when = std::mktime(&t);
+    EXPECT_EQ(PrintoutPath(dir, when), dir / "2026-12-23_101530.pdf");
+    std::ofstream(dir / "2026-12-23_101530.pdf") << "x";
+    EXPECT_EQ(PrintoutPath(dir, when), dir / "2026-12-23_101530_2.pdf");
+}
+
+TEST_F(PrintoutDirectory, EachJobBecomesOnePdfAndAPendingJobIsNotLost) {
+    {
+        VirtualPrinter printer(dir);
+        printer.write("REPORT\fSECOND SHEET\f\r\n");
+        printer.endJob();
+        ASSERT_FALSE(printer.lastPrintout.empty());
+        EXPECT_EQ(Read(printer.lastPrintout).substr(0, 5), "%PDF-");
+        EXPECT_EQ(PageCount(printer.lastPrintout), 2);
+
+        printer.write("\r\n");   // a job that prints nothing gives no file
+        printer.endJob();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+        printer.write("LEFT WHEN THE PROGRAM ENDS");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+}
+
+TEST_F(PrintoutDirectory, RawFileCollectsTheBytesOfEveryJob) {
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "lpt1.prn";
+    std::ofstream(file, std::ios::binary) << "OLD";
+    Console con;
+    ConnectPrinter(con, {file.string(), ""});
+    con.printer.println("\x1bG" "ABC");
+    con.printer.endJob();
+    con.printer.print("\f");
+    con.printer.endJob();
+    EXPECT_EQ(Read(file), "OLD\x1bGABC\r\n\f");
+}
+
+TEST(PrinterDevice, FailuresBecomePrinterErrors) {
+    struct Case { const char* device; int error; };
+    const Case cases[] = {
+        {"/nonexistent/usb/lp0", err::DeviceUnavailable},   // not connected
+        {"/dev/full", err::OutOfPaper},                      // ENOSPC, as a driver out of paper
+    };
+    for (const Case& c : cases) {
+        Console con;
+        ConnectPrinter(con, {"", c.device});
+        try {
+            con.printer.println("TEST");
+            ADD_FAILURE() << c.device << " accepted the bytes";
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number, c.error) << c.device;
+        }
+    }
+    Console con;   // a device that takes the bytes
+    ConnectPrinter(con, {"", "/dev/null"});
+    con.printer.println("TEST");
+    con.printer.endJob();
+}
+
+TEST_F(PrintoutDirectory, TheVirtualPrinterIsTheDefaultDestination) {
+    Console con;
+    con.files.driveRoot = dir;
+    ConnectPrinter(con, {});
+    con.printer.println("TORVALEX");
+    con.printer.endJob();
+    ASSERT_TRUE(std::filesystem::is_directory(dir / "PRINTOUT"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "PRINTOUT"), {}), 1);
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,98 @@
+// The three ways of the intro menu, run through the whole program on the example archive.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive/archive.h"
+#include "enclosure/box_file_format.h"
+#include "platform/files.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+#include "shell/shell.h"
+
+namespace tvx {
+namespace {
+
+std::string Row(const Program& p, int row) { return Trim(p.con.page.rowText(row)); }
+bool ShowsMainMenu(const Program& p) { return Row(p, 4) == "TORVALEX vers. M/6   MAIN MENU"; }
+int Count(const Program& p, const std::string& sound) {
+    int n = 0;
+    for (const std::string& s : p.con.speaker.log) n += s == sound;
+    return n;
+}
+
+void RunUntilKeysEnd(Program& p, const std::string& script) {
+    p.con.queueKeys(script);
+    EXPECT_THROW(StartProgram(p), KeysExhausted);
+}
+
+// A reflex box file naming the woofer `name`, with an optional push-pull label.
+void PutBoxFile(Program& p, const std::string& name, const std::string& label = "") {
+    SeedExampleArchive(p);
+    BoxFileContents box;
+    box.boxKind = 1;
+    box.header = BoxFileHeader(name, label);
+    box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
+    box.date = "03-04-2026";
+    WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
+}
+
+TEST(IntroWays, ArchiveInputBringsTheWooferToTheMainMenu) {
+    Program p;
+    RunUntilKeysEnd(p, "1" "R1\n" "E" "k");
+    EXPECT_TRUE(ShowsMainMenu(p));
+    EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200");
+}
+
+TEST(IntroWays, ArchiveLeftWithoutAWooferStartsTheIntroAgain) {
+    Program p;
+    RunUntilKeysEnd(p, "1Q");
+    EXPECT_EQ(Row(p, 25).substr(0, 21), "1)....DATA BASE INPUT");
+}
+
+TEST(IntroWays, ManualEntryAnsweredQEndsWithoutConfirmation) {
+    Program p;
+    std::string keys = "2" "1";  // manual input, 5 % tolerance
+    for (const char* answer : {"30", "3", ".4", "", ".03", ".05", "", "8", ".005", "6", "40", "100",
+                               "TEST-W", "ACME"})
+        keys += std::string(answer) + "\n";
+    keys += "SxMCxNzQ";  // verified, store it, no more woofers, leave the program
+    p.con.queueKeys(keys);
+    StartProgram(p);
+    EXPECT_TRUE(p.con.keys.empty());
+    EXPECT_EQ(p.con.files.currentDir, "\\");
+}
+
+TEST(IntroWays, StoredBoxIsRecomputedForItsArchivedWoofer) {
+    Program p;
+    PutBoxFile(p, "AW-200");
+    RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
+    EXPECT_TRUE(ShowsMainMenu(p));
+    EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200 in BOX REFLEX");
+    EXPECT_EQ(p.state.keepBox, 1);
+    EXPECT_GT(p.box.LogF3, 0) << "the box was evaluated";
+}
+
+TEST(IntroWays, StoredBoxKeepsItsPushPullConfiguration) {
+    Program p;
+    PutBoxFile(p, "AW-200", " (PUSH P. AFFR. SERIE)");
+    RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
+    EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200 (PUSH P. AFFR. SERIE) in BOX REFLEX");
+    EXPECT_EQ(p.state.pushPullLabel, " (PUSH P. AFFR. SERIE)");
+}
+
+TEST(IntroWays, StoredBoxWhoseWooferIsGoneReportsError53AndEmptyMenu) {
+    Program p;
+    PutBoxFile(p, "NO-SUCH-WOOFER");
+    RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
+    EXPECT_NE(p.con.page.rowText(8).find("ERRORE ACCESSO ARCHIVIO N. 53 "), std::string::npos);
+
+    Program q;
+    PutBoxFile(q, "NO-SUCH-WOOFER");
+    RunUntilKeysEnd(q, "3" "BOX.BX{ENTER}S" "k");
+    EXPECT_TRUE(ShowsMainMenu(q));
+    EXPECT_EQ(Row(q, 6), "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !");
+}
+
+}  // namespace
+}  // namespace tvx

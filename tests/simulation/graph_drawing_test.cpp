@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graph_test_fixture.h"
+#include "platform/text.h"
+#include "simulation/response_graph.h"
+
+namespace tvx {
+namespace {
+
+std::string At(const Program& p, int row, int column, std::size_t length) {
+    return Mid(p.con.page.rowText(row), column, length);
+}
+
+TEST(GraphDrawing, AxisLabelsOfEachGraph) {
+    struct Label { int graph, row, column, colour; const char* text; };
+    const Label labels[] = {
+        {1, 1, 1, 13, "+5dB"}, {1, 8, 1, 13, "0"}, {1, 15, 1, 13, "-5"}, {1, 23, 1, 13, "-10"},
+        {1, 8, 80, 13, "0"},
+        {2, 1, 1, 13, "50 Ohm"}, {2, 9, 1, 13, "35"}, {2, 27, 1, 13, "5"}, {2, 8, 78, 14, "+45"},
+        {2, 15, 80, 14, "0"}, {2, 23, 78, 14, "-45"},
+        {3, 1, 77, 13, "200W"}, {3, 21, 79, 13, "60"}, {3, 27, 79, 13, "20"}, {3, 1, 1, 14, "120 dB"},
+        {3, 15, 1, 14, "95"}, {3, 27, 1, 14, "75"},
+    };
+    for (int graph = 1; graph <= 3; ++graph) {
+        Program p;
+        testing::DesignClosedBox(p);
+        for (auto& row : p.table) row.PerPlot = row.SplPlot = -20;  // keep the power curves off the labels
+        DrawResponseGraph(p, graph);
+        for (const Label& l : labels) {
+            if (l.graph != graph) continue;
+            SCOPED_TRACE(l.text);
+            EXPECT_EQ(At(p, l.row, l.column, TextLength(l.text)), l.text);
+            EXPECT_EQ(p.con.page.cell(l.row, l.column).colour, l.colour);
+        }
+        EXPECT_EQ(p.con.colour(), 7);
+    }
+}
+
+TEST(GraphDrawing, CurvesInTheirColours) {
+    Program p;
+    testing::DesignClosedBox(p);
+    DrawResponseGraph(p, 2);
+    // At 200 Hz (row 130) the impedance and phase curves are far apart and off the texts.
+    const ResponseRow& row = p.table[130];
+    EXPECT_EQ(p.con.page.pixel(p.con.pixelX(row.LogF), p.con.pixelY(row.ZPlot)), 13);
+    EXPECT_EQ(p.con.page.pixel(p.con.pixelX(row.LogF), p.con.pixelY(row.PhasePlot)), 14);
+}
+
+TEST(GraphDrawing, F3LabelWithinItsColumnLimits) {
+    struct Case { float logF3; bool shown; int column; const char* text; };
+    const Case cases[] = {
+        {1.6532125f, true, 37, "F3= 45 Hz"},  // c = 37.47
+        {1.02f, true, 1, "F3= 10 Hz"},        // c = 1.29
+        {1.01f, false, 0, ""},                // c = 0.71
+        {0.0f, false, 0, ""},                 // no F3 found: reads as 1 Hz
+        {2.2f, true, 69, "F3= 158 Hz"},       // c = 68.71
+        // c = 74.43 and 74.9: the label keeps its last column on the row instead of wrapping.
+        {2.3f, true, 71, "F3= 199 Hz"},
+        {2.3083f, true, 71, "F3= 203 Hz"},
+        {2.32f, false, 0, ""},                // c = 75.57
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logF3);
+        Program p;
+        testing::DesignClosedBox(p);
+        for (auto& row : p.table) row.Lev = -20;  // no curve over the labels
+        p.box.LogF3 = c.logF3;
+        DrawResponseGraph(p, 1);
+        const std::string row14 = p.con.page.rowText(14);
+        EXPECT_EQ(row14.find("F3=") != std::string::npos, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(At(p, 14, c.column, TextLength(c.text)), c.text);
+        }
+        EXPECT_EQ(p.con.page.rowText(15).find("Hz"), std::string::npos);  // nothing wrapped
+    }
+}
+
+TEST(GraphDrawing, F3TickAtMinusThreeDecibels) {
+    Program p;
+    testing::DesignClosedBox(p);
+    for (auto& row : p.table) row.Lev = -20;
+    DrawResponseGraph(p, 1);
+    const int x = p.con.pixelX(p.box.LogF3);
+    EXPECT_EQ(p.con.page.pixel(x, p.con.pixelY(-3.0f)), 7);
+    EXPECT_EQ(p.con.page.pixel(x, p.con.pixelY(-2.7f)), 7);
+    EXPECT_NE(p.con.page.pixel(x, p.con.pixelY(-2.0f)), 7);
+}
+
+TEST(GraphDrawing, PassBandLabelsWithinTheirLimits) {
+    struct Case { float fl, levFl, fh, levFh; int rowL, colL; const char* textL; int rowH, colH; const char* textH; };
+    const Case cases[] = {
+        // cl = 37.86, rl = 14.4; ch = 57.81, rh = 14.4
+        {40.5f, -3, 90.5f, -3, 14, 38, "Fl= 40 Hz", 14, 58, "Fh= 90 Hz"},
+        // rl = 28.4 -> row 28; rh = 29.4: not shown
+        {40.5f, -17, 90.5f, -18, 28, 38, "Fl= 40 Hz", 0, 0, ""},
+        // rl = 1.4 shown on row 1, cl = 20.96; Fh at ch = 74.67 moved left to stay on its row
+        {20.5f, 10, 178.5f, -3, 1, 21, "Fl= 20 Hz", 14, 71, "Fh= 178 Hz"},
+        // rl = 0.9 not shown; ch = 75.55 not shown
+        {20, 10.5f, 185, -3, 0, 0, "", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textL);
+        Program p;
+        testing::DesignSymmetricLoad(p);
+        for (auto& row : p.table) row.Lev = -20;
+        p.box.LogFl = std::log10(c.fl);
+        p.box.LevFl = c.levFl;
+        p.box.LogFh = std::log10(c.fh);
+        p.box.LevFh = c.levFh;
+        DrawResponseGraph(p, 1);
+        const std::string grid = p.con.page.gridText();
+        EXPECT_EQ(grid.find("Fl=") != std::string::npos, c.rowL != 0);
+        EXPECT_EQ(grid.find("Fh=") != std::string::npos, c.rowH != 0);
+        if (c.rowL) {
+            EXPECT_EQ(At(p, c.rowL, c.colL, TextLength(c.textL)), c.textL);
+        }
+        if (c.rowH) {
+            EXPECT_EQ(At(p, c.rowH, c.colH, TextLength(c.textH)), c.textH);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,314 @@
+// Typing a woofer in: the alternative inputs, the Q rule, the limits, the cross-checks, the
+// texts and the end menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tests/transducer/woofer_fixture.h"
+#include "transducer/transducer.h"
+
+namespace tvx {
+namespace {
+
+enum Field { Fs, Qm, Qe, Qt, Mms, Sd, Vas, Znom, Xmax, Re, Zmax, Pe, Name, Maker };
+
+// The answers of a coherent woofer (the worked example with Vas and Qt left to the entry).
+std::vector<std::string> GoodAnswers()
+{
+    return {"30", "3", ".4", "", ".03", ".05", "", "8", ".005", "6", "40", "100", "TEST-W", "ACME"};
+}
+
+// Tolerance key, the line answers (an answer may hold several lines and keys), the verified
+// key and the end-menu keys.
+std::string Script(const std::vector<std::string>& answers, const std::string& tolerance = "1",
+                   const std::string& after = "SE")
+{
+    std::string keys = tolerance;
+    for (const std::string& a : answers) keys += a + "\n";
+    return keys + after;
+}
+
+std::string With(Field f, const std::string& answer, std::vector<std::string> answers = GoodAnswers())
+{
+    answers[f] = answer;
+    return Script(answers);
+}
+
+struct EntryRun {
+    Program p;
+    std::string result;
+    explicit EntryRun(const std::string& keys)
+    {
+        p.woofer.Notes = "old note";
+        p.con.files.makeDirs("\\HFX\\Woofers");
+        p.con.queueKeys(keys);
+        result = ManualEntry(p);
+    }
+};
+
+void ExpectGoodWoofer(const EntryRun& r)
+{
+    const TransducerParams& w = r.p.woofer;
+    EXPECT_TRUE(r.p.con.keys.empty());
+    EXPECT_EQ(r.result, "");
+    EXPECT_FLOAT_EQ(w.Fs, 30);
+    EXPECT_FLOAT_EQ(w.Qm, 3);
+    EXPECT_FLOAT_EQ(w.Qe, 0.4f);
+    EXPECT_FLOAT_EQ(w.Mms, 0.03f);
+    EXPECT_FLOAT_EQ(w.Sd, 0.05f);
+    EXPECT_FLOAT_EQ(w.Znom, 8);
+    EXPECT_FLOAT_EQ(w.Xmax, 0.005f);
+    EXPECT_FLOAT_EQ(w.Re, 6);
+    EXPECT_FLOAT_EQ(w.Zmax, 40);
+    EXPECT_FLOAT_EQ(w.Pe, 100);
+    EXPECT_EQ(w.Name, "TEST-W");
+    EXPECT_EQ(w.Maker, "ACME");
+    EXPECT_EQ(w.Verified, "SI");
+}
+
+TEST(ManualEntry, CompletesQtAndVasAndShowsEveryField)
+{
+    EntryRun r(Script(GoodAnswers()));
+    ExpectGoodWoofer(r);
+    const TransducerParams& w = r.p.woofer;
+    EXPECT_NEAR(w.Qt, 3 * 0.4 / 3.4, 1e-6);
+    // Vas = c^2 Sd^2 / (Fs^2 pi^2 Mms 4) * 1.18
+    EXPECT_NEAR(w.Vas, 345.0 * 345 * 0.0025 / (900 * 3.141593 * 3.141593 * 0.03 * 4) * 1.18, 1e-5);
+    EXPECT_EQ(w.ArchiveRecordNo, 0);
+    EXPECT_EQ(w.Notes, "old note");
+    const Program& p = r.p;
+    EXPECT_EQ(TextAt(p, 5, 4, 16), "Fs    =  30.0 Hz");
+    EXPECT_EQ(TextAt(p, 5, 35, 10), "Qm  =  3.0");
+    EXPECT_EQ(TextAt(p, 5, 63, 10), "Qe  = 0.40");
+    EXPECT_EQ(TextAt(p, 8, 4, 12), "Qt    = 0.35");
+    EXPECT_EQ(TextAt(p, 8, 35, 14), "Mms = .0300 Kg");
+    EXPECT_EQ(TextAt(p, 8, 63, 15), "Sd  = .0500 m^2");
+    EXPECT_EQ(TextAt(p, 11, 3, 18), "Vas    = .3294 m^3");
+    EXPECT_EQ(TextAt(p, 11, 34, 16), "Znom =  8    Ohm");
+    EXPECT_EQ(TextAt(p, 11, 62, 14), "Xmax = .0050 m");
+    EXPECT_EQ(TextAt(p, 14, 4, 17), "Re    =  6.0  Ohm");
+    EXPECT_EQ(TextAt(p, 14, 34, 16), "Zmax =  40.0 Ohm");
+    EXPECT_EQ(TextAt(p, 14, 62, 14), " Pe  = 100.0 W");
+    EXPECT_EQ(TextAt(p, 17, 3, 15), "WOOFER : TEST-W");
+    EXPECT_EQ(TextAt(p, 17, 34, 15), "PRODUTT. : ACME");
+    EXPECT_EQ(TextAt(p, 17, 60, 18), "DATI MISURATI : SI");
+    EXPECT_EQ(TextAt(p, 22, 25, 32), "Immissione dei dati completata !");
+    EXPECT_EQ(p.con.page.pixel(300, 315), 4);  // the red line over the instructions
+    EXPECT_EQ(p.con.speaker.log.back(), "O4G12EE");
+}
+
+TEST(ManualEntry, AlternativeInputs)
+{
+    struct Case { const char* name; Field field; const char* answer; };
+    // Cms of the example woofer: 1 / (pi^2 Fs^2 Mms 4); De of Sd 0.05: sqrt(4 Sd / pi).
+    const Case cases[] = {
+        {"Cms for Mms", Mms, "\n.000938173"},
+        {"De for Sd", Sd, "\n.252313"},
+    };
+    for (const Case& c : cases) {
+        EntryRun r(With(c.field, c.answer));
+        EXPECT_TRUE(r.p.con.keys.empty()) << c.name;
+        EXPECT_NEAR(r.p.woofer.Mms, 0.03f, 1e-6) << c.name;
+        EXPECT_NEAR(r.p.woofer.Sd, 0.05f, 1e-6) << c.name;
+    }
+}
+
+TEST(ManualEntry, BxLForZmax)
+{
+    // BxL implied by Qe: sqrt(2 pi Fs Mms Re / Qe) = 9.2100; Zmax = BxL^2 / (Mms Fs 2 pi) Qm + Re.
+    EntryRun r(With(Zmax, "\n9.21"));
+    EXPECT_TRUE(r.p.con.keys.empty());
+    EXPECT_NEAR(r.p.woofer.Zmax, 9.21 * 9.21 / (0.03 * 30 * 6.283186) * 3 + 6, 1e-3);
+}
+
+TEST(ManualEntry, MassFromVasWhenNeitherMmsNorCmsIsGiven)
+{
+    std::vector<std::string> a = GoodAnswers();
+    a[Mms] = "\n";      // Mms and Cms empty: accepted as 0
+    a[Vas] = "\n.3294";  // Vas empty with Mms 0: asked again
+    EntryRun r(Script(a));
+    EXPECT_TRUE(r.p.con.keys.empty());
+    EXPECT_NEAR(r.p.woofer.Mms, 0.03f, 1e-5);
+    EXPECT_EQ(TextAt(r.p, 8, 35, 14), "Mms = .0300 Kg");
+}
+
+TEST(ManualEntry, QRule)
+{
+    struct Case { const char* name; const char* qm; const char* qe; const char* qt; float qmExpected, qeExpected; };
+    const Case cases[] = {
+        {"Qm and Qt give Qe", "3", "", ".36", 3, 3 * 0.36f / 2.64f},
+        {"Qe and Qt give Qm", "", ".4", ".36", 0.4f * 0.36f / 0.04f, 0.4f},
+        // Only one Q and no Qt: the obligatory-Q message (a key), back to Qm.
+        {"one Q only", "3", "", "\n 3\n.4\n", 3, 0.4f},
+        // Neither Qm nor Qe: the message comes at the Qe question.
+        {"no Qm, no Qe", "", "\n 3\n.4", "", 3, 0.4f},
+        // Mended: a Qt not below the given Q cannot complete the third one; incoherent, back to Qm.
+        {"Qt equal to Qm", "3", "", "3\n 3\n.4\n", 3, 0.4f},
+        {"Qt above Qm", "3", "", "4\n 3\n.4\n", 3, 0.4f},
+        {"Qt above Qe", "", ".4", ".5\n 3\n.4\n", 3, 0.4f},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> a = GoodAnswers();
+        a[Qm] = c.qm, a[Qe] = c.qe, a[Qt] = c.qt;
+        EntryRun r(Script(a));
+        EXPECT_TRUE(r.p.con.keys.empty()) << c.name;
+        EXPECT_NEAR(r.p.woofer.Qm, c.qmExpected, 1e-4) << c.name;
+        EXPECT_NEAR(r.p.woofer.Qe, c.qeExpected, 1e-5) << c.name;
+        EXPECT_GT(r.p.woofer.Qt, 0) << c.name;
+    }
+}
+
+TEST(ManualEntry, QCrossCheckAtFivePercent)
+{
+    // |1/3 + 1/0.4 - 1/0.36| = 0.056 < 0.05/0.36: accepted.
+    EntryRun accepted(With(Qt, ".36"));
+    EXPECT_TRUE(accepted.p.con.keys.empty());
+    EXPECT_FLOAT_EQ(accepted.p.woofer.Qt, 0.36f);
+
+    // |1/3 + 1/0.4 - 1/0.30| = 0.5 > 0.05/0.30: incoherent, all three Q cleared, back to Qm.
+    EntryRun refused(With(Qt, ".30\n 3\n.4\n"));
+    EXPECT_TRUE(refused.p.con.keys.empty());
+    EXPECT_NEAR(refused.p.woofer.Qt, 3 * 0.4 / 3.4, 1e-6);
+
+    // Without checks the same values pass.
+    std::vector<std::string> a = GoodAnswers();
+    a[Qt] = ".30";
+    EntryRun unchecked(Script(a, "4"));
+    EXPECT_TRUE(unchecked.p.con.keys.empty());
+    EXPECT_FLOAT_EQ(unchecked.p.woofer.Qt, 0.30f);
+}
+
+TEST(ManualEntry, RangeLimits)
+{
+    struct Case { const char* name; Field field; const char* answer; int refusalCues; };
+    const Case cases[] = {
+        {"Znom 16 accepted", Znom, "16", 0},
+        {"Znom 16.1 refused", Znom, "16.1\n8", 1},
+        {"Znom empty refused", Znom, "\n8", 1},
+        {"Xmax 0.02 accepted", Xmax, ".02", 0},
+        {"Xmax 0.021 refused", Xmax, ".021\n.005", 1},
+        {"Mms 0.6 refused", Mms, ".6\n.03", 1},
+        {"Sd 0.6 refused", Sd, ".6\n.05", 1},
+        {"De 0.8 refused", Sd, "\n.8\n.05", 1},
+        {"Sd and De empty refused", Sd, "\n\n.05", 1},
+        {"Fs empty refused", Fs, "\n30", 1},
+        {"Re empty refused", Re, "\n6", 1},
+        {"Pe empty refused", Pe, "\n100", 1},
+        // Re not below Znom and Zmax not above it: the incoherence message (cue and a key).
+        {"Re equal to Znom", Re, "8\n 6", 1},
+        {"Zmax not above Znom", Zmax, "8\n 40", 1},
+    };
+    for (const Case& c : cases) {
+        EntryRun r(With(c.field, c.answer));
+        EXPECT_TRUE(r.p.con.keys.empty()) << c.name;
+        EXPECT_EQ(r.result, "") << c.name;
+        EXPECT_EQ(CountOf(r.p.con.speaker.log, "L15O0F"), c.refusalCues) << c.name;
+    }
+}
+
+TEST(ManualEntry, VasCrossCheckSendsBackToFs)
+{
+    // Vas 0.1 against 0.329 from Mms and Sd: Fs, Mms, Sd and Vas cleared, all fields again
+    // (empty answers keep the Q values).
+    std::vector<std::string> a = GoodAnswers();
+    a[Vas] = ".1\n 30\n\n\n\n.03\n.05\n";
+    EntryRun r(Script(a));
+    ExpectGoodWoofer(r);
+    EXPECT_EQ(CountOf(r.p.con.speaker.log, "L15O0F"), 1);
+}
+
+TEST(ManualEntry, BxLCrossCheckSendsBackToFs)
+{
+    // BxL 8 against 9.21 implied by Qe: Fs, Mms, Qe, Re and Zmax cleared.
+    std::vector<std::string> a = GoodAnswers();
+    a[Zmax] = "\n8\n 30\n\n.4\n\n.03\n\n\n\n\n\n6\n40";  // empty Sd asks De too
+    EntryRun r(Script(a));
+    ExpectGoodWoofer(r);
+}
+
+TEST(ManualEntry, NameAndMakerLengths)
+{
+    EntryRun sixteen(With(Name, "ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(sixteen.p.woofer.Name, "ABCDEFGHIJKLMNOP");
+
+    // 17 characters: the message, a key, the name emptied and asked again.
+    EntryRun seventeen(With(Name, "ABCDEFGHIJKLMNOPQ\n X"));
+    EXPECT_TRUE(seventeen.p.con.keys.empty());
+    EXPECT_EQ(seventeen.p.woofer.Name, "X");
+    EXPECT_EQ(CountOf(seventeen.p.con.speaker.log, "L15O0F"), 1);
+
+    EntryRun maker(With(Maker, "\nABCDEFGHIJKLMNOPQ\n ACME"));
+    EXPECT_TRUE(maker.p.con.keys.empty());
+    EXPECT_EQ(maker.p.woofer.Maker, "ACME");
+    EXPECT_EQ(CountOf(maker.p.con.speaker.log, "L15O0F"), 2);
+}
+
+TEST(ManualEntry, AbandonAndCancel)
+{
+    EntryRun atFs(Script({"q"}, "1", ""));
+    EXPECT_EQ(atFs.result, "R");
+    EXPECT_EQ(atFs.p.con.speaker.log.back(), "L05O0F");
+
+    EntryRun atCms(Script({"30", "3", ".4", "", "", "Q"}, "2", ""));
+    EXPECT_EQ(atCms.result, "R");
+
+    EntryRun atVerified(Script(GoodAnswers(), "3", "xq"));
+    EXPECT_EQ(atVerified.result, "R");
+    EXPECT_EQ(CountOf(atVerified.p.con.speaker.log, "L15O0F"), 1);
+
+    Program p;
+    p.con.queueKeys("{ENTER}");
+    EXPECT_EQ(ManualEntry(p), "R");
+    EXPECT_TRUE(p.con.speaker.log.size() < 3);  // no question was asked
+}
+
+TEST(ManualEntry, CorrectionShowsValuesInRedAndKeepsThemOnEmptyAnswers)
+{
+    Program p;
+    p.con.queueKeys(Script(GoodAnswers(), "1", "SC"));
+    EXPECT_THROW(ManualEntry(p), KeysExhausted);
+    EXPECT_EQ(p.con.page.cell(5, 4).colour, 12);  // Fs, being asked
+    EXPECT_EQ(p.con.speaker.log.back(), "O4L30AC");
+    EXPECT_NE(std::find(p.con.speaker.log.begin(), p.con.speaker.log.end(), "tone 1200 3"),
+              p.con.speaker.log.end());
+
+    std::string keys = Script(GoodAnswers(), "1", "SC");
+    // Every field kept (empty Mms, Sd and Zmax also ask Cms, De and BxL), verified changed to NO.
+    keys += std::string(17, '\n') + "N" + "E";
+    EntryRun r(keys);
+    EXPECT_TRUE(r.p.con.keys.empty());
+    EXPECT_FLOAT_EQ(r.p.woofer.Fs, 30);
+    EXPECT_EQ(r.p.woofer.Name, "TEST-W");
+    EXPECT_EQ(r.p.woofer.Verified, "NO");
+    EXPECT_EQ(r.p.con.page.cell(5, 4).colour, 7);
+}
+
+TEST(ManualEntry, NoteUpTo42Characters)
+{
+    const std::string note42(42, 'n');
+    EntryRun r(Script(GoodAnswers(), "1", "SN" + std::string(43, 'x') + "\n " + note42 + "\nE"));
+    EXPECT_TRUE(r.p.con.keys.empty());
+    EXPECT_EQ(r.p.woofer.Notes, note42);
+    EXPECT_EQ(r.result, "");
+}
+
+TEST(ManualEntry, EndMenuAfterStoring)
+{
+    // Store (append), no more woofers, then E, Q or R becomes the result.
+    for (const char* last : {"E", "Q", "R"}) {
+        EntryRun r(Script(GoodAnswers(), "1", std::string("SxMCxN") + "z" + last));
+        EXPECT_TRUE(r.p.con.keys.empty()) << last;
+        EXPECT_EQ(r.result, last);
+        EXPECT_TRUE(r.p.con.files.exists("\\HFX\\Woofers\\Woofers.NEW"));
+    }
+    // Store cancelled: back to the end menu; then another woofer after a store.
+    Program p;
+    p.con.files.makeDirs("\\HFX\\Woofers");
+    p.con.queueKeys(Script(GoodAnswers(), "1", "SM{ENTER}MCS") + Script(GoodAnswers(), "", "NE"));
+    EXPECT_EQ(ManualEntry(p), "");
+    EXPECT_TRUE(p.con.keys.empty());
+}
+
+}  // namespace
+}  // namespace tvx
