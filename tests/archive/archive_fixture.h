@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/woofer_record.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"

@@ -15,11 +15,6 @@ namespace {
 
 std::string Row(const Program& p, int row) { return Trim(p.con.page.rowText(row)); }
 bool ShowsMainMenu(const Program& p) { return Row(p, 4) == "TORVALEX vers. M/6   MAIN MENU"; }
-int Count(const Program& p, const std::string& sound) {
-    int n = 0;
-    for (const std::string& s : p.con.speaker.log) n += s == sound;
-    return n;
-}
 
 void RunUntilKeysEnd(Program& p, const std::string& script) {
     p.con.queueKeys(script);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graph_test_fixture.h"
+#include "platform/numbered_error.h"
 #include "simulation/simulation.h"
 
 namespace tvx {
@@ -55,6 +56,23 @@ TEST(GraphPowerSweep, EitherZeroColumnMakesItDue) {
     p.con.queueKeys("x");
     ShowResponseGraph(p, "3");
     EXPECT_NE(p.table[50].PerPlot, 1.25f);
+}
+
+TEST(GraphPowerSweep, BusyBoxAndRunningLineComeFirst) {
+    Program p;
+    testing::DesignClosedBox(p);
+    ClearPowerColumns(p);
+    p.box.Vb = 0;  // the sweep fails at once, leaving the screen it found
+    p.con.queueKeys("x");
+    try {
+        ShowResponseGraph(p, "3");
+        FAIL() << "no arithmetic error";
+    } catch (const NumberedError& e) {
+        EXPECT_EQ(e.number, err::DivisionByZero);
+    }
+    EXPECT_NE(p.con.page.gridText().find("IN FASE DI CALCOLO"), std::string::npos);
+    EXPECT_EQ(p.con.page.rowText(6).substr(46, 11), "Running : .");
+    EXPECT_EQ(p.con.page.cell(6, 47).colour, 12);
 }
 
 }  // namespace
