@@ -11,8 +11,6 @@ namespace tvx {
 
 namespace {
 
-enum class Outcome { Commit, Cancel, Restart };
-
 void DrawAlignmentTable(Program& p) {
     const TransducerParams& w = p.woofer;
     p.con.setColour(3);
@@ -84,7 +82,7 @@ void ShowB6Refusal(Program& p) {
 }
 
 // Vb, Fb and Qb typed by the user; the B6 filter stays as it is.
-Outcome FreeTuning(Program& p) {
+DesignOutcome FreeTuning(Program& p) {
     const int c = p.state.panelColumn;
     DrawTitlePage(p);
     DrawPanel(p);
@@ -93,18 +91,18 @@ Outcome FreeTuning(Program& p) {
     p.con.printAt(10, c + 11, "ACCORDO LIBERO");
     p.con.setColour(7);
     if (!EnterPositiveValue(p, {13, c + 9, "Vb (m^3)  = ", c + 21, "#.#### "}, p.box.Vb))
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     p.con.speaker.tone(800, 4);
     if (!EnterPositiveValue(p, {15, c + 9, "Fb (Hz)   = ", c + 21, "##.# "}, p.box.Fb))
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     p.con.speaker.tone(800, 4);
     if (!EnterPositiveValue(p, {17, c + 9, "Qb        = ", c + 21, "##.#"}, p.box.Qb))
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     p.con.waitKey();
-    return Outcome::Commit;
+    return DesignOutcome::Commit;
 }
 
-Outcome ReadReflexChoice(Program& p) {
+DesignOutcome ReadReflexChoice(Program& p) {
     const TransducerParams& w = p.woofer;
     BoxDesign& b = p.box;
     for (;;) {
@@ -115,7 +113,7 @@ Outcome ReadReflexChoice(Program& p) {
             b.Vb = flat.Vb;
             b.Fb = flat.Fb;
             b.Qb = flat.Qb;
-            return Outcome::Commit;
+            return DesignOutcome::Commit;
         }
         if (key == "C" && b.B6On == 0) {
             const B6Alignment b6 = AlignB6(w.Qt, w.Fs, w.Vas);
@@ -129,12 +127,12 @@ Outcome ReadReflexChoice(Program& p) {
             b.Fb = b6.box.Fb;
             b.Qb = b6.box.Qb;
             b.B6On = 1;
-            return Outcome::Commit;
+            return DesignOutcome::Commit;
         }
         if (key == "E" && b.B6On == 1) {
             for (int row = 1; row < ResponseRows; ++row) p.table[row].B6Gain = 1.0f;
             b.B6On = 0;
-            return Outcome::Commit;
+            return DesignOutcome::Commit;
         }
         if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
             const AlignmentRow& row = b.AlignmentTable[key[0] - '1'];
@@ -142,11 +140,11 @@ Outcome ReadReflexChoice(Program& p) {
                 b.Vb = row.Vb;
                 b.Fb = row.Fb;
                 b.Qb = VentedBoxLossQ(b.Vb);
-                return Outcome::Commit;
+                return DesignOutcome::Commit;
             }
         }
         p.con.speaker.cue("L15O0F");
-        if (key == "\r") return Outcome::Cancel;
+        if (key == "\r") return DesignOutcome::Cancel;
     }
 }
 
@@ -158,9 +156,9 @@ void DesignBassReflex(Program& p, int keepBox) {
             DrawPageFrame(p);
             DrawAlignmentTable(p);
             DrawReflexMenu(p);
-            const Outcome outcome = ReadReflexChoice(p);
-            if (outcome == Outcome::Cancel) return;
-            if (outcome == Outcome::Commit) break;
+            const DesignOutcome outcome = ReadReflexChoice(p);
+            if (outcome == DesignOutcome::Cancel) return;
+            if (outcome == DesignOutcome::Commit) break;
         }
     }
     CommitDesign(p, keepBox);

@@ -10,8 +10,6 @@ namespace tvx {
 
 namespace {
 
-enum class Outcome { Commit, Cancel, Restart };
-
 float QtcOfVolume(float Qt, float Vas, float Vb) { return Fin(Qt * Sqrt(Div(Vas, Vb) + 1.0f)); }
 
 float VolumeOfQtc(float Qt, float Vas, float Qtc) {
@@ -43,17 +41,17 @@ void ShowIllegalQtc(Program& p) {
     p.con.setColour(7);
 }
 
-Outcome ByVolume(Program& p) {
+DesignOutcome ByVolume(Program& p) {
     const int c = p.state.panelColumn;
     p.con.speaker.tone(800, 4);
     if (!EnterPositiveValue(p, {17, c + 10, "Vb (m^3) = ", c + 21, "#.####"}, p.box.Vb))
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     p.con.waitKey();
     p.box.Qtc = QtcOfVolume(p.woofer.Qt, p.woofer.Vas, p.box.Vb);
-    return Outcome::Commit;
+    return DesignOutcome::Commit;
 }
 
-Outcome ByQ(Program& p) {
+DesignOutcome ByQ(Program& p) {
     const int c = p.state.panelColumn;
     const float Qt = p.woofer.Qt;
     p.con.speaker.tone(800, 4);
@@ -61,26 +59,26 @@ Outcome ByQ(Program& p) {
     const float x = ReadEntryCandidate(p, prompt, p.box.Qtc);
     if (x > 0 && x < Qt) {
         ShowIllegalQtc(p);
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     }
     if (x > Qt) {
         p.box.Qtc = x;
     } else if (!KeepOrAbandon(p, p.box.Qtc)) {  // not positive, or exactly Qt
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     }
     EchoEntry(p, prompt, p.box.Qtc);
     p.con.waitKey();
     p.box.Vb = VolumeOfQtc(Qt, p.woofer.Vas, p.box.Qtc);
-    return Outcome::Commit;
+    return DesignOutcome::Commit;
 }
 
-Outcome ReadClosedBoxChoice(Program& p) {
+DesignOutcome ReadClosedBoxChoice(Program& p) {
     for (;;) {
         const std::string key = UpperCase(p.con.waitKey());
         if (key == "1") return ByVolume(p);
         if (key == "2") return ByQ(p);
         p.con.speaker.cue("L15O0F");
-        if (key == "\r") return Outcome::Cancel;
+        if (key == "\r") return DesignOutcome::Cancel;
     }
 }
 
@@ -93,9 +91,9 @@ void DesignClosedBox(Program& p, int keepBox) {
         DrawTitlePage(p);
         for (;;) {
             DrawClosedBoxMenu(p);
-            const Outcome outcome = ReadClosedBoxChoice(p);
-            if (outcome == Outcome::Cancel) return;
-            if (outcome == Outcome::Commit) break;
+            const DesignOutcome outcome = ReadClosedBoxChoice(p);
+            if (outcome == DesignOutcome::Cancel) return;
+            if (outcome == DesignOutcome::Commit) break;
         }
     }
     CommitDesign(p, keepBox);

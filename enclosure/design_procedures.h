@@ -6,6 +6,10 @@
 
 namespace tvx {
 
+// How a design dialog ends: the box is settled, the user cancelled, or a refused or
+// abandoned entry sends it back to its restart point.
+enum class DesignOutcome { Commit, Cancel, Restart };
+
 void DesignBassReflex(Program& p, int keepBox);
 void DesignClosedBox(Program& p, int keepBox);
 void DesignSymmetricLoad(Program& p, int keepBox);

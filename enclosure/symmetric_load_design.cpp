@@ -13,8 +13,6 @@ namespace tvx {
 
 namespace {
 
-enum class Outcome { Commit, Cancel, Restart };
-
 struct WayField {
     std::string_view text;
     std::string_view mask;
@@ -71,37 +69,37 @@ void ShowFcBelowFs(Program& p) {
 }
 
 // The tuning typed in way 4 must lie above Fs.
-Outcome EnterTuning(Program& p, const EntryPrompt& prompt) {
+DesignOutcome EnterTuning(Program& p, const EntryPrompt& prompt) {
     const float x = ReadEntryCandidate(p, prompt, p.box.Fc);
     if (x > 0 && x > p.woofer.Fs) {
         p.box.Fc = x;
     } else if (x > 0) {
         ShowFcBelowFs(p);
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     } else if (!KeepOrAbandon(p, p.box.Fc)) {
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     }
     EchoEntry(p, prompt, p.box.Fc);
-    return Outcome::Commit;
+    return DesignOutcome::Commit;
 }
 
-Outcome AskWayValues(Program& p, int way) {
+DesignOutcome AskWayValues(Program& p, int way) {
     const int c = p.state.panelColumn;
     const Way& w = Ways[way - 1];
     for (int row = 8; row <= 20; row += 2) p.con.printAt(row, c + 1, Spaces(34));
     p.con.speaker.tone(800, 4);
     if (!EnterPositiveValue(p, {13, c + 2, w.first.text, c + 28, w.first.mask},
                             p.box.*w.first.field))
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     p.con.speaker.tone(800, 4);
     const EntryPrompt second{16, c + 2, w.second.text, c + 28, w.second.mask};
     if (way == 4) {
-        if (EnterTuning(p, second) == Outcome::Restart) return Outcome::Restart;
+        if (EnterTuning(p, second) == DesignOutcome::Restart) return DesignOutcome::Restart;
     } else if (!EnterPositiveValue(p, second, p.box.*w.second.field)) {
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     }
     p.con.waitKey();
-    return Outcome::Commit;
+    return DesignOutcome::Commit;
 }
 
 // Ways 1 to 3: Qc and the common tuning from the closed chamber. False: Fc < Fs.
@@ -152,21 +150,21 @@ bool DeriveChambers(Program& p, int way) {
     }
 }
 
-Outcome RunWay(Program& p, int way) {
-    if (AskWayValues(p, way) == Outcome::Restart) return Outcome::Restart;
+DesignOutcome RunWay(Program& p, int way) {
+    if (AskWayValues(p, way) == DesignOutcome::Restart) return DesignOutcome::Restart;
     if (!DeriveChambers(p, way)) {
         ShowFcBelowFs(p);
-        return Outcome::Restart;
+        return DesignOutcome::Restart;
     }
-    return Outcome::Commit;
+    return DesignOutcome::Commit;
 }
 
-Outcome ReadSymmetricChoice(Program& p) {
+DesignOutcome ReadSymmetricChoice(Program& p) {
     for (;;) {
         const std::string key = p.con.waitKey();
         if (key.size() == 1 && key[0] >= '1' && key[0] <= '5') return RunWay(p, key[0] - '0');
         p.con.speaker.cue("L15O0F");
-        if (key == "\r") return Outcome::Cancel;
+        if (key == "\r") return DesignOutcome::Cancel;
     }
 }
 
@@ -188,9 +186,9 @@ void DesignSymmetricLoad(Program& p, int keepBox) {
     } else {
         for (;;) {
             DrawSymmetricMenu(p);
-            const Outcome outcome = ReadSymmetricChoice(p);
-            if (outcome == Outcome::Cancel) return;
-            if (outcome == Outcome::Commit) break;
+            const DesignOutcome outcome = ReadSymmetricChoice(p);
+            if (outcome == DesignOutcome::Cancel) return;
+            if (outcome == DesignOutcome::Commit) break;
         }
     }
     CommitDesign(p, keepBox);

@@ -114,13 +114,13 @@ void FillRect(Page& page, int x1, int y1, int x2, int y2, uint8_t colour) {
 
 // Position of the first byte in [from, to] that is (open: zero, else: non-zero), or to + 1.
 // Eight bytes at a time: a fill scans whole rows, and most of a row is one long run.
+constexpr uint64_t Ones = 0x0101010101010101ull;
+
 int FindRun(const uint8_t* row, int from, int to, bool open) {
-    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
     while (from + 8 <= to + 1) {
         uint64_t word;
         std::memcpy(&word, row + from, 8);
-        // Bytes are 0 or 1: set the high bit of each byte that matches.
-        const uint64_t hits = open ? (word - Ones) & ~word & Highs : word * 0x80 & Highs;
+        const uint64_t hits = (open ? ~word : word) & Ones;   // bytes are 0 or 1
         if (hits) {
             const int byte = std::endian::native == std::endian::little ? std::countr_zero(hits) / 8
                                                                          : std::countl_zero(hits) / 8;
@@ -132,6 +132,20 @@ int FindRun(const uint8_t* row, int from, int to, bool open) {
     return from;
 }
 
+// blocked[i] = 1 where pixels[i] is the border colour, else 0; eight pixels at a time.
+void MarkBorder(const uint8_t* pixels, uint8_t* blocked, uint8_t border) {
+    static_assert(PageWidth * PageHeight % 8 == 0);
+    constexpr uint64_t Lows7 = 0x7F7F7F7F7F7F7F7Full;
+    for (int i = 0; i < PageWidth * PageHeight; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, pixels + i, 8);
+        word ^= border * Ones;  // border pixels become zero bytes
+        const uint64_t zero = ~(((word & Lows7) + Lows7) | word | Lows7);  // high bit of each zero byte
+        const uint64_t marks = zero >> 7;
+        std::memcpy(blocked + i, &marks, 8);
+    }
+}
+
 // Scanline flood fill of the 4-connected region of pixels other than `border` that holds the
 // start point; paintSpan(rowPixels, y, left, right) colours each span found. A pixel is taken
 // once only, so a fill that paints the border colour itself (a tile holding it) still ends.
@@ -139,9 +153,10 @@ template <class PaintSpan>
 void FloodFill(Page& page, int startX, int startY, uint8_t border, PaintSpan paintSpan) {
     if (!OnPage(startX, startY) || page.pixel(startX, startY) == border) return;
     // 1 = border or already filled. Kept between fills so its pages are not faulted in again.
-    static thread_local std::vector<uint8_t> blocked(PageWidth * PageHeight);
-    uint8_t* pixels = page.pixels.data();
-    for (int i = 0; i < PageWidth * PageHeight; ++i) blocked[i] = pixels[i] == border;
+    static thread_local std::vector<uint8_t> blockedStore(PageWidth * PageHeight);
+    uint8_t* const blocked = blockedStore.data();
+    uint8_t* const pixels = page.pixels.data();
+    MarkBorder(pixels, blocked, border);
     std::vector<int> seeds{startY * PageWidth + startX};
     while (!seeds.empty()) {
         const int seed = seeds.back();

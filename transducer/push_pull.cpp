@@ -110,7 +110,7 @@ void PushPullDialog(Program& p)
 
     TransducerSummary(p, 1, label);
     if (p.box.BoxKind > 0 || !p.state.boxTypeText.empty()) {
-        p.state.keepBox = 1;
+        p.state.keepBox = 1;  // a silent recomputation of the box in memory
         ChooseBoxType(p, 1, 1);
     }
 }

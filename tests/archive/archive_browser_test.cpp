@@ -57,7 +57,7 @@ TEST_F(BrowserFixture, MakerSearchShowsTheFirstMatch)
     EXPECT_EQ(TextAt(p, 17, 55, 8), "Qt =.353");
     EXPECT_EQ(TextAt(p, 17, 66, 11), "RECORD =  1");
     EXPECT_EQ(TrimRight(TextAt(p, 19, 3, 70)), "ANNOTAZIONI [event.] :nota");
-    EXPECT_EQ(TextAt(p, 22, 3, 76),
+    EXPECT_EQ(TextAt(p, 22, 3, 75),
               ">Avanti      [ A ]   >Elaboraz.   [ E ]   >Indietro[ I ]   >Cancellaz.[ C ]");
     EXPECT_EQ(TextAt(p, 24, 3, 60), ">Avanti+Print[ P ]   >Dati espansi[ D ]   >Uscita  [ Q ]    ");
 }
@@ -93,7 +93,8 @@ TEST_F(BrowserFixture, MakerSearchReversesAtTheEnds)
 
 TEST_F(BrowserFixture, RecordSearchStepsThroughEveryRecord)
 {
-    Browse("R2{ENTER}" "I" "I" " " "A" "A" "E");
+    // 2, 1, off the start, 1 again, 2.
+    Browse("R2{ENTER}" "I" "I" " " "A" "E");
     ExpectChosen("BW12", 2);
     EXPECT_EQ(TextAt(p, 17, 66, 11), "RECORD =  2");
 
@@ -106,8 +107,8 @@ TEST_F(BrowserFixture, UnusableKeysAreRefused)
     Browse("X" "R0{ENTER}" "R6{ENTER}" "F{ENTER}" "W{ENTER}" "Wabcdefghijklmnopq{ENTER}" "Q");
     EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 6);
     ExpectOldWoofer();
-    EXPECT_EQ(TextAt(p, 15, 12, 68), "  F...Per FABBRICANTE   W...Per nome Woofer   R...Per numero RECORD");
-    EXPECT_EQ(TextAt(p, 19, 12, 68), "  P...Per STAMPA CATALOGO                     Q...Per   ABBANDONARE");
+    EXPECT_EQ(TextAt(p, 15, 12, 67), "  F...Per FABBRICANTE   W...Per nome Woofer   R...Per numero RECORD");
+    EXPECT_EQ(TextAt(p, 19, 12, 67), "  P...Per STAMPA CATALOGO                     Q...Per   ABBANDONARE");
     EXPECT_EQ(TextAt(p, 8, 20, 42), "PROCEDURA GESTIONE  ARCHIVIO TRASDUTTORI :");
 }
 
@@ -115,7 +116,7 @@ TEST_F(BrowserFixture, RecordPromptShowsTheCount)
 {
     p.con.queueKeys("R");
     EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
-    EXPECT_EQ(TextAt(p, 17, 3, 54), "Digita il numero esatto del record [ max 5 ] ..... : ? ");
+    EXPECT_EQ(Mid(p.con.page.rowText(17), 3, 55), "Digita il numero esatto del record [ max 5 ] ..... : ? ");
     ExpectOldWoofer();  // an abandoned procedure leaves the old woofer too
 }
 
@@ -129,6 +130,7 @@ TEST_F(BrowserFixture, DeletingNeedsConfirmation)
     EXPECT_EQ(ArchiveBytes(p), before);
 
     // Confirmed: record 4 deleted in place, the maker search starts again and finds nothing.
+    SetUp();
     Browse("Fnordton{ENTER}" "C" "c" " " "Q");
     const std::string after = ArchiveBytes(p);
     ASSERT_EQ(after.size(), before.size());

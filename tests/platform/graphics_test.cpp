@@ -1,7 +1,10 @@
 // Drawing on the page: fills, tiles, circles, dashes, saved rectangles and the world window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/numbered_error.h"
@@ -43,6 +46,41 @@ TEST_F(Graphics, PaintWithoutBorderStopsAtTheFillColourAndFromTheBorderDoesNothi
     con.paint(330, 200, 5, 14);  // the start pixel is the border itself
     EXPECT_EQ(count(5), 0);
     EXPECT_EQ(count(14), filled);
+}
+
+// The region a fill must reach, found the slow and obvious way.
+std::vector<bool> ReachableFrom(const Page& page, int x0, int y0, uint8_t border) {
+    std::vector<bool> reached(PageWidth * PageHeight, false);
+    std::vector<std::pair<int, int>> todo{{x0, y0}};
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < 0 || y < 0 || x >= PageWidth || y >= PageHeight) continue;
+        if (reached[y * PageWidth + x] || page.pixel(x, y) == border) continue;
+        reached[y * PageWidth + x] = true;
+        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    return reached;
+}
+
+TEST_F(Graphics, PaintReachesEveryCornerOfATangledRegion) {
+    // A serpentine corridor (walls alternately from the top and from the bottom), with closed
+    // rings in it and slanted walls, so the fill has to turn back up and down many times.
+    for (int k = 1; k < 32; ++k) {
+        if (k % 2) con.line(20 * k, 0, 20 * k, 440, 4);
+        else con.line(20 * k, 40, 20 * k, 479, 4);
+        con.circle(20 * k + 10, 100 + 9 * k, 6, 4);
+        con.line(20 * k - 20, 300 + k, 20 * k - 8, 310 + k, 4);
+    }
+    const int x = 10, y = 10;
+    const std::vector<bool> expected = ReachableFrom(con.page, x, y, 4);
+    const auto reached = std::count(expected.begin(), expected.end(), true);
+    ASSERT_GT(reached, 250000);                                   // the whole corridor...
+    ASSERT_LT(reached, PageWidth * PageHeight - count(4) - 2000);  // ...but not the rings' insides
+    const auto before = con.page.pixels;
+    con.paint(x, y, 2, 4);
+    for (int i = 0; i < PageWidth * PageHeight; ++i)
+        ASSERT_EQ(con.page.pixels[i], expected[i] ? 2 : before[i]) << "pixel " << i % PageWidth << "," << i / PageWidth;
 }
 
 TEST_F(Graphics, PaintOfAnEmptyPageFillsEveryPixel) {

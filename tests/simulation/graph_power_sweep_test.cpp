@@ -2,6 +2,7 @@
 
 #include "graph_test_fixture.h"
 #include "platform/numbered_error.h"
+#include "platform/text.h"
 #include "simulation/simulation.h"
 
 namespace tvx {
@@ -71,7 +72,7 @@ TEST(GraphPowerSweep, BusyBoxAndRunningLineComeFirst) {
         EXPECT_EQ(e.number, err::DivisionByZero);
     }
     EXPECT_NE(p.con.page.gridText().find("IN FASE DI CALCOLO"), std::string::npos);
-    EXPECT_EQ(p.con.page.rowText(6).substr(46, 11), "Running : .");
+    EXPECT_EQ(Mid(p.con.page.rowText(6), 47, 11), "Running : .");
     EXPECT_EQ(p.con.page.cell(6, 47).colour, 12);
 }
 

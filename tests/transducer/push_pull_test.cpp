@@ -1,6 +1,8 @@
 // Push-pull pairs of the current woofer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
 
@@ -151,6 +153,24 @@ TEST(ApplyLoadedPushPull, ScalesByTheLabelAndKeepsTheResistance)
         EXPECT_EQ(q.woofer.Re, 6) << label;
         EXPECT_EQ(q.woofer.Mms, 0.03f) << label;
     }
+}
+
+}  // namespace
+}  // namespace tvx
+
+namespace tvx {
+namespace {
+
+TEST(PushPull, DesignedBoxIsReevaluatedAtOnce)
+{
+    Program p = SingleWoofer();
+    p.box.BoxKind = ClosedBox;
+    p.state.boxTypeText = "BOX CHIUSO";
+    p.box.Vb = 0.05f;
+    Dialog(p, "3");
+    EXPECT_NE(p.con.page.gridText().find("Caricato da archivio BOX"), std::string::npos);
+    // Qtc = Qt sqrt(Vas / Vb + 1) for the pair.
+    EXPECT_NEAR(p.box.Qtc, p.woofer.Qt * std::sqrt(p.woofer.Vas / 0.05f + 1), 1e-5);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// Commands on a designed box, through the whole program: the graphs and prints sub-menus and a
+// printer failing in the middle of a hard copy.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive/archive.h"
+#include "enclosure/box_file_format.h"
+#include "platform/files.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+#include "shell/shell.h"
+
+namespace tvx {
+namespace {
+
+bool ShowsMainMenu(const Program& p) {
+    return Trim(p.con.page.rowText(4)) == "TORVALEX vers. M/6   MAIN MENU";
+}
+int Count(const Program& p, const std::string& sound) {
+    int n = 0;
+    for (const std::string& s : p.con.speaker.log) n += s == sound;
+    return n;
+}
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The example archive and a reflex box for its first woofer, loaded from the intro menu.
+struct DesignedBox : ::testing::Test {
+    Program p;
+    const std::string loadBox = "3" "BOX.BX{ENTER}S";
+
+    DesignedBox() {
+        SeedExampleArchive(p);
+        BoxFileContents box;
+        box.boxKind = 1;
+        box.header = BoxFileHeader("AW-200", "");
+        box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
+        box.date = "03-04-2026";
+        WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
+    }
+    void RunUntilKeysEnd(const std::string& script) {
+        p.con.queueKeys(loadBox + script);
+        EXPECT_THROW(StartProgram(p), KeysExhausted);
+        EXPECT_TRUE(p.con.keys.empty());
+    }
+};
+
+TEST_F(DesignedBox, PrintingAllReportsPutsReportsOneAndTwoOnTheFirstSheet) {
+    int jobs = 0;
+    p.con.printer.sink.context = &jobs;
+    p.con.printer.sink.endJob = [](void* context) { ++*static_cast<int*>(context); };
+    RunUntilKeysEnd("94");
+    EXPECT_TRUE(ShowsMainMenu(p));
+    const std::string& sent = p.con.printer.sent;
+    EXPECT_EQ(Occurrences(sent, "\f\r\n"), 2u);
+    EXPECT_EQ(sent.substr(sent.size() - 3), "\f\r\n");
+    EXPECT_EQ(jobs, 2) << "the intro's and one for the whole command";
+}
+
+TEST_F(DesignedBox, GraphsInSuccessionShowAllThree) {
+    RunUntilKeysEnd("74" "xxx");
+    EXPECT_TRUE(ShowsMainMenu(p));
+    EXPECT_EQ(Count(p, "tone 800 4"), 1);
+}
+
+TEST_F(DesignedBox, PrinterFailingDuringAHardCopyLetsTheNextOneOpenTheChannel) {
+    p.con.printer.sink.write = [](void*, const std::string&) { RaiseError(27); };
+    RunUntilKeysEnd("71P" "k" "71P");
+    EXPECT_NE(p.con.page.rowText(8).find("ERRORE STAMPANTE  N. 27 "), std::string::npos)
+        << "the second hard copy fails on the printer again, not on an open channel";
+    EXPECT_FALSE(p.con.printer.rawOpen);
+    EXPECT_EQ(Count(p, "L02 O0 F"), 2);
+}
+
+TEST_F(DesignedBox, PrinterErrorKeepsTheDesignInMemory) {
+    p.con.printer.sink.write = [](void*, const std::string&) { RaiseError(24); };
+    RunUntilKeysEnd("92" "k");
+    EXPECT_TRUE(ShowsMainMenu(p));
+    EXPECT_EQ(Trim(p.con.page.rowText(6)), "Woofer : AURALIS AW-200 in BOX REFLEX");
+}
+
+}  // namespace
+}  // namespace tvx
