@@ -16,7 +16,6 @@ public:
 
     long recordCount() const { return count_; }   // counted once, when opened
     std::string readImage(long n);                  // raw record n (1-based)
-    TransducerParams read(long n) { return DecodeWooferRecord(readImage(n)); }
     // Record n from the image; n = recordCount() + 1 appends. Neighbours are not touched.
     void write(long n, const std::string& image);
     void markDeleted(long n);

@@ -112,10 +112,10 @@ void FillRect(Page& page, int x1, int y1, int x2, int y2, uint8_t colour) {
     for (int y = y1; y <= y2 && x1 <= x2; ++y) std::memset(&page.pixel(x1, y), colour, x2 - x1 + 1);
 }
 
-// Position of the first byte in [from, to] that is (open: zero, else: non-zero), or to + 1.
-// Eight bytes at a time: a fill scans whole rows, and most of a row is one long run.
 constexpr uint64_t Ones = 0x0101010101010101ull;
 
+// Position of the first byte in [from, to] that is (open: zero, else: non-zero), or to + 1.
+// Eight bytes at a time: a fill scans whole rows, and most of a row is one long run.
 int FindRun(const uint8_t* row, int from, int to, bool open) {
     while (from + 8 <= to + 1) {
         uint64_t word;

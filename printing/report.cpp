@@ -10,7 +10,7 @@ namespace {
 const char* const Esc = "\x1b";
 const char* const DoubleWidthLine = "\x1b\x0e";
 // The notice that names the product, printed in double width before the version.
-const char* const ProductNotice = "(C) Vinrox  TORVALEX  vers. ";
+const char* const ProductNotice = "(C) Vinrox TORVALEX  vers. ";
 }  // namespace
 
 std::string FrameTop(int n) { return "╔" + Repeat("═", n) + "╗"; }

@@ -36,7 +36,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 std::string Heading(Program& p, const char* key) {
     const std::string mdy = p.con.date();   // MM-DD-YYYY
     const std::string dmy = mdy.substr(3, 2) + "-" + mdy.substr(0, 2) + "-" + mdy.substr(6, 4);
-    return Lines({"\x1bG", "\x1b\x0e(C) Vinrox  TORVALEX  vers. M/6", "",
+    return Lines({"\x1bG", "\x1b\x0e(C) Vinrox TORVALEX  vers. M/6", "",
                   "STAMPA DATI DEL : " + dmy + "     TABELLA " + key, ""});
 }
 

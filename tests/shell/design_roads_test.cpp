@@ -22,18 +22,13 @@ int Count(const Program& p, const std::string& sound) {
     for (const std::string& s : p.con.speaker.log) n += s == sound;
     return n;
 }
-std::size_t Occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 // The example archive and a reflex box for its first woofer, loaded from the intro menu.
-struct DesignedBox : ::testing::Test {
+struct LoadedBoxRun {
     Program p;
     const std::string loadBox = "3" "BOX.BX{ENTER}S";
 
-    DesignedBox() {
+    LoadedBoxRun() {
         SeedExampleArchive(p);
         BoxFileContents box;
         box.boxKind = 1;
@@ -49,16 +44,24 @@ struct DesignedBox : ::testing::Test {
     }
 };
 
+struct DesignedBox : ::testing::Test, LoadedBoxRun {};
+
 TEST_F(DesignedBox, PrintingAllReportsPutsReportsOneAndTwoOnTheFirstSheet) {
     int jobs = 0;
     p.con.printer.sink.context = &jobs;
     p.con.printer.sink.endJob = [](void* context) { ++*static_cast<int*>(context); };
     RunUntilKeysEnd("94");
     EXPECT_TRUE(ShowsMainMenu(p));
-    const std::string& sent = p.con.printer.sent;
-    EXPECT_EQ(Occurrences(sent, "\f\r\n"), 2u);
-    EXPECT_EQ(sent.substr(sent.size() - 3), "\f\r\n");
     EXPECT_EQ(jobs, 2) << "the intro's and one for the whole command";
+
+    LoadedBoxRun oneAndTwo;
+    oneAndTwo.RunUntilKeysEnd("91" "92");
+    const std::string& firstSheet = oneAndTwo.p.con.printer.sent;
+    const std::string& sent = p.con.printer.sent;
+    ASSERT_GT(sent.size(), firstSheet.size() + 3);
+    EXPECT_EQ(sent.substr(0, firstSheet.size() + 3), firstSheet + "\f\r\n");
+    EXPECT_EQ(sent.substr(sent.size() - 3), "\f\r\n");
+    EXPECT_NE(sent.find("TABELLA VALORI DISCRETI", firstSheet.size()), std::string::npos);
 }
 
 TEST_F(DesignedBox, GraphsInSuccessionShowAllThree) {
@@ -81,6 +84,25 @@ TEST_F(DesignedBox, PrinterErrorKeepsTheDesignInMemory) {
     RunUntilKeysEnd("92" "k");
     EXPECT_TRUE(ShowsMainMenu(p));
     EXPECT_EQ(Trim(p.con.page.rowText(6)), "Woofer : AURALIS AW-200 in BOX REFLEX");
+}
+
+TEST_F(DesignedBox, CancelledTypeDialogKeepsTheDesign) {
+    RunUntilKeysEnd("2{ENTER}");
+    EXPECT_EQ(p.box.BoxKind, BassReflex);
+    EXPECT_EQ(p.state.boxTypeText, "BOX REFLEX");
+    EXPECT_EQ(p.state.boxFileName, "") << "key 2 forgets the box file";
+}
+
+TEST_F(DesignedBox, AddedResistanceRecomputesOnlyWhenItChanges) {
+    RunUntilKeysEnd("4N");
+    const int unchanged = Count(p, "tone 1000 2");
+    EXPECT_EQ(p.woofer.Ragg, 0);
+
+    LoadedBoxRun changed;
+    changed.RunUntilKeysEnd("4S1\n");
+    EXPECT_EQ(changed.p.woofer.Ragg, 1);
+    EXPECT_GT(Count(changed.p, "tone 1000 2"), unchanged) << "the busy box of the recomputation";
+    EXPECT_EQ(Trim(changed.p.con.page.rowText(6)), "Woofer : AURALIS AW-200 in BOX REFLEX");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(GraphDataBox, BaseRowAndColumnRules) {
         {"closed, F3 above 90 Hz", testing::DesignClosedBox, 1, 95, 0, "", 0, 0, 0, 0, 28, 5},
         {"closed graph 1, F3 60 Hz", testing::DesignClosedBox, 1, 60, 0, "", 0, 0, 0, 0, 28, 54},
         {"closed graph 2, F3 60 Hz", testing::DesignClosedBox, 2, 60, 0, "", 0, 0, 0, 0, 28, 5},
-        {"closed graph 3, F3 50 Hz", testing::DesignClosedBox, 3, 49.9f, 0, "", 0, 0, 0, 0, 28, 54},
+        {"closed graph 3, F3 just below 50 Hz", testing::DesignClosedBox, 3, 49.9f, 0, "", 0, 0, 0, 0, 28, 54},
         {"closed, push-pull", testing::DesignClosedBox, 2, 45, 0, " (PUSH P. AFFR. SERIE)", 0, 0, 0, 0, 29, 54},
         {"reflex graph 1", testing::DesignReflexBox, 1, 0, 0, "", 0, 0, 0, 0, 28, 54},
         {"reflex graph 1, B6", testing::DesignReflexBox, 1, 0, 1, "", 0, 0, 0, 0, 29, 54},
