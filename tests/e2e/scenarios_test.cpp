@@ -1,0 +1,135 @@
+// Whole-program roads: each key file under scenarios/ runs from start-up on its own drive, and
+// the screens at its checkpoints, the files it leaves, the archive and the printed output are
+// compared with NAME.expected. TVX_E2E_UPDATE=1 rewrites the expected texts (and writes the
+// checkpoint pages as PNG under the build directory) for review.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "platform/cp437.h"
+#include "platform/printer_destinations.h"
+#include "tests/e2e/drive_fixtures.h"
+#include "tests/e2e/scenario_runner.h"
+
+namespace tvx::e2e {
+namespace {
+
+// A box file as the program writes it, stored on a fixed date.
+constexpr const char* ReflexBoxFile =
+    " 1            SW-250\r\n30,17.2,.0778,.1234,.00425,0,\"12-21-2024\"\r\n";
+
+struct Scenario {
+    const char* name;
+    // Prepares the drive and the program; what it returns is kept for the run (a mount).
+    std::function<std::shared_ptr<void>(Program&, const TempDrive&)> setup;
+    std::vector<std::string> files;  // DOS paths shown after the run
+};
+
+std::shared_ptr<void> StandardDrive(Program& p, const TempDrive& drive) {
+    drive.attach(p);
+    WriteArchive(drive.root, SampleWoofers());
+    return nullptr;
+}
+
+const Scenario Scenarios[] = {
+    {"typical_road", StandardDrive, {"\\HFX\\SPEAKERS\\ROAD.BX"}},
+    {"archive_road", StandardDrive, {}},
+    {"closed_box_qtc", StandardDrive, {}},
+    {"symmetric_way5", StandardDrive, {"\\HFX\\SPEAKERS\\SIMM5.BX"}},
+    {"push_pull_resistance", StandardDrive, {}},
+    {"box_from_file",
+     [](Program& p, const TempDrive& drive) {
+         StandardDrive(p, drive);
+         WriteBoxFile(drive.root, "SW250.BX", ReflexBoxFile);
+         return std::shared_ptr<void>();
+     },
+     {}},
+    {"error_missing_archive_dir",
+     [](Program& p, const TempDrive& drive) {
+         drive.attach(p, false);
+         return std::shared_ptr<void>();
+     },
+     {}},
+    {"error_read_only_box_dir",
+     [](Program& p, const TempDrive& drive) -> std::shared_ptr<void> {
+         StandardDrive(p, drive);
+         return Mount::ReadOnly(drive.root / "HFX" / "SPEAKERS");
+     },
+     {}},
+    {"error_unwritable_printer",
+     [](Program& p, const TempDrive& drive) {
+         StandardDrive(p, drive);
+         ConnectPrinter(p.con, {.rawFile = "", .device = (drive.root / "no-port" / "lp0").string()});
+         return std::shared_ptr<void>();
+     },
+     {}},
+    {"error_implausible_data", StandardDrive, {}},
+};
+
+bool Updating() {
+    const char* update = std::getenv("TVX_E2E_UPDATE");
+    return update && *update && std::string(update) != "0";
+}
+
+std::string ShownFile(Program& p, const std::string& dosPath) {
+    const std::filesystem::path file = p.con.files.resolve(dosPath);
+    if (!std::filesystem::exists(file)) return "missing\n";
+    std::string text = FromCp437(ReadWholeFile(file));
+    std::string shown;
+    for (char c : text)
+        if (c != '\r') shown += c;
+    return NormaliseDates(shown);
+}
+
+std::vector<Section> Outcome(Program& p, const TempDrive& drive, const Scenario& s, const RunRecord& run) {
+    std::vector<Section> sections;
+    for (const Snapshot& shot : run.snapshots) sections.push_back({"grid " + shot.label, NormaliseDates(shot.grid) + "\n"});
+    sections.push_back({std::string("end ") + (run.end == RunEnd::Quit ? "quit" : "keys used up"), ""});
+    for (const std::string& file : s.files) sections.push_back({"file " + file, ShownFile(p, file)});
+    sections.push_back({"archive", DescribeArchive(ArchiveFile(drive.root))});
+    sections.push_back({"printed", NormaliseDates(DescribePrinted(p.con.printer.sent)) + "\n"});
+    return sections;
+}
+
+class ScenarioTest : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
+    const Scenario& s = GetParam();
+    if (std::string(s.name) == "error_read_only_box_dir" && !Mount::Available())
+        GTEST_SKIP() << "needs root and mounting: chmod does not stop root";
+    const std::filesystem::path dir = ScenarioDir();
+    const auto steps = ParseKeyFile(ReadWholeFile(dir / (std::string(s.name) + ".keys")));
+
+    TempDrive drive;
+    auto program = std::make_unique<Program>();
+    Program& p = *program;
+    std::shared_ptr<void> kept = s.setup(p, drive);
+    std::filesystem::path pngDir;
+    if (Updating()) {
+        pngDir = std::filesystem::current_path() / "e2e_pages" / s.name;
+        std::filesystem::create_directories(pngDir);
+    }
+    const RunRecord run = RunSteps(p, steps, pngDir);
+    const std::vector<Section> actual = Outcome(p, drive, s, run);
+    kept.reset();
+
+    const std::filesystem::path expectedFile = dir / (std::string(s.name) + ".expected");
+    if (Updating()) {
+        WriteWholeFile(expectedFile, JoinSections(actual));
+        GTEST_SKIP() << "expected text rewritten: " << expectedFile;
+    }
+    const std::vector<Section> expected = ParseSections(ReadWholeFile(expectedFile));
+    ASSERT_EQ(actual.size(), expected.size()) << JoinSections(actual);
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].header, expected[i].header);
+        EXPECT_EQ(actual[i].body, expected[i].body) << "in section " << expected[i].header;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ScenarioTest, ::testing::ValuesIn(Scenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tvx::e2e
