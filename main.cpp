@@ -83,11 +83,11 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
     return true;
 }
 
-// The drive root and the directories the program works in, so that a first run finds them.
+// The drive root the program works under.
 void PrepareDrive(tvx::FileSystem& files, const std::string& drive) {
     std::filesystem::create_directories(drive);
     files.driveRoot = std::filesystem::absolute(drive);
-    for (const char* dir : {"\\HFX\\Woofers", "\\HFX\\SPEAKERS", "\\PRINTOUT"}) files.makeDirs(dir);
+    // The HFX tree is left to the program: its first start fills it with example woofers.
 }
 
 int RunHeadless(tvx::Program& p, const Options& o) {

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <ctime>
 
 #include "platform/font.h"
 #include "platform/numbered_error.h"

@@ -288,7 +288,7 @@ TEST(ManualEntry, KeptReMustStayBelowACorrectedZnom)
 {
     // Without checks; correction: Znom lowered to 4 while Re 6 is kept by an empty answer.
     std::string keys = Script(GoodAnswers(), "4", "SC");
-    keys += std::string(9, '\n') + "4\n" + "\n" + "\n" + " 3\n" + std::string(5, '\n') + "SE";
+    keys += std::string(9, '\n') + "4\n" + "\n" + "\n" + "x3\n" + std::string(5, '\n') + "SE";
     EntryRun r(keys);
     EXPECT_TRUE(r.p.con.keys.empty());
     EXPECT_FLOAT_EQ(r.p.woofer.Znom, 4);
