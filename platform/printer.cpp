@@ -23,8 +23,12 @@ void Printer::print(std::string_view utf8) {
             column = 0;
         }
         out += byte;
-        // A carriage return brings the head back; every other byte takes a position.
-        column = byte == '\r' ? 0 : column + 1;
+        // Only what the head prints takes a position: control codes and the command letter
+        // of an escape sequence do not (a line feed or an "ESC H" never shortens a line).
+        if (byte == '\r') column = 0;
+        else if (afterEscape) afterEscape = false;
+        else if (byte == '\x1b') afterEscape = true;
+        else if (static_cast<unsigned char>(byte) >= 32) ++column;
     }
     send(out);
 }

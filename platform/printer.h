@@ -24,11 +24,12 @@ struct Printer {
     PrinterSink sink;             // null sink: bytes are only kept in `sent`
     std::shared_ptr<void> sinkOwner;  // keeps the sink's context alive
     std::string sent;             // every byte sent in this run, for tests
-    int column = 0;               // characters on the current text line (0 after a line end)
+    int column = 0;               // characters printed on the current line (0 after a line end)
+    bool afterEscape = false;     // the next byte is an escape sequence's command letter
     bool rawOpen = false;         // channel 3 ("LPT1:" opened raw)
 
-    // Text channel ("LPRINT"): UTF-8 text mapped to code page 437; after the 80th character of a
-    // line a CR LF is inserted; every byte (escape sequences too) counts toward the width.
+    // Text channel ("LPRINT"): UTF-8 text mapped to code page 437; after the 80th printed
+    // character of a line a CR LF is inserted. Control codes and escape sequences do not count.
     void print(std::string_view utf8);
     void println(std::string_view utf8 = "");   // text then CR LF
     void zone();                                 // "," separator: next 14-column zone

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/frame.h"
 
@@ -82,8 +83,13 @@ ErrorClass ClassOfError(int number) {
 }
 
 Resume HandleError(Program& p, int number) {
-    // Whatever the abandoned command printed is one document.
-    p.con.printer.endJob();
+    // Whatever the abandoned command printed is one document. If that document cannot be
+    // finished either, the printer's failure is the one the user must hear of.
+    try {
+        p.con.printer.endJob();
+    } catch (const NumberedError& printerFailure) {
+        number = printerFailure.number;
+    }
     DrawTitlePage(p);
     DrawPanel(p);
     p.con.setColour(LightRed);

@@ -39,12 +39,14 @@ struct Driver {
     Program* p;
     const std::vector<ScriptStep>* steps;
     std::filesystem::path pngDir;
+    CheckpointAction atCheckpoint;
     std::size_t current = 0;  // the step whose keys are being typed
     RunRecord record;
 
     void snapshot(const std::string& label) {
         record.snapshots.push_back({label, p->con.page.gridText()});
         if (!pngDir.empty()) WritePagePng(p->con.page, (pngDir / (label + ".png")).string());
+        if (atCheckpoint) atCheckpoint(label);
     }
     // The program waits with the queue empty: the current step's checkpoint is due.
     std::string nextKey() {
@@ -67,8 +69,9 @@ std::string DriverKey(void* context, bool) { return static_cast<Driver*>(context
 
 }  // namespace
 
-RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::filesystem::path& pngDir) {
-    Driver driver{&p, &steps, pngDir};
+RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::filesystem::path& pngDir,
+                   const CheckpointAction& atCheckpoint) {
+    Driver driver{&p, &steps, pngDir, atCheckpoint};
     const Host previous = p.con.host;
     p.con.host.context = &driver;
     p.con.host.key = DriverKey;

@@ -35,9 +35,14 @@ struct RunRecord {
     RunEnd end = RunEnd::KeysUsedUp;
 };
 
+// Called at each checkpoint after its grid is recorded: a test changes the world there (a
+// directory vanishes) before the next keys are typed.
+using CheckpointAction = std::function<void(const std::string& label)>;
+
 // Runs StartProgram through the headless host with the steps' keys. Each checkpoint's page is
 // also written as LABEL.png into pngDir when it is not empty.
-RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::filesystem::path& pngDir = {});
+RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::filesystem::path& pngDir = {},
+                   const CheckpointAction& atCheckpoint = {});
 
 // Today's date in the forms the program shows and prints, replaced by "MM-DD-YYYY" and
 // "DD-MM-YYYY", so that expected texts hold on any day.

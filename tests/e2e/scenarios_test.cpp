@@ -18,7 +18,7 @@ namespace {
 
 // A box file as the program writes it, stored on a fixed date.
 constexpr const char* ReflexBoxFile =
-    " 1            SW-250\r\n30,17.2,.0778,.1234,.00425,0,\"12-21-2024\"\r\n";
+    " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\"\r\n";
 
 struct Scenario {
     const char* name;
@@ -48,7 +48,9 @@ const Scenario Scenarios[] = {
      {}},
     {"error_missing_archive_dir",
      [](Program& p, const TempDrive& drive) {
+         // \HFX is there (so no example archive is made), its Woofers directory is not.
          drive.attach(p, false);
+         std::filesystem::create_directories(drive.root / "HFX" / "SPEAKERS");
          return std::shared_ptr<void>();
      },
      {}},

@@ -34,12 +34,15 @@ TEST(PrinterText, ExactlyEightyCharactersGiveOneLineEnd) {
     EXPECT_EQ(printer.sent, std::string(80, 'x') + "\r\ny\r\n");
 }
 
-TEST(PrinterText, EscapeSequencesCountTowardTheWidth) {
+TEST(PrinterText, ControlCodesAndEscapeSequencesTakeNoPosition) {
+    // A rule of 80 characters after a run of line feeds and "ESC H" stays one printed line.
     Printer printer;
-    printer.print("\x1b" "E");
+    printer.print("\n\n\x1b" "H");
     printer.print(std::string(80, 'x'));
-    EXPECT_EQ(printer.sent, "\x1b" "E" + std::string(78, 'x') + "\r\nxx");
-    EXPECT_EQ(printer.column, 2);
+    EXPECT_EQ(printer.sent, "\n\n\x1b" "H" + std::string(80, 'x'));
+    EXPECT_EQ(printer.column, 80);
+    printer.print("y");
+    EXPECT_EQ(printer.sent.substr(printer.sent.size() - 3), "\r\ny");
 }
 
 TEST(PrinterText, TextsAreSentInCodePage437) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/error_handler.h"
 
@@ -83,6 +84,16 @@ TEST(HandleError, OtherErrorsLeaveTheRawChannelAlone) {
         HandleError(p, c.number);
         EXPECT_TRUE(p.con.printer.rawOpen) << "error " << c.number;
     }
+}
+
+TEST(HandleError, APrintoutThatCannotBeFinishedIsReportedInstead) {
+    // A generic failure while printing, and the printout's own end fails too (disk full):
+    // the user hears of the lost printout and goes back to the main menu.
+    Program p;
+    p.con.printer.sink.endJob = [](void*) { RaiseError(err::PrinterFault); };
+    p.con.queueKeys("x");
+    EXPECT_EQ(HandleError(p, 11), Resume::MainMenu);
+    EXPECT_EQ(TextAt(p, 8, 48, 24), "ERRORE STAMPANTE  N. 25 ");
 }
 
 TEST(HandleError, ClassesByNumber) {

@@ -1,0 +1,232 @@
+// Faults of the drive and of its files met by whole-program runs: a full disk, a read-only
+// directory, a directory that vanishes during the run, a damaged archive and damaged box files.
+// Each must end in the error handler's message and resume point, and must leave every archive
+// record other than the one being written as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "archive/woofer_record.h"
+#include "tests/e2e/drive_fixtures.h"
+#include "tests/e2e/scenario_runner.h"
+
+namespace tvx::e2e {
+namespace {
+
+// A woofer typed by hand, up to the end menu of the entry.
+constexpr const char* TypedWoofer =
+    "24" "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}" "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
+    "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}" "TESTWOOF{ENTER}ACME{ENTER}S";
+// Woofer 1 from the archive, a bass reflex of row 5 with one vent of 7.36 cm.
+constexpr const char* ReflexFromArchive = "1R1{ENTER}Ek" "215" "{ENTER}7.36{ENTER}S";
+
+constexpr const char* MainMenuTitle = "TORVALEX vers. M/6   MAIN MENU";
+constexpr const char* IntroChoice = "1)....DATA BASE INPUT";
+constexpr const char* Generic = "ERRORE INTERNO  GENERICO";
+
+std::string Row(const std::string& grid, int row) {
+    std::istringstream in(grid);
+    std::string line;
+    for (int r = 1; r <= row && std::getline(in, line); ++r) {
+    }
+    return line;
+}
+bool Shows(const std::string& grid, const std::string& text) { return grid.find(text) != std::string::npos; }
+
+class FaultRun : public ::testing::Test {
+protected:
+    TempDrive drive;
+    std::unique_ptr<Program> program = std::make_unique<Program>();
+    Program& p = *program;
+    RunRecord run;
+
+    void SetUp() override {
+        drive.attach(p);
+        WriteArchive(drive.root, SampleWoofers());
+    }
+    void Run(const std::vector<ScriptStep>& steps, const CheckpointAction& action = {}) {
+        run = RunSteps(p, steps, {}, action);
+    }
+    std::string Grid(const std::string& label) const {
+        for (const Snapshot& s : run.snapshots)
+            if (s.label == label) return s.grid;
+        ADD_FAILURE() << "no checkpoint " << label;
+        return "";
+    }
+    std::string Archive() const { return ReadWholeFile(ArchiveFile(drive.root)); }
+    std::filesystem::path Dir(const char* name) const { return drive.root / "HFX" / name; }
+    // The handler's heading is on row 8 of its panel.
+    void ExpectHandler(const std::string& label, const std::string& heading, const char* resumeScreen) {
+        EXPECT_TRUE(Shows(Row(Grid(label), 8), heading)) << Grid(label);
+        EXPECT_TRUE(Shows(Grid(label + "_resumed"), resumeScreen)) << Grid(label + "_resumed");
+    }
+};
+
+void SkipWithoutMounts() {
+    if (!Mount::Available()) GTEST_SKIP() << "needs root and mounting: chmod does not stop root";
+}
+
+// Fills a small file system to the last page, leaving no room for another page of data.
+void FillUp(const std::filesystem::path& dir) {
+    std::ofstream filler(dir / "filler", std::ios::binary);
+    const std::string page(4096, 'x');
+    while (filler.write(page.data(), page.size()) && filler.flush()) {
+    }
+}
+
+TEST_F(FaultRun, FullDiskWhileAppendingAWooferIsAGenericErrorAndKeepsTheArchive) {
+    SkipWithoutMounts();
+    // 32 records: exactly one page, so the appended record needs a page the disk has not got.
+    std::vector<TransducerParams> woofers;
+    for (int i = 0; i < 8; ++i)
+        for (const TransducerParams& w : SampleWoofers()) woofers.push_back(w);
+    const auto disk = Mount::SmallDisk(Dir("Woofers"), 64 * 1024);
+    WriteArchive(drive.root, woofers);
+    const std::string before = Archive();
+    FillUp(Dir("Woofers"));
+
+    Run({{std::string(TypedWoofer) + "MC", "store"}, {"k", "store_resumed"}});
+    ExpectHandler("store", Generic, IntroChoice);
+    EXPECT_EQ(Archive(), before);
+}
+
+TEST_F(FaultRun, FullDiskWhileStoringABoxIsAGenericError) {
+    SkipWithoutMounts();
+    const auto disk = Mount::SmallDisk(Dir("SPEAKERS"), 16 * 1024);
+    FillUp(Dir("SPEAKERS"));
+    const std::string before = Archive();
+
+    Run({{ReflexFromArchive, "main_menu"}, {"5FULL.BX{ENTER}S", "store"}, {"k", "store_resumed"}});
+    ASSERT_TRUE(Shows(Grid("main_menu"), "in BOX REFLEX"));
+    ExpectHandler("store", Generic, IntroChoice);
+    EXPECT_FALSE(std::filesystem::exists(Dir("SPEAKERS") / "FULL.BX"));
+    EXPECT_EQ(Archive(), before);
+}
+
+TEST_F(FaultRun, ReadOnlyArchiveDirectoryIsAFileErrorBeforeAnyRecordIsRead) {
+    SkipWithoutMounts();
+    const std::string before = Archive();
+    const auto readOnly = Mount::ReadOnly(Dir("Woofers"));
+
+    Run({{"1", "browse"}, {"k", "browse_resumed"}, {"6" + std::string(TypedWoofer) + "MC", "store"},
+         {"k", "store_resumed"}});
+    ExpectHandler("browse", "ERRORE ACCESSO ARCHIVIO N. 70", MainMenuTitle);
+    ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 70", MainMenuTitle);
+    EXPECT_EQ(Archive(), before);
+}
+
+TEST_F(FaultRun, BoxDirectoryVanishingBeforeTheStoreIsAFileErrorAndKeepsTheBox) {
+    Run({{ReflexFromArchive, "main_menu"}, {"5", "store_dialog"}, {"GONE.BX{ENTER}S", "store"},
+         {"k", "store_resumed"}},
+        [&](const std::string& label) {
+            if (label == "store_dialog") std::filesystem::remove_all(Dir("SPEAKERS"));
+        });
+    ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 76", MainMenuTitle);
+    EXPECT_TRUE(Shows(Grid("store_resumed"), "Woofer : SONORA SW-250 in BOX REFLEX"));
+}
+
+TEST_F(FaultRun, ArchiveDirectoryVanishingBeforeAWooferChangeIsAFileError) {
+    Run({{ReflexFromArchive, "main_menu"}, {"3", "replace"}, {"k", "replace_resumed"}},
+        [&](const std::string& label) {
+            if (label == "main_menu") std::filesystem::remove_all(Dir("Woofers"));
+        });
+    ExpectHandler("replace", "ERRORE ACCESSO ARCHIVIO N. 76", MainMenuTitle);
+    EXPECT_TRUE(Shows(Grid("replace_resumed"), "Woofer : SONORA SW-250 in BOX REFLEX"));
+}
+
+// A file whose length is not a whole number of records: the count is the nearest integer, the
+// records are browsed as they are, and an appended record lands after the counted ones.
+TEST_F(FaultRun, TruncatedArchiveIsBrowsedAndAppendedWithoutTouchingItsRecords) {
+    struct Case { long strayBytes; long counted; };
+    for (const Case c : {Case{50, 4}, Case{70, 5}}) {
+        SCOPED_TRACE("stray bytes " + std::to_string(c.strayBytes));
+        TempDrive caseDrive;
+        auto caseProgram = std::make_unique<Program>();
+        Program& q = *caseProgram;
+        caseDrive.attach(q);
+        WriteArchive(caseDrive.root, SampleWoofers());
+        const std::string whole = EncodeWooferRecord(SampleWoofers()[0]);
+        {
+            std::ofstream out(ArchiveFile(caseDrive.root), std::ios::binary | std::ios::app);
+            out << whole.substr(0, c.strayBytes);
+        }
+        const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
+        const std::string last = std::to_string(c.counted);
+        run = RunSteps(q, {{"1R", "record_prompt"},
+                           {last + "{ENTER}", "last_record"},
+                           {"QQ" + std::string(TypedWoofer) + "MC", "stored"},
+                           {"N", "after_store"}});
+        EXPECT_TRUE(Shows(Grid("record_prompt"), "[ max " + last + " ]")) << Grid("record_prompt");
+        EXPECT_TRUE(Shows(Grid("last_record"), "RECORD =  " + last)) << Grid("last_record");
+        EXPECT_TRUE(Shows(Grid("after_store"), "Elab. Woofer corrente")) << Grid("after_store");
+
+        const std::string after = ReadWholeFile(ArchiveFile(caseDrive.root));
+        ASSERT_EQ(static_cast<long>(after.size()), (c.counted + 1) * WooferRecordSize);
+        EXPECT_EQ(after.substr(0, 4 * WooferRecordSize), before.substr(0, 4 * WooferRecordSize));
+        if (c.counted == 5) EXPECT_EQ(after.substr(4 * WooferRecordSize, c.strayBytes), before.substr(4 * WooferRecordSize));
+        EXPECT_EQ(DecodeWooferRecord(after.substr(c.counted * WooferRecordSize)).Name, "TESTWOOF");
+    }
+}
+
+// Numbers that no measurement gives: a record holding NaN or an infinity is shown by the
+// browser, and taking it as the woofer ends in the generic error, not in a crash or a hang.
+TEST_F(FaultRun, RecordWithNonFiniteNumbersEndsInTheGenericError) {
+    struct Case { const char* what; float TransducerParams::*field; float value; };
+    const Case cases[] = {
+        {"Fs NaN", &TransducerParams::Fs, std::numeric_limits<float>::quiet_NaN()},
+        {"Vas infinite", &TransducerParams::Vas, std::numeric_limits<float>::infinity()},
+        {"Qt minus infinite", &TransducerParams::Qt, -std::numeric_limits<float>::infinity()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDrive caseDrive;
+        auto caseProgram = std::make_unique<Program>();
+        Program& q = *caseProgram;
+        caseDrive.attach(q);
+        std::vector<TransducerParams> woofers = SampleWoofers();
+        woofers[1].*c.field = c.value;
+        WriteArchive(caseDrive.root, woofers);
+        const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
+        run = RunSteps(q, {{"1R2{ENTER}", "shown"}, {"E", "taken"}, {"k", "taken_resumed"}});
+        EXPECT_TRUE(Shows(Grid("shown"), "MODELLO : VX-8")) << Grid("shown");
+        ExpectHandler("taken", Generic, IntroChoice);
+        EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
+    }
+}
+
+// Box files that do not hold what their kind says: too few items end in the generic error
+// (reading past the end), extra items are not read.
+TEST_F(FaultRun, BoxFileWithMissingOrExtraItems) {
+    struct Case { const char* what; const char* contents; const char* heading; const char* resumeScreen; };
+    const Case cases[] = {
+        {"reflex without its vents", " 1            SW-250\r\n30,6.650105,7.779349E-02\r\n", Generic, IntroChoice},
+        {"closed box without line 2", " 2            SW-250\r\n", Generic, IntroChoice},
+        {"empty file", "", Generic, IntroChoice},
+        {"reflex with extra items",
+         " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\",99,\"x\"\r\n",
+         nullptr, "Woofer : SONORA SW-250 in BOX REFLEX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDrive caseDrive;
+        auto caseProgram = std::make_unique<Program>();
+        Program& q = *caseProgram;
+        caseDrive.attach(q);
+        WriteArchive(caseDrive.root, SampleWoofers());
+        WriteBoxFile(caseDrive.root, "BOX.BX", c.contents);
+        const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
+        run = RunSteps(q, {{"3BOX.BX{ENTER}S", "load"}, {"k", "load_resumed"}});
+        if (c.heading) {
+            ExpectHandler("load", c.heading, c.resumeScreen);
+        } else {
+            EXPECT_TRUE(Shows(Grid("load"), c.resumeScreen)) << Grid("load");
+        }
+        EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
+    }
+}
+
+}  // namespace
+}  // namespace tvx::e2e
