@@ -111,7 +111,8 @@ TEST_F(FaultRun, ReadOnlyArchiveDirectoryIsAFileErrorBeforeAnyRecordIsRead) {
     const std::string before = Archive();
     const auto readOnly = Mount::ReadOnly(Dir("Woofers"));
 
-    Run({{"1", "browse"}, {"k", "browse_resumed"}, {"6" + std::string(TypedWoofer) + "MC", "store"},
+    // The archive is opened before the store asks where the record goes.
+    Run({{"1", "browse"}, {"k", "browse_resumed"}, {"6" + std::string(TypedWoofer) + "M", "store"},
          {"k", "store_resumed"}});
     ExpectHandler("browse", "ERRORE ACCESSO ARCHIVIO N. 70", MainMenuTitle);
     ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 70", MainMenuTitle);
@@ -171,9 +172,9 @@ TEST_F(FaultRun, TruncatedArchiveIsBrowsedAndAppendedWithoutTouchingItsRecords) 
     }
 }
 
-// Numbers that no measurement gives: a record holding NaN or an infinity is shown by the
-// browser, and taking it as the woofer ends in the generic error, not in a crash or a hang.
-TEST_F(FaultRun, RecordWithNonFiniteNumbersEndsInTheGenericError) {
+// Numbers that no measurement gives: showing a record that holds NaN or an infinity among the
+// numbers of the browser's line ends in the generic error, not in a crash or a hang.
+TEST_F(FaultRun, RecordWithNonFiniteNumbersIsAGenericErrorWhenShown) {
     struct Case { const char* what; float TransducerParams::*field; float value; };
     const Case cases[] = {
         {"Fs NaN", &TransducerParams::Fs, std::numeric_limits<float>::quiet_NaN()},
@@ -190,24 +191,24 @@ TEST_F(FaultRun, RecordWithNonFiniteNumbersEndsInTheGenericError) {
         woofers[1].*c.field = c.value;
         WriteArchive(caseDrive.root, woofers);
         const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
-        run = RunSteps(q, {{"1R2{ENTER}", "shown"}, {"E", "taken"}, {"k", "taken_resumed"}});
-        EXPECT_TRUE(Shows(Grid("shown"), "MODELLO : VX-8")) << Grid("shown");
-        ExpectHandler("taken", Generic, IntroChoice);
+        run = RunSteps(q, {{"1R2{ENTER}", "shown"}, {"k", "shown_resumed"}});
+        ExpectHandler("shown", Generic, IntroChoice);
         EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
     }
 }
 
-// Box files that do not hold what their kind says: too few items end in the generic error
-// (reading past the end), extra items are not read.
-TEST_F(FaultRun, BoxFileWithMissingOrExtraItems) {
-    struct Case { const char* what; const char* contents; const char* heading; const char* resumeScreen; };
+// Box files that do not hold what their kind says, too few items or too many, are not boxes of
+// this program: the load ends in the "missing archive" message and the main menu, with
+// nothing loaded.
+TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
+    struct Case { const char* what; const char* contents; };
     const Case cases[] = {
-        {"reflex without its vents", " 1            SW-250\r\n30,6.650105,7.779349E-02\r\n", Generic, IntroChoice},
-        {"closed box without line 2", " 2            SW-250\r\n", Generic, IntroChoice},
-        {"empty file", "", Generic, IntroChoice},
+        {"reflex without its vents", " 1            SW-250\r\n30,6.650105,7.779349E-02\r\n"},
+        {"closed box without line 2", " 2            SW-250\r\n"},
+        {"empty file", ""},
         {"reflex with extra items",
-         " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\",99,\"x\"\r\n",
-         nullptr, "Woofer : SONORA SW-250 in BOX REFLEX"},
+         " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\",99,\"x\"\r\n"},
+        {"closed box with a text for its volume", " 2            SW-250\r\n\"grande\",0,\"12-21-2024\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,11 +220,8 @@ TEST_F(FaultRun, BoxFileWithMissingOrExtraItems) {
         WriteBoxFile(caseDrive.root, "BOX.BX", c.contents);
         const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
         run = RunSteps(q, {{"3BOX.BX{ENTER}S", "load"}, {"k", "load_resumed"}});
-        if (c.heading) {
-            ExpectHandler("load", c.heading, c.resumeScreen);
-        } else {
-            EXPECT_TRUE(Shows(Grid("load"), c.resumeScreen)) << Grid("load");
-        }
+        ExpectHandler("load", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
+        EXPECT_TRUE(Shows(Grid("load_resumed"), "Nessun woofer e nessun box presenti in memoria"));
         EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
     }
 }

@@ -71,7 +71,7 @@ std::string DriverKey(void* context, bool) { return static_cast<Driver*>(context
 
 RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::filesystem::path& pngDir,
                    const CheckpointAction& atCheckpoint) {
-    Driver driver{&p, &steps, pngDir, atCheckpoint};
+    Driver driver{&p, &steps, pngDir, atCheckpoint, 0, {}};
     const Host previous = p.con.host;
     p.con.host.context = &driver;
     p.con.host.key = DriverKey;

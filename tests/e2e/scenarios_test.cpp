@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/printer_destinations.h"
@@ -70,6 +72,26 @@ const Scenario Scenarios[] = {
     {"error_implausible_data", StandardDrive, {}},
 };
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+// The first line where two texts part, with its neighbours: a whole screen or printout in a
+// failure message would bury the difference.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream e(expected), a(actual);
+    std::vector<std::string> el, al;
+    for (std::string line; std::getline(e, line);) el.push_back(line);
+    for (std::string line; std::getline(a, line);) al.push_back(line);
+    std::size_t i = 0;
+    while (i < el.size() && i < al.size() && el[i] == al[i]) ++i;
+    std::ostringstream out;
+    out << "first difference at line " << i + 1 << "\n";
+    for (std::size_t k = i; k < i + 3; ++k) {
+        out << "  expected: " << (k < el.size() ? el[k] : "<end>") << "\n";
+        out << "  actual:   " << (k < al.size() ? al[k] : "<end>") << "\n";
+    }
+    return out.str();
+}
+
 bool Updating() {
     const char* update = std::getenv("TVX_E2E_UPDATE");
     return update && *update && std::string(update) != "0";
@@ -126,7 +148,8 @@ TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
     ASSERT_EQ(actual.size(), expected.size()) << JoinSections(actual);
     for (std::size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i].header, expected[i].header);
-        EXPECT_EQ(actual[i].body, expected[i].body) << "in section " << expected[i].header;
+        EXPECT_TRUE(actual[i].body == expected[i].body)
+            << "in section " << expected[i].header << ": " << FirstDifference(expected[i].body, actual[i].body);
     }
 }
 
