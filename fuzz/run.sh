@@ -1,29 +1,52 @@
 #!/bin/sh
-# Builds the fuzz harnesses with libFuzzer and the address sanitizer and runs each one.
-#   fuzz/run.sh SECONDS [HARNESS...]      HARNESS: box_file_reader, val, using_mask (default all)
-# Binaries, corpora and crash files go to $FUZZ_OUT (default build-fuzz at the top of the tree).
+# Builds the fuzz harnesses with libFuzzer and the address and undefined-behaviour sanitizers
+# and runs each one for the given time.
+#   fuzz/run.sh SECONDS [HARNESS...]
+#   HARNESS: box_file_reader woofer_record val using_mask line_input key_script (default all)
+# Binaries, corpora, logs and crash files go to $FUZZ_OUT (default build-fuzz at the top of the
+# tree); the seeds in fuzz/seeds/HARNESS start each corpus.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 seconds=${1:?usage: fuzz/run.sh SECONDS [HARNESS...]}
 shift
-harnesses=${*:-box_file_reader val using_mask}
+harnesses=${*:-box_file_reader woofer_record val using_mask line_input key_script}
 out=${FUZZ_OUT:-$top/build-fuzz}
 mkdir -p "$out"
 
+# The console draws glyphs: its font table is generated as the build does it.
+font_table() {
+    if [ ! -f "$out/generated/font8x16.inc" ]; then
+        mkdir -p "$out/generated"
+        clang++ -std=c++20 -O1 "$top/tools/bdf_glyph_table.cpp" -o "$out/bdf_glyph_table"
+        pcf2bdf -o "$out/generated/font8x16.bdf" /usr/share/fonts/X11/misc/ter-u16n_ibm437.pcf.gz
+        "$out/bdf_glyph_table" "$out/generated/font8x16.bdf" "$out/generated/font8x16.inc"
+    fi
+}
+
+text="$top/platform/text.cpp $top/platform/cp437.cpp"
 sources_for() {
-    common="$top/platform/text.cpp $top/platform/cp437.cpp"
     case "$1" in
-        box_file_reader) echo "$common $top/platform/files.cpp $top/enclosure/box_file_format.cpp" ;;
-        *) echo "$common" ;;
+        box_file_reader) echo "$text $top/platform/files.cpp $top/enclosure/box_file_format.cpp" ;;
+        woofer_record) echo "$text $top/platform/files.cpp $top/archive/woofer_record.cpp" ;;
+        line_input|key_script) echo "$top"/platform/*.cpp ;;
+        *) echo "$text" ;;
+    esac
+}
+libraries_for() {
+    case "$1" in
+        line_input|key_script) pkg-config --libs cairo libpng ;;
     esac
 }
 
 status=0
 for h in $harnesses; do
     echo "== $h: building"
+    case "$h" in line_input|key_script) font_table ;; esac
+    # shellcheck disable=SC2046
     clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -I"$top" "$here/${h}_fuzz.cpp" $(sources_for "$h") -o "$out/${h}_fuzz"
+        -I"$top" -I"$out/generated" $(pkg-config --cflags cairo) \
+        "$here/${h}_fuzz.cpp" $(sources_for "$h") $(libraries_for "$h") -o "$out/${h}_fuzz"
     corpus="$out/corpus/$h"
     mkdir -p "$corpus" "$out/crashes/$h"
     [ -d "$here/seeds/$h" ] && cp -n "$here/seeds/$h"/* "$corpus"/ 2>/dev/null || true
@@ -33,7 +56,6 @@ for h in $harnesses; do
         echo "== $h: FOUND A FAULT (see $out/$h.log and $out/crashes/$h/)"
         status=1
     fi
-    grep -E "^#[0-9]+.*DONE|stat::number_of_executed_units|SUMMARY|ERROR|box file reader:|val:|using mask:" \
-        "$out/$h.log" | head -20 || true
+    grep -E "DONE|stat::number_of_executed_units|SUMMARY|ERROR|^[a-z ]+: " "$out/$h.log" | head -20 || true
 done
 exit $status

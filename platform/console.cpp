@@ -31,7 +31,7 @@ std::string ExtendedKey(int scan) { return std::string(1, '\0') + static_cast<ch
 std::string NamedKey(const std::string& name) {
     struct Named { const char* name; int scan; const char* plain; };
     static const Named table[] = {
-        {"ENTER", 0, "\r"}, {"ESC", 0, "\x1b"}, {"BS", 0, "\x08"}, {"TAB", 0, "\t"},
+        {"ENTER", 0, "\r"}, {"ESC", 0, "\x1b"}, {"BS", 0, "\x08"}, {"BKSP", 0, "\x08"}, {"TAB", 0, "\t"},
         {"F1", 59, nullptr}, {"F2", 60, nullptr}, {"F3", 61, nullptr}, {"F4", 62, nullptr},
         {"F5", 63, nullptr}, {"F6", 64, nullptr}, {"F7", 65, nullptr}, {"F8", 66, nullptr},
         {"F9", 67, nullptr}, {"F10", 68, nullptr}, {"F11", 133, nullptr}, {"F12", 134, nullptr},
@@ -44,9 +44,13 @@ std::string NamedKey(const std::string& name) {
     throw std::invalid_argument("unknown key name {" + name + "} in key script");
 }
 
+// Bytes of the character at pos: a UTF-8 lead byte with the continuation bytes it announces
+// (as many as follow); any other byte stands alone, as the code page mapping reads it.
 std::size_t CharLength(std::string_view s, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    const std::size_t announced = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
     std::size_t k = pos + 1;
-    while (k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) ++k;
+    while (k < s.size() && k - pos <= announced && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) ++k;
     return k - pos;
 }
 
@@ -64,26 +68,31 @@ bool HasCommaOutsideQuotes(std::string_view line) {
 Console::Console() = default;
 
 void Console::queueKeys(std::string_view script) {
+    // A faulty script is refused whole: nothing of it is queued.
+    std::deque<std::string> parsed;
     std::size_t pos = 0;
     while (pos < script.size()) {
         char c = script[pos];
         if (c == '{' && pos + 1 < script.size() && script[pos + 1] == '{') {
-            keys.emplace_back("{");
+            parsed.emplace_back("{");
             pos += 2;
         } else if (c == '{') {
             std::size_t close = script.find('}', pos);
             if (close == std::string_view::npos) throw std::invalid_argument("unclosed { in key script");
-            keys.push_back(NamedKey(UpperCase(script.substr(pos + 1, close - pos - 1))));
+            parsed.push_back(NamedKey(UpperCase(script.substr(pos + 1, close - pos - 1))));
             pos = close + 1;
         } else if (c == '\r' || c == '\n') {
-            keys.emplace_back("\r");
+            parsed.emplace_back("\r");
             pos += (c == '\r' && pos + 1 < script.size() && script[pos + 1] == '\n') ? 2 : 1;
+        } else if (c == '\0') {
+            ++pos;  // no key gives a bare zero: it would read as the start of an extended key
         } else {
             std::size_t length = CharLength(script, pos);
-            keys.emplace_back(script.substr(pos, length));
+            parsed.emplace_back(script.substr(pos, length));
             pos += length;
         }
     }
+    keys.insert(keys.end(), parsed.begin(), parsed.end());
 }
 
 // ---- page and text ----

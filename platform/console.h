@@ -48,9 +48,11 @@ public:
     Printer printer;
     FileSystem files;
 
-    // Queue keys from a key script: plain characters; "{ENTER}", "{ESC}", "{BS}", "{TAB}",
-    // "{F1}".."{F12}", "{UP}", "{DOWN}", "{LEFT}", "{RIGHT}", "{HOME}", "{END}", "{PGUP}",
-    // "{PGDN}", "{INS}", "{DEL}"; a newline in the script is ENTER; "{{" is a literal "{".
+    // Queue keys from a key script: plain characters; "{ENTER}", "{ESC}", "{BKSP}" (or "{BS}"),
+    // "{TAB}", "{F1}".."{F12}", "{UP}", "{DOWN}", "{LEFT}", "{RIGHT}", "{HOME}", "{END}",
+    // "{PGUP}", "{PGDN}", "{INS}", "{DEL}" (names in any case); a newline in the script is
+    // ENTER; "{{" is a literal "{". An unknown name or an unclosed "{" refuses the script
+    // (std::invalid_argument) and queues nothing.
     void queueKeys(std::string_view script);
 
     // ---- page and text ----

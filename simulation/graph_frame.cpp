@@ -41,13 +41,8 @@ std::string DayFirstDate(const std::string& monthFirst) {
     return Mid(monthFirst, 4, 3) + Mid(monthFirst, 1, 2) + Mid(monthFirst, 6, 5);
 }
 
-GraphWindow DrawGraphFrame(Program& p, int keepBox) {
-    const GraphWindow w;
-    p.con.selectPage();
-    p.con.setWindow(w.x1, w.y1, w.x2, w.y2);
-    DrawGrid(p, w);
+void PrintGraphFrameTexts(Program& p, int keepBox) {
     p.con.setColour(7);
-
     int productColumn = 18;
     if (keepBox == 1 && !p.state.boxFileName.empty()) {
         p.con.printAt(1, 51, p.state.boxFileName + " : " + DayFirstDate(p.state.boxFileDate));
@@ -64,6 +59,14 @@ GraphWindow DrawGraphFrame(Program& p, int keepBox) {
     p.con.printAt(30, 57, "100");
     p.con.printAt(30, 67, "150");
     p.con.printAt(30, 74, "200");
+}
+
+GraphWindow DrawGraphFrame(Program& p, int keepBox) {
+    const GraphWindow w;
+    p.con.selectPage();
+    p.con.setWindow(w.x1, w.y1, w.x2, w.y2);
+    DrawGrid(p, w);
+    PrintGraphFrameTexts(p, keepBox);
     return w;
 }
 

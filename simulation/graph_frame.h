@@ -13,6 +13,9 @@ struct GraphWindow {
 // Draws the frame and sets the graph window; the header shows the box file name and its date
 // when keepBox is 1. Leaves colour 7 and the text position after the last frequency label.
 GraphWindow DrawGraphFrame(Program& p, int keepBox);
+// The header, key help and frequency labels of the frame alone, in colour 7: a graph prints
+// them again over its curves so that no curve crosses them.
+void PrintGraphFrameTexts(Program& p, int keepBox);
 
 // "MM-DD-YYYY" as written in a box file, shown day first: "DD-MM-YYYY".
 std::string DayFirstDate(const std::string& monthFirst);

@@ -102,8 +102,9 @@ std::string GraphTitle(int graph) {
 GraphWindow DrawResponseGraph(Program& p, int graph) {
     const GraphWindow w = DrawGraphFrame(p, p.state.keepBox);
     // Curves first, texts after: a printed cell covers what lies under it, so a curve never
-    // crosses a label or an axis figure.
+    // crosses the frame's texts, a label or an axis figure.
     DrawCurves(p, graph);
+    PrintGraphFrameTexts(p, p.state.keepBox);
     for (const AxisLabel& label : AxisLabels(graph)) {
         p.con.setColour(label.colour);
         p.con.printAt(label.row, label.column, label.text);

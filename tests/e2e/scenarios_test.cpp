@@ -48,6 +48,8 @@ const Scenario Scenarios[] = {
          return std::shared_ptr<void>();
      },
      {}},
+    {"b6_box_roundtrip", StandardDrive, {"\\HFX\\SPEAKERS\\B6.BX"}},
+    {"push_pull_box_roundtrip", StandardDrive, {"\\HFX\\SPEAKERS\\PP.BX"}},
     {"error_missing_archive_dir",
      [](Program& p, const TempDrive& drive) {
          // \HFX is there (so no example archive is made), its Woofers directory is not.

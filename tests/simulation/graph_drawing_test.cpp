@@ -38,6 +38,36 @@ TEST(GraphDrawing, AxisLabelsOfEachGraph) {
     }
 }
 
+// Pixels of the curve colour inside the cells of one text on the grid.
+int CurvePixelsUnder(const Program& p, int row, int column, std::size_t length) {
+    int found = 0;
+    for (int y = (row - 1) * 16; y < row * 16; ++y)
+        for (int x = (column - 1) * 8; x < (column - 1 + static_cast<int>(length)) * 8; ++x)
+            found += p.con.page.pixel(x, y) == 13;
+    return found;
+}
+
+TEST(GraphDrawing, CurvesNeverCrossTheFrameTexts) {
+    struct Case { float level; int row, column; const char* text; };
+    const Case cases[] = {
+        {4.7f, 1, 18, " VINROX STUDIOS Soft : TORVALEX VER. M/6"},
+        {3.3f, 3, 1, "Valori discreti:"},
+        {2.7f, 4, 1, "a,A = +1,+7 Step"},
+        {-14.7f, 30, 1, "10 Hz"},
+        {-14.7f, 30, 57, "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Program p;
+        testing::DesignClosedBox(p);
+        for (auto& row : p.table) row.Lev = c.level;
+        DrawResponseGraph(p, 1);
+        EXPECT_EQ(At(p, c.row, c.column, TextLength(c.text)), c.text);
+        EXPECT_EQ(CurvePixelsUnder(p, c.row, c.column, TextLength(c.text)), 0);
+        EXPECT_GT(CurvePixelsUnder(p, c.row, 60, 1), 0);  // the curve itself is there
+    }
+}
+
 TEST(GraphDrawing, CurvesInTheirColours) {
     Program p;
     testing::DesignClosedBox(p);

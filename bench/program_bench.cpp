@@ -1,0 +1,80 @@
+// Whole-program costs through the headless host: from start-up to the first page, one whole
+// design road (woofer typed by hand, bass reflex, vents, graph, data sheet, quit), and one
+// hard copy of a graph page.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/hosts/headless_host.h"
+#include "printing/printing.h"
+#include "shell/program.h"
+#include "shell/shell.h"
+
+namespace {
+
+using tvx::Program;
+
+// A woofer typed by hand, a bass reflex from row 5 of the alignment table with one vent of
+// 7.36 cm, and graph 1 with the cursor moved.
+constexpr const char* RoadToGraph =
+    "24" "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}" "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
+    "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}" "BENCH{ENTER}ACME{ENTER}SE" "k215" "{ENTER}7.36{ENTER}S"
+    "71aaaaA";
+// Then the graph is left, the box data sheet printed and the program left.
+constexpr const char* RoadToQuit = "x92QS";
+
+// One drive for all runs, made by the first start (example archive included).
+const std::filesystem::path& Drive() {
+    static const std::filesystem::path drive = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tvx_bench_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        Program p;
+        p.con.files.driveRoot = pattern;
+        tvx::RunHeadless(p, "", {}, tvx::StartProgram);
+        return std::filesystem::path(pattern);
+    }();
+    return drive;
+}
+
+std::unique_ptr<Program> NewProgram() {
+    auto p = std::make_unique<Program>();
+    p->con.files.driveRoot = Drive();
+    return p;
+}
+
+void BM_StartToFirstPage(benchmark::State& state) {
+    for (auto _ : state) {
+        auto p = NewProgram();
+        tvx::RunHeadless(*p, "", {}, tvx::StartProgram);
+        benchmark::DoNotOptimize(p->con.page);
+    }
+}
+BENCHMARK(BM_StartToFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_WholeDesignRoad(benchmark::State& state) {
+    const std::string road = std::string(RoadToGraph) + RoadToQuit;
+    for (auto _ : state) {
+        auto p = NewProgram();
+        const tvx::HeadlessResult result = tvx::RunHeadless(*p, road, {}, tvx::StartProgram);
+        if (result.keysExhausted) state.SkipWithError("the road did not reach the quit path");
+        benchmark::DoNotOptimize(p->con.printer.sent);
+    }
+}
+BENCHMARK(BM_WholeDesignRoad)->Unit(benchmark::kMillisecond);
+
+void BM_GraphHardCopy(benchmark::State& state) {
+    auto p = NewProgram();
+    tvx::RunHeadless(*p, RoadToGraph, {}, tvx::StartProgram);
+    for (auto _ : state) {
+        p->con.printer.sent.clear();
+        tvx::ScreenHardcopy(*p);
+        benchmark::DoNotOptimize(p->con.printer.sent);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(p->con.printer.sent.size()));
+}
+BENCHMARK(BM_GraphHardCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace

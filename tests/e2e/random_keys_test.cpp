@@ -1,0 +1,164 @@
+// Thousands of random keys, of the kinds the program reads, through whole headless runs over a
+// small archive: the program may only end by its quit path or at the end of the keys, every
+// error it reports must be one of its error classes, and the archive must stay whole.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <regex>
+#include <set>
+
+#include "archive/woofer_record.h"
+#include "platform/hosts/headless_host.h"
+#include "platform/numbered_error.h"
+#include "shell/shell.h"
+#include "tests/e2e/drive_fixtures.h"
+#include "tests/e2e/scenario_runner.h"
+
+namespace tvx::e2e {
+namespace {
+
+// Keys in the form of a key script, with weights: menu keys and digits most of all.
+struct WeightedKey {
+    const char* key;
+    int weight;
+};
+constexpr WeightedKey Keys[] = {
+    {"1", 12}, {"2", 10}, {"3", 8}, {"4", 6}, {"5", 8}, {"6", 3}, {"7", 6}, {"8", 4}, {"9", 6}, {"0", 3},
+    {"{ENTER}", 14}, {"Q", 3}, {"S", 6}, {"N", 4}, {"E", 5}, {"A", 4}, {"a", 5}, {"I", 2}, {"i", 3},
+    {"C", 3}, {"P", 3}, {"p", 1}, {"D", 2}, {"F", 3}, {"W", 2}, {"R", 4}, {"T", 3}, {"B", 2}, {"M", 2},
+    {"K", 1}, {"x", 2}, {".", 4}, {"+", 1}, {"-", 1}, {"{ESC}", 1}, {"{BS}", 1}, {"{F1}", 1}, {"{UP}", 1},
+    {" ", 1},
+};
+
+std::string RandomScript(uint32_t seed, int count) {
+    int total = 0;
+    for (const WeightedKey& k : Keys) total += k.weight;
+    std::mt19937 random(seed);
+    std::string script;
+    for (int i = 0; i < count; ++i) {
+        int pick = static_cast<int>(random() % static_cast<uint32_t>(total));
+        for (const WeightedKey& k : Keys) {
+            if ((pick -= k.weight) < 0) {
+                script += k.key;
+                break;
+            }
+        }
+    }
+    return script;
+}
+
+// Feeds the keys one at a time and looks at the screen at every wait for a key.
+struct Monkey {
+    Program* p = nullptr;
+    std::vector<std::string> keys;
+    std::size_t next = 0;
+    std::vector<std::string> strayErrors;
+    std::set<std::string> headingsSeen;
+    bool onHandler = false;
+    int errorsShown = 0;
+
+    void inspect() {
+        static const std::regex printer("ERRORE STAMPANTE  N\\. (\\d+) ");
+        static const std::regex file("ERRORE ACCESSO ARCHIVIO N\\. (\\d+) ");
+        static const std::set<int> printerNumbers{24, 25, 27, 68};
+        static const std::set<int> fileNumbers{53, 64, 70, 71, 72, 75, 76};
+        const std::string row = p->con.page.rowText(8);
+        std::smatch m;
+        bool handler = true;
+        if (std::regex_search(row, m, printer)) {
+            if (!printerNumbers.count(std::stoi(m[1]))) strayErrors.push_back(row);
+        } else if (std::regex_search(row, m, file)) {
+            if (!fileNumbers.count(std::stoi(m[1]))) strayErrors.push_back(row);
+        } else {
+            handler = row.find("ERRORE INTERNO  GENERICO") != std::string::npos;
+        }
+        if (handler && !onHandler) {
+            ++errorsShown;
+            headingsSeen.insert(row);
+        }
+        onHandler = handler;
+    }
+    std::string key() {
+        inspect();
+        if (next >= keys.size()) throw KeysExhausted();
+        return keys[next++];
+    }
+};
+
+std::string MonkeyKey(void* context, bool) { return static_cast<Monkey*>(context)->key(); }
+
+// The archive after the run: whole records only; each record that was there is unchanged,
+// deleted (name and maker overwritten with "+"), or replaced by a whole woofer record.
+void ExpectArchiveWhole(const std::string& before, const std::string& after) {
+    ASSERT_EQ(after.size() % WooferRecordSize, 0u);
+    ASSERT_GE(after.size(), before.size());
+    for (std::size_t at = 0; at < after.size(); at += WooferRecordSize) {
+        const std::string record = after.substr(at, WooferRecordSize);
+        const long n = static_cast<long>(at / WooferRecordSize) + 1;
+        const TransducerParams w = DecodeWooferRecord(record);
+        if (at < before.size()) {
+            const std::string old = before.substr(at, WooferRecordSize);
+            if (record == old || record == DeletedRecord(old)) continue;
+        }
+        EXPECT_FALSE(w.Name.empty()) << "record " << n;
+        EXPECT_LE(BytesToInteger(record.substr(64, 2)), 16) << "record " << n;
+        EXPECT_LE(BytesToInteger(record.substr(66, 2)), 16) << "record " << n;
+        EXPECT_TRUE(w.Verified == "SI" || w.Verified == "NO") << "record " << n << " " << w.Verified;
+    }
+}
+
+TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole) {
+    for (const uint32_t seed : {20261223u, 7u, 1991u, 42u, 31337u, 5u, 8u, 13u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempDrive drive;
+        auto program = std::make_unique<Program>();
+        Program& p = *program;
+        drive.attach(p);
+        WriteArchive(drive.root, SampleWoofers());
+        WriteBoxFile(drive.root, "A",
+                     " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\"\r\n");
+        const std::string before = ReadWholeFile(ArchiveFile(drive.root));
+
+        Monkey monkey;
+        monkey.p = &p;
+        p.con.queueKeys(RandomScript(seed, 5000));
+        monkey.keys.assign(p.con.keys.begin(), p.con.keys.end());
+        p.con.keys.clear();
+        p.con.host.context = &monkey;
+        p.con.host.key = MonkeyKey;
+
+        int quits = 0;
+        std::string escaped;
+        const HeadlessResult result = RunHeadless(p, "", {}, [&](Program& prog) {
+            for (;;) {
+                try {
+                    StartProgram(prog);
+                } catch (const KeysExhausted&) {
+                    throw;
+                } catch (const NumberedError& e) {
+                    escaped = "numbered error " + std::to_string(e.number);
+                    return;
+                } catch (const std::exception& e) {
+                    escaped = e.what();
+                    return;
+                }
+                ++quits;  // the quit path ran: start again, as a user would, with the keys left
+            }
+        });
+        EXPECT_TRUE(result.keysExhausted);
+        EXPECT_EQ(escaped, "") << "after key " << monkey.next;
+        EXPECT_EQ(monkey.next, monkey.keys.size());
+        EXPECT_TRUE(monkey.strayErrors.empty()) << monkey.strayErrors.front();
+        ExpectArchiveWhole(before, ReadWholeFile(ArchiveFile(drive.root)));
+        std::string seen;
+        for (const std::string& h : monkey.headingsSeen) seen += "\n" + h;
+        RecordProperty("seed_" + std::to_string(seed),
+                       std::to_string(quits) + " quits, " + std::to_string(monkey.errorsShown) + " errors");
+        std::cout << "seed " << seed << ": " << quits << " quits, " << monkey.errorsShown << " errors shown" << seen
+                  << "\n";
+    }
+}
+
+}  // namespace
+}  // namespace tvx::e2e
