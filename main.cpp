@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -16,25 +17,52 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: torvalex [--drive DIR] [--printer FILE | --printer-device PATH]\n"
-    "                [--headless --keys FILE [--png FILE] [--grid FILE] [--wav FILE]]\n"
+    "usage: torvalex [--drive DIR] [--printer FILE | --printer-device PATH] [--date MM-DD-YYYY]\n"
+    "                [--scale N] [--mute]\n"
+    "       torvalex --headless --keys FILE [--screenshot FILE] [--text FILE] [--sound-log FILE]\n"
+    "                [--wav FILE] [--drive DIR] [--printer FILE] [--date MM-DD-YYYY]\n"
     "\n"
     "  --drive DIR            the drive holding \\HFX\\Woofers, \\HFX\\SPEAKERS and PRINTOUT\n"
     "                         (default: $XDG_DATA_HOME/torvalex or ~/.local/share/torvalex)\n"
-    "  --printer FILE         printer output as raw bytes into FILE (default: PDF documents\n"
-    "                         in PRINTOUT on the drive)\n"
+    "  --printer FILE         printer output as raw bytes appended to FILE (default: PDF\n"
+    "                         documents in PRINTOUT on the drive)\n"
     "  --printer-device PATH  printer output straight to a printer device, e.g. /dev/usb/lp0\n"
-    "  --headless             no window: keys from --keys; at the end the page is written to\n"
-    "                         --png, the text grid to --grid and the sound to --wav\n"
+    "  --date MM-DD-YYYY      the date the program sees (default: today)\n"
+    "  --scale N              window size: the page times N (default: the largest that fits)\n"
+    "  --mute                 no sound\n"
+    "  --headless             no window and no sound: keys come from --keys FILE (one key a\n"
+    "                         character, a line end is ENTER, {ESC} {BKSP} {TAB} {ENTER}\n"
+    "                         {F1}..{F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP}\n"
+    "                         {PGDN} {INS} {DEL} name the others, {{ is a {); when the keys\n"
+    "                         are used up the run ends and writes what was asked:\n"
+    "  --screenshot FILE      the page as PNG (also --png)\n"
+    "  --text FILE            the 30 rows of the text grid, UTF-8 (also --grid)\n"
+    "  --sound-log FILE       one line per cue or tone played\n"
+    "  --wav FILE             the speaker's sound\n"
     "  --help                 this text\n";
 
 struct Options {
     std::string drive;
     tvx::PrinterChoice printer;
+    std::string date;
+    tvx::WindowOptions window;
     bool headless = false;
     std::string keysFile;
     tvx::HeadlessOutputs outputs;
 };
+
+// "MM-DD-YYYY" with a month 1..12 and a day 1..31.
+bool IsDateText(const std::string& text) {
+    static const std::regex form(R"((0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4})");
+    return std::regex_match(text, form);
+}
+
+bool ReadScale(const std::string& text, int& scale) {
+    static const std::regex form(R"([1-9][0-9]?)");
+    if (!std::regex_match(text, form)) return false;
+    scale = std::stoi(text);
+    return true;
+}
 
 std::string DefaultDrive() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
@@ -56,16 +84,25 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
             return true;
         };
         bool ok = true;
+        std::string scale;
         if (arg == "--help" || arg == "-h") help = true;
         else if (arg == "--headless") o.headless = true;
+        else if (arg == "--mute") o.window.mute = true;
         else if (arg == "--drive") ok = value(o.drive);
         else if (arg == "--printer") ok = value(o.printer.rawFile);
         else if (arg == "--printer-device") ok = value(o.printer.device);
         else if (arg == "--keys") ok = value(o.keysFile);
-        else if (arg == "--png") ok = value(o.outputs.pngPath);
-        else if (arg == "--grid") ok = value(o.outputs.gridPath);
+        else if (arg == "--screenshot" || arg == "--png") ok = value(o.outputs.pngPath);
+        else if (arg == "--text" || arg == "--grid") ok = value(o.outputs.gridPath);
+        else if (arg == "--sound-log") ok = value(o.outputs.soundLogPath);
         else if (arg == "--wav") ok = value(o.outputs.wavPath);
-        else {
+        else if (arg == "--date") {
+            ok = value(o.date) && IsDateText(o.date);
+            if (!ok) std::cerr << "torvalex: --date wants MM-DD-YYYY\n";
+        } else if (arg == "--scale") {
+            ok = value(scale) && ReadScale(scale, o.window.scale);
+            if (!ok) std::cerr << "torvalex: --scale wants a whole number from 1 to 99\n";
+        } else {
             std::cerr << "torvalex: unknown option " << arg << "\n";
             ok = false;
         }
@@ -102,8 +139,8 @@ int RunHeadless(tvx::Program& p, const Options& o) {
     return 0;
 }
 
-int RunWindow(tvx::Program& p) {
-    tvx::WindowHost window;
+int RunWindow(tvx::Program& p, const tvx::WindowOptions& options) {
+    tvx::WindowHost window(options);
     window.attach(p.con);
     try {
         tvx::StartProgram(p);
@@ -129,7 +166,8 @@ int main(int argc, char** argv) {
         auto p = std::make_unique<tvx::Program>();
         PrepareDrive(p->con.files, options.drive);
         tvx::ConnectPrinter(p->con, options.printer);
-        return options.headless ? RunHeadless(*p, options) : RunWindow(*p);
+        p->con.fixedDate = options.date;
+        return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const std::exception& e) {
         std::cerr << "torvalex: " << e.what() << "\n";
         return 1;

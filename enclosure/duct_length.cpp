@@ -13,8 +13,7 @@ float DuctArea(int ducts, float diameterCm, float pi) {
 }
 
 float DuctLength(float areaCm2, float volumeM3, float tuningHz) {
-    const float litres = Fin(volumeM3 * 1000.0f);
-    return Div(Fin(30069.0f * areaCm2), Fin(tuningHz * tuningHz * litres)) -
+    return Div(Fin(30069.0f * areaCm2), Fin(tuningHz * tuningHz * volumeM3 * 1000.0f)) -
            Fin(0.823f * Sqrt(areaCm2));
 }
 

@@ -9,7 +9,7 @@ namespace tvx {
 float ClosedChamberStiffening(float Vas, float Vab2) { return 1.0f + Div(Vas, Vab2); }
 
 float ClosedChamberForTuning(float Vas, float Fs, float Fc) {
-    return Div(Fin(Vas * Fs * Fs), Fin(Fc * Fc) - Fin(Fs * Fs));
+    return Div(Fin(Vas * Fin(Fs * Fs)), Fin(Fc * Fc) - Fin(Fs * Fs));
 }
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 float PassBandLevel(float f, float Fc, float AlfaT, float Qc, float ln10) {
     const float a = std::fabs(Div(Div(f, Fc) - Div(Fc, f), Sqrt(AlfaT)));
     const float detune = a - Div(1.0f, a);
-    const float root = Sqrt(Div(1.0f, Fin(AlfaT * Qc * Qc)) + Fin(detune * detune));
+    const float root = Sqrt(Div(1.0f, Fin(AlfaT * Fin(Qc * Qc))) + Fin(detune * detune));
     return Fin(20.0f * Log10(Div(1.0f, Fin(root * AlfaT * a)), ln10));
 }
 

@@ -253,7 +253,7 @@ std::string Console::lineInputQuestion(bool stayOnLine) { return readLine("? ", 
 
 // ---- system ----
 
-std::string Console::date() const { return DateText(); }
+std::string Console::date() const { return fixedDate.empty() ? DateText() : fixedDate; }
 
 void Console::runShell() {
     if (host.shell) host.shell(host.context);

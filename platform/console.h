@@ -103,7 +103,8 @@ public:
     void setPalette(int entry, int r, int g, int b);               // 0..63 each
 
     // ---- system ----
-    std::string date() const;          // "MM-DD-YYYY"
+    std::string date() const;          // "MM-DD-YYYY": fixedDate when set, else today
+    std::string fixedDate;             // the date the program sees instead of today's ("" = today)
     void runShell();                   // the host's command shell (no-op headless)
     void present();                    // hand the page to the host now
 

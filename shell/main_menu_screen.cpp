@@ -178,7 +178,7 @@ bool ConfirmQuit(Program& p) {
 void QuitProgram(Program& p) {
     p.con.clearPage();
     // The archive procedures leave the current directory in their own folders.
-    p.con.files.currentDir.assign(1, '\\');  // the drive root
+    p.con.files.changeDir("\\");
 }
 
 }  // namespace tvx

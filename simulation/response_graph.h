@@ -17,6 +17,9 @@ std::string GraphTitle(int graph);
 // Frame, axis labels, markers, curves and data box of one graph, from the current table.
 GraphWindow DrawResponseGraph(Program& p, int graph);
 
+// Text column computed for the Fl or Fh label of a symmetric load; it also places the data box.
+float PassBandLabelColumn(float logF);
+
 // ---- data box ----
 // The text lines of the data box, from the bottom row upwards.
 std::vector<std::string> DataBoxLines(const Program& p, int graph);

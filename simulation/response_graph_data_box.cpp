@@ -55,10 +55,9 @@ std::vector<std::string> ValueLines(const Program& p, int graph) {
     return {};
 }
 
-// Label column of the symmetric-load Fl and Fh markers (also used to place the box).
-float PassBandLabelColumn(float logF) { return logF * 80 / 1.4f - 54; }
-
 }  // namespace
+
+float PassBandLabelColumn(float logF) { return logF * 80 / 1.4f - 54; }
 
 std::vector<std::string> DataBoxLines(const Program& p, int graph) {
     std::vector<std::string> lines = ValueLines(p, graph);

@@ -63,7 +63,7 @@ void DrawF3Marker(Program& p) {
 
 void DrawPassBandMarker(Program& p, const char* name, float logF, float level) {
     p.con.line(logF, level - 0.5f, logF, level + 0.5f);
-    const float c = logF * 80 / 1.4f - 54;
+    const float c = PassBandLabelColumn(logF);
     const float r = 11.4f - level;
     if (r > 1 && r < 29 && c > 1 && c < 75)
         PrintMarkerLabel(p, CInt(r), c, FrequencyLabel(name, logF));

@@ -17,7 +17,7 @@ for tool in Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || { echo "window-test: $tool not installed, skipped"; exit 77; }
 done
 
-# The window is the page scaled by 2 (the window host's default), so a screen of exactly that
+# The window is the page scaled by 2, so a screen of exactly that
 # size holds it at its origin with no window manager.
 scale=2
 width=$((640 * scale))
@@ -59,7 +59,7 @@ read -r -t 10 display <&5 || { echo "window-test: Xvfb did not start"; cat "$wor
 export DISPLAY=":$display"
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" --drive "$work/window-drive" \
-    --printer "$work/window-printer.bin" >"$work/program.log" 2>&1 &
+    --printer "$work/window-printer.bin" --scale "$scale" >"$work/program.log" 2>&1 &
 pids+=($!)
 
 window=""

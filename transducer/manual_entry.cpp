@@ -392,7 +392,9 @@ Step AskVerified(Entry& e)
 {
     Console& con = e.con;
     con.speaker.cue("O4L30AC");
+    if (e.correction) con.setColour(12);  // the present answer, as for every field
     con.printAt(R + 12, 60, "DATI MISURATI : " + e.w.Verified);
+    con.setColour(7);
     con.printAt(QuestionRow, 20, "DATI VERIFICATI STRUMENTALMENTE ?  [ S/N ]");
     const std::string key = UpperCase(con.waitKey());
     e.clearRow(QuestionRow);
@@ -470,7 +472,7 @@ std::optional<std::string> AskAfterStore(Entry& e)
 {
     Console& con = e.con;
     con.speaker.cue("O4L30CA");
-    for (int row : {22, 24, QuestionRow}) e.clearRow(row);
+    for (int row : {22, 24, QuestionRow}) con.printAt(row, 2, Spaces(76));
     con.printAt(24, 19, "DEVI ARCHIVIARE ALTRI Woofers  ?     ( S/N )");
     for (;;) {
         const std::string key = UpperCase(con.waitKey());

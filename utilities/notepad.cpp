@@ -36,10 +36,12 @@ struct Pad {
         }
     }
 
-    // Removes the last character, going up over empty lines to the last one with text.
+    // Removes the last character, going up over empty lines to the last one with text; each
+    // line gone up takes the BACKSPACE again, click included.
     void eraseBack() {
-        p.con.speaker.cue("O4L64G");
-        while (text.empty()) {
+        for (;;) {
+            p.con.speaker.cue("O4L64G");
+            if (!text.empty()) break;
             if (line == 0) {
                 p.con.speaker.cue("L15O0F");
                 return;

@@ -20,13 +20,23 @@ void CollectNotes(void* context, const std::vector<Note>& notes) {
     heard->insert(heard->end(), notes.begin(), notes.end());
 }
 
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// The speaker logs a tone as "tone F T" and a cue as its macro string.
+std::string SoundLog(const Speaker& speaker) {
+    std::string text;
+    for (const std::string& entry : speaker.log) text += (entry.starts_with("tone ") ? "" : "play ") + entry + "\n";
+    return text;
+}
+
 void WriteOutputs(const Program& p, const HeadlessOutputs& outputs, const std::vector<Note>& heard) {
     if (!outputs.pngPath.empty()) WritePagePng(p.con.page, outputs.pngPath);
-    if (!outputs.gridPath.empty()) {
-        std::ofstream grid(outputs.gridPath, std::ios::binary);
-        grid << p.con.page.gridText() << '\n';
-        if (!grid) throw std::runtime_error("cannot write " + outputs.gridPath);
-    }
+    if (!outputs.gridPath.empty()) WriteText(outputs.gridPath, p.con.page.gridText() + "\n");
+    if (!outputs.soundLogPath.empty()) WriteText(outputs.soundLogPath, SoundLog(p.con.speaker));
     if (!outputs.wavPath.empty()) WriteWav(outputs.wavPath, RenderNotes(heard));
 }
 

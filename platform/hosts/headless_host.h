@@ -1,7 +1,8 @@
 #pragma once
 // Runs the program without a screen: keys come from a key script, and when the run ends (the
 // quit path, or a wait for a key after the script is used up) the page is written as a PNG, the
-// text grid as a text dump and the speaker's notes as a WAV file, each when a path is given.
+// text grid as a text dump, the cues and tones as a sound log and the speaker's notes as a WAV
+// file, each when a path is given.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace tvx {
 struct HeadlessOutputs {
     std::string pngPath;    // "" = not written
     std::string gridPath;
+    std::string soundLogPath;  // one line per cue or tone: "play L15O0F", "tone 1000 2"
     std::string wavPath;
 };
 

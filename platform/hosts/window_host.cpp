@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -76,6 +77,10 @@ bool OnPath(const std::string& program) {
 }
 
 }  // namespace
+
+int FittingScale(int usableWidth, int usableHeight) {
+    return std::max(1, std::min(usableWidth / PageWidth, usableHeight / PageHeight));
+}
 
 struct WindowHost::Impl {
     bool videoStarted = false, audioStarted = false;
@@ -210,7 +215,12 @@ WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Im
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     w.videoStarted = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    const int scale = std::max(1, options.scale);
+    int scale = options.scale;
+    if (scale <= 0) {
+        SDL_Rect usable{0, 0, PageWidth, PageHeight};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        scale = FittingScale(usable.w, usable.h);
+    }
     w.window = SDL_CreateWindow("TORVALEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth * scale,
                                 PageHeight * scale,
                                 SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -223,7 +233,7 @@ WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Im
     SDL_RenderSetLogicalSize(w.renderer, PageWidth, PageHeight);
     SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);
     SDL_StartTextInput();
-    w.openAudio();
+    if (!options.mute) w.openAudio();
 }
 
 WindowHost::~WindowHost() = default;

@@ -17,9 +17,13 @@ struct WindowClosed : std::exception {
 };
 
 struct WindowOptions {
-    int scale = 2;            // window size = page size times this
+    int scale = 0;            // window size = page size times this; 0: the largest that fits
     bool fullScreen = false;
+    bool mute = false;        // no audio device: the speaker stays silent
 };
+
+// The largest whole factor by which the page fits a usable area of that size (at least 1).
+int FittingScale(int usableWidth, int usableHeight);
 
 class WindowHost {
 public:

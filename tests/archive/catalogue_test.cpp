@@ -14,6 +14,17 @@ std::string Footer(int page)
     return "\r\n\r\n\r\n\r\n" + std::string(68, ' ') + "PAGINA " + std::to_string(page) + " \r\n";
 }
 
+// Double strike on, the title between two rules, seven line feeds, double strike off (no
+// line end: the first rule follows on the same line).
+std::string Header()
+{
+    const std::string date = DateText();  // MM-DD-YYYY, printed day first
+    const std::string dayFirst = date.substr(3, 2) + "-" + date.substr(0, 2) + "-" + date.substr(6, 4);
+    return "\x1bG\r\n" + Rule + "\r\n\r\n" + "Vinrox TORVALEX ----->  catalogo dedicato trasduttori :\r\n" +
+           "(generato dalla versione  M/6  il giorno  " + dayFirst + ")\r\n\r\n" + Rule + "\r\n" +
+           std::string(7, '\n') + "\x1bH";
+}
+
 std::string Catalogue(Program& p)
 {
     p.con.queueKeys("PQ");
@@ -33,12 +44,7 @@ TEST(Catalogue, HeaderBytesAndAnEmptyArchive)
 {
     Program p;
     p.con.files.makeDirs("\\HFX\\Woofers");
-    const std::string date = p.con.date();  // MM-DD-YYYY, printed day first
-    const std::string dayFirst = date.substr(3, 2) + "-" + date.substr(0, 2) + "-" + date.substr(6, 4);
-    EXPECT_EQ(Catalogue(p), "\x1bG\r\n" + Rule + "\r\n\r\n" +
-                                "Vinrox TORVALEX ----->  catalogo dedicato trasduttori :\r\n"
-                                "(generato dalla versione  M/6  il giorno  " + dayFirst + ")\r\n\r\n" +
-                                Rule + "\r\n" + std::string(7, '\n') + "\x1bH" + Footer(1));
+    EXPECT_EQ(Catalogue(p), Header() + Footer(1));
     EXPECT_EQ(p.state.archiveAborted, 1);
     EXPECT_EQ(TrimRight(p.con.page.rowText(17)), "");
 }
@@ -67,7 +73,7 @@ TEST(Catalogue, FirstPageHoldsFourRecordsLaterPagesFive)
     }
 }
 
-TEST(Catalogue, TextsAsStoredAndDeletedRecords)
+TEST(Catalogue, EveryByteWithTextsAsStoredAndADeletedRecord)
 {
     Program p;
     WriteArchive(p, SampleWoofers());
@@ -75,12 +81,19 @@ TEST(Catalogue, TextsAsStoredAndDeletedRecords)
         RandomFile file(p.con.files, ArchivePath, WooferRecordSize);
         file.writeRecord(2, DeletedRecord(file.readRecord(2)));
     }
-    const std::string sent = Catalogue(p);
-    EXPECT_NE(sent.find("TRASDUTTORE : aw-200\r\nPRODUTTORE : Auralis\r\n"), std::string::npos);
-    EXPECT_NE(sent.find("DATI VERIFICATI : si\r\n"), std::string::npos);
-    EXPECT_NE(sent.find(Rule + "\r\nIL RECORD 2 E' STATO CANCELLATO !!!\r\n" + std::string(7, '\n')),
-              std::string::npos);
-    EXPECT_EQ(sent.find("BW12"), std::string::npos);
+    // The sample woofers differ only in their texts and Fs.
+    auto block = [](const std::string& name, const std::string& maker, const std::string& fs, int n) {
+        return Rule + "\r\n" + "STAMPA DATI SINTETICI RELATIVI AL TRASDUTTORE : " + name + "\r\n" +
+               "PRODUTTORE : " + maker + "\r\n" + "Z nom. = 8    Ohm     Fs =  " + fs + " Hz\r\n" +
+               "   Vas =.100  m^3     Qt =0.353    \r\n" + "  Xmax =.0050 m       Pe = 100   W \r\n" +
+               "RECORD =  " + std::to_string(n) + "\r\n" + "DATI VERIFICATI : si\r\n" +
+               "ANNOTAZIONI [event.] :nota" + std::string(38, ' ') + "\r\n" + Rule + "\r\n";
+    };
+    const std::string deleted2 =
+        Rule + "\r\n" + "IL RECORD 2 E' STATO CANCELLATO !!!\r\n" + std::string(7, '\n') + Rule + "\r\n";
+    EXPECT_EQ(Catalogue(p), Header() + block("aw-200", "Auralis", "31.0", 1) + deleted2 +
+                                block("AW-250", "AURALIS", "26.0", 3) + block("NT-380", "Nordton", "24.0", 4) +
+                                Footer(1) + "\f" + block("AP-1", "AURALIS PRO", "40.0", 5) + Footer(2));
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ TEST_F(StoreFixture, ReplacingTouchesOnlyThatRecord)
     EXPECT_EQ(after.substr(0, 256), before.substr(0, 256));
     EXPECT_EQ(after.substr(384), before.substr(384));
     EXPECT_EQ(after.substr(256, 128), EncodeWooferRecord(p.woofer));
-    EXPECT_EQ(TextAt(p, 26, 14, 46), "DIGITA IL NUMERO ESATTO DEL RECORD  (Max 5 )  ");
+    // The integer input adds its "? " and the answer stays on the prompt's row.
+    EXPECT_EQ(TextAt(p, 26, 14, 49), "DIGITA IL NUMERO ESATTO DEL RECORD  (Max 5 )  ? 3");
+    EXPECT_EQ(p.con.row(), 26);
     EXPECT_EQ(p.woofer.ArchiveRecordNo, 0);
 }
 

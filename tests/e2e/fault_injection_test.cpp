@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "archive/woofer_record.h"
+#include "platform/printer_destinations.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"
 
@@ -198,8 +199,8 @@ TEST_F(FaultRun, RecordWithNonFiniteNumbersIsAGenericErrorWhenShown) {
 }
 
 // Box files that do not hold what their kind says, too few items or too many, are not boxes of
-// this program: the load ends in the "missing archive" message and the main menu, with
-// nothing loaded.
+// this program, and a box whose woofer has left the archive cannot be rebuilt: the load ends
+// in the "missing archive" message and the main menu, with no woofer in memory.
 TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
     struct Case { const char* what; const char* contents; };
     const Case cases[] = {
@@ -209,6 +210,8 @@ TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
         {"reflex with extra items",
          " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\",99,\"x\"\r\n"},
         {"closed box with a text for its volume", " 2            SW-250\r\n\"grande\",0,\"12-21-2024\"\r\n"},
+        {"woofer no longer in the archive",
+         " 1            GHOST\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,6 +227,31 @@ TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
         EXPECT_TRUE(Shows(Grid("load_resumed"), "Nessun woofer e nessun box presenti in memoria"));
         EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
     }
+}
+
+// A printer out of paper in the middle of a hard copy: the printer message and the main menu;
+// the handler closes the raw channel, so a second hard copy meets the same printer fault
+// instead of a channel left open.
+TEST_F(FaultRun, PrinterOutOfPaperDuringHardCopiesTwiceGivesThePrinterMessageTwice) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ConnectPrinter(p.con, {.rawFile = "", .device = "/dev/full"});
+    Run({{std::string(ReflexFromArchive) + "71P", "first"}, {"k", "first_resumed"}, {"71P", "second"},
+         {"k", "second_resumed"}});
+    ExpectHandler("first", "ERRORE STAMPANTE  N. 27", MainMenuTitle);
+    ExpectHandler("second", "ERRORE STAMPANTE  N. 27", MainMenuTitle);
+    EXPECT_TRUE(Shows(Grid("second_resumed"), "Woofer : SONORA SW-250 in BOX REFLEX"));
+}
+
+// The default printer files each printed document as a PDF on the drive: a full disk there is
+// a printer that cannot print, reported as such, and the program goes on at the main menu.
+TEST_F(FaultRun, FullDiskUnderThePrintoutsIsAPrinterFault) {
+    SkipWithoutMounts();
+    const auto disk = Mount::SmallDisk(drive.root / "PRINTOUT", 16 * 1024);
+    FillUp(drive.root / "PRINTOUT");
+    ConnectPrinter(p.con, {});
+    Run({{"1R1{ENTER}Ek" "91", "printed"}, {"k", "printed_resumed"}});
+    ExpectHandler("printed", "ERRORE STAMPANTE  N. 25", MainMenuTitle);
+    EXPECT_TRUE(Shows(Grid("printed_resumed"), "Woofer : SONORA SW-250"));
 }
 
 }  // namespace

@@ -108,9 +108,14 @@ void ExpectArchiveWhole(const std::string& before, const std::string& after) {
     }
 }
 
+// Half of the runs start from a designed box, so that graphs, prints, vents and box files are
+// reached as often as the intro's ways in.
+constexpr const char* DesignedBox = "1R1{ENTER}Ek215{ENTER}7.36{ENTER}S";
+
 TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole) {
-    for (const uint32_t seed : {20261223u, 7u, 1991u, 42u, 31337u, 5u, 8u, 13u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+    for (const uint32_t seed : {20261223u, 7u, 1991u, 42u, 31337u, 5u, 8u, 13u})
+    for (const std::string prefix : {"", DesignedBox}) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + (prefix.empty() ? "" : " from a designed box"));
         TempDrive drive;
         auto program = std::make_unique<Program>();
         Program& p = *program;
@@ -122,7 +127,7 @@ TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole)
 
         Monkey monkey;
         monkey.p = &p;
-        p.con.queueKeys(RandomScript(seed, 5000));
+        p.con.queueKeys(prefix + RandomScript(seed, 5000));
         monkey.keys.assign(p.con.keys.begin(), p.con.keys.end());
         p.con.keys.clear();
         p.con.host.context = &monkey;
@@ -155,7 +160,7 @@ TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole)
         for (const std::string& h : monkey.headingsSeen) seen += "\n" + h;
         RecordProperty("seed_" + std::to_string(seed),
                        std::to_string(quits) + " quits, " + std::to_string(monkey.errorsShown) + " errors");
-        std::cout << "seed " << seed << ": " << quits << " quits, " << monkey.errorsShown << " errors shown" << seen
+        std::cout << "seed " << seed << (prefix.empty() ? "" : " from a designed box") << ": " << quits << " quits, " << monkey.errorsShown << " errors shown" << seen
                   << "\n";
     }
 }

@@ -48,6 +48,7 @@ const Scenario Scenarios[] = {
          return std::shared_ptr<void>();
      },
      {}},
+    {"store_typed_woofers", StandardDrive, {}},
     {"b6_box_roundtrip", StandardDrive, {"\\HFX\\SPEAKERS\\B6.BX"}},
     {"push_pull_box_roundtrip", StandardDrive, {"\\HFX\\SPEAKERS\\PP.BX"}},
     {"error_missing_archive_dir",

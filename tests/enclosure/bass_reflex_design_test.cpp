@@ -78,10 +78,25 @@ TEST_F(BassReflexDesign, TableRowCommitsAtOnce) {
     EXPECT_GT(b.LogF3, 1.0f);
 }
 
-TEST_F(BassReflexDesign, UnobtainableRowOnlySoundsTheCue) {
-    Design("1{ENTER}");
-    EXPECT_EQ(p->state.boxTypeText, "");
-    EXPECT_EQ(CueCount(*p, "L15O0F"), 2);
+TEST_F(BassReflexDesign, ObtainableRowSevenCommitsAtOnce) {
+    Design(std::string("7") + VentKeys);
+    EXPECT_EQ(p->state.boxTypeText, "BOX REFLEX");
+    EXPECT_EQ(p->box.Vb, p->box.AlignmentTable[6].Vb);
+    EXPECT_EQ(p->box.Fb, p->box.AlignmentTable[6].Fb);
+}
+
+TEST(BassReflexRows, UnobtainableRowOnlySoundsTheCue) {
+    struct Case { float Qt; const char* keys; };
+    // Row 1 for Qt 0.383 (CN 0.221); row 7 for Qt 0.2 (CN = (0.466/0.2)^2 = 5.43).
+    const Case cases[] = {{0.383f, "1{ENTER}"}, {0.2f, "7{ENTER}"}};
+    for (const Case& c : cases) {
+        auto p = ProgramWithWoofer(c.Qt, 30, 0.1f);
+        p->box.BoxKind = BassReflex;
+        p->con.queueKeys(c.keys);
+        ChooseBoxType(*p, 0, 1);
+        EXPECT_EQ(p->state.boxTypeText, "") << c.keys;
+        EXPECT_EQ(CueCount(*p, "L15O0F"), 2) << c.keys;
+    }
 }
 
 TEST_F(BassReflexDesign, MaximallyFlat) {
@@ -103,6 +118,8 @@ TEST_F(BassReflexDesign, B6WithItsFilterThenItsRemoval) {
     EXPECT_NEAR(b.Qb, 6.97f, 0.01f);     // 17.5 / 63.1^(2/9)
     EXPECT_EQ(b.B6On, 1);
     EXPECT_LT(p->table[0].B6Gain, 0.5f);  // the filter cuts 10 Hz
+    Design("{ENTER}");                     // the table shown again offers its removal
+    EXPECT_EQ(TextAt(*p, 16, 58, 21), "E)..Esc. filtro el.B6");
 
     // E alone (same Vb, Fb, Qb): no vent screen, a new evaluation without the filter.
     const float faux = b.Faux;

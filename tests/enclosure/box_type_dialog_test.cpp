@@ -1,4 +1,4 @@
-// The box type dialog and whole designs of the three types from it, with queued keys.
+// The box type dialog: the keys that leave it, the redrawn dialog and the dispatch.
 #include <gtest/gtest.h>
 
 #include "design_fixture.h"
@@ -12,7 +12,6 @@ using testing::CueCount;
 using testing::ProgramWithWoofer;
 using testing::ScreenShows;
 using testing::TextAt;
-using testing::VentKeys;
 
 TEST(BoxTypeDialog, KeysThatLeaveAtOnce) {
     const char* keys[] = {"{ENTER}", "x", "{F1}", "2"};
@@ -55,30 +54,6 @@ TEST(BoxTypeDialog, CancelledDesignLeavesTheNewType) {
     ChooseBoxType(*p, 0, 0);
     EXPECT_EQ(p->box.BoxKind, ClosedBox);
     EXPECT_EQ(p->state.boxTypeText, "");
-}
-
-TEST(HeadlessDesign, EachBoxTypeFromTheTypeDialog) {
-    struct Case { float Qt, Fs, Vas; const char* keys; const char* typeText; };
-    const Case cases[] = {
-        {0.383f, 30, 0.1f, "15", "BOX REFLEX"},
-        {0.35f, 30, 0.06f, "210.02{ENTER}x", "BOX CHIUSO"},
-        {0.35f, 40, 0.05f, "310.025{ENTER}1{ENTER}x", "C. SIMMETRICO"},
-    };
-    for (const Case& c : cases) {
-        auto p = ProgramWithWoofer(c.Qt, c.Fs, c.Vas);
-        const bool vented = c.typeText != std::string("BOX CHIUSO");
-        p->con.queueKeys(std::string(c.keys) + (vented ? VentKeys : ""));
-        ChooseBoxType(*p, 0, 0);
-        SCOPED_TRACE(c.typeText);
-        EXPECT_TRUE(p->con.keys.empty());
-        EXPECT_EQ(p->state.boxTypeText, c.typeText);
-        EXPECT_EQ(p->box.LastBoxTypeText, c.typeText);
-        EXPECT_EQ(p->box.VentArea > 0, vented);
-        EXPECT_TRUE(ScreenShows(*p, std::string("W300 in : ") + c.typeText));
-        EXPECT_EQ(TextAt(*p, 6, 47, 24), "Running : ..............");
-        EXPECT_NE(p->table[70].Gain, 0);
-        EXPECT_EQ(p->table[70].PerPlot, 0);
-    }
 }
 
 }  // namespace

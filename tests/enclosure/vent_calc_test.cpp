@@ -87,11 +87,30 @@ TEST_F(VentScreen, TwoDuctsShareTheTuning) {
     EXPECT_NEAR(p->box.VentLength, DuctLength(2 * 42.545f, 0.0778f, 30) / 100, 1e-5f);
 }
 
-TEST_F(VentScreen, NegativeDuctCountIsAskedAgain) {
-    Run("-2{ENTER}{ENTER}7.36{ENTER}S");
-    EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
-    EXPECT_EQ(TextAt(*p, 10, 56, 5), " : 1 ");
-    EXPECT_NEAR(p->box.VentArea, 42.545e-4f, 1e-7f);
+TEST(VentDuctCount, NothingOrZeroIsOneDuctANegativeCountIsAskedAgain) {
+    struct Case { const char* answer; long refusals; };
+    const Case cases[] = {{"{ENTER}", 0}, {"0{ENTER}", 0}, {"-2{ENTER}{ENTER}", 1}};
+    for (const Case& c : cases) {
+        auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+        p->state.boxTypeText = "BOX REFLEX";
+        p->con.queueKeys(std::string(c.answer) + "7.36{ENTER}S");
+        VentCalc(*p, 0.0778f, 30);
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(CueCount(*p, "L15O0F"), c.refusals);
+        EXPECT_EQ(TextAt(*p, 10, 56, 5), " : 1 ");
+        EXPECT_NEAR(p->box.VentArea, 42.545e-4f, 1e-7f);
+    }
+}
+
+TEST_F(VentScreen, DuctBetween99And100CmIsListedTooLongButTypedAccepted) {
+    // The tuning that makes the 15.36 cm standard duct 99.5 cm long in this box.
+    const float area = DuctArea(1, 15.36f, Pi);
+    const float tuning = std::sqrt(30069 * area / ((99.5f + 0.823f * std::sqrt(area)) * 77.8f));
+    p->con.queueKeys("{ENTER}15.36{ENTER}S");
+    VentCalc(*p, 0.0778f, tuning);
+    EXPECT_EQ(TextAt(*p, 22, 3, 53), " 9) Diam. std:15.36 cm -->Eccessivo : non applicabile");
+    EXPECT_TRUE(ScreenShows(*p, "Diametro inserito : 15.36 cm   Lunghezza tubo(i) risultante : 99.50 cm"));
+    EXPECT_NEAR(p->box.VentLength, 0.995f, 1e-4f);
 }
 
 TEST_F(VentScreen, TypedDiameterUpToOneMetreOfDuct) {

@@ -17,7 +17,8 @@ struct HeadlessRun : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("tvx_headless_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    HeadlessOutputs outputs{(dir / "page.png").string(), (dir / "grid.txt").string(), (dir / "sound.wav").string()};
+    HeadlessOutputs outputs{(dir / "page.png").string(), (dir / "grid.txt").string(), (dir / "sound.log").string(),
+                            (dir / "sound.wav").string()};
     Program p;
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -46,6 +47,15 @@ TEST_F(HeadlessRun, EndsAtTheScriptsEndAndWritesPageAndGrid) {
     EXPECT_EQ(image.rgb[2], 170);  // 42*255/63
     EXPECT_EQ(Slurp(outputs.gridPath), p.con.page.gridText() + "\n");
     EXPECT_NE(Slurp(outputs.gridPath).find("    CIAO ═"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, SoundLogHasOneLinePerCueOrToneInOrder) {
+    RunHeadless(p, "", outputs, [](Program& prog) {
+        prog.con.speaker.cue("L15O0F");
+        prog.con.speaker.tone(1000, 2);
+        prog.con.speaker.cue("MBO3L30CDE");
+    });
+    EXPECT_EQ(Slurp(outputs.soundLogPath), "play L15O0F\ntone 1000 2\nplay MBO3L30CDE\n");
 }
 
 TEST_F(HeadlessRun, FailuresStillWriteTheOutputsAndArePassedOn) {

@@ -24,5 +24,21 @@ TEST(WindowHost, OpensPresentsAndPollsWithoutKeys) {
     con.speaker.tone(800, 1);  // reaches the audio device, or nothing when it has none
 }
 
+TEST(WindowHost, ScaleIsTheLargestWholeFactorThatFits) {
+    EXPECT_EQ(FittingScale(1920, 1050), 2);
+    EXPECT_EQ(FittingScale(2560, 1400), 2);
+    EXPECT_EQ(FittingScale(3840, 2100), 4);
+    EXPECT_EQ(FittingScale(1280, 960), 2);
+    EXPECT_EQ(FittingScale(1279, 960), 1);
+    EXPECT_EQ(FittingScale(600, 400), 1);  // too small a screen still gets the page at 1:1
+}
+
+TEST(WindowHost, MutedWindowOpensNoAudioDevice) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowHost window({.scale = 1, .mute = true});
+    EXPECT_FALSE(window.audioOpen());
+}
+
 }  // namespace
 }  // namespace tvx

@@ -131,6 +131,16 @@ TEST_F(ConsoleText, KeyScriptSyntax) {
     EXPECT_THROW(con.queueKeys("{NOSUCHKEY}"), std::invalid_argument);
 }
 
+TEST_F(ConsoleText, KeyScriptEdgeCases) {
+    // A faulty script queues nothing; a zero byte is no key; a control byte does not swallow
+    // the broken UTF-8 byte after it; {BKSP} names BACKSPACE too.
+    EXPECT_THROW(con.queueKeys("ab{ENTER"), std::invalid_argument);
+    EXPECT_TRUE(con.keys.empty());
+    con.queueKeys(std::string("a\0b\x02\x82{bksp}\r\n", 13));
+    const std::vector<std::string> expected = {"a", "b", "\x02", "\x82", "\x08", "\r"};
+    EXPECT_EQ(std::vector<std::string>(con.keys.begin(), con.keys.end()), expected);
+}
+
 TEST_F(ConsoleText, InkeyReturnsEmptyAtOnceAndWaitingPastTheScriptEnds) {
     EXPECT_EQ(con.inkey(), "");
     con.queueKeys("x");
@@ -211,8 +221,10 @@ TEST_F(ConsoleText, QuestionInputCanStayOnItsRow) {
     EXPECT_EQ(con.row(), 15);
 }
 
-TEST_F(ConsoleText, DateIsMonthDayYear) {
+TEST_F(ConsoleText, DateIsMonthDayYearOrTheFixedOne) {
     EXPECT_TRUE(std::regex_match(con.date(), std::regex(R"(\d\d-\d\d-\d{4})")));
+    con.fixedDate = "02-29-2028";
+    EXPECT_EQ(con.date(), "02-29-2028");
 }
 
 }  // namespace

@@ -28,11 +28,11 @@ struct LoadedBoxRun {
     Program p;
     const std::string loadBox = "3" "BOX.BX{ENTER}S";
 
-    LoadedBoxRun() {
+    explicit LoadedBoxRun(const std::string& pushPullLabel = "") {
         SeedExampleArchive(p);
         BoxFileContents box;
         box.boxKind = 1;
-        box.header = BoxFileHeader("AW-200", "");
+        box.header = BoxFileHeader("AW-200", pushPullLabel);
         box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
         box.date = "03-04-2026";
         WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
@@ -103,6 +103,38 @@ TEST_F(DesignedBox, AddedResistanceRecomputesOnlyWhenItChanges) {
     EXPECT_EQ(changed.p.woofer.Ragg, 1);
     EXPECT_GT(Count(changed.p, "tone 1000 2"), unchanged) << "the busy box of the recomputation";
     EXPECT_EQ(Trim(changed.p.con.page.rowText(6)), "Woofer : AURALIS AW-200 in BOX REFLEX");
+}
+
+TEST_F(DesignedBox, TypeChosenButItsDesignLeftKeepsTheTypeCode) {
+    RunUntilKeysEnd("22{ENTER}");  // closed box chosen, its dialog cancelled
+    EXPECT_TRUE(ShowsMainMenu(p));
+    EXPECT_EQ(p.state.boxTypeText, "BOX REFLEX");
+    EXPECT_EQ(p.box.BoxKind, BassReflex);
+}
+
+TEST_F(DesignedBox, KeyOneRedesignsTheCurrentTypeWithItsDialogs) {
+    RunUntilKeysEnd("1");  // ends in the reflex design, no type dialog before it
+    EXPECT_EQ(Mid(p.con.page.rowText(7), 58, 15), "in BOX REFLEX :");
+    EXPECT_EQ(p.state.keepBox, 0);
+}
+
+TEST_F(DesignedBox, VentCalculationOpensForAReflexBox) {
+    RunUntilKeysEnd("t");  // ends inside the vent calculation
+    EXPECT_NE(p.con.page.rowText(7).find("Calcolo dei condotti"), std::string::npos);
+}
+
+TEST(ReplacingTheWoofer, RecomputesTheBoxForTheNewOneWithoutPushPull) {
+    LoadedBoxRun run(" (PUSH P. AFFR. SERIE)");
+    run.RunUntilKeysEnd("3R2\nE");
+    EXPECT_TRUE(ShowsMainMenu(run.p));
+    EXPECT_EQ(Trim(run.p.con.page.rowText(6)), "Woofer : AURALIS AW-250 PRO in BOX REFLEX");
+    EXPECT_EQ(run.p.state.pushPullLabel, "");
+    EXPECT_EQ(run.p.box.LastName, "AW-250 PRO") << "the box was evaluated for the new woofer";
+
+    LoadedBoxRun left;
+    left.RunUntilKeysEnd("3Q");
+    EXPECT_TRUE(ShowsMainMenu(left.p));
+    EXPECT_EQ(Trim(left.p.con.page.rowText(6)), "Woofer : AURALIS AW-200 in BOX REFLEX");
 }
 
 }  // namespace

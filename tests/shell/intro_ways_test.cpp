@@ -1,6 +1,7 @@
 // The three ways of the intro menu, run through the whole program on the example archive.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "archive/archive.h"
@@ -74,6 +75,18 @@ TEST(IntroWays, StoredBoxKeepsItsPushPullConfiguration) {
     RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
     EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200 (PUSH P. AFFR. SERIE) in BOX REFLEX");
     EXPECT_EQ(p.state.pushPullLabel, " (PUSH P. AFFR. SERIE)");
+}
+
+TEST(IntroWays, StoredB6BoxGetsItsFilterForTheArchivedWoofersQt) {
+    Program p;
+    PutBoxFile(p, "AW-200", "B6");
+    p.box.CN = p.box.Faux = 99;  // as left by an earlier design
+    RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
+    ASSERT_TRUE(ShowsMainMenu(p));
+    EXPECT_EQ(p.box.B6On, 1);
+    const float cn = (0.299f / p.woofer.Qt) * (0.299f / p.woofer.Qt);
+    EXPECT_NEAR(p.box.CN, cn, 1e-5f);
+    EXPECT_NEAR(p.box.Faux, 1.02f * std::sqrt(cn) * p.woofer.Fs, 1e-3f);
 }
 
 TEST(IntroWays, StoredBoxWhoseWooferIsGoneReportsError53AndEmptyMenu) {

@@ -284,6 +284,57 @@ TEST(ManualEntry, CorrectionShowsValuesInRedAndKeepsThemOnEmptyAnswers)
     EXPECT_EQ(r.p.con.page.cell(5, 4).colour, 7);
 }
 
+// The first red cell of the data area (rows 5 to 17), {0, 0} when none is red.
+std::pair<int, int> FirstRedCell(const Program& p)
+{
+    for (int row = 5; row <= 17; ++row)
+        for (int col = 1; col <= 80; ++col)
+            if (p.con.page.cell(row, col).colour == 12) return {row, col};
+    return {0, 0};
+}
+
+TEST(ManualEntry, CorrectionAsksEveryQuestionInOrderWithItsValueInRed)
+{
+    // Empty answers keep every value; an empty Mms, Sd or Zmax also asks its alternative,
+    // while the field itself stays red until its value is accepted.
+    struct Case { int column; const char* prompt; int row, col; };
+    const Case questions[] = {
+        {17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", 5, 4},
+        {15, "Fattore di merito meccanico ( Qm è numero puro ) = ", 5, 35},
+        {15, "Fattore di merito elettrico ( Qe è numero puro ) = ", 5, 63},
+        {14, "Fattore di merito totale ( Qt è un numero puro ) = ", 8, 4},
+        {15, "Massa meccanica mobile  espressa in Kg ( Mms ) = ", 8, 35},
+        {16, "Cedevolezza meccanica espressa in m/N ( Cms ) = ", 8, 35},
+        {12, "Superfice mobile del diaframma espressa in m^2 ( Sd ) = ", 8, 63},
+        {13, "Diametro del diaframma mobile  espresso in m ( De ) = ", 8, 63},
+        {9, "Volume ac. equivalente alla cedev. espresso in m^3  ( Vas ) = ", 11, 3},
+        {12, "Valore nominale dell'impedenza espresso in Ohm ( Znom ) = ", 11, 34},
+        {9, "Max spost. possibile del diaframma  espresso in m ( Xmax  ) = ", 11, 62},
+        {10, "Resistenza Ohmica dell'avvolgimento  espressa in Ohm ( Re ) = ", 14, 4},
+        {14, "Impedenza alla risonanza espressa in Ohm ( Zmax ) = ", 14, 34},
+        {13, "Fattore di forza espresso in Newton/Ampere ( BxL  ) = ", 14, 34},
+        {4, "Potenza el. max applicabile alla bob. mobile espressa in Watt ( Pe ) = ", 14, 62},
+        {7, "Nome esatto del woofer  come indic. dal costruttore = ", 17, 3},
+        {22, "Nome esatto produttore del woofer = ", 17, 34},
+        {20, "DATI VERIFICATI STRUMENTALMENTE ?  [ S/N ]", 17, 60},
+    };
+    int answered = 0;
+    for (const Case& q : questions) {
+        Program p;
+        p.con.files.makeDirs("\\HFX\\Woofers");
+        p.con.queueKeys(Script(GoodAnswers(), "1", "SC") + std::string(answered, '\n'));
+        EXPECT_THROW(ManualEntry(p), KeysExhausted);
+        EXPECT_EQ(TextAt(p, 26, q.column, static_cast<int>(TextLength(q.prompt))), q.prompt) << answered;
+        EXPECT_EQ(FirstRedCell(p), std::make_pair(q.row, q.col)) << q.prompt;
+        ++answered;
+    }
+    // The first pass shows nothing in red.
+    Program p;
+    p.con.queueKeys(Script(GoodAnswers(), "1", ""));
+    EXPECT_THROW(ManualEntry(p), KeysExhausted);
+    EXPECT_EQ(FirstRedCell(p), std::make_pair(0, 0));
+}
+
 TEST(ManualEntry, KeptReMustStayBelowACorrectedZnom)
 {
     // Without checks; correction: Znom lowered to 4 while Re 6 is kept by an empty answer.

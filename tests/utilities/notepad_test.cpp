@@ -56,6 +56,7 @@ TEST_F(NotepadTest, BackspaceOnAnEmptyLineErasesOnThePreviousOne) {
     EXPECT_EQ(Line(2), "cx");
     EXPECT_EQ(p.state.notepadCurrentLine, 2);
     EXPECT_EQ(ShownLine(p, 2), "cx" + Spaces(32));
+    EXPECT_EQ(Count("O4L64G"), 5) << "three ENTERs, the BACKSPACE on line 3 and again on line 2";
 
     Type("{ENTER}{ENTER}{ENTER}{BS}{BS}");  // up over empty lines 5, 4, 3
     EXPECT_EQ(Line(2), "");
