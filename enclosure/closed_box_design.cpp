@@ -65,6 +65,9 @@ DesignOutcome ByQ(Program& p) {
         p.box.Qtc = x;
     } else if (!KeepOrAbandon(p, p.box.Qtc)) {  // not positive, or exactly Qt
         return DesignOutcome::Restart;
+    } else if (p.box.Qtc <= Qt) {  // kept from a woofer of lower Q: no box would give it
+        ShowIllegalQtc(p);
+        return DesignOutcome::Restart;
     }
     EchoEntry(p, prompt, p.box.Qtc);
     p.con.waitKey();

@@ -9,7 +9,7 @@ const std::array<float, 10> StandardDuctDiametersMm{26.4f, 33.6f, 43.6f,  56.6f,
 
 float DuctArea(int ducts, float diameterCm, float pi) {
     const float radius = Div(diameterCm, 2.0f);
-    return Fin(static_cast<float>(ducts) * pi * radius * radius);
+    return Fin(static_cast<float>(ducts) * pi * Fin(radius * radius));
 }
 
 float DuctLength(float areaCm2, float volumeM3, float tuningHz) {

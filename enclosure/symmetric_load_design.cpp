@@ -68,17 +68,17 @@ void ShowFcBelowFs(Program& p) {
     p.con.speaker.cue("O4L40CF");
 }
 
-// The tuning typed in way 4 must lie above Fs.
+// The tuning of way 4 must lie above Fs, typed or kept: a tuning left by another design (a
+// reflex Fb, a refused way 5) may not.
 DesignOutcome EnterTuning(Program& p, const EntryPrompt& prompt) {
     const float x = ReadEntryCandidate(p, prompt, p.box.Fc);
-    if (x > 0 && x > p.woofer.Fs) {
-        p.box.Fc = x;
-    } else if (x > 0) {
+    if (x <= 0 && !KeepOrAbandon(p, p.box.Fc)) return DesignOutcome::Restart;
+    const float tuning = x > 0 ? x : p.box.Fc;
+    if (tuning <= p.woofer.Fs) {
         ShowFcBelowFs(p);
         return DesignOutcome::Restart;
-    } else if (!KeepOrAbandon(p, p.box.Fc)) {
-        return DesignOutcome::Restart;
     }
+    p.box.Fc = tuning;
     EchoEntry(p, prompt, p.box.Fc);
     return DesignOutcome::Commit;
 }

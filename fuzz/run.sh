@@ -44,7 +44,7 @@ for h in $harnesses; do
     echo "== $h: building"
     case "$h" in line_input|key_script) font_table ;; esac
     # shellcheck disable=SC2046
-    clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    clang++ -std=c++20 -Wall -Wextra -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
         -I"$top" -I"$out/generated" $(pkg-config --cflags cairo) \
         "$here/${h}_fuzz.cpp" $(sources_for "$h") $(libraries_for "$h") -o "$out/${h}_fuzz"
     corpus="$out/corpus/$h"

@@ -7,8 +7,6 @@
 namespace tvx {
 
 namespace {
-const char* const Esc = "\x1b";
-const char* const DoubleWidthLine = "\x1b\x0e";
 // The notice that names the product, printed in double width before the version.
 const char* const ProductNotice = "(C) Vinrox TORVALEX  vers. ";
 }  // namespace
@@ -20,7 +18,7 @@ bool MaxPowerComputed(const ResponseTable& table) { return table[0].SplPlot != 0
 
 void PrintReportHeading(Program& p, const std::string& key) {
     Printer& lp = p.con.printer;
-    lp.println(std::string(Esc) + "G");
+    lp.println(DoubleStrikeOn);
     lp.print(DoubleWidthLine);
     lp.println(ProductNotice + p.state.version);   // the line end also ends the double width
     lp.println();

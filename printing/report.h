@@ -7,6 +7,14 @@
 
 namespace tvx {
 
+// The printer's control sequences the data sheets use.
+inline constexpr const char* DoubleStrikeOn = "\x1bG";
+inline constexpr const char* DoubleStrikeOff = "\x1bH";
+inline constexpr const char* DoubleWidthLine = "\x1b\x0e";   // ends with the line
+inline constexpr const char* CondensedOn = "\x1b\x0f";
+inline constexpr const char* CondensedOff = "\x12";
+inline constexpr const char* FormFeedCode = "\f";
+
 // "╔", n times "═", "╗" and its closing counterpart.
 std::string FrameTop(int n);
 std::string FrameBottom(int n);

@@ -84,7 +84,7 @@ void PrintBoxReport(Program& p) {
     Printer& lp = p.con.printer;
     PrintBoxIdentity(p);
     lp.println("DATI ALLINEAMENTO :");
-    lp.print("\x1bH");   // the frame top follows on the same printed line
+    lp.print(DoubleStrikeOff);   // the frame top follows on the same printed line
     const bool maxPower = MaxPowerComputed(p.table);
     const std::string& type = p.state.boxTypeText;
     if (type == "BOX REFLEX") PrintReflex(lp, p, maxPower);

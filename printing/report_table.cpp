@@ -1,4 +1,6 @@
 // Report 3: the system parameters at the 141 discrete frequencies, in condensed print.
+#include <vector>
+
 #include "platform/checked_math.h"
 #include "platform/text.h"
 #include "printing/report.h"
@@ -18,35 +20,41 @@ float PhaseDegrees(const ResponseRow& r) { return Fin(9.0f * r.PhasePlot + 45.0f
 float MaxPowerW(const ResponseRow& r) { return Fin(10.0f * r.PerPlot + 150.0f); }
 float MaxPressureDb(const ResponseRow& r) { return Fin(2.5f * r.SplPlot + 107.5f); }
 
-void PrintSixColumns(Printer& lp, const ResponseTable& table) {
-    lp.println(FrameTop(60));
-    lp.println("║   f   ║  Liv.  ║   Z   ║  Fase  ║ Per.max(f) ║ SPL.max(f)  ║");
-    lp.println("║   Hz  ║   dB   ║  Ohm  ║  gradi ║     W      ║     dB      ║");
-    lp.println(FrameBottom(60));
-    lp.println(FrameTop(60));
-    for (int i = 0; i < ResponseRows; ++i) {
-        if (StartsSheet(i)) lp.println("\f");
-        const ResponseRow& r = table[i];
-        lp.println(UsingMask("║ ###.# ║ ####.# ║ ###.# ║ ###.#  ║   ###.#    ║    ###.#    ║",
-                             {FrequencyHz(r), r.Lev, ImpedanceOhm(r), PhaseDegrees(r),
-                              MaxPowerW(r), MaxPressureDb(r)}));
-    }
-    lp.println(FrameBottom(60));
-}
+// The two layouts of the table: with the maximum-power columns once the power sweep has run,
+// without them before.
+struct TableLayout {
+    int width;
+    const char* titles;
+    const char* units;
+    const char* rowMask;
+    bool maxPower;
+};
 
-void PrintFourColumns(Printer& lp, const ResponseTable& table) {
-    lp.println(FrameTop(33));
-    lp.println("║   f   ║  Liv.  ║   Z   ║  Fase  ║");
-    lp.println("║   Hz  ║   dB   ║  Ohm  ║  gradi ║");
-    lp.println(FrameBottom(33));
-    lp.println(FrameTop(33));
+const TableLayout SixColumns = {
+    60, "║   f   ║  Liv.  ║   Z   ║  Fase  ║ Per.max(f) ║ SPL.max(f)  ║",
+    "║   Hz  ║   dB   ║  Ohm  ║  gradi ║     W      ║     dB      ║",
+    "║ ###.# ║ ####.# ║ ###.# ║ ###.#  ║   ###.#    ║    ###.#    ║", true};
+const TableLayout FourColumns = {
+    33, "║   f   ║  Liv.  ║   Z   ║  Fase  ║", "║   Hz  ║   dB   ║  Ohm  ║  gradi ║",
+    "║ ###.# ║ ####.# ║ ###.# ║ ###.#  ║", false};
+
+void PrintTable(Printer& lp, const ResponseTable& table, const TableLayout& layout) {
+    lp.println(FrameTop(layout.width));
+    lp.println(layout.titles);
+    lp.println(layout.units);
+    lp.println(FrameBottom(layout.width));
+    lp.println(FrameTop(layout.width));
     for (int i = 0; i < ResponseRows; ++i) {
-        if (StartsSheet(i)) lp.println("\f");
+        if (StartsSheet(i)) lp.println(FormFeedCode);
         const ResponseRow& r = table[i];
-        lp.println(UsingMask("║ ###.# ║ ####.# ║ ###.# ║ ###.#  ║",
-                             {FrequencyHz(r), r.Lev, ImpedanceOhm(r), PhaseDegrees(r)}));
+        std::vector<float> values = {FrequencyHz(r), r.Lev, ImpedanceOhm(r), PhaseDegrees(r)};
+        if (layout.maxPower) {
+            values.push_back(MaxPowerW(r));
+            values.push_back(MaxPressureDb(r));
+        }
+        lp.println(UsingMask(layout.rowMask, values));
     }
-    lp.println(FrameBottom(33));
+    lp.println(FrameBottom(layout.width));
 }
 
 }  // namespace
@@ -55,11 +63,10 @@ void PrintTableReport(Program& p) {
     Printer& lp = p.con.printer;
     PrintBoxIdentity(p);
     lp.print("TABELLA VALORI DISCRETI DEI PARAMETRI DI SISTEMA :");
-    lp.println("\x1bH");   // double strike ends on the title's own line
-    lp.print("\x1b\x0f");  // condensed, with the first frame line on the same printed line
-    if (MaxPowerComputed(p.table)) PrintSixColumns(lp, p.table);
-    else PrintFourColumns(lp, p.table);
-    lp.println("\x12");    // condensed off
+    lp.println(DoubleStrikeOff);   // double strike ends on the title's own line
+    lp.print(CondensedOn);  // condensed, with the first frame line on the same printed line
+    PrintTable(lp, p.table, MaxPowerComputed(p.table) ? SixColumns : FourColumns);
+    lp.println(CondensedOff);
 }
 
 }  // namespace tvx

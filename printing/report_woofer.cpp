@@ -17,7 +17,7 @@ void PrintWooferReport(Program& p) {
     lp.println("TABELLA DATI DEL TRASDUTTORE     : " + w.Maker + " " + w.Name + p.state.pushPullLabel);
     if (w.ArchiveRecordNo != 0)
         lp.println("IN ARCHIVIO AL NUMERO DI RECORD  : " + IntegerText(w.ArchiveRecordNo));
-    lp.println("\x1bH");
+    lp.println(DoubleStrikeOff);
     lp.println(FrameTop(69));
 
     // The values marked "*" are those of the bare woofer: Qe0 and the total Q made from it,

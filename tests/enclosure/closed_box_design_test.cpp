@@ -71,6 +71,20 @@ TEST_F(ClosedBoxDesign, QtcEqualToQtIsAnEmptyEntry) {
     EXPECT_EQ(p->state.boxTypeText, "");
 }
 
+TEST(ClosedBoxKeptQtc, NotAboveTheWooferQtIsIllegal) {
+    // A Qtc left by a design for a woofer of lower Q would need a negative or infinite box.
+    for (const float kept : {0.30f, 0.35f}) {
+        auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
+        p->box.BoxKind = ClosedBox;
+        p->box.Qtc = kept;
+        p->box.Vb = 0.05f;
+        p->con.queueKeys("2{ENTER}");
+        EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted) << kept;
+        EXPECT_TRUE(ScreenShows(*p, "ATTENZIONE  Qtc ILLEGALE !!!")) << kept;
+        EXPECT_FLOAT_EQ(p->box.Vb, 0.05f);
+    }
+}
+
 TEST_F(ClosedBoxDesign, OtherKeysAreRefusedWithoutRedrawing) {
     Design("a{ENTER}");
     EXPECT_EQ(CueCount(*p, "L15O0F"), 2);

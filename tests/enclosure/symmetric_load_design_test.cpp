@@ -85,6 +85,20 @@ TEST_F(SymmetricLoadDesign, DataBelowTheWooferResonanceAreRefused) {
     }
 }
 
+TEST(SymmetricKeptTuning, NotAboveFsIsRefusedLikeATypedOne) {
+    // Way 4 with an empty tuning keeps Fc: a reflex Fb of 23.4 Hz or a tuning equal to Fs
+    // would give a negative or infinite closed chamber.
+    for (const float kept : {23.4f, 40.0f}) {
+        auto p = ProgramWithWoofer(0.35f, 40, 0.05f);
+        p->box.BoxKind = SymmetricLoad;
+        p->box.Fc = kept;
+        p->con.queueKeys("40.0167{ENTER}{ENTER}");
+        EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted) << kept;
+        EXPECT_TRUE(ScreenShows(*p, "illegale di Fc < Fs !!")) << kept;
+        EXPECT_EQ(p->box.Vab2, 0);
+    }
+}
+
 TEST_F(SymmetricLoadDesign, RefusedWayKeepsTheTypedValues) {
     p->con.queueKeys("51{ENTER}0.30{ENTER}x");
     EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);

@@ -38,16 +38,15 @@ TEST(GraphDrawing, AxisLabelsOfEachGraph) {
     }
 }
 
-// Pixels of the curve colour inside the cells of one text on the grid.
-int CurvePixelsUnder(const Program& p, int row, int column, std::size_t length) {
-    int found = 0;
+// True when the pixels of a run of grid cells are the same on both pages.
+bool SameCells(const Page& a, const Page& b, int row, int column, std::size_t length) {
     for (int y = (row - 1) * 16; y < row * 16; ++y)
         for (int x = (column - 1) * 8; x < (column - 1 + static_cast<int>(length)) * 8; ++x)
-            found += p.con.page.pixel(x, y) == 13;
-    return found;
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
 }
 
-TEST(GraphDrawing, CurvesNeverCrossTheFrameTexts) {
+TEST(GraphDrawing, CurvesNeverCrossPrintedTexts) {
     struct Case { float level; int row, column; const char* text; };
     const Case cases[] = {
         {4.7f, 1, 18, " VINROX STUDIOS Soft : TORVALEX VER. M/6"},
@@ -55,7 +54,13 @@ TEST(GraphDrawing, CurvesNeverCrossTheFrameTexts) {
         {2.7f, 4, 1, "a,A = +1,+7 Step"},
         {-14.7f, 30, 1, "10 Hz"},
         {-14.7f, 30, 57, "100"},
+        {0.0f, 8, 1, "0"},                          // axis label
+        {-13.5f, 28, 54, "Ragg    = 0.00   Ohm"},   // data box
     };
+    Program hidden;  // the same graph with its curve below the window
+    testing::DesignClosedBox(hidden);
+    for (auto& row : hidden.table) row.Lev = -30;
+    DrawResponseGraph(hidden, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Program p;
@@ -63,8 +68,8 @@ TEST(GraphDrawing, CurvesNeverCrossTheFrameTexts) {
         for (auto& row : p.table) row.Lev = c.level;
         DrawResponseGraph(p, 1);
         EXPECT_EQ(At(p, c.row, c.column, TextLength(c.text)), c.text);
-        EXPECT_EQ(CurvePixelsUnder(p, c.row, c.column, TextLength(c.text)), 0);
-        EXPECT_GT(CurvePixelsUnder(p, c.row, 60, 1), 0);  // the curve itself is there
+        EXPECT_TRUE(SameCells(p.con.page, hidden.con.page, c.row, c.column, TextLength(c.text)));
+        EXPECT_FALSE(SameCells(p.con.page, hidden.con.page, c.row, 78, 1));  // the curve is on that row
     }
 }
 

@@ -51,12 +51,15 @@ TEST(ResponseSweep, FillsEveryRowOfTheGrid) {
 
 TEST(ResponseSweep, ThirteenDotsAfterRunning) {
     auto p = ClosedProgram();
-    p->con.setColour(12);
-    p->con.printAt(6, 47, "Running : .");
-    ResponseSweep(*p);
-    EXPECT_EQ(Mid(p->con.page.rowText(6), 47, 25), "Running : .............. ");
-    EXPECT_EQ(p->con.page.cell(6, 70).colour, 12);
-    EXPECT_EQ(p->con.colour(), 7);
+    for (void (*sweep)(Program&) : {ResponseSweep, PowerSweep}) {
+        p->con.clearPage();
+        p->con.setColour(12);
+        p->con.printAt(6, 47, "Running : .");
+        sweep(*p);
+        EXPECT_EQ(Mid(p->con.page.rowText(6), 47, 25), "Running : .............. ");
+        EXPECT_EQ(p->con.page.cell(6, 70).colour, 12);
+        EXPECT_EQ(p->con.colour(), 7);
+    }
 }
 
 TEST(ResponseSweep, NoBoxTypeDoesNothing) {
@@ -119,6 +122,7 @@ TEST(ResponseModel, B4ReflexIsDown3dBAtFb) {
     p->box.Qb = 1e4f;  // nearly lossless box
     const ResponseModel m = PrepareResponse(ModelInputsOf(*p));
     EXPECT_NEAR(EvaluateResponse(m, 30).Lev, -3.01f, 0.02f);
+    EXPECT_NEAR(EvaluateResponse(m, 3000).Lev, 0.0f, 0.01f);
     ResponseSweep(*p);
     EXPECT_NEAR(p->box.LogF3, std::log10(30.0f), 0.006f);
 

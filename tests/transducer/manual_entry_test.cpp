@@ -372,5 +372,21 @@ TEST(ManualEntry, EndMenuAfterStoring)
     EXPECT_TRUE(p.con.keys.empty());
 }
 
+TEST(ManualEntry, StoreFailingWithAFileErrorLeavesNoWooferInMemory)
+{
+    // The archive directory is missing: the error resumes at the main menu, where a woofer
+    // without its derived quantities must not be offered.
+    Program p;
+    p.con.queueKeys(Script(GoodAnswers(), "1", "SMC"));
+    try {
+        ManualEntry(p);
+        FAIL();
+    } catch (const NumberedError& e) {
+        EXPECT_EQ(e.number, err::PathNotFound);
+    }
+    EXPECT_EQ(p.woofer.Name, "");
+    EXPECT_EQ(p.woofer.Maker, "");
+}
+
 }  // namespace
 }  // namespace tvx

@@ -1,0 +1,313 @@
+// The fifteen questions of the manual entry in the order asked: the alternative inputs (Cms,
+// De, BxL), the two-of-three Q rule, the range limits and the three cross-checks.
+#include <cmath>
+
+#include "transducer/manual_entry_form.h"
+
+namespace tvx::entry {
+
+namespace {
+// ---- numeric fields, in the order asked ----
+
+Step AskFs(Entry& e)
+{
+    const float x = e.askNumber(17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", &place::Fs, &e.w.Fs);
+    if (x > 0) e.w.Fs = x;
+    if (e.w.Fs <= 0) return e.refuse();
+    e.show(place::Fs, e.w.Fs);
+    return Step::Next;
+}
+
+// Qm and Qe: a value not above a known Qt makes that Qt invalid.
+void TakeQ(Entry& e, float x, float& q)
+{
+    if (x <= 0) return;
+    if (e.w.Qt >= x) {
+        e.w.Qt = 0;
+        e.blank(place::Qt);
+    }
+    q = x;
+}
+
+Step AskQm(Entry& e)
+{
+    TakeQ(e, e.askNumber(15, "Fattore di merito meccanico ( Qm è numero puro ) = ", &place::Qm, &e.w.Qm), e.w.Qm);
+    e.show(place::Qm, e.w.Qm);
+    return Step::Next;
+}
+
+Step AskQe(Entry& e)
+{
+    TakeQ(e, e.askNumber(15, "Fattore di merito elettrico ( Qe è numero puro ) = ", &place::Qe, &e.w.Qe), e.w.Qe);
+    if (e.w.Qm <= 0 && e.w.Qe <= 0) return e.twoOfThreeQ();
+    e.show(place::Qe, e.w.Qe);
+    return Step::Next;
+}
+
+Step AskQt(Entry& e)
+{
+    TransducerParams& w = e.w;
+    const float x = e.askNumber(14, "Fattore di merito totale ( Qt è un numero puro ) = ", &place::Qt, &w.Qt);
+    if (x > 0) w.Qt = x;
+    if (w.Qe == 0 && w.Qt > 0) {
+        // The total Q of two others is below each of them; anything else cannot be completed.
+        if (w.Qt >= w.Qm) return e.incoherentQ();
+        w.Qe = Fin(Div(w.Qm, w.Qm - w.Qt) * w.Qt);
+        e.show(place::Qe, w.Qe);
+    }
+    if (w.Qm == 0 && w.Qt > 0) {
+        if (w.Qt >= w.Qe) return e.incoherentQ();
+        w.Qm = Fin(Div(w.Qe, w.Qe - w.Qt) * w.Qt);
+        e.show(place::Qm, w.Qm);
+    }
+    if (w.Qe > 0 && w.Qm > 0 && w.Qt == 0) w.Qt = Div(1.0f, Div(1.0f, w.Qm) + Div(1.0f, w.Qe));
+    if ((w.Qe == 0 || w.Qm == 0) && w.Qt == 0) return e.twoOfThreeQ();
+    if (e.tolerance > 0 &&
+        std::abs(Div(1.0f, w.Qm) + Div(1.0f, w.Qe) - Div(1.0f, w.Qt)) > Div(e.tolerance, w.Qt))
+        return e.incoherentQ();
+    e.show(place::Qt, w.Qt);
+    return Step::Next;
+}
+
+Step AskMms(Entry& e)
+{
+    TransducerParams& w = e.w;
+    const float x = e.askNumber(15, "Massa meccanica mobile  espressa in Kg ( Mms ) = ", &place::Mms, &w.Mms);
+    if (x > 0) {
+        w.Mms = x;
+    } else {
+        const float cms = e.askNumber(16, "Cedevolezza meccanica espressa in m/N ( Cms ) = ", nullptr, nullptr);
+        const float pi = e.p.state.pi;
+        if (cms > 0) w.Mms = Div(1.0f, Fin(pi * pi * w.Fs * w.Fs * cms * 4.0f));
+    }
+    if (w.Mms < 0 || w.Mms > 0.5f) return e.refuse();
+    e.show(place::Mms, w.Mms);  // 0 is accepted here: Mms then follows from Vas
+    return Step::Next;
+}
+
+Step AskSd(Entry& e)
+{
+    TransducerParams& w = e.w;
+    const float x =
+        e.askNumber(12, "Superfice mobile del diaframma espressa in m^2 ( Sd ) = ", &place::Sd, &w.Sd);
+    if (x > 0) {
+        w.Sd = x;
+    } else {
+        const float de = e.askNumber(13, "Diametro del diaframma mobile  espresso in m ( De ) = ", nullptr, nullptr);
+        if (de > 0) {
+            e.De = de;
+            w.Sd = Fin(e.De * e.De * e.p.state.pi / 4.0f);
+        }
+    }
+    if (w.Sd > 0.5f || (e.De <= 0 && w.Sd <= 0)) return e.refuse();
+    e.show(place::Sd, w.Sd);
+    return Step::Next;
+}
+
+Step AskVas(Entry& e)
+{
+    TransducerParams& w = e.w;
+    const float x =
+        e.askNumber(9, "Volume ac. equivalente alla cedev. espresso in m^3  ( Vas ) = ", &place::Vas, &w.Vas);
+    if (x > 0) w.Vas = x;
+    if (w.Mms <= 0 && w.Vas > 0) {
+        w.Mms = e.equivalentVolume(w.Vas);  // the same relation solved for the mass
+        e.show(place::Mms, w.Mms);
+    }
+    if (w.Mms > 0 && w.Vas <= 0) w.Vas = e.equivalentVolume(w.Mms);
+    if (w.Mms <= 0 && w.Vas <= 0) return e.refuse();
+    if (e.tolerance > 0 && std::abs(w.Vas - e.equivalentVolume(w.Mms)) > w.Vas * e.tolerance) {
+        w.Vas = w.Fs = w.Mms = w.Sd = e.De = 0;
+        e.blank(place::Fs), e.blank(place::Mms), e.blank(place::Sd), e.blank(place::Vas);
+        e.incoherent();
+        return Step::BackToInstructions;
+    }
+    e.show(place::Vas, w.Vas);
+    return Step::Next;
+}
+
+Step AskZnom(Entry& e)
+{
+    const float x = e.askNumber(12, "Valore nominale dell'impedenza espresso in Ohm ( Znom ) = ", &place::Znom,
+                                &e.w.Znom);
+    if (x > 0) e.w.Znom = x;
+    if (e.w.Znom > 16 || e.w.Znom <= 0) return e.refuse();
+    e.show(place::Znom, e.w.Znom);
+    return Step::Next;
+}
+
+Step AskXmax(Entry& e)
+{
+    const float x = e.askNumber(9, "Max spost. possibile del diaframma  espresso in m ( Xmax  ) = ", &place::Xmax,
+                                &e.w.Xmax);
+    if (x > 0) e.w.Xmax = x;
+    if (e.w.Xmax > 0.02f || e.w.Xmax <= 0) return e.refuse();
+    e.show(place::Xmax, e.w.Xmax);
+    return Step::Next;
+}
+
+Step AskRe(Entry& e)
+{
+    TransducerParams& w = e.w;
+    const float x = e.askNumber(10, "Resistenza Ohmica dell'avvolgimento  espressa in Ohm ( Re ) = ", &place::Re,
+                                &w.Re);
+    // An empty answer keeps the present Re, which must still be below a corrected Znom.
+    const float candidate = x > 0 ? x : w.Re;
+    if (w.Znom <= candidate) {
+        e.incoherent();
+        return Step::Again;
+    }
+    if (x > 0) w.Re = x;
+    if (w.Re == 0) return e.refuse();
+    e.show(place::Re, w.Re);
+    return Step::Next;
+}
+
+Step AskZmax(Entry& e)
+{
+    TransducerParams& w = e.w;
+    const float x =
+        e.askNumber(14, "Impedenza alla risonanza espressa in Ohm ( Zmax ) = ", &place::Zmax, &w.Zmax);
+    if (x > 0) {
+        w.Zmax = x;
+        e.BxL = e.bxlFromQe();
+    } else {
+        const float y =
+            e.askNumber(13, "Fattore di forza espresso in Newton/Ampere ( BxL  ) = ", nullptr, nullptr);
+        if (y > 0) {
+            e.BxL = y;
+            w.Zmax = Fin(Div(Fin(e.BxL * e.BxL), Fin(w.Mms * w.Fs * e.p.state.twoPi)) * w.Qm + w.Re);
+        }
+    }
+    if (e.BxL <= 0 && w.Zmax <= 0) return e.refuse();
+    if (w.Zmax > 0 && w.Zmax <= w.Znom) {
+        e.incoherent();
+        e.blank(place::Zmax);
+        w.Zmax = e.BxL = 0;
+        return Step::Again;
+    }
+    if (e.tolerance > 0 && std::abs(e.BxL - e.bxlFromQe()) > e.tolerance * e.BxL) {
+        e.incoherent();
+        w.Fs = w.Mms = w.Qe = w.Re = w.Zmax = e.BxL = 0;
+        e.blank(place::Fs), e.blank(place::Mms), e.blank(place::Qe), e.blank(place::Re), e.blank(place::Zmax);
+        return Step::BackToFs;
+    }
+    e.show(place::Zmax, w.Zmax);
+    return Step::Next;
+}
+
+Step AskPe(Entry& e)
+{
+    const float x = e.askNumber(4, "Potenza el. max applicabile alla bob. mobile espressa in Watt ( Pe ) = ",
+                                &place::Pe, &e.w.Pe);
+    if (x > 0) e.w.Pe = x;
+    if (e.w.Pe <= 0) return e.refuse();
+    e.show(place::Pe, e.w.Pe);
+    return Step::Next;
+}
+
+// ---- the texts ----
+
+constexpr const char* TooLongName =
+    "--------->  IL NOME INSERITO E' TROPPO LUNGO ! (max 16 car.)    <---------";
+
+struct TextField {
+    int column;            // of the question
+    const char* prompt;
+    int placeColumn;       // of the label on row R+12
+    const char* label;
+    int clearColumn, clearWidth;
+    bool emptyCheckFirst;
+    std::string TransducerParams::*text;
+};
+
+constexpr TextField NameField{7, "Nome esatto del woofer  come indic. dal costruttore = ", 3, "WOOFER : ",
+                              12, 16, false, &TransducerParams::Name};
+constexpr TextField MakerField{22, "Nome esatto produttore del woofer = ", 34, "PRODUTT. : ",
+                               45, 14, true, &TransducerParams::Maker};
+
+Step AskText(Entry& e, const TextField& f)
+{
+    std::string& text = e.w.*f.text;
+    const std::string answer =
+        e.askLine(f.column, f.prompt, [&] { e.con.printAt(R + 12, f.placeColumn, f.label + text); });
+    if (!answer.empty()) text = answer;
+    e.clearRow(QuestionRow);
+    if (f.emptyCheckFirst && text.empty()) return e.refuse();
+    if (TextLength(text) > 16) {
+        e.warnOnRow24(TooLongName);
+        e.con.speaker.cue("L15O0F");
+        WaitAnyKey(e.p);
+        e.restoreAbandonLine();
+        text.clear();
+        return Step::Again;
+    }
+    if (text.empty()) return e.refuse();
+    e.con.printAt(R + 12, f.clearColumn, Spaces(f.clearWidth));
+    e.con.printAt(R + 12, f.placeColumn, f.label + text);
+    return Step::Next;
+}
+
+Step AskName(Entry& e) { return AskText(e, NameField); }
+Step AskMaker(Entry& e) { return AskText(e, MakerField); }
+
+Step AskVerified(Entry& e)
+{
+    Console& con = e.con;
+    con.speaker.cue("O4L30AC");
+    if (e.correction) con.setColour(12);  // the present answer, as for every field
+    con.printAt(R + 12, 60, "DATI MISURATI : " + e.w.Verified);
+    con.setColour(7);
+    con.printAt(QuestionRow, 20, "DATI VERIFICATI STRUMENTALMENTE ?  [ S/N ]");
+    const std::string key = UpperCase(con.waitKey());
+    e.clearRow(QuestionRow);
+    if (key == "Q") throw EntryAbandoned{};
+    if (key == "S") e.w.Verified = "SI";
+    else if (key == "N") e.w.Verified = "NO";
+    else return e.refuse();
+    con.printAt(R + 12, 60, "DATI MISURATI : " + e.w.Verified);
+    return Step::Next;
+}
+
+using FieldRule = Step (*)(Entry&);
+constexpr FieldRule Fields[] = {AskFs,  AskQm,   AskQe, AskQt, AskMms,  AskSd,    AskVas,     AskZnom,
+                                AskXmax, AskRe, AskZmax, AskPe, AskName, AskMaker, AskVerified};
+constexpr int FsField = 0, QmField = 1;
+
+void DrawInstructions(Entry& e)
+{
+    e.con.line(4, 315, 635, 315, 4);
+    e.con.printAt(22, 4, "Per ogni parametro inserisci il valore tipico del trasduttore in oggetto :");
+    e.con.printAt(24, 4, AbandonLine);
+}
+}  // namespace
+
+void StartNewWoofer(Entry& e)
+{
+    TransducerParams& w = e.w;
+    w.Fs = w.Qm = w.Qe = w.Qt = w.Mms = w.Vas = w.Znom = w.Sd = w.Xmax = w.Zmax = w.Re = w.Pe = 0;
+    e.De = e.BxL = 0;
+    w.Name.clear(), w.Maker.clear(), w.Verified.clear();
+    w.ArchiveRecordNo = 0;
+    DrawPageFrame(e.p);
+}
+
+void AskAllFields(Entry& e)
+{
+    DrawInstructions(e);
+    int field = FsField;
+    while (field < static_cast<int>(std::size(Fields))) {
+        switch (Fields[field](e)) {
+        case Step::Next: ++field; break;
+        case Step::Again: break;
+        case Step::BackToFs: field = FsField; break;
+        case Step::BackToQm: field = QmField; break;
+        case Step::BackToInstructions:
+            DrawInstructions(e);
+            field = FsField;
+            break;
+        }
+    }
+}
+
+}  // namespace tvx::entry

@@ -1,0 +1,154 @@
+#pragma once
+// The manual entry's form, shared by its field questions (manual_entry_fields.cpp) and its end
+// menu (manual_entry.cpp): the places of the data area and the working state of one run (the
+// woofer being typed, the tolerance of the cross-checks, the alternative inputs De and BxL,
+// whether the user is correcting) with the question and message helpers.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/checked_math.h"
+#include "platform/text.h"
+#include "shell/frame.h"
+#include "shell/program.h"
+
+namespace tvx::entry {
+
+constexpr int R = 5;           // base row of the data area
+constexpr int QuestionRow = 26;
+constexpr float AirDensity = 1.18f;
+
+// Answer "Q" to any question: the run ends with "R".
+struct EntryAbandoned {};
+
+// Where the flow goes after one field.
+enum class Step { Next, Again, BackToFs, BackToQm, BackToInstructions };
+
+struct Place {
+    int row, column;
+    const char* mask;
+    const char* blank;
+};
+
+// The data area: where each value is printed, through which mask, and its blank form.
+namespace place {
+constexpr Place Fs{R, 4, "Fs    = ###.# Hz", "Fs    =       Hz"};
+constexpr Place Qm{R, 35, "Qm  = ##.#", "Qm  =     "};
+constexpr Place Qe{R, 63, "Qe  = #.##", "Qe  =     "};
+constexpr Place Qt{R + 3, 4, "Qt    = #.##", "Qt    =     "};
+constexpr Place Mms{R + 3, 35, "Mms = .#### Kg", "Mms =       Kg"};
+constexpr Place Sd{R + 3, 63, "Sd  = .#### m^2", "Sd  =       m^2"};
+constexpr Place Vas{R + 6, 3, "Vas    = .#### m^3", "Vas    =       m^3"};
+constexpr Place Znom{R + 6, 34, "Znom = ##    Ohm", ""};
+constexpr Place Xmax{R + 6, 62, "Xmax = .#### m", ""};
+constexpr Place Re{R + 9, 4, "Re    = ##.#  Ohm", "Re    =       Ohm"};
+constexpr Place Zmax{R + 9, 34, "Zmax = ###.# Ohm", "Zmax =       Ohm"};
+constexpr Place Pe{R + 9, 62, " Pe  = ###.# W", ""};
+}  // namespace place
+
+constexpr const char* AbandonLine =
+    "--------->   Per  ABBANDONARE  la  procedura .....[Q + INVIO]   <---------";
+
+struct Entry {
+    Program& p;
+    Console& con;
+    TransducerParams& w;
+    float tolerance;
+    float De = 0;
+    float BxL = 0;
+    bool correction = false;
+
+    void clearRow(int row) { con.printAt(row, 2, Spaces(78)); }
+    void show(const Place& at, float value) { con.printAt(at.row, at.column, UsingMask(at.mask, {value})); }
+    void blank(const Place& at) { con.printAt(at.row, at.column, at.blank); }
+
+    Step refuse()
+    {
+        con.speaker.cue("L15O0F");
+        return Step::Again;
+    }
+
+    // Pattern steps 1-3: cue, current value in light red when correcting, the question.
+    std::string askLine(int column, std::string_view prompt, const std::function<void()>& showCurrent)
+    {
+        con.speaker.cue("O4L30AC");
+        if (correction && showCurrent) {
+            con.setColour(12);
+            showCurrent();
+            con.setColour(7);
+        }
+        clearRow(QuestionRow);
+        con.locate(QuestionRow, column);
+        std::string answer = con.lineInput(prompt);
+        if (UpperCase(answer) == "Q") throw EntryAbandoned{};
+        return answer;
+    }
+
+    // Pattern steps 1-4 for a number; `at` is the field's place (none for Cms, De, BxL).
+    float askNumber(int column, std::string_view prompt, const Place* at, const float* current)
+    {
+        std::function<void()> showCurrent;
+        if (at) showCurrent = [this, at, current] { show(*at, *current); };
+        const float x = Val(askLine(column, prompt, showCurrent));
+        clearRow(QuestionRow);
+        return x;
+    }
+
+    void incoherent()
+    {
+        con.setColour(12);
+        con.printAt(QuestionRow, 13, "----->  ATTENZIONE PRESENZA DI DATI INCOERENTI !  <-----");
+        con.setColour(7);
+        con.speaker.cue("L15O0F");
+        WaitAnyKey(p);
+        con.printAt(QuestionRow, 11, Spaces(58));
+    }
+
+    void warnOnRow24(std::string_view message)
+    {
+        con.setColour(12);
+        con.printAt(24, 4, message);
+        con.setColour(7);
+    }
+
+    void restoreAbandonLine()
+    {
+        clearRow(24);
+        con.printAt(24, 4, AbandonLine);
+    }
+
+    Step twoOfThreeQ()
+    {
+        con.speaker.cue("L15O0F");
+        warnOnRow24("--------->     E' OBBLIGATORIO DEFINIRE 2 DEI 3 << Q >>  !!     <---------");
+        WaitAnyKey(p);
+        restoreAbandonLine();
+        return Step::BackToQm;
+    }
+
+    Step incoherentQ()
+    {
+        incoherent();
+        w.Qm = w.Qe = w.Qt = 0;
+        blank(place::Qm), blank(place::Qe), blank(place::Qt);
+        return Step::BackToQm;
+    }
+
+    // Vas of a suspension with moving mass m, from Fs and Sd.
+    float equivalentVolume(float m)
+    {
+        const float c = p.state.soundSpeed, pi = p.state.pi;
+        return Fin(Div(Fin(c * c * w.Sd * w.Sd), Fin(w.Fs * w.Fs * pi * pi * m * 4.0f)) * AirDensity);
+    }
+
+    // BxL that the electrical Q implies.
+    float bxlFromQe() { return Sqrt(Div(Fin(p.state.twoPi * w.Fs * w.Mms * w.Re), w.Qe)); }
+};
+
+// Start step 2: every number, De, BxL and the texts but the note emptied; a clean page.
+void StartNewWoofer(Entry& e);
+// The instructions and the fifteen fields in their order, with the jumps back that the
+// cross-checks ask for. Throws EntryAbandoned when a question is answered with "Q".
+void AskAllFields(Entry& e);
+
+}  // namespace tvx::entry
