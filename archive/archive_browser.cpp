@@ -199,7 +199,6 @@ private:
         p_.woofer = w;
     }
 
-
     void showRecord(bool deleted)
     {
         const TransducerParams& w = p_.woofer;

@@ -1,6 +1,7 @@
 #include "platform/hosts/window_host.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -263,24 +264,53 @@ std::string WindowHost::key(bool wait) { return impl_->nextKey(wait); }
 
 bool WindowHost::audioOpen() const { return impl_->audio != 0; }
 
+// The user's shell runs in the terminal the program was started from; started from a desktop
+// without one, it gets a terminal window of its own. The window stays drawn meanwhile.
 void WindowHost::runShell() {
-    std::string terminal;
-    for (const char* candidate : {"x-terminal-emulator", "xterm"})
-        if (OnPath(candidate)) {
-            terminal = candidate;
-            break;
-        }
-    if (terminal.empty()) return;
     const char* shellEnv = std::getenv("SHELL");
     std::string shell = shellEnv && *shellEnv ? shellEnv : "/bin/sh";
-    std::string dashE = "-e";
-    char* argv[] = {terminal.data(), dashE.data(), shell.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, terminal.c_str(), nullptr, nullptr, argv, environ) != 0) return;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    std::vector<std::string> command{shell};
+    if (!isatty(STDIN_FILENO)) {
+        std::string terminal;
+        for (const char* candidate : {"x-terminal-emulator", "xterm"})
+            if (OnPath(candidate)) {
+                terminal = candidate;
+                break;
+            }
+        if (terminal.empty()) return;
+        command = {terminal, "-e", shell};
     }
-    // Keys typed for the terminal are not the program's.
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // As system() does: the interrupt keys typed in the shared terminal are the shell's, so the
+    // program ignores them while it waits, and the shell gets them back.
+    struct sigaction ignore{}, oldInt{}, oldQuit{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ) == 0) {
+        int status = 0;
+        while (true) {
+            const pid_t done = waitpid(child, &status, WNOHANG);
+            if (done == child || (done < 0 && errno != EINTR)) break;
+            SDL_PumpEvents();
+            SDL_Delay(20);
+        }
+    }
+    posix_spawnattr_destroy(&attributes);
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    // Keys typed for the shell are not the program's.
     impl_->keys.clear();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
 }

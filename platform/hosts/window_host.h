@@ -1,7 +1,7 @@
 #pragma once
 // The window host: shows the page in an SDL window (640x480 scaled by a whole factor, crisp
 // pixels, Alt+Enter for full screen), reads the keyboard, plays the speaker through the audio
-// device and starts a terminal for the command shell. Only this host and the headless one
+// device and runs the command shell. Only this host and the headless one
 // know how the page reaches the user.
 #include <exception>
 #include <memory>
@@ -40,7 +40,8 @@ public:
     void present(const Page& page);
     // Next key as the console expects it; "" when none waits and wait is false.
     std::string key(bool wait);
-    // Runs $SHELL in a terminal emulator and waits for it; nothing when none is installed.
+    // Runs $SHELL (else /bin/sh) in the terminal the program was started from, or in a terminal
+    // emulator when it has none, and waits for it to end.
     void runShell();
     bool audioOpen() const;
 

@@ -11,6 +11,7 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/program.h"
+#include "tests/transducer/woofer_fixture.h"  // TextAt, CountOf
 
 namespace tvx {
 
@@ -47,17 +48,5 @@ inline std::string ArchiveBytes(Program& p)
 }
 
 inline std::string RecordBytes(Program& p, long n) { return ArchiveBytes(p).substr((n - 1) * 128, 128); }
-
-inline std::string TextAt(const Program& p, int row, int col, int length)
-{
-    return Mid(p.con.page.rowText(row), col, length);
-}
-
-inline int CountOf(const std::vector<std::string>& log, const std::string& entry)
-{
-    int n = 0;
-    for (const std::string& e : log) n += e == entry;
-    return n;
-}
 
 }  // namespace tvx

@@ -13,6 +13,11 @@ namespace tvx::e2e {
 // Four woofers of two makers, plausible enough for every design of the program.
 std::vector<TransducerParams> SampleWoofers();
 
+// A box file as the program writes it: a bass reflex of row 5 for SW-250 with one vent,
+// stored on 12-21-2024.
+constexpr const char* StoredReflexBox =
+    " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\"\r\n";
+
 std::filesystem::path ArchiveFile(const std::filesystem::path& driveRoot);
 void WriteArchive(const std::filesystem::path& driveRoot, const std::vector<TransducerParams>& woofers);
 void WriteBoxFile(const std::filesystem::path& driveRoot, const std::string& name, const std::string& contents);

@@ -54,7 +54,6 @@ struct Monkey {
     std::vector<std::string> keys;
     std::size_t next = 0;
     std::vector<std::string> strayErrors;
-    std::set<std::string> headingsSeen;
     bool onHandler = false;
     int errorsShown = 0;
 
@@ -73,10 +72,7 @@ struct Monkey {
         } else {
             handler = row.find("ERRORE INTERNO  GENERICO") != std::string::npos;
         }
-        if (handler && !onHandler) {
-            ++errorsShown;
-            headingsSeen.insert(row);
-        }
+        if (handler && !onHandler) ++errorsShown;
         onHandler = handler;
     }
     std::string key() {
@@ -113,55 +109,51 @@ void ExpectArchiveWhole(const std::string& before, const std::string& after) {
 constexpr const char* DesignedBox = "1R1{ENTER}Ek215{ENTER}7.36{ENTER}S";
 
 TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole) {
-    for (const uint32_t seed : {20261223u, 7u, 1991u, 42u, 31337u, 5u, 8u, 13u})
-    for (const std::string prefix : {"", DesignedBox}) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + (prefix.empty() ? "" : " from a designed box"));
-        TempDrive drive;
-        auto program = std::make_unique<Program>();
-        Program& p = *program;
-        drive.attach(p);
-        WriteArchive(drive.root, SampleWoofers());
-        WriteBoxFile(drive.root, "A",
-                     " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\"\r\n");
-        const std::string before = ReadWholeFile(ArchiveFile(drive.root));
+    for (const uint32_t seed : {20261223u, 7u, 1991u, 42u, 31337u, 5u, 8u, 13u}) {
+        for (const std::string prefix : {"", DesignedBox}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (prefix.empty() ? "" : " from a designed box"));
+            TempDrive drive;
+            auto program = std::make_unique<Program>();
+            Program& p = *program;
+            drive.attach(p);
+            WriteArchive(drive.root, SampleWoofers());
+            WriteBoxFile(drive.root, "A", StoredReflexBox);
+            const std::string before = ReadWholeFile(ArchiveFile(drive.root));
 
-        Monkey monkey;
-        monkey.p = &p;
-        p.con.queueKeys(prefix + RandomScript(seed, 5000));
-        monkey.keys.assign(p.con.keys.begin(), p.con.keys.end());
-        p.con.keys.clear();
-        p.con.host.context = &monkey;
-        p.con.host.key = MonkeyKey;
+            Monkey monkey;
+            monkey.p = &p;
+            p.con.queueKeys(prefix + RandomScript(seed, 5000));
+            monkey.keys.assign(p.con.keys.begin(), p.con.keys.end());
+            p.con.keys.clear();
+            p.con.host.context = &monkey;
+            p.con.host.key = MonkeyKey;
 
-        int quits = 0;
-        std::string escaped;
-        const HeadlessResult result = RunHeadless(p, "", {}, [&](Program& prog) {
-            for (;;) {
-                try {
-                    StartProgram(prog);
-                } catch (const KeysExhausted&) {
-                    throw;
-                } catch (const NumberedError& e) {
-                    escaped = "numbered error " + std::to_string(e.number);
-                    return;
-                } catch (const std::exception& e) {
-                    escaped = e.what();
-                    return;
+            int quits = 0;
+            std::string escaped;
+            const HeadlessResult result = RunHeadless(p, "", {}, [&](Program& prog) {
+                for (;;) {
+                    try {
+                        StartProgram(prog);
+                    } catch (const KeysExhausted&) {
+                        throw;
+                    } catch (const NumberedError& e) {
+                        escaped = "numbered error " + std::to_string(e.number);
+                        return;
+                    } catch (const std::exception& e) {
+                        escaped = e.what();
+                        return;
+                    }
+                    ++quits;  // the quit path ran: start again, as a user would, with the keys left
                 }
-                ++quits;  // the quit path ran: start again, as a user would, with the keys left
-            }
-        });
-        EXPECT_TRUE(result.keysExhausted);
-        EXPECT_EQ(escaped, "") << "after key " << monkey.next;
-        EXPECT_EQ(monkey.next, monkey.keys.size());
-        EXPECT_TRUE(monkey.strayErrors.empty()) << monkey.strayErrors.front();
-        ExpectArchiveWhole(before, ReadWholeFile(ArchiveFile(drive.root)));
-        std::string seen;
-        for (const std::string& h : monkey.headingsSeen) seen += "\n" + h;
-        RecordProperty("seed_" + std::to_string(seed),
-                       std::to_string(quits) + " quits, " + std::to_string(monkey.errorsShown) + " errors");
-        std::cout << "seed " << seed << (prefix.empty() ? "" : " from a designed box") << ": " << quits << " quits, " << monkey.errorsShown << " errors shown" << seen
-                  << "\n";
+            });
+            EXPECT_TRUE(result.keysExhausted);
+            EXPECT_EQ(escaped, "") << "after key " << monkey.next;
+            EXPECT_EQ(monkey.next, monkey.keys.size());
+            EXPECT_TRUE(monkey.strayErrors.empty()) << monkey.strayErrors.front();
+            ExpectArchiveWhole(before, ReadWholeFile(ArchiveFile(drive.root)));
+            std::cout << "seed " << seed << (prefix.empty() ? "" : " from a designed box") << ": " << quits
+                      << " quits, " << monkey.errorsShown << " errors shown\n";
+        }
     }
 }
 

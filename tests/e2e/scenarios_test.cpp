@@ -18,10 +18,6 @@
 namespace tvx::e2e {
 namespace {
 
-// A box file as the program writes it, stored on a fixed date.
-constexpr const char* ReflexBoxFile =
-    " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\"\r\n";
-
 struct Scenario {
     const char* name;
     // Prepares the drive and the program; what it returns is kept for the run (a mount).
@@ -44,7 +40,7 @@ const Scenario Scenarios[] = {
     {"box_from_file",
      [](Program& p, const TempDrive& drive) {
          StandardDrive(p, drive);
-         WriteBoxFile(drive.root, "SW250.BX", ReflexBoxFile);
+         WriteBoxFile(drive.root, "SW250.BX", StoredReflexBox);
          return std::shared_ptr<void>();
      },
      {}},

@@ -155,12 +155,6 @@ TEST(ApplyLoadedPushPull, ScalesByTheLabelAndKeepsTheResistance)
     }
 }
 
-}  // namespace
-}  // namespace tvx
-
-namespace tvx {
-namespace {
-
 TEST(PushPull, DesignedBoxIsReevaluatedAtOnce)
 {
     Program p = SingleWoofer();
