@@ -39,6 +39,7 @@ void PrintGraph(Program& p, int graph) {
     printer.print(Chr(27) + "F");
     printer.println();
     ScreenHardcopy(p);
+    printer.endJob();  // every copy is a document of its own, however many the user asks for
 }
 
 void ShowResponseGraph(Program& p, const std::string& key) {

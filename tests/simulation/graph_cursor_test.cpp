@@ -149,6 +149,16 @@ TEST(GraphPrint, HeaderThenHardCopy) {
     }
 }
 
+TEST(GraphPrint, EachCopyIsADocumentOfItsOwn) {
+    Program p;
+    testing::DesignClosedBox(p);
+    int jobs = 0;
+    p.con.printer.sink.context = &jobs;
+    p.con.printer.sink.endJob = [](void* c) { ++*static_cast<int*>(c); };
+    RunGraph(p, "1", "PP");
+    EXPECT_EQ(jobs, 2);
+}
+
 TEST(GraphPrint, PrinterFailureLeavesTheGraph) {
     Program p;
     testing::DesignClosedBox(p);
