@@ -17,11 +17,10 @@ for tool in Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || { echo "window-test: $tool not installed, skipped"; exit 77; }
 done
 
-# The window is the page scaled by 2, so a screen of exactly that
-# size holds it at its origin with no window manager.
-scale=2
-width=$((640 * scale))
-height=$((480 * scale))
+# The window at scale 1 is the page pixel for pixel, and a screen of exactly its size holds it
+# at its origin with no window manager.
+width=640
+height=480
 
 # The road: a woofer typed by hand, its summary, a bass reflex from row 5 of the alignment
 # table with one vent, and graph 1 with the cursor moved. Each item is text typed as it is,
@@ -59,7 +58,7 @@ read -r -t 10 display <&5 || { echo "window-test: Xvfb did not start"; cat "$wor
 export DISPLAY=":$display"
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" --drive "$work/window-drive" \
-    --printer "$work/window-printer.bin" --scale "$scale" >"$work/program.log" 2>&1 &
+    --printer "$work/window-printer.bin" --scale 1 >"$work/program.log" 2>&1 &
 pids+=($!)
 
 window=""
@@ -79,7 +78,7 @@ done
 sleep 1.5
 
 import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "${width}x${height}+0+0" +repage -sample 640x480 "$work/window.png"
+convert "$work/screen.png" -crop "${width}x${height}+0+0" +repage "$work/window.png"
 differing=$(compare -metric AE "$work/headless.png" "$work/window.png" "$work/difference.png" 2>&1 >/dev/null)
 if [[ $differing == 0 ]]; then
     echo "window-test: the window shows the headless page exactly"
