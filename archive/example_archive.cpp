@@ -6,6 +6,7 @@
 #include "archive/woofer_record.h"
 #include "platform/checked_math.h"
 #include "platform/files.h"
+#include "transducer/transducer.h"
 
 namespace tvx {
 
@@ -27,9 +28,7 @@ constexpr Example Examples[] = {
     {"NORDTON", "NT-380 F", "NO", "esempio - dati del costruttore", 24, 6.8f, 0.31f, 0.11f, 8, 0.0855f, 0.009f, 5.4f, 400},
 };
 
-constexpr float AirDensity = 1.18f;
-
-TransducerParams ExampleWoofer(const Example& e, float pi, float c)
+TransducerParams ExampleWoofer(const Example& e, const ProgramState& s)
 {
     TransducerParams w;
     w.Maker = e.maker, w.Name = e.name, w.Verified = e.verified, w.Notes = e.notes;
@@ -37,7 +36,7 @@ TransducerParams ExampleWoofer(const Example& e, float pi, float c)
     w.Xmax = e.Xmax, w.Re = e.Re, w.Pe = e.Pe;
     w.Qt = Div(w.Qm * w.Qe, w.Qm + w.Qe);
     // Vas = rho c^2 Sd^2 Cms with Cms = 1 / ((2 pi Fs)^2 Mms)
-    w.Vas = Div(c * c * w.Sd * w.Sd, w.Fs * w.Fs * pi * pi * w.Mms * 4.0f) * AirDensity;
+    w.Vas = EquivalentVolume(s, w.Fs, w.Sd, w.Mms);
     // Qe = Qm Re / (Zmax - Re)
     w.Zmax = w.Re + Div(w.Qm * w.Re, w.Qe);
     return w;
@@ -53,7 +52,7 @@ void SeedExampleArchive(Program& p)
     RandomFile archive(fs, "\\HFX\\Woofers\\Woofers.NEW", WooferRecordSize);
     long n = 0;
     for (const Example& e : Examples)
-        archive.writeRecord(++n, EncodeWooferRecord(ExampleWoofer(e, p.state.pi, p.state.soundSpeed)));
+        archive.writeRecord(++n, EncodeWooferRecord(ExampleWoofer(e, p.state)));
     archive.close();
 }
 

@@ -75,11 +75,15 @@ for item in "${road[@]}"; do
     if [[ $item == ENTER ]]; then xdotool key --delay 40 Return; else xdotool type --delay 40 "$item"; fi
     sleep 0.05
 done
-sleep 1.5
-
-import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "${width}x${height}+0+0" +repage "$work/window.png"
-differing=$(compare -metric AE "$work/headless.png" "$work/window.png" "$work/difference.png" 2>&1 >/dev/null)
+# The program may still be drawing on a slow machine: look again for a while before judging.
+differing=""
+for _ in $(seq 20); do
+    sleep 0.5
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "${width}x${height}+0+0" +repage "$work/window.png"
+    differing=$(compare -metric AE "$work/headless.png" "$work/window.png" "$work/difference.png" 2>&1 >/dev/null)
+    [[ $differing == 0 ]] && break
+done
 if [[ $differing == 0 ]]; then
     echo "window-test: the window shows the headless page exactly"
     exit 0

@@ -20,6 +20,12 @@ float Sensitivity(const Program& p, float r, float bxl)
 }
 }  // namespace
 
+float EquivalentVolume(const ProgramState& s, float fs, float sd, float mass)
+{
+    const float c = s.soundSpeed, pi = s.pi;
+    return Fin(Div(Fin(c * c * sd * sd), Fin(fs * fs * pi * pi * mass * 4.0f)) * AirDensity);
+}
+
 // Precondition: Qe holds the bare electrical Q (callers that recompute restore it from Qe0).
 void ComputeDerived(Program& p)
 {

@@ -11,12 +11,12 @@
 #include "platform/text.h"
 #include "shell/frame.h"
 #include "shell/program.h"
+#include "transducer/transducer.h"
 
 namespace tvx::entry {
 
 constexpr int R = 5;           // base row of the data area
 constexpr int QuestionRow = 26;
-constexpr float AirDensity = 1.18f;
 
 // Answer "Q" to any question: the run ends with "R".
 struct EntryAbandoned {};
@@ -134,12 +134,8 @@ struct Entry {
         return Step::BackToQm;
     }
 
-    // Vas of a suspension with moving mass m, from Fs and Sd.
-    float equivalentVolume(float m)
-    {
-        const float c = p.state.soundSpeed, pi = p.state.pi;
-        return Fin(Div(Fin(c * c * w.Sd * w.Sd), Fin(w.Fs * w.Fs * pi * pi * m * 4.0f)) * AirDensity);
-    }
+    // Vas of a suspension with moving mass m, from the Fs and Sd typed so far.
+    float equivalentVolume(float m) { return EquivalentVolume(p.state, w.Fs, w.Sd, m); }
 
     // BxL that the electrical Q implies.
     float bxlFromQe() { return Sqrt(Div(Fin(p.state.twoPi * w.Fs * w.Mms * w.Re), w.Qe)); }

@@ -7,6 +7,9 @@
 namespace tvx {
 
 void ComputeDerived(Program& p);
+// Vas of a suspension of moving mass `mass` on a diaphragm of area `sd` resonating at `fs`:
+// c^2 Sd^2 / (Fs^2 pi^2 mass 4) times the air density. The same relation gives Mms from Vas.
+float EquivalentVolume(const ProgramState& s, float fs, float sd, float mass);
 // mode 0: recompute and show the summary table; mode 1: recompute only. `label` is the
 // push-pull label shown after the name (or "").
 void TransducerSummary(Program& p, int mode, const std::string& label);

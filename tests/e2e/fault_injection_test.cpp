@@ -168,7 +168,9 @@ TEST_F(FaultRun, TruncatedArchiveIsBrowsedAndAppendedWithoutTouchingItsRecords) 
         const std::string after = ReadWholeFile(ArchiveFile(caseDrive.root));
         ASSERT_EQ(static_cast<long>(after.size()), (c.counted + 1) * WooferRecordSize);
         EXPECT_EQ(after.substr(0, 4 * WooferRecordSize), before.substr(0, 4 * WooferRecordSize));
-        if (c.counted == 5) EXPECT_EQ(after.substr(4 * WooferRecordSize, c.strayBytes), before.substr(4 * WooferRecordSize));
+        if (c.counted == 5) {
+            EXPECT_EQ(after.substr(4 * WooferRecordSize, c.strayBytes), before.substr(4 * WooferRecordSize));
+        }
         EXPECT_EQ(DecodeWooferRecord(after.substr(c.counted * WooferRecordSize)).Name, "TESTWOOF");
     }
 }

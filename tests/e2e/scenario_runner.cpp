@@ -1,5 +1,7 @@
 #include "tests/e2e/scenario_runner.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -88,7 +90,8 @@ RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::
 std::string NormaliseDates(std::string text) {
     const std::string today = DateText();  // MM-DD-YYYY
     const std::string dayFirst = today.substr(3, 3) + today.substr(0, 2) + today.substr(5);
-    for (const auto& [date, mark] : {std::pair{today, std::string("MM-DD-YYYY")}, std::pair{dayFirst, std::string("DD-MM-YYYY")}}) {
+    const std::pair<std::string, std::string> forms[] = {{today, "MM-DD-YYYY"}, {dayFirst, "DD-MM-YYYY"}};
+    for (const auto& [date, mark] : forms) {
         for (std::size_t at = text.find(date); at != std::string::npos; at = text.find(date, at + mark.size()))
             text.replace(at, date.size(), mark);
     }
@@ -103,7 +106,7 @@ std::string DescribePrinted(const std::string& bytes) {
             const std::size_t columns = static_cast<uint8_t>(bytes[i + 3]) + 256u * static_cast<uint8_t>(bytes[i + 4]);
             const std::size_t end = std::min(bytes.size(), i + 5 + columns);
             long dots = 0;
-            for (std::size_t k = i + 5; k < end; ++k) dots += __builtin_popcount(static_cast<uint8_t>(bytes[k]));
+            for (std::size_t k = i + 5; k < end; ++k) dots += std::popcount(static_cast<uint8_t>(bytes[k]));
             out += "<27>*<" + std::to_string(static_cast<uint8_t>(bytes[i + 2])) + "> [bit image " +
                    std::to_string(end - i - 5) + " columns, " + std::to_string(dots) + " dots]";
             i = end - 1;
