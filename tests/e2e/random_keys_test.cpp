@@ -48,13 +48,14 @@ std::string RandomScript(uint32_t seed, int count) {
     return script;
 }
 
-// Feeds the keys one at a time and looks at the screen at every wait for a key.
+// Feeds the keys one at a time and looks at the screen at every wait for a key: a message of
+// the error handler must be one of its classes, and the next screen its resume point.
 struct Monkey {
     Program* p = nullptr;
     std::vector<std::string> keys;
     std::size_t next = 0;
     std::vector<std::string> strayErrors;
-    bool onHandler = false;
+    const char* expectedResume = nullptr;  // set while the handler's message is shown
     int errorsShown = 0;
 
     void inspect() {
@@ -63,17 +64,24 @@ struct Monkey {
         static const std::set<int> printerNumbers{24, 25, 27, 68};
         static const std::set<int> fileNumbers{53, 64, 70, 71, 72, 75, 76};
         const std::string row = p->con.page.rowText(8);
+        if (expectedResume) {
+            // The key after the handler's message: the screen of its resume point waits now.
+            const std::string grid = p->con.page.gridText();
+            if (grid.find(expectedResume) == std::string::npos)
+                strayErrors.push_back("no \"" + std::string(expectedResume) + "\" after the message:\n" + grid);
+            expectedResume = nullptr;
+        }
         std::smatch m;
-        bool handler = true;
         if (std::regex_search(row, m, printer)) {
             if (!printerNumbers.count(std::stoi(m[1]))) strayErrors.push_back(row);
+            expectedResume = "MAIN MENU";
         } else if (std::regex_search(row, m, file)) {
             if (!fileNumbers.count(std::stoi(m[1]))) strayErrors.push_back(row);
-        } else {
-            handler = row.find("ERRORE INTERNO  GENERICO") != std::string::npos;
+            expectedResume = "MAIN MENU";
+        } else if (row.find("ERRORE INTERNO  GENERICO") != std::string::npos) {
+            expectedResume = "1)....DATA BASE INPUT";
         }
-        if (handler && !onHandler) ++errorsShown;
-        onHandler = handler;
+        if (expectedResume) ++errorsShown;
     }
     std::string key() {
         inspect();

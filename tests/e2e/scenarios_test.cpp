@@ -23,6 +23,7 @@ struct Scenario {
     // Prepares the drive and the program; what it returns is kept for the run (a mount).
     std::function<std::shared_ptr<void>(Program&, const TempDrive&)> setup;
     std::vector<std::string> files;  // DOS paths shown after the run
+    bool needsMount = false;         // the setup mounts a file system (root only)
 };
 
 std::shared_ptr<void> StandardDrive(Program& p, const TempDrive& drive) {
@@ -60,7 +61,8 @@ const Scenario Scenarios[] = {
          StandardDrive(p, drive);
          return Mount::ReadOnly(drive.root / "HFX" / "SPEAKERS");
      },
-     {}},
+     {},
+     true},
     {"error_unwritable_printer",
      [](Program& p, const TempDrive& drive) {
          StandardDrive(p, drive);
@@ -120,7 +122,7 @@ class ScenarioTest : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
     const Scenario& s = GetParam();
-    if (std::string(s.name) == "error_read_only_box_dir" && !Mount::Available())
+    if (s.needsMount && !Mount::Available())
         GTEST_SKIP() << "needs root and mounting: chmod does not stop root";
     const std::filesystem::path dir = ScenarioDir();
     const auto steps = ParseKeyFile(ReadWholeFile(dir / (std::string(s.name) + ".keys")));
