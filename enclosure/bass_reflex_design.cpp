@@ -102,6 +102,13 @@ DesignOutcome FreeTuning(Program& p) {
     return DesignOutcome::Commit;
 }
 
+// A new page with the alignment table and the menu beside it.
+void DrawReflexScreen(Program& p) {
+    DrawPageFrame(p);
+    DrawAlignmentTable(p);
+    DrawReflexMenu(p);
+}
+
 DesignOutcome ReadReflexChoice(Program& p) {
     const TransducerParams& w = p.woofer;
     BoxDesign& b = p.box;
@@ -151,16 +158,7 @@ DesignOutcome ReadReflexChoice(Program& p) {
 }  // namespace
 
 void DesignBassReflex(Program& p, int keepBox) {
-    if (keepBox != 1) {
-        for (;;) {
-            DrawPageFrame(p);
-            DrawAlignmentTable(p);
-            DrawReflexMenu(p);
-            const DesignOutcome outcome = ReadReflexChoice(p);
-            if (outcome == DesignOutcome::Cancel) return;
-            if (outcome == DesignOutcome::Commit) break;
-        }
-    }
+    if (keepBox != 1 && !RunDesignMenu(p, DrawReflexScreen, ReadReflexChoice)) return;
     CommitDesign(p, keepBox);
 }
 

@@ -92,12 +92,7 @@ void DesignClosedBox(Program& p, int keepBox) {
         p.box.Qtc = QtcOfVolume(p.woofer.Qt, p.woofer.Vas, p.box.Vb);
     } else {
         DrawTitlePage(p);
-        for (;;) {
-            DrawClosedBoxMenu(p);
-            const DesignOutcome outcome = ReadClosedBoxChoice(p);
-            if (outcome == DesignOutcome::Cancel) return;
-            if (outcome == DesignOutcome::Commit) break;
-        }
+        if (!RunDesignMenu(p, DrawClosedBoxMenu, ReadClosedBoxChoice)) return;
     }
     CommitDesign(p, keepBox);
 }

@@ -13,18 +13,8 @@ namespace tvx {
 namespace {
 
 void ShowNoChange(Program& p) {
-    const int c = p.state.panelColumn;
-    p.con.speaker.cue("L15O0F");
-    DrawPanel(p);
-    p.con.setColour(3);
-    PrintPanelTitle(p, 8, p.woofer.Name + " in " + p.state.boxTypeText);
-    p.con.setColour(12);
-    p.con.printAt(12, c + 3, "Non è stata  effettuata alcuna");
-    p.con.printAt(14, c + 5, "modifica al box in esame !");
-    p.con.printAt(18, c + 2, "[   UN  TASTO PER PROSEGUIRE   ]");
-    p.con.setColour(7);
-    WaitAnyKey(p);
-    p.con.speaker.cue("O4L40CF");
+    ShowDesignNotice(p, 8, p.woofer.Name + " in " + p.state.boxTypeText,
+                     {{3, 12, "Non è stata  effettuata alcuna"}, {5, 14, "modifica al box in esame !"}});
 }
 
 void Evaluate(Program& p) {

@@ -1,7 +1,10 @@
 #pragma once
-// The three design procedures run by DesignBox, and the title rule their screens share.
+// The three design procedures run by DesignBox, and what their dialogs share: the loop over
+// the menu, the title rule and the notice.
+#include <initializer_list>
 #include <string_view>
 
+#include "shell/frame.h"
 #include "shell/program.h"
 
 namespace tvx {
@@ -14,7 +17,15 @@ void DesignBassReflex(Program& p, int keepBox);
 void DesignClosedBox(Program& p, int keepBox);
 void DesignSymmetricLoad(Program& p, int keepBox);
 
+// Draws the menu and reads a choice until the box is settled (true) or the user cancels
+// (false); a restart draws the menu again.
+bool RunDesignMenu(Program& p, void (*drawMenu)(Program&), DesignOutcome (*readChoice)(Program&));
+
 // A title centred in the right-hand panel on `row`, in the current colour.
 void PrintPanelTitle(Program& p, int row, std::string_view title);
+
+// A notice that stops a design: cue "L15O0F", the panel with the title on `titleRow` in cyan,
+// the lines in light red above the closing prompt, a key, then cue "O4L40CF".
+void ShowDesignNotice(Program& p, int titleRow, std::string_view title, std::initializer_list<PanelLine> lines);
 
 }  // namespace tvx

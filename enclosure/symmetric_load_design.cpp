@@ -53,19 +53,10 @@ void DrawSymmetricMenu(Program& p) {
 
 // Data that would give a closed chamber of negative volume.
 void ShowFcBelowFs(Program& p) {
-    const int c = p.state.panelColumn;
-    p.con.speaker.cue("L15O0F");
-    DrawPanel(p);
-    p.con.setColour(3);
-    PrintPanelTitle(p, 6, Title(p));
-    p.con.setColour(12);
-    p.con.printAt(10, c + 4, "Per effetto dei dati immessi");
-    p.con.printAt(12, c + 4, "si determina  la  condizione");
-    p.con.printAt(14, c + 7, "illegale di Fc < Fs !!");
-    p.con.printAt(18, c + 2, "[   UN  TASTO PER PROSEGUIRE   ]");
-    p.con.setColour(7);
-    WaitAnyKey(p);
-    p.con.speaker.cue("O4L40CF");
+    ShowDesignNotice(p, 6, Title(p),
+                     {{4, 10, "Per effetto dei dati immessi"},
+                      {4, 12, "si determina  la  condizione"},
+                      {7, 14, "illegale di Fc < Fs !!"}});
 }
 
 // The tuning of way 4 must lie above Fs, typed or kept: a tuning left by another design (a
@@ -183,13 +174,8 @@ void RecomputeForWoofer(Program& p) {
 void DesignSymmetricLoad(Program& p, int keepBox) {
     if (keepBox == 1) {
         RecomputeForWoofer(p);
-    } else {
-        for (;;) {
-            DrawSymmetricMenu(p);
-            const DesignOutcome outcome = ReadSymmetricChoice(p);
-            if (outcome == DesignOutcome::Cancel) return;
-            if (outcome == DesignOutcome::Commit) break;
-        }
+    } else if (!RunDesignMenu(p, DrawSymmetricMenu, ReadSymmetricChoice)) {
+        return;
     }
     CommitDesign(p, keepBox);
 }

@@ -75,10 +75,7 @@ std::deque<std::string> ExpectedLines(const std::deque<std::string>& keys) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    // One console for all runs (a fresh page each time): building one costs more than a run.
-    static Console con;
-    con.selectPage();
-    con.keys.clear();
+    Console con;
     const int row = in.ConsumeIntegralInRange<int>(1, 30);
     const int col = in.ConsumeIntegralInRange<int>(1, 80);
     const int form = in.ConsumeIntegralInRange<int>(0, 2);

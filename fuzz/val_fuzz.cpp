@@ -1,5 +1,6 @@
 // Text to number and back: Val never fails but with an overflow (6) and never gives a value
-// that is not finite; a number printed without mask reads back as itself.
+// that is not finite; leading blanks and what follows the number do not change it; a number
+// printed without mask reads back as itself.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,11 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        if (!std::isfinite(Val(text))) Fail("a value that is not finite", text);
+        const float value = Val(text);
+        if (!std::isfinite(value)) Fail("a value that is not finite", text);
+        // Leading blanks are skipped, and what follows the number is never read.
+        if (Val("  " + text) != value) Fail("leading blanks change the value", text);
+        if (Val(text + ",1") != value) Fail("a comma continues the number", text);
     } catch (const NumberedError& e) {
         if (e.number != err::Overflow) Fail("an error other than 6", text);
     }

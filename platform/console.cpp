@@ -88,7 +88,8 @@ void Console::queueKeys(std::string_view script) {
             ++pos;  // no key gives a bare zero: it would read as the start of an extended key
         } else {
             std::size_t length = CharLength(script, pos);
-            parsed.emplace_back(script.substr(pos, length));
+            // The byte order mark some editors put at the start of a file is no key.
+            if (script.substr(pos, length) != "\xEF\xBB\xBF") parsed.emplace_back(script.substr(pos, length));
             pos += length;
         }
     }

@@ -1,6 +1,7 @@
 // The fifteen questions of the manual entry in the order asked: the alternative inputs (Cms,
 // De, BxL), the two-of-three Q rule, the range limits and the three cross-checks.
 #include <cmath>
+#include <limits>
 
 #include "transducer/manual_entry_form.h"
 
@@ -9,13 +10,20 @@ namespace tvx::entry {
 namespace {
 // ---- numeric fields, in the order asked ----
 
+// A value that must lie above 0 and not above `upper`; an empty answer keeps the present one.
+Step AskBounded(Entry& e, int column, const char* prompt, const Place& place, float& value,
+                float upper = std::numeric_limits<float>::infinity())
+{
+    const float x = e.askNumber(column, prompt, &place, &value);
+    if (x > 0) value = x;
+    if (value <= 0 || value > upper) return e.refuse();
+    e.show(place, value);
+    return Step::Next;
+}
+
 Step AskFs(Entry& e)
 {
-    const float x = e.askNumber(17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", &place::Fs, &e.w.Fs);
-    if (x > 0) e.w.Fs = x;
-    if (e.w.Fs <= 0) return e.refuse();
-    e.show(place::Fs, e.w.Fs);
-    return Step::Next;
+    return AskBounded(e, 17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", place::Fs, e.w.Fs);
 }
 
 // Qm and Qe: a value not above a known Qt makes that Qt invalid.
@@ -128,22 +136,14 @@ Step AskVas(Entry& e)
 
 Step AskZnom(Entry& e)
 {
-    const float x = e.askNumber(12, "Valore nominale dell'impedenza espresso in Ohm ( Znom ) = ", &place::Znom,
-                                &e.w.Znom);
-    if (x > 0) e.w.Znom = x;
-    if (e.w.Znom > 16 || e.w.Znom <= 0) return e.refuse();
-    e.show(place::Znom, e.w.Znom);
-    return Step::Next;
+    return AskBounded(e, 12, "Valore nominale dell'impedenza espresso in Ohm ( Znom ) = ", place::Znom, e.w.Znom,
+                      16);
 }
 
 Step AskXmax(Entry& e)
 {
-    const float x = e.askNumber(9, "Max spost. possibile del diaframma  espresso in m ( Xmax  ) = ", &place::Xmax,
-                                &e.w.Xmax);
-    if (x > 0) e.w.Xmax = x;
-    if (e.w.Xmax > 0.02f || e.w.Xmax <= 0) return e.refuse();
-    e.show(place::Xmax, e.w.Xmax);
-    return Step::Next;
+    return AskBounded(e, 9, "Max spost. possibile del diaframma  espresso in m ( Xmax  ) = ", place::Xmax,
+                      e.w.Xmax, 0.02f);
 }
 
 Step AskRe(Entry& e)
@@ -198,12 +198,8 @@ Step AskZmax(Entry& e)
 
 Step AskPe(Entry& e)
 {
-    const float x = e.askNumber(4, "Potenza el. max applicabile alla bob. mobile espressa in Watt ( Pe ) = ",
-                                &place::Pe, &e.w.Pe);
-    if (x > 0) e.w.Pe = x;
-    if (e.w.Pe <= 0) return e.refuse();
-    e.show(place::Pe, e.w.Pe);
-    return Step::Next;
+    return AskBounded(e, 4, "Potenza el. max applicabile alla bob. mobile espressa in Watt ( Pe ) = ", place::Pe,
+                      e.w.Pe);
 }
 
 // ---- the texts ----

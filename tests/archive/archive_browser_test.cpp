@@ -7,6 +7,9 @@
 namespace tvx {
 namespace {
 
+using testing::CueCount;
+using testing::TextAt;
+
 struct BrowserFixture : ::testing::Test {
     Program p;
     void SetUp() override
@@ -85,7 +88,7 @@ TEST_F(BrowserFixture, MakerSearchReversesAtTheEnds)
     // I from 1 runs off the start: message, then forward to 1 again.
     Browse("Fauralis{ENTER}" "A" "A" " " "I" "I" " " "A" "E");
     ExpectChosen("AW-250", 3);
-    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 2);
+    EXPECT_EQ(CueCount(p, "L15O0F"), 2);
 
     Browse("Fauralis{ENTER}" "I" " " "E");
     ExpectChosen("AW-200", 1);
@@ -105,7 +108,7 @@ TEST_F(BrowserFixture, RecordSearchStepsThroughEveryRecord)
 TEST_F(BrowserFixture, UnusableKeysAreRefused)
 {
     Browse("X" "R0{ENTER}" "R6{ENTER}" "F{ENTER}" "W{ENTER}" "Wabcdefghijklmnopq{ENTER}" "Q");
-    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 6);
+    EXPECT_EQ(CueCount(p, "L15O0F"), 6);
     ExpectOldWoofer();
     EXPECT_EQ(TextAt(p, 15, 12, 67), "  F...Per FABBRICANTE   W...Per nome Woofer   R...Per numero RECORD");
     EXPECT_EQ(TextAt(p, 19, 12, 67), "  P...Per STAMPA CATALOGO                     Q...Per   ABBANDONARE");
@@ -126,7 +129,7 @@ TEST_F(BrowserFixture, DeletingNeedsConfirmation)
     // Declined: the tone, nothing written.
     Browse("Fnordton{ENTER}" "C" "x" "E");
     ExpectChosen("NT-380", 4);
-    EXPECT_EQ(CountOf(p.con.speaker.log, "tone 200 2"), 1);
+    EXPECT_EQ(CueCount(p, "tone 200 2"), 1);
     EXPECT_EQ(ArchiveBytes(p), before);
 
     // Confirmed: record 4 deleted in place, the maker search starts again and finds nothing.
@@ -145,7 +148,7 @@ TEST_F(BrowserFixture, DeletedRecordInARecordSearch)
     // After deletion the same number is shown as deleted; E, P, D, C only sound the low cue.
     Browse("R4{ENTER}" "Cc" "E" "P" "D" "C" "A" "E");
     ExpectChosen("AP-1", 5);
-    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 4);
+    EXPECT_EQ(CueCount(p, "L15O0F"), 4);
     EXPECT_TRUE(p.con.printer.sent.empty());
 
     p.con.queueKeys("R4{ENTER}");
@@ -222,7 +225,7 @@ TEST_F(BrowserFixture, EmptyArchive)
     empty.con.queueKeys("Facme{ENTER} R1{ENTER}Q");
     ArchiveProcedure(empty, "");
     EXPECT_EQ(empty.state.archiveAborted, 1);
-    EXPECT_EQ(CountOf(empty.con.speaker.log, "L15O0F"), 2);
+    EXPECT_EQ(CueCount(empty, "L15O0F"), 2);
     EXPECT_EQ(empty.con.files.currentDir, "\\HFX\\Woofers");
 }
 

@@ -11,7 +11,8 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/program.h"
-#include "tests/transducer/woofer_fixture.h"  // TextAt, CountOf
+#include "tests/testing/example_woofer.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 
@@ -20,9 +21,9 @@ constexpr const char* ArchivePath = "\\HFX\\Woofers\\Woofers.NEW";
 inline TransducerParams Woofer(const char* maker, const char* name, float fs = 30)
 {
     TransducerParams w;
+    testing::SetExampleWoofer(w);
     w.Maker = maker, w.Name = name, w.Verified = "si", w.Notes = "nota";
-    w.Fs = fs, w.Qm = 3, w.Qe = 0.4f, w.Qt = 0.353f, w.Mms = 0.03f, w.Vas = 0.1f, w.Znom = 8,
-    w.Sd = 0.05f, w.Xmax = 0.005f, w.Zmax = 40, w.Re = 6, w.Pe = 100;
+    w.Fs = fs, w.Qt = 0.353f;
     return w;
 }
 

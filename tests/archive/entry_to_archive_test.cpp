@@ -8,6 +8,8 @@
 namespace tvx {
 namespace {
 
+using testing::TextAt;
+
 TEST(EntryToArchive, TypedWooferIsFoundAgainByItsMaker)
 {
     Program p;

@@ -7,6 +7,9 @@
 namespace tvx {
 namespace {
 
+using testing::CueCount;
+using testing::TextAt;
+
 struct StoreFixture : ::testing::Test {
     Program p;
     void SetUp() override
@@ -56,7 +59,7 @@ TEST_F(StoreFixture, NumberOutsideTheArchiveIsAskedAgain)
 {
     const std::string before = ArchiveBytes(p);
     EXPECT_EQ(Store("S0{ENTER}S6{ENTER}S1{ENTER}"), 0);
-    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 2);
+    EXPECT_EQ(CueCount(p, "L15O0F"), 2);
     EXPECT_EQ(ArchiveBytes(p).substr(128), before.substr(128));
     EXPECT_EQ(DecodeWooferRecord(RecordBytes(p, 1)).Name, "NEW-1");
 }
@@ -88,7 +91,7 @@ TEST(StoreRecord, EmptyArchiveAcceptsNoNumberAndAppendsRecordOne)
     p.con.queueKeys("S1{ENTER}C");
     EXPECT_EQ(StoreRecord(p), 0);
     EXPECT_EQ(ArchiveBytes(p), EncodeWooferRecord(p.woofer));
-    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 1);
+    EXPECT_EQ(CueCount(p, "L15O0F"), 1);
 }
 
 TEST(StoreRecord, MissingDirectoryIsAFileError)

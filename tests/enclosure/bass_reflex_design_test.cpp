@@ -19,14 +19,9 @@ using testing::ScreenShows;
 using testing::TextAt;
 using testing::VentKeys;
 
-class BassReflexDesign : public ::testing::Test {
+class BassReflexDesign : public testing::DesignDialog {
 protected:
-    std::unique_ptr<Program> p = ProgramWithWoofer(0.383f, 30, 0.1f);
-    void SetUp() override { p->box.BoxKind = BassReflex; }
-    void Design(const std::string& keys) {
-        p->con.queueKeys(keys);
-        ChooseBoxType(*p, 0, 1);
-    }
+    BassReflexDesign() : DesignDialog(0.383f, 30, 0.1f, BassReflex) {}
 };
 
 TEST_F(BassReflexDesign, AlignmentTableAdaptedToTheWoofer) {

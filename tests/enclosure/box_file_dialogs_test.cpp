@@ -8,9 +8,12 @@
 #include "enclosure/enclosure.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
+
+using testing::TextAt;
 
 constexpr int Panel = 41;
 
@@ -59,9 +62,6 @@ protected:
     bool Heard(std::string_view cue) const {
         return std::find(p.con.speaker.log.begin(), p.con.speaker.log.end(), cue) !=
                p.con.speaker.log.end();
-    }
-    std::string At(int row, int column, std::size_t length) const {
-        return Mid(p.con.page.rowText(row), column, length);
     }
 
     Program p;
@@ -119,14 +119,14 @@ TEST_F(BoxFileDialogs, StoringAB6DesignKeepsThePushPullLabelInMemory) {
 TEST_F(BoxFileDialogs, StoreDialogTextsAndConfirmation) {
     p.con.queueKeys("BOX1");
     EXPECT_THROW(StoreBox(p), KeysExhausted);
-    EXPECT_EQ(At(8, Panel + 4, 29), "INSERISCI NOME  ED ESTENSIONE");
-    EXPECT_EQ(At(10, Panel + 6, 25), "DEL BOX DA  MEMORIZZARE :");
-    EXPECT_EQ(At(19, Panel + 6, 24), ".... INVIO per annullare");
-    EXPECT_EQ(At(15, Panel + 12, 4), "BOX1");
+    EXPECT_EQ(TextAt(p, 8, Panel + 4, 29), "INSERISCI NOME  ED ESTENSIONE");
+    EXPECT_EQ(TextAt(p, 10, Panel + 6, 25), "DEL BOX DA  MEMORIZZARE :");
+    EXPECT_EQ(TextAt(p, 19, Panel + 6, 24), ".... INVIO per annullare");
+    EXPECT_EQ(TextAt(p, 15, Panel + 12, 4), "BOX1");
 
     p.con.queueKeys("BOX1{ENTER}");
     EXPECT_THROW(StoreBox(p), KeysExhausted);
-    EXPECT_EQ(At(19, Panel + 1, 34), "        SEI SICURO ? (S/N)        ");
+    EXPECT_EQ(TextAt(p, 19, Panel + 1, 34), "        SEI SICURO ? (S/N)        ");
     EXPECT_EQ(p.con.speaker.log.back(), "O4L30CA");
 }
 
@@ -152,7 +152,7 @@ TEST_F(BoxFileDialogs, RejectedNameGivesTheCueAndANewPrompt) {
         p.con.queueKeys(std::string(bad) + "{ENTER}S");
         EXPECT_THROW(StoreBox(p), KeysExhausted) << bad;
         EXPECT_EQ(p.con.speaker.log.back(), "L15O0F") << bad;
-        EXPECT_EQ(At(15, Panel + 1, 34), Spaces(34)) << bad;
+        EXPECT_EQ(TextAt(p, 15, Panel + 1, 34), Spaces(34)) << bad;
     }
     EXPECT_FALSE(p.con.files.exists("\\HFX\\STRAY.BX"));
     EXPECT_FALSE(p.con.files.exists("\\STRAY"));
@@ -177,10 +177,10 @@ TEST_F(BoxFileDialogs, StoreWithoutTheBoxDirectoryRaises76) {
 TEST_F(BoxFileDialogs, LoadDialogTexts) {
     p.con.queueKeys("ABC{ENTER}");
     EXPECT_THROW(LoadBox(p), KeysExhausted);
-    EXPECT_EQ(At(8, Panel + 4, 28), "INSERISCI NOME ED ESTENSIONE");
-    EXPECT_EQ(At(10, Panel + 7, 23), "DEL BOX DA ANALIZZARE :");
-    EXPECT_EQ(At(14, Panel + 12, 3), "ABC");
-    EXPECT_EQ(At(19, Panel + 2, 32), "      SEI SICURO ?   (s/n)      ");
+    EXPECT_EQ(TextAt(p, 8, Panel + 4, 28), "INSERISCI NOME ED ESTENSIONE");
+    EXPECT_EQ(TextAt(p, 10, Panel + 7, 23), "DEL BOX DA ANALIZZARE :");
+    EXPECT_EQ(TextAt(p, 14, Panel + 12, 3), "ABC");
+    EXPECT_EQ(TextAt(p, 19, Panel + 2, 32), "      SEI SICURO ?   (s/n)      ");
     EXPECT_EQ(p.con.speaker.log, (std::vector<std::string>{"O4L30AC", "O4L40CF"}));
 }
 

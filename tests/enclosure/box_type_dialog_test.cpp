@@ -10,7 +10,6 @@ namespace {
 
 using testing::CueCount;
 using testing::ProgramWithWoofer;
-using testing::ScreenShows;
 using testing::TextAt;
 
 TEST(BoxTypeDialog, KeysThatLeaveAtOnce) {

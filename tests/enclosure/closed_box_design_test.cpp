@@ -14,14 +14,9 @@ using testing::ProgramWithWoofer;
 using testing::ScreenShows;
 using testing::TextAt;
 
-class ClosedBoxDesign : public ::testing::Test {
+class ClosedBoxDesign : public testing::DesignDialog {
 protected:
-    std::unique_ptr<Program> p = ProgramWithWoofer(0.35f, 30, 0.06f);
-    void SetUp() override { p->box.BoxKind = ClosedBox; }
-    void Design(const std::string& keys) {
-        p->con.queueKeys(keys);
-        ChooseBoxType(*p, 0, 1);
-    }
+    ClosedBoxDesign() : DesignDialog(0.35f, 30, 0.06f, ClosedBox) {}
 };
 
 TEST_F(ClosedBoxDesign, ByVolume) {

@@ -17,14 +17,9 @@ using testing::ProgramWithWoofer;
 using testing::ScreenShows;
 using testing::VentKeys;
 
-class SymmetricLoadDesign : public ::testing::Test {
+class SymmetricLoadDesign : public testing::DesignDialog {
 protected:
-    std::unique_ptr<Program> p = ProgramWithWoofer(0.35f, 40, 0.05f);
-    void SetUp() override { p->box.BoxKind = SymmetricLoad; }
-    void Design(const std::string& keys) {
-        p->con.queueKeys(keys);
-        ChooseBoxType(*p, 0, 1);
-    }
+    SymmetricLoadDesign() : DesignDialog(0.35f, 40, 0.05f, SymmetricLoad) {}
 };
 
 TEST_F(SymmetricLoadDesign, FiveWaysToTheSameBox) {

@@ -132,11 +132,11 @@ TEST_F(ConsoleText, KeyScriptSyntax) {
 }
 
 TEST_F(ConsoleText, KeyScriptEdgeCases) {
-    // A faulty script queues nothing; a zero byte is no key; a control byte does not swallow
-    // the broken UTF-8 byte after it; {BKSP} names BACKSPACE too.
+    // A faulty script queues nothing; a zero byte and a byte order mark are no keys; a control
+    // byte does not swallow the broken UTF-8 byte after it; {BKSP} names BACKSPACE too.
     EXPECT_THROW(con.queueKeys("ab{ENTER"), std::invalid_argument);
     EXPECT_TRUE(con.keys.empty());
-    con.queueKeys(std::string("a\0b\x02\x82{bksp}\r\n", 13));
+    con.queueKeys(std::string("\xEF\xBB\xBF" "a\0b\x02\x82{bksp}\r\n", 16));
     const std::vector<std::string> expected = {"a", "b", "\x02", "\x82", "\x08", "\r"};
     EXPECT_EQ(std::vector<std::string>(con.keys.begin(), con.keys.end()), expected);
 }

@@ -10,18 +10,14 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/shell.h"
+#include "tests/shell/whole_program_fixture.h"
 
 namespace tvx {
 namespace {
 
-bool ShowsMainMenu(const Program& p) {
-    return Trim(p.con.page.rowText(4)) == "TORVALEX vers. M/6   MAIN MENU";
-}
-int Count(const Program& p, const std::string& sound) {
-    int n = 0;
-    for (const std::string& s : p.con.speaker.log) n += s == sound;
-    return n;
-}
+using testing::CueCount;
+using testing::PutReflexBoxFile;
+using testing::ShowsMainMenu;
 
 // The example archive and a reflex box for its first woofer, loaded from the intro menu.
 struct LoadedBoxRun {
@@ -29,13 +25,7 @@ struct LoadedBoxRun {
     const std::string loadBox = "3" "BOX.BX{ENTER}S";
 
     explicit LoadedBoxRun(const std::string& pushPullLabel = "") {
-        SeedExampleArchive(p);
-        BoxFileContents box;
-        box.boxKind = 1;
-        box.header = BoxFileHeader("AW-200", pushPullLabel);
-        box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
-        box.date = "03-04-2026";
-        WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
+        PutReflexBoxFile(p, "AW-200", pushPullLabel);
     }
     void RunUntilKeysEnd(const std::string& script) {
         p.con.queueKeys(loadBox + script);
@@ -67,7 +57,7 @@ TEST_F(DesignedBox, PrintingAllReportsPutsReportsOneAndTwoOnTheFirstSheet) {
 TEST_F(DesignedBox, GraphsInSuccessionShowAllThree) {
     RunUntilKeysEnd("74" "xxx");
     EXPECT_TRUE(ShowsMainMenu(p));
-    EXPECT_EQ(Count(p, "tone 800 4"), 1);
+    EXPECT_EQ(CueCount(p, "tone 800 4"), 1);
 }
 
 TEST_F(DesignedBox, PrinterFailingDuringAHardCopyLetsTheNextOneOpenTheChannel) {
@@ -76,7 +66,7 @@ TEST_F(DesignedBox, PrinterFailingDuringAHardCopyLetsTheNextOneOpenTheChannel) {
     EXPECT_NE(p.con.page.rowText(8).find("ERRORE STAMPANTE  N. 27 "), std::string::npos)
         << "the second hard copy fails on the printer again, not on an open channel";
     EXPECT_FALSE(p.con.printer.rawOpen);
-    EXPECT_EQ(Count(p, "L02 O0 F"), 2);
+    EXPECT_EQ(CueCount(p, "L02 O0 F"), 2);
 }
 
 TEST_F(DesignedBox, PrinterErrorKeepsTheDesignInMemory) {
@@ -95,13 +85,13 @@ TEST_F(DesignedBox, CancelledTypeDialogKeepsTheDesign) {
 
 TEST_F(DesignedBox, AddedResistanceRecomputesOnlyWhenItChanges) {
     RunUntilKeysEnd("4N");
-    const int unchanged = Count(p, "tone 1000 2");
+    const int unchanged = CueCount(p, "tone 1000 2");
     EXPECT_EQ(p.woofer.Ragg, 0);
 
     LoadedBoxRun changed;
     changed.RunUntilKeysEnd("4S1\n");
     EXPECT_EQ(changed.p.woofer.Ragg, 1);
-    EXPECT_GT(Count(changed.p, "tone 1000 2"), unchanged) << "the busy box of the recomputation";
+    EXPECT_GT(CueCount(changed.p, "tone 1000 2"), unchanged) << "the busy box of the recomputation";
     EXPECT_EQ(Trim(changed.p.con.page.rowText(6)), "Woofer : AURALIS AW-200 in BOX REFLEX");
 }
 

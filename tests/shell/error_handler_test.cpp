@@ -6,13 +6,12 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/error_handler.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
 
-std::string TextAt(const Program& p, int row, int col, int length) {
-    return Mid(p.con.page.rowText(row), col, length);
-}
+using testing::TextAt;
 
 struct Case {
     int number;

@@ -6,15 +6,15 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/frame.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
 
+using testing::TextAt;
+
 int Pixel(const Program& p, int x, int y) { return p.con.page.pixel(x, y); }
 int CellColour(const Program& p, int row, int col) { return p.con.page.cell(row, col).colour; }
-std::string TextAt(const Program& p, int row, int col, int length) {
-    return Mid(p.con.page.rowText(row), col, length);
-}
 
 TEST(PageFrame, DrawsRedFrameCyanNoticesAndItsTone) {
     Program p;

@@ -5,13 +5,12 @@
 
 #include "platform/text.h"
 #include "shell/intro.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
 
-std::string TextAt(const Program& p, int row, int col, int length) {
-    return Mid(p.con.page.rowText(row), col, length);
-}
+using testing::TextAt;
 
 TEST(IntroScreen, ShowsTitleTextsAndTheThreeWays) {
     Program p;

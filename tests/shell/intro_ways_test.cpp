@@ -10,28 +10,16 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/shell.h"
+#include "tests/shell/whole_program_fixture.h"
 
 namespace tvx {
 namespace {
 
+using testing::PutReflexBoxFile;
+using testing::RunUntilKeysEnd;
+using testing::ShowsMainMenu;
+
 std::string Row(const Program& p, int row) { return Trim(p.con.page.rowText(row)); }
-bool ShowsMainMenu(const Program& p) { return Row(p, 4) == "TORVALEX vers. M/6   MAIN MENU"; }
-
-void RunUntilKeysEnd(Program& p, const std::string& script) {
-    p.con.queueKeys(script);
-    EXPECT_THROW(StartProgram(p), KeysExhausted);
-}
-
-// A reflex box file naming the woofer `name`, with an optional push-pull label.
-void PutBoxFile(Program& p, const std::string& name, const std::string& label = "") {
-    SeedExampleArchive(p);
-    BoxFileContents box;
-    box.boxKind = 1;
-    box.header = BoxFileHeader(name, label);
-    box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
-    box.date = "03-04-2026";
-    WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
-}
 
 TEST(IntroWays, ArchiveInputBringsTheWooferToTheMainMenu) {
     Program p;
@@ -61,7 +49,7 @@ TEST(IntroWays, ManualEntryAnsweredQEndsWithoutConfirmation) {
 
 TEST(IntroWays, StoredBoxIsRecomputedForItsArchivedWoofer) {
     Program p;
-    PutBoxFile(p, "AW-200");
+    PutReflexBoxFile(p, "AW-200");
     RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
     EXPECT_TRUE(ShowsMainMenu(p));
     EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200 in BOX REFLEX");
@@ -71,7 +59,7 @@ TEST(IntroWays, StoredBoxIsRecomputedForItsArchivedWoofer) {
 
 TEST(IntroWays, StoredBoxKeepsItsPushPullConfiguration) {
     Program p;
-    PutBoxFile(p, "AW-200", " (PUSH P. AFFR. SERIE)");
+    PutReflexBoxFile(p, "AW-200", " (PUSH P. AFFR. SERIE)");
     RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
     EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200 (PUSH P. AFFR. SERIE) in BOX REFLEX");
     EXPECT_EQ(p.state.pushPullLabel, " (PUSH P. AFFR. SERIE)");
@@ -79,7 +67,7 @@ TEST(IntroWays, StoredBoxKeepsItsPushPullConfiguration) {
 
 TEST(IntroWays, StoredB6BoxGetsItsFilterForTheArchivedWoofersQt) {
     Program p;
-    PutBoxFile(p, "AW-200", "B6");
+    PutReflexBoxFile(p, "AW-200", "B6");
     p.box.CN = p.box.Faux = 99;  // as left by an earlier design
     RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
     ASSERT_TRUE(ShowsMainMenu(p));
@@ -91,12 +79,12 @@ TEST(IntroWays, StoredB6BoxGetsItsFilterForTheArchivedWoofersQt) {
 
 TEST(IntroWays, StoredBoxWhoseWooferIsGoneReportsError53AndEmptyMenu) {
     Program p;
-    PutBoxFile(p, "NO-SUCH-WOOFER");
+    PutReflexBoxFile(p, "NO-SUCH-WOOFER");
     RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
     EXPECT_NE(p.con.page.rowText(8).find("ERRORE ACCESSO ARCHIVIO N. 53 "), std::string::npos);
 
     Program q;
-    PutBoxFile(q, "NO-SUCH-WOOFER");
+    PutReflexBoxFile(q, "NO-SUCH-WOOFER");
     RunUntilKeysEnd(q, "3" "BOX.BX{ENTER}S" "k");
     EXPECT_TRUE(ShowsMainMenu(q));
     EXPECT_EQ(Row(q, 6), "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !");

@@ -5,13 +5,13 @@
 
 #include "platform/text.h"
 #include "shell/main_menu.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
 
-std::string TextAt(const Program& p, int row, int col, int length) {
-    return Mid(p.con.page.rowText(row), col, length);
-}
+using testing::TextAt;
+
 int CellColour(const Program& p, int row, int col) { return p.con.page.cell(row, col).colour; }
 
 TEST(MainMenuScreen, EmptyMemoryShowsTheWarningAndAllCommands) {

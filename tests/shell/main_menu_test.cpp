@@ -6,18 +6,13 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/main_menu.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
 
-std::string TextAt(const Program& p, int row, int col, int length) {
-    return Mid(p.con.page.rowText(row), col, length);
-}
-int Count(const Program& p, const std::string& sound) {
-    int n = 0;
-    for (const std::string& s : p.con.speaker.log) n += s == sound;
-    return n;
-}
+using testing::CueCount;
+using testing::TextAt;
 
 // Runs the menu on a key script that ends while the program waits for a key.
 void RunUntilKeysEnd(Program& p, const std::string& script) {
@@ -51,7 +46,7 @@ TEST(MainMenuLoop, CommandsNeedingDataAreRefusedWithNothingInMemory) {
 TEST(MainMenuLoop, RefusedCommandRedrawsTheMenuAfterAKey) {
     Program p;
     RunUntilKeysEnd(p, "1k");
-    EXPECT_EQ(Count(p, "tone 1000 2"), 2);
+    EXPECT_EQ(CueCount(p, "tone 1000 2"), 2);
     EXPECT_EQ(TextAt(p, 11, 41, 36), Spaces(36)) << "panel gone, the menu is back";
     EXPECT_EQ(TextAt(p, 10, 50, 19), " 9) GESTIONE STAMPE");
 }
@@ -83,8 +78,8 @@ TEST(MainMenuLoop, KeysThatChangeTheDesignForgetTheBoxFileEvenWhenRefused) {
 TEST(MainMenuLoop, OtherKeysGiveTheirCueWithoutRedrawing) {
     Program p;
     RunUntilKeysEnd(p, "X{F1}{ENTER}0");
-    EXPECT_EQ(Count(p, "L15O0 F"), 4);
-    EXPECT_EQ(Count(p, "tone 1000 2"), 1);
+    EXPECT_EQ(CueCount(p, "L15O0 F"), 4);
+    EXPECT_EQ(CueCount(p, "tone 1000 2"), 1);
 }
 
 TEST(MainMenuLoop, KeySixReinitialisesAndAConfirmedQuitEnds) {
@@ -96,8 +91,8 @@ TEST(MainMenuLoop, KeySixReinitialisesAndAConfirmedQuitEnds) {
     quit.con.files.currentDir = "\\HFX\\Woofers";
     quit.con.queueKeys("Qx{ENTER}Nqs");
     EXPECT_EQ(MainMenu(quit), Resume::Quit);
-    EXPECT_EQ(Count(quit, "L15O0F"), 2);
-    EXPECT_EQ(Count(quit, "tone 1000 2"), 4) << "menu, question, menu, question";
+    EXPECT_EQ(CueCount(quit, "L15O0F"), 2);
+    EXPECT_EQ(CueCount(quit, "tone 1000 2"), 4) << "menu, question, menu, question";
     EXPECT_EQ(quit.con.files.currentDir, "\\");
     EXPECT_EQ(TrimRight(quit.con.page.rowText(4)), "");
 }
@@ -123,8 +118,8 @@ TEST(MainMenuLoop, CommandShellClearsThePageAndComesBackToTheMenu) {
     p.con.host.shell = [](void* context) { ++*static_cast<int*>(context); };
     RunUntilKeysEnd(p, "s");
     EXPECT_EQ(shells, 1);
-    EXPECT_EQ(Count(p, "O4L44DD"), 1);
-    EXPECT_EQ(Count(p, "tone 1000 2"), 2);
+    EXPECT_EQ(CueCount(p, "O4L44DD"), 1);
+    EXPECT_EQ(CueCount(p, "tone 1000 2"), 2);
 }
 
 TEST(MainMenuLoop, EveryCommandEndsThePrintJob) {
@@ -150,7 +145,7 @@ TEST(PrintsMenu, FormFeedAndOtherKeys) {
     WithWoofer(p);
     RunUntilKeysEnd(p, "95" "9x");
     EXPECT_EQ(p.con.printer.sent, "\f\r\n");
-    EXPECT_EQ(Count(p, "tone 800 4"), 2);
+    EXPECT_EQ(CueCount(p, "tone 800 4"), 2);
 }
 
 TEST(GraphsMenu, OtherKeysDrawNothing) {
@@ -159,8 +154,8 @@ TEST(GraphsMenu, OtherKeysDrawNothing) {
     p.state.boxTypeText = "BOX REFLEX";
     p.box.BoxKind = BassReflex;
     RunUntilKeysEnd(p, "7x");
-    EXPECT_EQ(Count(p, "tone 800 4"), 1);
-    EXPECT_EQ(Count(p, "tone 1000 2"), 2) << "back to the menu";
+    EXPECT_EQ(CueCount(p, "tone 800 4"), 1);
+    EXPECT_EQ(CueCount(p, "tone 1000 2"), 2) << "back to the menu";
 }
 
 TEST(MainMenuLoop, NumberedErrorsOfACommandLeaveTheMenu) {

@@ -6,28 +6,20 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/shell.h"
+#include "tests/shell/whole_program_fixture.h"
 
 namespace tvx {
 namespace {
 
+using testing::CueCount;
+using testing::RunUntilKeysEnd;
+using testing::ShowsMainMenu;
+using testing::TextAt;
+
 const std::string NothingInMemory =
     "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !";
 
-std::string TextAt(const Program& p, int row, int col, int length) {
-    return Mid(p.con.page.rowText(row), col, length);
-}
-int Count(const Program& p, const std::string& sound) {
-    int n = 0;
-    for (const std::string& s : p.con.speaker.log) n += s == sound;
-    return n;
-}
-bool ShowsMainMenu(const Program& p) { return TextAt(p, 4, 26, 31) == "TORVALEX vers. M/6   MAIN MENU "; }
 bool ShowsIntro(const Program& p) { return TextAt(p, 25, 5, 21) == "1)....DATA BASE INPUT"; }
-
-void RunUntilKeysEnd(Program& p, const std::string& script) {
-    p.con.queueKeys(script);
-    EXPECT_THROW(StartProgram(p), KeysExhausted);
-}
 
 // Main-menu key S runs the host's command shell: here it fails with the given error.
 void FailingShell(Program& p, int* number) {
@@ -39,7 +31,7 @@ TEST(StartProgram, InvalidIntroKeyGivesTheLowCueAndAnEmptyMainMenu) {
     for (const char* key : {"4", "x", "{ENTER}"}) {
         Program p;
         RunUntilKeysEnd(p, key);
-        EXPECT_EQ(Count(p, "L015 O0 F"), 1) << key;
+        EXPECT_EQ(CueCount(p, "L015 O0 F"), 1) << key;
         EXPECT_TRUE(ShowsMainMenu(p)) << key;
         EXPECT_EQ(TextAt(p, 6, 6, TextLength(NothingInMemory)), NothingInMemory) << key;
     }
@@ -61,7 +53,7 @@ TEST(StartProgram, ConfirmedQuitReturnsAtTheDriveRoot) {
     Program p;
     p.con.queueKeys("xQ" "a{ENTER}N" "QS");
     StartProgram(p);
-    EXPECT_EQ(Count(p, "L15O0F"), 2);
+    EXPECT_EQ(CueCount(p, "L15O0F"), 2);
     EXPECT_EQ(p.con.files.currentDir, "\\");
     EXPECT_TRUE(p.con.keys.empty());
 }
@@ -99,7 +91,7 @@ TEST(StartProgram, EachErrorClassResumesAtItsPoint) {
         FailingShell(p, &number);
         RunUntilKeysEnd(p, "xS");  // ends in the handler's wait
         EXPECT_NE(p.con.page.rowText(8).find(c.heading), std::string::npos);
-        EXPECT_EQ(Count(p, "L02 O0 F"), 1);
+        EXPECT_EQ(CueCount(p, "L02 O0 F"), 1);
 
         Program resumed;
         FailingShell(resumed, &number);

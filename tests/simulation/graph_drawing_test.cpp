@@ -5,13 +5,12 @@
 #include "graph_test_fixture.h"
 #include "platform/text.h"
 #include "simulation/response_graph.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
 
-std::string At(const Program& p, int row, int column, std::size_t length) {
-    return Mid(p.con.page.rowText(row), column, length);
-}
+using testing::TextAt;
 
 TEST(GraphDrawing, AxisLabelsOfEachGraph) {
     struct Label { int graph, row, column, colour; const char* text; };
@@ -31,7 +30,7 @@ TEST(GraphDrawing, AxisLabelsOfEachGraph) {
         for (const Label& l : labels) {
             if (l.graph != graph) continue;
             SCOPED_TRACE(l.text);
-            EXPECT_EQ(At(p, l.row, l.column, TextLength(l.text)), l.text);
+            EXPECT_EQ(TextAt(p, l.row, l.column, TextLength(l.text)), l.text);
             EXPECT_EQ(p.con.page.cell(l.row, l.column).colour, l.colour);
         }
         EXPECT_EQ(p.con.colour(), 7);
@@ -67,7 +66,7 @@ TEST(GraphDrawing, CurvesNeverCrossPrintedTexts) {
         testing::DesignClosedBox(p);
         for (auto& row : p.table) row.Lev = c.level;
         DrawResponseGraph(p, 1);
-        EXPECT_EQ(At(p, c.row, c.column, TextLength(c.text)), c.text);
+        EXPECT_EQ(TextAt(p, c.row, c.column, TextLength(c.text)), c.text);
         EXPECT_TRUE(SameCells(p.con.page, hidden.con.page, c.row, c.column, TextLength(c.text)));
         EXPECT_FALSE(SameCells(p.con.page, hidden.con.page, c.row, 78, 1));  // the curve is on that row
     }
@@ -106,7 +105,7 @@ TEST(GraphDrawing, F3LabelWithinItsColumnLimits) {
         const std::string row14 = p.con.page.rowText(14);
         EXPECT_EQ(row14.find("F3=") != std::string::npos, c.shown);
         if (c.shown) {
-            EXPECT_EQ(At(p, 14, c.column, TextLength(c.text)), c.text);
+            EXPECT_EQ(TextAt(p, 14, c.column, TextLength(c.text)), c.text);
         }
         EXPECT_EQ(p.con.page.rowText(15).find("Hz"), std::string::npos);  // nothing wrapped
     }
@@ -149,10 +148,10 @@ TEST(GraphDrawing, PassBandLabelsWithinTheirLimits) {
         EXPECT_EQ(grid.find("Fl=") != std::string::npos, c.rowL != 0);
         EXPECT_EQ(grid.find("Fh=") != std::string::npos, c.rowH != 0);
         if (c.rowL) {
-            EXPECT_EQ(At(p, c.rowL, c.colL, TextLength(c.textL)), c.textL);
+            EXPECT_EQ(TextAt(p, c.rowL, c.colL, TextLength(c.textL)), c.textL);
         }
         if (c.rowH) {
-            EXPECT_EQ(At(p, c.rowH, c.colH, TextLength(c.textH)), c.textH);
+            EXPECT_EQ(TextAt(p, c.rowH, c.colH, TextLength(c.textH)), c.textH);
         }
     }
 }

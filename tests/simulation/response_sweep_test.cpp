@@ -14,6 +14,7 @@
 #include "simulation/response_model.h"
 #include "simulation/simulation.h"
 #include "sweep_fixture.h"
+#include "tests/testing/designed_boxes.h"
 
 namespace tvx {
 namespace {

@@ -1,11 +1,15 @@
 // The tolerance dialog and the added-resistance dialog.
 #include <gtest/gtest.h>
 
+#include "platform/numbered_error.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
 
 namespace tvx {
 namespace {
+
+using testing::CueCount;
+using testing::TextAt;
 
 TEST(AskTolerance, EachKeyGivesItsTolerance)
 {
@@ -18,7 +22,7 @@ TEST(AskTolerance, EachKeyGivesItsTolerance)
         Program p;
         p.con.queueKeys(c.keys);
         EXPECT_EQ(AskTolerance(p), c.tolerance) << c.keys;
-        EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), c.refusals) << c.keys;
+        EXPECT_EQ(CueCount(p, "L15O0F"), c.refusals) << c.keys;
         EXPECT_TRUE(p.con.keys.empty()) << c.keys;
     }
 }

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/numbered_error.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
 
 namespace tvx {
 namespace {
+
+using testing::CueCount;
+using testing::TextAt;
 
 enum Field { Fs, Qm, Qe, Qt, Mms, Sd, Vas, Znom, Xmax, Re, Zmax, Pe, Name, Maker };
 
@@ -203,7 +207,7 @@ TEST(ManualEntry, RangeLimits)
         EntryRun r(With(c.field, c.answer));
         EXPECT_TRUE(r.p.con.keys.empty()) << c.name;
         EXPECT_EQ(r.result, "") << c.name;
-        EXPECT_EQ(CountOf(r.p.con.speaker.log, "L15O0F"), c.refusalCues) << c.name;
+        EXPECT_EQ(CueCount(r.p, "L15O0F"), c.refusalCues) << c.name;
     }
 }
 
@@ -215,7 +219,7 @@ TEST(ManualEntry, VasCrossCheckSendsBackToFs)
     a[Vas] = ".1\n 30\n\n\n\n.03\n.05\n";
     EntryRun r(Script(a));
     ExpectGoodWoofer(r);
-    EXPECT_EQ(CountOf(r.p.con.speaker.log, "L15O0F"), 1);
+    EXPECT_EQ(CueCount(r.p, "L15O0F"), 1);
 }
 
 TEST(ManualEntry, BxLCrossCheckSendsBackToFs)
@@ -236,12 +240,12 @@ TEST(ManualEntry, NameAndMakerLengths)
     EntryRun seventeen(With(Name, "ABCDEFGHIJKLMNOPQ\n X"));
     EXPECT_TRUE(seventeen.p.con.keys.empty());
     EXPECT_EQ(seventeen.p.woofer.Name, "X");
-    EXPECT_EQ(CountOf(seventeen.p.con.speaker.log, "L15O0F"), 1);
+    EXPECT_EQ(CueCount(seventeen.p, "L15O0F"), 1);
 
     EntryRun maker(With(Maker, "\nABCDEFGHIJKLMNOPQ\n ACME"));
     EXPECT_TRUE(maker.p.con.keys.empty());
     EXPECT_EQ(maker.p.woofer.Maker, "ACME");
-    EXPECT_EQ(CountOf(maker.p.con.speaker.log, "L15O0F"), 2);
+    EXPECT_EQ(CueCount(maker.p, "L15O0F"), 2);
 }
 
 TEST(ManualEntry, AbandonAndCancel)
@@ -255,7 +259,7 @@ TEST(ManualEntry, AbandonAndCancel)
 
     EntryRun atVerified(Script(GoodAnswers(), "3", "xq"));
     EXPECT_EQ(atVerified.result, "R");
-    EXPECT_EQ(CountOf(atVerified.p.con.speaker.log, "L15O0F"), 1);
+    EXPECT_EQ(CueCount(atVerified.p, "L15O0F"), 1);
 
     Program p;
     p.con.queueKeys("{ENTER}");

@@ -9,6 +9,9 @@
 namespace tvx {
 namespace {
 
+using testing::CueCount;
+using testing::TextAt;
+
 // A single woofer with Vas 40 l, Re 6 ohm, Mms 20 g, computed as the main menu holds it.
 Program SingleWoofer(float ragg = 0)
 {
@@ -116,7 +119,7 @@ TEST(PushPull, RefusedRequestsChangeNothing)
         EXPECT_EQ(p.state.pushPullLabel, label) << c.second;
         EXPECT_EQ(p.woofer.Mms, before.Mms) << c.second;
         EXPECT_EQ(p.woofer.Qe, before.Qe) << c.second;
-        EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), c.cue ? 1 : 0) << c.second;
+        EXPECT_EQ(CueCount(p, "L15O0F"), c.cue ? 1 : 0) << c.second;
     }
 }
 
@@ -126,7 +129,7 @@ TEST(PushPull, StoredB6MarkerIsNoConfiguration)
     p.state.pushPullLabel = "B6";
     p.con.speaker.log.clear();
     Dialog(p, "5");
-    EXPECT_EQ(CountOf(p.con.speaker.log, "L15O0F"), 1);
+    EXPECT_EQ(CueCount(p, "L15O0F"), 1);
     Dialog(p, "1");
     EXPECT_EQ(p.state.pushPullLabel, " (PUSH P. AFFR. SERIE)");
     EXPECT_FLOAT_EQ(p.woofer.Re, 12);

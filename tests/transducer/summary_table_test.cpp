@@ -7,6 +7,8 @@
 namespace tvx {
 namespace {
 
+using testing::TextAt;
+
 TEST(TransducerSummary, SilentModeRecomputesWithoutTouchingTheScreen)
 {
     Program p;

@@ -5,10 +5,13 @@
 
 #include "platform/text.h"
 #include "shell/frame.h"
+#include "tests/testing/screen.h"
 #include "utilities/utilities.h"
 
 namespace tvx {
 namespace {
+
+using testing::CueCount;
 
 // Row of notepad line i on the screen, from column 42, 34 wide.
 std::string ShownLine(const Program& p, int i) { return Mid(p.con.page.rowText(10 + i), 42, 34); }
@@ -21,11 +24,6 @@ struct NotepadTest : ::testing::Test {
         Notepad(p);
     }
     const std::string& Line(int i) const { return p.state.notepadLines[i]; }
-    int Count(const std::string& cue) const {
-        int n = 0;
-        for (const std::string& s : p.con.speaker.log) n += s == cue;
-        return n;
-    }
 };
 
 TEST_F(NotepadTest, OpeningShowsTitleHelpAndLines) {
@@ -48,7 +46,7 @@ TEST_F(NotepadTest, ThirtyFifthCharacterWrapsAloneOntoTheNextLine) {
     EXPECT_EQ(ShownLine(p, 0), Repeat("a", 34));
     EXPECT_EQ(ShownLine(p, 1), "b" + Spaces(33));
     EXPECT_EQ(p.state.notepadCurrentLine, 1);
-    EXPECT_EQ(Count("O6L64D"), 35);
+    EXPECT_EQ(CueCount(p, "O6L64D"), 35);
 }
 
 TEST_F(NotepadTest, BackspaceOnAnEmptyLineErasesOnThePreviousOne) {
@@ -56,7 +54,7 @@ TEST_F(NotepadTest, BackspaceOnAnEmptyLineErasesOnThePreviousOne) {
     EXPECT_EQ(Line(2), "cx");
     EXPECT_EQ(p.state.notepadCurrentLine, 2);
     EXPECT_EQ(ShownLine(p, 2), "cx" + Spaces(32));
-    EXPECT_EQ(Count("O4L64G"), 5) << "three ENTERs, the BACKSPACE on line 3 and again on line 2";
+    EXPECT_EQ(CueCount(p, "O4L64G"), 5) << "three ENTERs, the BACKSPACE on line 3 and again on line 2";
 
     Type("{ENTER}{ENTER}{ENTER}{BS}{BS}");  // up over empty lines 5, 4, 3
     EXPECT_EQ(Line(2), "");
@@ -76,11 +74,11 @@ TEST_F(NotepadTest, EnterOnLastLineGoesBackToTheFirst) {
     for (int i = 0; i < 11; ++i) elevenEnters += "{ENTER}";
     Type(elevenEnters);
     EXPECT_EQ(p.state.notepadCurrentLine, 11);
-    EXPECT_EQ(Count("O4L35BA"), 0);
+    EXPECT_EQ(CueCount(p, "O4L35BA"), 0);
     p.state.notepadLines[0] = "vecchia";  // as after an earlier round of the lines
     Type("{ENTER}");
     EXPECT_EQ(p.state.notepadCurrentLine, 0);
-    EXPECT_EQ(Count("O4L35BA"), 1);
+    EXPECT_EQ(CueCount(p, "O4L35BA"), 1);
     // The old text of the line arrived at stays until something is typed on it.
     EXPECT_EQ(ShownLine(p, 0), "vecchia" + Spaces(27));
     Type("n");
@@ -92,15 +90,15 @@ TEST_F(NotepadTest, AtSignFillsEveryLineWithBlanks) {
     Type("abc{ENTER}def{ENTER}@hi");
     for (int i = 1; i < 12; ++i) EXPECT_EQ(Line(i), Spaces(34)) << i;
     EXPECT_EQ(Line(0), "hi");
-    EXPECT_EQ(Count("O6L35A"), 1);
+    EXPECT_EQ(CueCount(p, "O6L35A"), 1);
     EXPECT_EQ(ShownLine(p, 1), Spaces(34));
 }
 
 TEST_F(NotepadTest, FunctionCursorAndTabKeysAreRefused) {
     Type("a{TAB}{UP}{LEFT}{F1}{DEL}b");
     EXPECT_EQ(Line(0), "ab");
-    EXPECT_EQ(Count("L15O0F"), 5);
-    EXPECT_EQ(Count("O6L64D"), 7) << "every key clicks";
+    EXPECT_EQ(CueCount(p, "L15O0F"), 5);
+    EXPECT_EQ(CueCount(p, "O6L64D"), 7) << "every key clicks";
 }
 
 TEST_F(NotepadTest, AcceptsDigitsBlanksPunctuationAndAccents) {
