@@ -15,10 +15,6 @@ bool StartsSheet(int row) { return row == 47 || row == 107; }
 
 // The table keeps plot units; the sheet shows physical ones.
 float FrequencyHz(const ResponseRow& r) { return Pow(10.0f, r.LogF); }
-float ImpedanceOhm(const ResponseRow& r) { return Fin(2.5f * r.ZPlot + 37.5f); }
-float PhaseDegrees(const ResponseRow& r) { return Fin(9.0f * r.PhasePlot + 45.0f); }
-float MaxPowerW(const ResponseRow& r) { return Fin(10.0f * r.PerPlot + 150.0f); }
-float MaxPressureDb(const ResponseRow& r) { return Fin(2.5f * r.SplPlot + 107.5f); }
 
 // The two layouts of the table: with the maximum-power columns once the power sweep has run,
 // without them before.
@@ -47,10 +43,10 @@ void PrintTable(Printer& lp, const ResponseTable& table, const TableLayout& layo
     for (int i = 0; i < ResponseRows; ++i) {
         if (StartsSheet(i)) lp.println(FormFeedCode);
         const ResponseRow& r = table[i];
-        std::vector<float> values = {FrequencyHz(r), r.Lev, ImpedanceOhm(r), PhaseDegrees(r)};
+        std::vector<float> values = {FrequencyHz(r), r.Lev, Fin(ImpedanceOhm(r)), Fin(PhaseDegrees(r))};
         if (layout.maxPower) {
-            values.push_back(MaxPowerW(r));
-            values.push_back(MaxPressureDb(r));
+            values.push_back(Fin(MaxPowerW(r)));
+            values.push_back(Fin(MaxPressureDb(r)));
         }
         lp.println(UsingMask(layout.rowMask, values));
     }

@@ -29,15 +29,15 @@ void ShowReadout(Program& p, int graph, const ResponseRow& row) {
     } else if (graph == 2) {
         p.con.printAt(3, 1, UsingMask("F   =###.# Hz", {f}));
         p.con.setColour(13);
-        p.con.printAt(4, 1, UsingMask("Z   =###.# Ohm", {2.5f * row.ZPlot + 37.5f}));
+        p.con.printAt(4, 1, UsingMask("Z   =###.# Ohm", {ImpedanceOhm(row)}));
         p.con.setColour(14);
-        p.con.printAt(5, 1, UsingMask("Fase=###.# Gradi", {9 * row.PhasePlot + 45}));
+        p.con.printAt(5, 1, UsingMask("Fase=###.# Gradi", {PhaseDegrees(row)}));
     } else {
         p.con.printAt(3, 1, UsingMask("Freq. =###.# Hz", {f}));
         p.con.setColour(13);
-        p.con.printAt(4, 1, UsingMask("Per(f)=###.# W", {10 * row.PerPlot + 150}));
+        p.con.printAt(4, 1, UsingMask("Per(f)=###.# W", {MaxPowerW(row)}));
         p.con.setColour(14);
-        p.con.printAt(5, 1, UsingMask("SPL(f)=###.# dB", {2.5f * row.SplPlot + 107.5f}));
+        p.con.printAt(5, 1, UsingMask("SPL(f)=###.# dB", {MaxPressureDb(row)}));
     }
 }
 

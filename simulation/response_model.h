@@ -68,10 +68,4 @@ PowerModel PreparePower(const ModelInputs& in);
 // `gain` is |G| of the same frequency as ResponseSweep stored it.
 PointPower EvaluatePower(const PowerModel& m, float f, float gain);
 
-// The common vertical scale of the graphs.
-inline float ZToPlot(float z) { return z / 2.5f - 15.0f; }
-inline float PhaseToPlot(float degrees) { return degrees / 9.0f - 5.0f; }
-inline float PowerToPlot(float watts) { return watts / 10.0f - 15.0f; }
-inline float SplToPlot(float db) { return db / 2.5f - 43.0f; }
-
 }  // namespace tvx

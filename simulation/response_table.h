@@ -19,4 +19,14 @@ struct ResponseRow {
 
 using ResponseTable = std::array<ResponseRow, ResponseRows>;
 
+// The common vertical scale of the graphs, and back to the physical values.
+inline float ZToPlot(float z) { return z / 2.5f - 15.0f; }
+inline float PhaseToPlot(float degrees) { return degrees / 9.0f - 5.0f; }
+inline float PowerToPlot(float watts) { return watts / 10.0f - 15.0f; }
+inline float SplToPlot(float db) { return db / 2.5f - 43.0f; }
+inline float ImpedanceOhm(const ResponseRow& r) { return 2.5f * r.ZPlot + 37.5f; }
+inline float PhaseDegrees(const ResponseRow& r) { return 9.0f * r.PhasePlot + 45.0f; }
+inline float MaxPowerW(const ResponseRow& r) { return 10.0f * r.PerPlot + 150.0f; }
+inline float MaxPressureDb(const ResponseRow& r) { return 2.5f * r.SplPlot + 107.5f; }
+
 }  // namespace tvx

@@ -12,6 +12,7 @@
 #include "platform/virtual_printer.h"
 #include "printing/printing.h"
 #include "shell/program.h"
+#include "tests/testing/plotted_values.h"
 
 namespace tvx {
 namespace {
@@ -289,12 +290,12 @@ void FillTable(Program& p, bool sweep) {
 
 std::string TableRow(const ResponseRow& r, bool sweep) {
     const float f = std::pow(10.0f, r.LogF);
-    const float z = 2.5f * r.ZPlot + 37.5f, ph = 9.0f * r.PhasePlot + 45.0f;
+    const float z = testing::Impedance(r), ph = testing::Phase(r);
     char text[200];
     if (sweep)
         std::snprintf(text, sizeof text,
                       "║ %5.1f ║ %6.1f ║ %5.1f ║ %5.1f  ║   %5.1f    ║    %5.1f    ║", f, r.Lev, z, ph,
-                      10.0f * r.PerPlot + 150.0f, 2.5f * r.SplPlot + 107.5f);
+                      testing::MaxPower(r), testing::MaxSpl(r));
     else
         std::snprintf(text, sizeof text, "║ %5.1f ║ %6.1f ║ %5.1f ║ %5.1f  ║", f, r.Lev, z, ph);
     return text;

@@ -15,6 +15,7 @@
 namespace tvx {
 namespace {
 
+using testing::CountPrintJobs;
 using testing::CueCount;
 using testing::PutReflexBoxFile;
 using testing::ShowsMainMenu;
@@ -38,8 +39,7 @@ struct DesignedBox : ::testing::Test, LoadedBoxRun {};
 
 TEST_F(DesignedBox, PrintingAllReportsPutsReportsOneAndTwoOnTheFirstSheet) {
     int jobs = 0;
-    p.con.printer.sink.context = &jobs;
-    p.con.printer.sink.endJob = [](void* context) { ++*static_cast<int*>(context); };
+    CountPrintJobs(p, jobs);
     RunUntilKeysEnd("94");
     EXPECT_TRUE(ShowsMainMenu(p));
     EXPECT_EQ(jobs, 2) << "the intro's and one for the whole command";

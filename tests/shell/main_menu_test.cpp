@@ -11,6 +11,7 @@
 namespace tvx {
 namespace {
 
+using testing::CountPrintJobs;
 using testing::CueCount;
 using testing::TextAt;
 
@@ -125,8 +126,7 @@ TEST(MainMenuLoop, CommandShellClearsThePageAndComesBackToTheMenu) {
 TEST(MainMenuLoop, EveryCommandEndsThePrintJob) {
     Program p;
     int jobs = 0;
-    p.con.printer.sink.context = &jobs;
-    p.con.printer.sink.endJob = [](void* context) { ++*static_cast<int*>(context); };
+    CountPrintJobs(p, jobs);
     RunUntilKeysEnd(p, "Ik" "B{ESC}" "1k");
     EXPECT_EQ(jobs, 2) << "a refused command runs nothing";
 }

@@ -11,6 +11,7 @@
 namespace tvx {
 namespace {
 
+using testing::CountPrintJobs;
 using testing::CueCount;
 using testing::RunUntilKeysEnd;
 using testing::ShowsMainMenu;
@@ -104,8 +105,7 @@ TEST(StartProgram, EachErrorClassResumesAtItsPoint) {
 TEST(StartProgram, ErrorEndsThePrintJobOfTheAbandonedCommand) {
     Program p;
     int jobs = 0;
-    p.con.printer.sink.context = &jobs;
-    p.con.printer.sink.endJob = [](void* context) { ++*static_cast<int*>(context); };
+    CountPrintJobs(p, jobs);
     p.con.host.shell = [](void*) { RaiseError(27); };
     RunUntilKeysEnd(p, "xSk");
     EXPECT_EQ(jobs, 2) << "one after the intro, one for the failed command";

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "simulation/response_graph.h"
 #include "simulation/simulation.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
@@ -153,8 +154,7 @@ TEST(GraphPrint, EachCopyIsADocumentOfItsOwn) {
     Program p;
     testing::DesignClosedBox(p);
     int jobs = 0;
-    p.con.printer.sink.context = &jobs;
-    p.con.printer.sink.endJob = [](void* c) { ++*static_cast<int*>(c); };
+    testing::CountPrintJobs(p, jobs);
     RunGraph(p, "1", "PP");
     EXPECT_EQ(jobs, 2);
 }

@@ -13,8 +13,8 @@
 #include "simulation/response_grid.h"
 #include "simulation/response_model.h"
 #include "simulation/simulation.h"
-#include "sweep_fixture.h"
 #include "tests/testing/designed_boxes.h"
+#include "tests/testing/plotted_values.h"
 
 namespace tvx {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// Readers of the headless console: a stretch of one screen row, the whole screen, the sounds.
+// Readers of the headless console: a stretch of one screen row, the whole screen, the sounds,
+// the print jobs.
 #include <algorithm>
 #include <string>
 
@@ -20,6 +21,12 @@ inline bool ScreenShows(const Program& p, const std::string& text) {
 // How often the speaker played `cue` (a tune such as "L15O0F" or a tone such as "tone 800 4").
 inline int CueCount(const Program& p, const std::string& cue) {
     return static_cast<int>(std::count(p.con.speaker.log.begin(), p.con.speaker.log.end(), cue));
+}
+
+// Counts in `jobs` the print jobs the program ends from now on.
+inline void CountPrintJobs(Program& p, int& jobs) {
+    p.con.printer.sink.context = &jobs;
+    p.con.printer.sink.endJob = [](void* context) { ++*static_cast<int*>(context); };
 }
 
 }  // namespace tvx::testing

@@ -1,5 +1,6 @@
 #pragma once
-// The values behind the plotted columns of a response row, for the response model tests.
+// The physical values behind the plotted columns of a response row, worked out here apart
+// from the program's own readers so that the tests check them.
 #include "simulation/response_table.h"
 
 namespace tvx::testing {
