@@ -24,7 +24,7 @@ constexpr Example Examples[] = {
     {"AURALIS", "AW-250 PRO", "SI", "esempio - misure del 02-04-1991", 26, 4.1f, 0.38f, 0.045f, 8, 0.033f, 0.007f, 6.2f, 150},
     {"BASSWERK", "BW12-SUB", "NO", "esempio - dati del costruttore", 21, 5.5f, 0.35f, 0.095f, 4, 0.05f, 0.012f, 3.3f, 300},
     {"BASSWERK", "BW8 CLASSIC", "NO", "esempio - dati del costruttore", 38, 2.6f, 0.55f, 0.018f, 8, 0.022f, 0.004f, 6.4f, 60},
-    {"ORFEO ACUSTICA", "OA-165", "SI", "esempio - misure del 20-05-1991", 45, 2.9f, 0.47f, 0.012f, 4, 0.0133f, 0.0045f, 3.2f, 50},
+    {"ORFEO AUDIO", "OA-165", "SI", "esempio - misure del 20-05-1991", 45, 2.9f, 0.47f, 0.012f, 4, 0.0133f, 0.0045f, 3.2f, 50},
     {"NORDTON", "NT-380 F", "NO", "esempio - dati del costruttore", 24, 6.8f, 0.31f, 0.11f, 8, 0.0855f, 0.009f, 5.4f, 400},
 };
 

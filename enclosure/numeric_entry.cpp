@@ -1,7 +1,10 @@
 #include "enclosure/numeric_entry.h"
 
+#include <algorithm>
+
 #include "platform/checked_math.h"
 #include "platform/text.h"
+#include "shell/frame.h"
 
 namespace tvx {
 
@@ -22,8 +25,22 @@ bool KeepOrAbandon(Program& p, float field) {
     return false;
 }
 
+void BlankTyped(Program& p, int row, int inputColumn, int lastColumn) {
+    lastColumn = std::min(lastColumn, LastInnerColumn);
+    if (inputColumn <= lastColumn)
+        p.con.printAt(row, inputColumn, Spaces(static_cast<std::size_t>(lastColumn - inputColumn + 1)));
+}
+
+void EchoOverTyped(Program& p, int row, int inputColumn, int lastColumn, int echoColumn,
+                   std::string_view mask, float value) {
+    BlankTyped(p, row, inputColumn, lastColumn);
+    p.con.printAt(row, echoColumn, UsingMask(mask, {value}));
+}
+
 void EchoEntry(Program& p, const EntryPrompt& prompt, float value) {
-    p.con.printAt(prompt.row, prompt.echoColumn, UsingMask(prompt.echoMask, {value}));
+    const int inputColumn = prompt.column + static_cast<int>(TextLength(prompt.text));
+    const int panelLastInner = p.state.panelColumn + PanelWidth - 2;
+    EchoOverTyped(p, prompt.row, inputColumn, panelLastInner, prompt.echoColumn, prompt.echoMask, value);
 }
 
 bool EnterPositiveValue(Program& p, const EntryPrompt& prompt, float& field) {

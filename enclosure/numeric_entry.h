@@ -1,7 +1,8 @@
 #pragma once
-// The value prompts of the box designs. A typed line starting with "+" or "-" steps the
-// field's current value up or down; any other line replaces it. A candidate that is not
-// positive keeps the current value, and when there is none the whole dialog is abandoned.
+// The value prompts of the box designs, in the right-hand panel. A typed line starting with
+// "+" or "-" steps the field's current value up or down; any other line replaces it. A
+// candidate that is not positive keeps the current value, and when there is none the whole
+// dialog is abandoned. The value is then echoed in place of the typed line.
 #include <string_view>
 
 #include "shell/program.h"
@@ -26,7 +27,16 @@ float EntryCandidate(std::string_view line, float current);
 // refusal cue and report the dialog abandoned (false).
 bool KeepOrAbandon(Program& p, float field);
 
-// Writes the field's value over what was typed.
+// Blanks a typed answer, from `inputColumn` (where the answer began) to `lastColumn` (the end of
+// the dialog's area, never past the frame's inner edge), before its row shows the outcome.
+void BlankTyped(Program& p, int row, int inputColumn, int lastColumn);
+
+// Blanks the typed answer and writes `value` through `mask` at `echoColumn`: a typed text
+// longer than the mask leaves none of its characters beside the value.
+void EchoOverTyped(Program& p, int row, int inputColumn, int lastColumn, int echoColumn,
+                   std::string_view mask, float value);
+
+// Writes the field's value in place of what was typed after the prompt.
 void EchoEntry(Program& p, const EntryPrompt& prompt, float value);
 
 // The whole convention for a field that takes any positive value. False: abandoned.

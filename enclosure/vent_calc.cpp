@@ -2,6 +2,7 @@
 // chosen by the user and the vent kept in the box record.
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
+#include "enclosure/numeric_entry.h"
 #include "platform/checked_math.h"
 #include "platform/text.h"
 #include "shell/frame.h"
@@ -15,12 +16,21 @@ const std::string_view Dashes76 =
 
 void BlankRow(Program& p, int row) { p.con.printAt(row, 3, Spaces(76)); }
 
+// The two questions of the screen start in column 3; the typed answers follow them.
+constexpr int QuestionColumn = 3;
+constexpr std::string_view DuctCountQuestion = "Numero condotti ( default = 1 ) , uguali e cilindrici ?  ";
+constexpr std::string_view DiameterQuestion = "Inserisci in cm il diametro prescelto (anche non standard)  : ";
+
+int AnswerColumn(std::string_view question) {
+    return QuestionColumn + static_cast<int>(TextLength(question));
+}
+
 // Ducts from the typed line: nearest integer, nothing or 0 meaning one duct. A negative count
 // is refused and asked again.
 int AskDuctCount(Program& p) {
     for (;;) {
-        p.con.locate(10, 3);
-        const int n = CInt(Val(p.con.lineInput("Numero condotti ( default = 1 ) , uguali e cilindrici ?  ")));
+        p.con.locate(10, QuestionColumn);
+        const int n = CInt(Val(p.con.lineInput(DuctCountQuestion)));
         if (n >= 0) return n == 0 ? 1 : n;
         p.con.speaker.cue("L15O0F");
         BlankRow(p, 10);
@@ -57,9 +67,11 @@ Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
     for (;;) {
         p.con.speaker.cue("O4L30CA");
         BlankRow(p, 25);
-        p.con.locate(25, 3);
+        p.con.locate(25, QuestionColumn);
         Duct duct;
-        duct.diameter = Val(p.con.lineInput("Inserisci in cm il diametro prescelto (anche non standard)  : "));
+        duct.diameter = Val(p.con.lineInput(DiameterQuestion));
+        // The outcome written from column 3 may end before a long typed answer does.
+        BlankTyped(p, 25, AnswerColumn(DiameterQuestion), LastInnerColumn);
         if (duct.diameter <= 0) {
             p.con.printAt(25, 3, "     E' STATO CONFERMATO IL CONTENUTO DELLA MEMORIA (nessuna variazione)     ");
             return duct;
@@ -133,7 +145,7 @@ void VentCalc(Program& p, float vb, float fb) {
         p.con.printAt(5, 28, "T O R V A L E X   vers. " + p.state.version);
         p.con.printAt(7, 3, "Calcolo dei condotti con  DIAMETRO STANDARD <KORVANDEL> o scelto da utente :");
         const int ducts = AskDuctCount(p);
-        p.con.printAt(10, 56, UsingMask(" :## ", {float(ducts)}));
+        EchoOverTyped(p, 10, AnswerColumn(DuctCountQuestion), LastInnerColumn, 56, " :## ", float(ducts));
         p.con.setColour(3);
         p.con.printAt(12, 3, UsingMask("VALORI in memoria : Volume=###.##lt Fb=###.#Hz Area=###.##cm^2 Lung.=##.##cm",
                                        {Fin(vb * 1000.0f), fb, areaCm2, lengthCm}));

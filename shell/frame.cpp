@@ -11,7 +11,6 @@ namespace tvx {
 namespace {
 
 constexpr int Red = 4, Cyan = 3, White = 7, Green = 2, LightRed = 12, PanelColour = 6;
-constexpr int PanelWidth = 36;
 
 // Tile patterns of the logo, as byte strings (one byte per colour plane, four per row).
 const std::string HatchPattern = "\xAA";

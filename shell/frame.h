@@ -8,6 +8,10 @@
 
 namespace tvx {
 
+// Text columns inside the page frame, and the width of the right-hand panel (edges included).
+constexpr int FirstInnerColumn = 2, LastInnerColumn = 79;
+constexpr int PanelWidth = 36;
+
 void DrawPageFrame(Program& p);   // new page: red frame, notice lines, tone 1000 Hz 2 ticks
 void DrawTitlePage(Program& p);   // page frame plus the logo
 void DrawPanel(Program& p);       // the right-hand panel (columns 41..76, rows 6..22)

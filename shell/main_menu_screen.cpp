@@ -12,9 +12,6 @@ namespace tvx {
 namespace {
 
 constexpr int Cyan = 3, Red = 4, White = 7, LightRed = 12;
-constexpr int PanelWidth = 36;
-// The text of row 6 stays between the frame's left and right edges.
-constexpr int FirstInnerColumn = 2, LastInnerColumn = 79;
 
 struct MenuItem { int row, column; const char* text; };
 

@@ -27,7 +27,9 @@ TEST(SeedExampleArchive, FirstStartCreatesTheTreeWithConsistentWoofers)
         EXPECT_FALSE(IsDeletedRecord(record));
         EXPECT_FALSE(w.Name.empty());
         EXPECT_LE(w.Name.size(), 16u);
-        EXPECT_LE(w.Maker.size(), 16u);
+        // The archive screen shows the maker in 13 columns before "MODELLO : ": with at most
+        // 12 characters a blank still separates the two.
+        EXPECT_LE(w.Maker.size(), 12u);
         // Within the entry's limits.
         EXPECT_LE(w.Mms, 0.5f);
         EXPECT_LE(w.Sd, 0.5f);

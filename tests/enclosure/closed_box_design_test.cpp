@@ -42,7 +42,21 @@ TEST_F(ClosedBoxDesign, StepUpOfQtcEchoesOneDecimal) {
     p->con.queueKeys("2+0.05{ENTER}");
     EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);  // waiting after the echo
     EXPECT_FLOAT_EQ(p->box.Qtc, 0.75f);
-    EXPECT_EQ(TextAt(*p, 17, 60, 4), " 0.8");
+    EXPECT_EQ(TextAt(*p, 17, 54, 22), "Qtc =  0.8" + std::string(12, ' '));
+}
+
+TEST_F(ClosedBoxDesign, EchoReplacesALongerTypedValue) {
+    struct Case { const char* keys; int column; const char* shown; };
+    const Case cases[] = {{"20.707{ENTER}", 54, "Qtc =  0.7"},
+                          {"12.3456789{ENTER}", 51, "Vb (m^3) = 2.3457"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        p->con.queueKeys(c.keys);
+        EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);  // waiting after the echo
+        const std::string shown = c.shown;
+        EXPECT_EQ(TextAt(*p, 17, c.column, 76 - c.column),
+                  shown + std::string(76 - c.column - shown.size(), ' '));
+    }
 }
 
 TEST_F(ClosedBoxDesign, QtcBelowQtIsIllegal) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "design_fixture.h"
+#include "shell/frame.h"
 
 namespace tvx {
 namespace {
@@ -51,6 +55,32 @@ TEST_F(EntryPromptTest, EmptyLineWithoutValueAbandons) {
     EXPECT_FALSE(EnterPositiveValue(*p, prompt, field));
     EXPECT_EQ(field, 0);
     EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
+}
+
+// A typed text longer than the mask is blanked before the echo, up to the panel's inner edge
+// and no further.
+TEST(EntryEcho, TypedTextLongerThanTheMaskLeavesNothingBesideTheValue) {
+    struct Case { EntryPrompt prompt; float current; const char* typed; const char* shown; };
+    const Case cases[] = {
+        {{17, 54, "Qtc = ", 60, "##.#"}, 0, "0.707", " 0.7"},
+        {{17, 54, "Qtc = ", 60, "##.#"}, 0.707f, "+0.05", " 0.8"},
+        {{17, 51, "Vb (m^3) = ", 62, "#.####"}, 0, "2.3456789", "2.3457"},
+        {{16, 43, "Rapp. di cedev.  Alfat  = ", 69, "#.##"}, 0, "0.707", "0.71"},
+        {{15, 50, "Fb (Hz)   = ", 62, "##.# "}, 0, "   31.25", "31.3 "},
+        {{17, 54, "Qtc = ", 60, "##.#"}, 0, "0.70000000000000", " 0.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
+        DrawPanel(*p);
+        float field = c.current;
+        p->con.queueKeys(std::string(c.typed) + "{ENTER}");
+        ASSERT_TRUE(EnterPositiveValue(*p, c.prompt, field));
+        const int echoEnd = c.prompt.echoColumn + static_cast<int>(std::strlen(c.shown));
+        EXPECT_EQ(TextAt(*p, c.prompt.row, c.prompt.echoColumn, 76 - c.prompt.echoColumn),
+                  c.shown + std::string(static_cast<std::size_t>(76 - echoEnd), ' '));
+        EXPECT_EQ(TextAt(*p, c.prompt.row, 76, 1), "░");  // the panel's edge stays
+    }
 }
 
 }  // namespace

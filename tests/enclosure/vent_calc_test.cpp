@@ -102,6 +102,28 @@ TEST(VentDuctCount, NothingOrZeroIsOneDuctANegativeCountIsAskedAgain) {
     }
 }
 
+// The echoes are written where the answers were typed: a longer typed text is blanked first,
+// up to the frame's inner edge.
+TEST(VentEchoes, TypedTextLongerThanTheEchoLeavesNothingBehind) {
+    struct Case { const char* ducts; const char* countShown; const char* diameter; const char* diameterShown; };
+    const Case cases[] = {
+        {"12", " :12 ", "2.5", "Diametro inserito :  2.50 cm"},
+        {"10", " :10 ", "2.500000000000", "Diametro inserito :  2.50 cm"},
+        {"   3", " : 3 ", "   4", "Diametro inserito :  4.00 cm"},
+        {"0000000000000000002", " : 2 ", "00000000005.00", "Diametro inserito :  5.00 cm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ducts);
+        auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+        p->state.boxTypeText = "BOX REFLEX";
+        p->con.queueKeys(std::string(c.ducts) + "{ENTER}" + c.diameter + "{ENTER}S");
+        VentCalc(*p, 0.0778f, 30);
+        EXPECT_EQ(TextAt(*p, 10, 56, 24), c.countShown + std::string(19, ' '));
+        EXPECT_EQ(TextAt(*p, 25, 3, 28), c.diameterShown);
+        EXPECT_EQ(TextAt(*p, 25, 73, 7), std::string(7, ' '));
+    }
+}
+
 TEST_F(VentScreen, DuctBetween99And100CmIsListedTooLongButTypedAccepted) {
     // The tuning that makes the 15.36 cm standard duct 99.5 cm long in this box.
     const float area = DuctArea(1, 15.36f, Pi);
