@@ -58,7 +58,9 @@ void CheckKey(const std::string& key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string script(reinterpret_cast<const char*>(data), size);
-    Console con;
+    // Reading a script touches only the key queue, so one console serves every run.
+    static Console con, again;
+    con.keys.clear();
     try {
         con.queueKeys(script);
     } catch (const std::invalid_argument&) {
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const std::string& key : con.keys) {
         CheckKey(key);
-        Console again;
+        again.keys.clear();
         again.queueKeys(ScriptOf(key));
         if (again.keys.size() != 1 || again.keys.front() != key) Fail("written back, the key differs", key);
     }
