@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -174,7 +175,6 @@ void Console::newLine() {
     std::fill(page.pixels.end() - CellHeight * PageWidth, page.pixels.end(), 0);
     std::copy(page.grid.begin() + GridColumns, page.grid.end(), page.grid.begin());
     std::fill(page.grid.end() - GridColumns, page.grid.end(), GridCell{});
-    ++scrolls_;
 }
 
 // ---- keyboard ----
@@ -201,50 +201,78 @@ std::string Console::waitKey() {
     return host.key(host.context, true);
 }
 
+// A whole text row as it is now, cells and pixels, to put back exactly.
+Console::SavedRow Console::saveRow(int row) const {
+    constexpr int CellHeight = PageHeight / GridRows;
+    SavedRow saved{row, {}, getImage(0, (row - 1) * CellHeight, PageWidth - 1, row * CellHeight - 1)};
+    saved.cells.assign(&page.cell(row, 1), &page.cell(row, 1) + GridColumns);
+    return saved;
+}
+
+void Console::restoreRow(const SavedRow& saved) {
+    constexpr int CellHeight = PageHeight / GridRows;
+    std::copy(saved.cells.begin(), saved.cells.end(), &page.cell(saved.row, 1));
+    putImage(0, (saved.row - 1) * CellHeight, saved.image);
+}
+
+// The echo stays on the input's row and ends at column 79, so typing never wraps or scrolls
+// the page. A refused line shows the refusal on a neighbouring row and asks again at the
+// same place; once a line is taken, both rows are as they were before the question.
 std::string Console::readLine(std::string_view prompt, bool stayOnLine) {
+    constexpr int LastEchoColumn = GridColumns - 1;
+    const int startRow = row_, startCol = col_;
+    const SavedRow inputRow = saveRow(startRow);
+    std::optional<SavedRow> refusalRow;
     while (true) {
         print(prompt);
+        if (col_ > GridColumns) newLine();
         std::string line;
-        // Where each typed character was echoed, to erase it again; rows move up when the
-        // echo scrolls the page.
-        struct Echo { int row, col; long scrolls; std::size_t bytes; };
-        std::vector<Echo> echoes;
+        std::vector<std::size_t> typedBytes;  // bytes of each typed character, to take it back
         auto eraseLast = [&] {
-            Echo e = echoes.back();
-            echoes.pop_back();
-            line.resize(line.size() - e.bytes);
-            int row = e.row - static_cast<int>(scrolls_ - e.scrolls);
-            if (row < 1) return;
-            row_ = row;
-            col_ = e.col;
+            line.resize(line.size() - typedBytes.back());
+            typedBytes.pop_back();
+            --col_;
             putChar(' ');
-            row_ = row;
-            col_ = e.col;
+            --col_;
         };
         while (true) {
             std::string key = waitKey();
             if (key == "\r") break;
             if (key == "\x08") {
-                if (!echoes.empty()) eraseLast();
+                if (!typedBytes.empty()) eraseLast();
                 continue;
             }
             if (key == "\x1b") {
-                while (!echoes.empty()) eraseLast();
+                while (!typedBytes.empty()) eraseLast();
                 continue;
             }
             std::string code = ToCp437(key);
-            if (code.size() != 1 || static_cast<uint8_t>(code[0]) < 32 || echoes.size() >= MaxInputLength)
-                continue;  // extended and control keys do not edit the line
-            if (col_ > GridColumns) newLine();
+            if (code.size() != 1 || static_cast<uint8_t>(code[0]) < 32 || col_ > LastEchoColumn ||
+                typedBytes.size() >= MaxInputLength)
+                continue;  // extended and control keys do not edit the line, nor does a full row
             std::string shown = FromCp437(code);
-            echoes.push_back({row_, col_, scrolls_, shown.size()});
+            typedBytes.push_back(shown.size());
             line += shown;
             putChar(static_cast<uint8_t>(code[0]));
         }
-        if (!stayOnLine) newLine();
-        if (!HasCommaOutsideQuotes(line)) return Trim(line);
-        if (col_ != 1) newLine();
-        println(RefusalText);
+        if (!HasCommaOutsideQuotes(line)) {
+            if (refusalRow) {
+                const int row = row_, col = col_;
+                restoreRow(*refusalRow);
+                row_ = row;
+                col_ = col;
+            }
+            if (!stayOnLine) newLine();
+            return Trim(line);
+        }
+        const int echoRow = row_;
+        if (!refusalRow) refusalRow = saveRow(echoRow < GridRows ? echoRow + 1 : echoRow - 1);
+        const int refusalLength = TextLength(RefusalText);
+        locate(refusalRow->row, std::min(startCol, GridColumns - refusalLength + 1));
+        print(RefusalText);
+        restoreRow(inputRow);
+        row_ = startRow;
+        col_ = startCol;
     }
 }
 

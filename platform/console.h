@@ -74,8 +74,10 @@ public:
     std::string inkey();               // "" when no key is waiting; shows the page now and then
     std::string waitKey();             // blocks; the key as inkey returns it
     // Line input: prints prompt, reads with echo and BACKSPACE until ENTER, moves to the next
-    // line. A line with a comma outside double quotes is refused with "?Ricominciare da capo"
-    // on the next line and asked again. Returns the line without leading/trailing blanks.
+    // line. The echo stays on its row up to column 79; keys past it are ignored. A line with a
+    // comma outside double quotes is refused with "?Ricominciare da capo" on the row below (the
+    // row above on row 30) and asked again at the same place; the rows are restored once a
+    // line is taken. Returns the line without leading/trailing blanks.
     std::string lineInput(std::string_view prompt);
     // Without prompt text: prints "? " instead. With stayOnLine the position stays on the
     // input's row after ENTER (the integer input of the archive store).
@@ -119,11 +121,13 @@ private:
     int row_ = 1, col_ = 1;
     float lastX_ = 0, lastY_ = 0;
     Window window_;
-    long scrolls_ = 0;      // rows scrolled so far (line input follows its echo upwards)
     int emptyPolls_ = 0;    // inkey calls in a row that found no key
     std::chrono::steady_clock::time_point lastPresent_{};  // last time the page was shown (key polling shows it every 15 ms at most)
     void putChar(uint8_t code);
     void newLine();
+    struct SavedRow { int row; std::vector<GridCell> cells; ImageBuffer image; };
+    SavedRow saveRow(int row) const;
+    void restoreRow(const SavedRow& saved);
     std::string readLine(std::string_view prompt, bool stayOnLine);
 };
 

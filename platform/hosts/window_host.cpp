@@ -27,6 +27,7 @@ namespace {
 
 constexpr Uint32 PollPresentMs = 30;   // a polling program still shows its page this often
 constexpr int IdlePollsBeforeNap = 50; // then each empty poll sleeps a millisecond
+const char* const NoShellCue = "L15O0F";  // the refusal cue: no shell can be started
 
 std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
 
@@ -92,6 +93,7 @@ struct WindowHost::Impl {
     SquareWave wave;                 // filled by the program, drained by the audio thread
     std::deque<std::string> keys;
     const Page* page = nullptr;      // the attached console's page
+    Speaker* speaker = nullptr;      // the attached console's speaker
     Uint32 lastPresentMs = 0;
     int idlePolls = 0;
     bool closed = false;
@@ -241,6 +243,7 @@ WindowHost::~WindowHost() = default;
 
 void WindowHost::attach(Console& con) {
     impl_->page = &con.page;
+    impl_->speaker = &con.speaker;
     con.host.context = this;
     // The console hands over its page on every key poll: a polling program is shown every
     // PollPresentMs, and a wait for a key always shows the page first (in key()).
@@ -277,7 +280,11 @@ void WindowHost::runShell() {
                 terminal = candidate;
                 break;
             }
-        if (terminal.empty()) return;
+        if (terminal.empty()) {
+            // No terminal to give the shell: the user hears the refusal instead of nothing.
+            if (impl_->speaker) impl_->speaker->cue(NoShellCue);
+            return;
+        }
         command = {terminal, "-e", shell};
     }
     std::vector<char*> argv;

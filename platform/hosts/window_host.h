@@ -41,7 +41,7 @@ public:
     // Next key as the console expects it; "" when none waits and wait is false.
     std::string key(bool wait);
     // Runs $SHELL (else /bin/sh) in the terminal the program was started from, or in a terminal
-    // emulator when it has none, and waits for it to end.
+    // emulator when it has none, and waits for it to end. With neither it plays the refusal cue.
     void runShell();
     bool audioOpen() const;
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 #include "platform/hosts/window_host.h"
 
@@ -38,6 +41,26 @@ TEST(WindowHost, MutedWindowOpensNoAudioDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     WindowHost window({.scale = 1, .mute = true});
     EXPECT_FALSE(window.audioOpen());
+}
+
+TEST(WindowHost, ShellWithoutAnyTerminalPlaysTheRefusalCue) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowHost window({.scale = 1, .mute = true});
+    Console con;
+    window.attach(con);
+    // Not started from a terminal, and no terminal emulator on the path.
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const int oldStdin = dup(STDIN_FILENO);
+    const int devNull = open("/dev/null", O_RDONLY);
+    dup2(devNull, STDIN_FILENO);
+    setenv("PATH", "/nonexistent", 1);
+    con.runShell();
+    setenv("PATH", oldPath.c_str(), 1);
+    dup2(oldStdin, STDIN_FILENO);
+    close(devNull);
+    close(oldStdin);
+    EXPECT_EQ(con.speaker.log, std::vector<std::string>{"L15O0F"});
 }
 
 }  // namespace

@@ -180,11 +180,61 @@ TEST_F(ConsoleText, LineInputTrimsAndMovesToTheNextLine) {
     EXPECT_EQ(con.column(), 1);
 }
 
-TEST_F(ConsoleText, LineInputRefusesACommaAndAsksAgain) {
-    con.queueKeys("1,5{ENTER}3{ENTER}");
-    con.locate(1, 1);
-    EXPECT_EQ(con.lineInput("N? "), "3");
-    EXPECT_EQ(con.page.gridText().substr(0, 35), "N? 1,5\n?Ricominciare da capo\nN? 3\n\n");
+// A designed page: border characters on every row and pixels crossing every row.
+void DrawDesignedPage(Console& con) {
+    for (int row = 1; row <= GridRows; ++row) {
+        con.printAt(row, 1, "\u2551");
+        con.printAt(row, 80, "\u2551");
+    }
+    con.printAt(1, 30, "TITLE");
+    con.circle(320, 240, 230, 12);
+    con.line(0, 0, 639, 479, 14);
+}
+
+// Refused answers (a decimal comma) and then a good one, at the row of the question.
+struct RefusalCase { int row; const char* keys; };
+
+TEST_F(ConsoleText, RefusedAnswersLeaveThePageAsAnAnswerTakenAtOnce) {
+    const RefusalCase cases[] = {
+        {12, "3,5{ENTER}30{ENTER}"},
+        {28, "3,5{ENTER}3,5{ENTER}3,5{ENTER}30{ENTER}"},  // three in a row never scroll
+        {30, "3,5{ENTER}30{ENTER}"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        Console refused, atOnce;
+        for (Console* console : {&refused, &atOnce}) {
+            DrawDesignedPage(*console);
+            console->locate(c.row, 3);
+        }
+        refused.queueKeys(c.keys);
+        atOnce.queueKeys("30{ENTER}");
+        EXPECT_EQ(refused.lineInput("Fs (Hz) ? "), "30");
+        EXPECT_EQ(atOnce.lineInput("Fs (Hz) ? "), "30");
+        EXPECT_EQ(refused.page.rowText(1), atOnce.page.rowText(1));
+        EXPECT_EQ(refused.page.gridText(), atOnce.page.gridText());
+        EXPECT_TRUE(refused.page.pixels == atOnce.page.pixels);
+        EXPECT_EQ(refused.row(), atOnce.row());
+        EXPECT_EQ(refused.column(), atOnce.column());
+    }
+}
+
+TEST_F(ConsoleText, RefusalShowsBesideTheQuestionAndAsksAgainInPlace) {
+    const RefusalCase cases[] = {{12, "3,5{ENTER}"}, {30, "3,5{ENTER}"}};
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        Console asked;
+        DrawDesignedPage(asked);
+        asked.locate(c.row, 3);
+        asked.queueKeys(c.keys);
+        EXPECT_THROW(asked.lineInput("Fs (Hz) ? "), KeysExhausted);  // waiting for the next answer
+        const int refusalRow = c.row < GridRows ? c.row + 1 : c.row - 1;
+        EXPECT_EQ(asked.page.rowText(refusalRow).substr(0, 26), "\u2551 ?Ricominciare da capo ");
+        EXPECT_EQ(asked.page.rowText(c.row).substr(0, 18), "\u2551 Fs (Hz) ?     ");
+        EXPECT_EQ(asked.row(), c.row);
+        EXPECT_EQ(asked.column(), 13);
+        EXPECT_EQ(asked.page.rowText(1).substr(31, 5), "TITLE");  // bytes: the border is 3
+    }
     con.queueKeys("\"a,b\"{ENTER}");
     EXPECT_EQ(con.lineInput(""), "\"a,b\"");  // a comma inside quotes is part of the text
 }
@@ -200,12 +250,18 @@ TEST_F(ConsoleText, LineInputEditing) {
     EXPECT_EQ(con.page.rowText(3).substr(0, 5), "> c  ");
 }
 
-TEST_F(ConsoleText, BackspaceFollowsTheEchoAcrossAWrap) {
-    con.queueKeys("xyz{BS}{BS}{ENTER}");
-    con.locate(4, 79);  // "z" is echoed on the next row
-    EXPECT_EQ(con.lineInput(""), "x");
-    EXPECT_EQ(con.page.rowText(4).substr(78), "x ");
-    EXPECT_EQ(con.page.rowText(5).substr(0, 1), " ");
+TEST_F(ConsoleText, EchoEndsAtColumn79AndBackspaceStillWorks) {
+    DrawDesignedPage(con);
+    const std::string belowBefore = con.page.rowText(6);
+    con.queueKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123{ENTER}");
+    con.locate(5, 41);
+    EXPECT_EQ(con.lineInput("Nome del woofer   ? "), "ABCDEFGHIJKLMNOPQRS");  // columns 61-79
+    EXPECT_EQ(con.page.rowText(5).substr(62), "ABCDEFGHIJKLMNOPQRS\u2551");
+    EXPECT_EQ(con.page.rowText(6), belowBefore);
+    con.queueKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ{BS}{BS}!{ENTER}");
+    con.locate(7, 41);
+    EXPECT_EQ(con.lineInput("Nome del woofer   ? "), "ABCDEFGHIJKLMNOPQ!");
+    EXPECT_EQ(con.page.rowText(7).substr(62), "ABCDEFGHIJKLMNOPQ! \u2551");
 }
 
 TEST_F(ConsoleText, QuestionInputCanStayOnItsRow) {
