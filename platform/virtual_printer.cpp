@@ -412,7 +412,9 @@ void VirtualPrinter::endJob() {
     const std::string bytes = std::move(job);
     job.clear();
     const std::vector<PrintedSheet> sheets = InterpretPrinterBytes(bytes);
-    if (sheets.empty()) return;
+    // Paper moved without ink (a form feed alone) leaves nothing worth a document.
+    if (std::all_of(sheets.begin(), sheets.end(), [](const PrintedSheet& s) { return s.blank(); }))
+        return;
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
     if (ec) RaiseError(err::PrinterFault);

@@ -227,6 +227,8 @@ TEST_F(PrintoutDirectory, EachJobBecomesOnePdfAndAPendingJobIsNotLost) {
 
         printer.write("\r\n");   // a job that prints nothing gives no file
         printer.endJob();
+        printer.write("\f\r\n");  // nor does a form feed alone
+        printer.endJob();
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 
         printer.write("LEFT WHEN THE PROGRAM ENDS");
