@@ -15,18 +15,17 @@ bool RunDesignMenu(Program& p, void (*drawMenu)(Program&), DesignOutcome (*readC
 
 void PrintPanelTitle(Program& p, int row, std::string_view title) {
     const int c = p.state.panelColumn;
-    p.con.printAt(row, CentredColumn(c, 36, static_cast<int>(TextLength(title))), title);
+    p.con.printAt(row, CentredColumn(c, PanelWidth, static_cast<int>(TextLength(title))), title);
 }
 
 void ShowDesignNotice(Program& p, int titleRow, std::string_view title, std::initializer_list<PanelLine> lines) {
-    const int c = p.state.panelColumn;
     p.con.speaker.cue("L15O0F");
     DrawPanel(p);
     p.con.setColour(3);
     PrintPanelTitle(p, titleRow, title);
     p.con.setColour(12);
-    for (const PanelLine& line : lines) p.con.printAt(line.row, c + line.columnOffset, line.text);
-    p.con.printAt(18, c + 2, "[   UN  TASTO PER PROSEGUIRE   ]");
+    PrintPanelLines(p, lines);
+    PrintPanelLines(p, {{2, 18, "[   UN  TASTO PER PROSEGUIRE   ]"}});
     p.con.setColour(7);
     WaitAnyKey(p);
     p.con.speaker.cue("O4L40CF");

@@ -22,49 +22,41 @@ std::string WithNumber(const char* heading, int number) {
 }
 
 void ShowPrinterError(Program& p, int number) {
-    Console& c = p.con;
-    const int col = p.state.panelColumn;
-    c.printAt(8, col + 7, WithNumber("ERRORE STAMPANTE  N.", number));
-    c.printAt(11, col + 6, "controlla prediposizioni");
-    c.printAt(13, col + 6, "..... sistemazione carta");
-    c.printAt(15, col + 6, "..... installazione cavi");
-    c.printAt(17, col + 5, " si riparte dal Main Menu !");
-    c.printAt(20, col + 3, AnyKeyPrompt);
+    PrintPanelLines(p, {{7, 8, WithNumber("ERRORE STAMPANTE  N.", number)},
+                        {6, 11, "controlla prediposizioni"},
+                        {6, 13, "..... sistemazione carta"},
+                        {6, 15, "..... installazione cavi"},
+                        {5, 17, " si riparte dal Main Menu !"},
+                        {3, 20, AnyKeyPrompt}});
     // A hard copy interrupted by the printer leaves its raw channel open; close it so that the
     // next hard copy can open it again.
     if (p.state.hardcopyBusy == 1) p.con.printer.closeRaw();
 }
 
 void ShowMissingArchive(Program& p, int number) {
-    Console& c = p.con;
-    const int col = p.state.panelColumn;
-    c.printAt(8, col + 4, WithNumber("ERRORE ACCESSO ARCHIVIO N.", number));
-    c.printAt(12, col + 3, "archivio  non esistente o  non");
-    c.printAt(14, col + 3, "contenente   quanto  richiesto");
-    c.printAt(16, col + 5, "si riparte dal Main Menu !");
-    c.printAt(19, col + 3, AnyKeyPrompt);
+    PrintPanelLines(p, {{4, 8, WithNumber("ERRORE ACCESSO ARCHIVIO N.", number)},
+                        {3, 12, "archivio  non esistente o  non"},
+                        {3, 14, "contenente   quanto  richiesto"},
+                        {5, 16, "si riparte dal Main Menu !"},
+                        {3, 19, AnyKeyPrompt}});
 }
 
 void ShowDiskOrPathError(Program& p, int number) {
-    Console& c = p.con;
-    const int col = p.state.panelColumn;
-    c.printAt(8, col + 4, WithNumber("ERRORE ACCESSO ARCHIVIO N.", number));
-    c.printAt(11, col + 9, "disco non pronto ?");
-    c.printAt(13, col + 7, "percorso non valido ?");
-    c.printAt(15, col + 8, "nome file illegale ?");
-    c.printAt(18, col + 5, "si riparte dal Main Menu !");
-    c.printAt(20, col + 3, AnyKeyPrompt);
+    PrintPanelLines(p, {{4, 8, WithNumber("ERRORE ACCESSO ARCHIVIO N.", number)},
+                        {9, 11, "disco non pronto ?"},
+                        {7, 13, "percorso non valido ?"},
+                        {8, 15, "nome file illegale ?"},
+                        {5, 18, "si riparte dal Main Menu !"},
+                        {3, 20, AnyKeyPrompt}});
 }
 
 void ShowGenericError(Program& p) {
-    Console& c = p.con;
-    const int col = p.state.panelColumn;
-    c.printAt(8, col + 6, "ERRORE INTERNO  GENERICO");
-    c.printAt(10, col + 3, "dati inseriti poco credibili ?");
-    c.printAt(13, col + 7, "cm  in luogo di  m   ?");
-    c.printAt(15, col + 7, "g   in luogo di  Kg  ?");
-    c.printAt(18, col + 2, "TORVALEX viene reinizializzato !");
-    c.printAt(20, col + 3, AnyKeyPrompt);
+    PrintPanelLines(p, {{6, 8, "ERRORE INTERNO  GENERICO"},
+                        {3, 10, "dati inseriti poco credibili ?"},
+                        {7, 13, "cm  in luogo di  m   ?"},
+                        {7, 15, "g   in luogo di  Kg  ?"},
+                        {2, 18, "TORVALEX viene reinizializzato !"},
+                        {3, 20, AnyKeyPrompt}});
 }
 
 }  // namespace

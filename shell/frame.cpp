@@ -120,12 +120,16 @@ bool AskYesNo(Program& p) {
     }
 }
 
+void PrintPanelLines(Program& p, std::initializer_list<PanelLine> lines) {
+    for (const PanelLine& line : lines) p.con.printAt(line.row, p.state.panelColumn + line.columnOffset, line.text);
+}
+
 void RefusalBox(Program& p, std::initializer_list<PanelLine> lines) {
     Console& c = p.con;
     c.speaker.cue("L15O0F");
     DrawPanel(p);
     c.setColour(LightRed);
-    for (const PanelLine& line : lines) c.printAt(line.row, p.state.panelColumn + line.columnOffset, line.text);
+    PrintPanelLines(p, lines);
     c.setColour(White);
     WaitAnyKey(p);
 }

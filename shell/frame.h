@@ -23,9 +23,11 @@ int CentredColumn(int base, int width, int length);
 
 void WaitAnyKey(Program& p);       // poll until a key arrives; the key is discarded
 bool AskYesNo(Program& p);         // S/N question: "S" true, "N" false, other keys "L15O0F"
+// A line of a panel dialog: its column as an offset from panelColumn, its row and its text.
+struct PanelLine { int columnOffset; int row; std::string_view text; };
+void PrintPanelLines(Program& p, std::initializer_list<PanelLine> lines);  // current colour
 // Refusal box: cue "L15O0F", panel, the lines (closing prompt included) in colour 12, back to
 // colour 7, wait for a key. The caller redraws its menu afterwards.
-struct PanelLine { int columnOffset; int row; std::string_view text; };
 void RefusalBox(Program& p, std::initializer_list<PanelLine> lines);
 
 }  // namespace tvx

@@ -129,46 +129,40 @@ void RefuseReportWithoutBox(Program& p) {
 // ---- sub-menus ----
 
 void DrawGraphsMenu(Program& p) {
-    Console& c = p.con;
-    const int col = p.state.panelColumn;
     DrawPanel(p);
-    c.speaker.tone(800, 4);
+    p.con.speaker.tone(800, 4);
     PrintDesignTitle(p, 8);
-    c.printAt(10, col + 4, " ** Gestione grafici (f) **");
-    c.printAt(13, col + 3, "1)....Funz. risposta  acustica");
-    c.printAt(15, col + 3, "2)....Funz. Imp. & Fase elett.");
-    c.printAt(17, col + 3, "3)....Funz. Pot. & Press.  max");
-    c.printAt(19, col + 3, "4)....1 , 2 , 3 in successione");
+    PrintPanelLines(p, {{4, 10, " ** Gestione grafici (f) **"},
+                        {3, 13, "1)....Funz. risposta  acustica"},
+                        {3, 15, "2)....Funz. Imp. & Fase elett."},
+                        {3, 17, "3)....Funz. Pot. & Press.  max"},
+                        {3, 19, "4)....1 , 2 , 3 in successione"}});
 }
 
 void DrawPrintsMenu(Program& p) {
-    Console& c = p.con;
-    const int col = p.state.panelColumn;
     DrawPanel(p);
-    c.speaker.tone(800, 4);
+    p.con.speaker.tone(800, 4);
     PrintDesignTitle(p, 7);
-    c.printAt(9, col + 7, "** Gestione  stampe **");
-    c.printAt(12, col + 3, "1)....Dati del trasd. corrente");
-    c.printAt(14, col + 3, "2)....Dati del box    corrente");
-    c.printAt(16, col + 3, "3)....Parametri di sistema (f)");
-    c.printAt(18, col + 3, "4)....1 , 2 , 3 in successione");
-    c.printAt(20, col + 3, "5)....Form Feed               ");
+    PrintPanelLines(p, {{7, 9, "** Gestione  stampe **"},
+                        {3, 12, "1)....Dati del trasd. corrente"},
+                        {3, 14, "2)....Dati del box    corrente"},
+                        {3, 16, "3)....Parametri di sistema (f)"},
+                        {3, 18, "4)....1 , 2 , 3 in successione"},
+                        {3, 20, "5)....Form Feed               "}});
 }
 
 // ---- leaving the program ----
 
 bool ConfirmQuit(Program& p) {
-    Console& c = p.con;
-    const int col = p.state.panelColumn;
     DrawTitlePage(p);
     DrawPanel(p);
-    c.setColour(LightRed);
-    c.printAt(9, col + 6, "************************");
-    c.printAt(10, col + 6, "* ABBANDONI TORVALEX ? *");
-    c.printAt(11, col + 6, "*                      *");
-    c.printAt(12, col + 6, "*         (S/N)        *");
-    c.printAt(13, col + 6, "************************");
-    c.setColour(White);
+    p.con.setColour(LightRed);
+    PrintPanelLines(p, {{6, 9, "************************"},
+                        {6, 10, "* ABBANDONI TORVALEX ? *"},
+                        {6, 11, "*                      *"},
+                        {6, 12, "*         (S/N)        *"},
+                        {6, 13, "************************"}});
+    p.con.setColour(White);
     return AskYesNo(p);
 }
 
