@@ -9,7 +9,7 @@
 #include "platform/checked_math.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

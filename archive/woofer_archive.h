@@ -6,7 +6,7 @@
 
 #include "archive/woofer_record.h"
 #include "platform/files.h"
-#include "shell/program.h"
+#include "shell/core/program.h"
 
 namespace tvx {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "transducer/transducer_params.h"
+#include "transducer/records/transducer_params.h"
 
 namespace tvx {
 

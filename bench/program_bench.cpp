@@ -10,7 +10,7 @@
 
 #include "platform/hosts/headless_host.h"
 #include "printing/printing.h"
-#include "shell/program.h"
+#include "shell/core/program.h"
 #include "shell/shell.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // small fraction of a frame.
 #include <benchmark/benchmark.h>
 
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/program.h"
+#include "shell/core/program.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
 

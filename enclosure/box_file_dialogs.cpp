@@ -7,7 +7,7 @@
 #include "enclosure/enclosure.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace tvx {
 

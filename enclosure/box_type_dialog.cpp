@@ -1,7 +1,7 @@
 // The box type dialog and the dispatcher to the design of the chosen type.
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace tvx {
 

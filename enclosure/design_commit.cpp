@@ -5,7 +5,7 @@
 #include "enclosure/enclosure.h"
 #include "enclosure/symmetric_load_relations.h"
 #include "platform/checked_math.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "simulation/simulation.h"
 
 namespace tvx {

@@ -1,7 +1,7 @@
 // What the three design dialogs share: the menu loop, the panel title and the notice.
 #include "enclosure/design_procedures.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace tvx {
 

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "shell/frame.h"
-#include "shell/program.h"
+#include "shell/core/frame.h"
+#include "shell/core/program.h"
 
 namespace tvx {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Box design: the type dialog, the three design procedures, the commit step, vents, box files.
-#include "shell/program.h"
+#include "shell/core/program.h"
 
 namespace tvx {
 

@@ -4,7 +4,7 @@
 
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace tvx {
 

@@ -7,7 +7,7 @@
 #include "enclosure/symmetric_load_relations.h"
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace tvx {
 

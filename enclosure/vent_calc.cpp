@@ -5,7 +5,7 @@
 #include "enclosure/numeric_entry.h"
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace tvx {
 

@@ -5,7 +5,7 @@
 
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace tvx {
 

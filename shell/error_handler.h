@@ -1,8 +1,8 @@
 #pragma once
 // The program's one error handler: shows the message of a numbered error in the panel, waits
 // for a key and says at which resume point the program goes on.
-#include "shell/program.h"
-#include "shell/resume.h"
+#include "shell/core/program.h"
+#include "shell/core/resume.h"
 
 namespace tvx {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The reinitialisation point: the resets of every new pass of the intro loop, the intro screen
 // and the three ways of bringing data into memory.
-#include "shell/program.h"
-#include "shell/resume.h"
+#include "shell/core/program.h"
+#include "shell/core/resume.h"
 
 namespace tvx {
 

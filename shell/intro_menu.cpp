@@ -20,7 +20,7 @@ Resume FromArchive(Program& p) {
 }
 
 Resume FromManualEntry(Program& p) {
-    const std::string result = ManualEntry(p);
+    const std::string result = ManualEntry(p, StoreRecord);
     if (result == "Q") {
         QuitProgram(p);
         return Resume::Quit;

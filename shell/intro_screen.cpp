@@ -3,7 +3,7 @@
 
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "shell/intro.h"
 
 namespace tvx {

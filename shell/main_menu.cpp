@@ -5,7 +5,7 @@
 #include "enclosure/enclosure.h"
 #include "platform/text.h"
 #include "printing/printing.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "shell/main_menu.h"
 #include "simulation/simulation.h"
 #include "transducer/transducer.h"
@@ -123,7 +123,10 @@ After OpenProgramInfo(Program& p) {
 }
 
 After ConfigurePushPull(Program& p) {
-    PushPullDialog(p);
+    if (PushPullDialog(p) && (p.box.BoxKind > 0 || !p.state.boxTypeText.empty())) {
+        p.state.keepBox = 1;  // a silent recomputation of the box in memory
+        ChooseBoxType(p, 1, 1);
+    }
     return After::Redraw;
 }
 

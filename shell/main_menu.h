@@ -2,8 +2,8 @@
 // The main menu (the main-menu point), its sub-menus, refusals and the quit path.
 #include <string>
 
-#include "shell/program.h"
-#include "shell/resume.h"
+#include "shell/core/program.h"
+#include "shell/core/resume.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 // the user presses any other key. Called by the graphs sub-menu of the main menu.
 #include "platform/text.h"
 #include "printing/printing.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "simulation/response_graph.h"
 #include "simulation/simulation.h"
 

@@ -2,7 +2,7 @@
 // Response model and graphs.
 #include <string>
 
-#include "shell/program.h"
+#include "shell/core/program.h"
 
 namespace tvx {
 

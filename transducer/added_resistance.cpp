@@ -2,7 +2,7 @@
 // or as a change ("+x", "-x") of the present one. The caller applies the value it returns.
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

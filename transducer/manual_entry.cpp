@@ -3,7 +3,6 @@
 #include <exception>
 #include <optional>
 
-#include "archive/archive.h"
 #include "transducer/manual_entry_form.h"
 #include "transducer/transducer.h"
 
@@ -65,7 +64,7 @@ int StoreTypedWoofer(Entry& e)
             if (std::uncaught_exceptions() > pending) w.Name.clear(), w.Maker.clear();
         }
     } guard{e.w};
-    return StoreRecord(e.p);
+    return e.store(e.p);
 }
 
 enum class EndChoice { Process, Correct, NewWoofer, Done };
@@ -103,12 +102,12 @@ EndChoice EndMenu(Entry& e, std::string& result)
 }
 }  // namespace
 
-std::string ManualEntry(Program& p)
+std::string ManualEntry(Program& p, StoreRoutine store)
 {
     const float tolerance = AskTolerance(p);
     if (static_cast<int>(tolerance) == 99) return "R";
 
-    Entry e{p, p.con, p.woofer, tolerance};
+    Entry e{p, p.con, p.woofer, tolerance, store};
     try {
         for (;;) {
             e.correction = false;

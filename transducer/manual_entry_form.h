@@ -9,8 +9,8 @@
 
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "shell/frame.h"
-#include "shell/program.h"
+#include "shell/core/frame.h"
+#include "shell/core/program.h"
 #include "transducer/transducer.h"
 
 namespace tvx::entry {
@@ -54,6 +54,7 @@ struct Entry {
     Console& con;
     TransducerParams& w;
     float tolerance;
+    StoreRoutine store;
     float De = 0;
     float BxL = 0;
     bool correction = false;

@@ -2,8 +2,7 @@
 // woofer's parameters, option 5 puts the single woofer's values back.
 #include <string_view>
 
-#include "enclosure/enclosure.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {
@@ -75,19 +74,19 @@ const Configuration* ConfigurationOfKey(const std::string& key)
 }
 }  // namespace
 
-void PushPullDialog(Program& p)
+bool PushPullDialog(Program& p)
 {
     Console& con = p.con;
     std::string& label = p.state.pushPullLabel;
     DrawDialog(p);
 
     const std::string key = con.waitKey();
-    if (key == "\r") return;
+    if (key == "\r") return false;
     const Configuration* chosen = ConfigurationOfKey(key);
     if (chosen) {
         if (ConfigurationInForce(label)) {  // configurations do not combine
             con.speaker.cue("L15O0F");
-            return;
+            return false;
         }
         // A pair is always computed bare; a resistance can be added afterwards.
         SaveOriginals(p);
@@ -98,21 +97,18 @@ void PushPullDialog(Program& p)
     } else if (key == "5") {
         if (!ConfigurationInForce(label)) {
             con.speaker.cue("L15O0F");
-            return;
+            return false;
         }
         RestoreOriginals(p);
         p.woofer.Qe = p.derived.Qe0;
         label.clear();
     } else {
         con.speaker.cue("L15O0F");
-        return;
+        return false;
     }
 
     TransducerSummary(p, 1, label);
-    if (p.box.BoxKind > 0 || !p.state.boxTypeText.empty()) {
-        p.state.keepBox = 1;  // a silent recomputation of the box in memory
-        ChooseBoxType(p, 1, 1);
-    }
+    return true;
 }
 
 // The woofer was just read from the archive for a loaded box: it holds the single woofer's

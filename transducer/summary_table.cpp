@@ -2,7 +2,7 @@
 // and, unless the caller wants a silent update, the full-screen table of the woofer.
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

@@ -1,5 +1,5 @@
 // The strictness of the manual entry's cross-checks, chosen at the start of every entry.
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

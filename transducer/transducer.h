@@ -2,7 +2,7 @@
 // Operations on the current woofer.
 #include <string>
 
-#include "shell/program.h"
+#include "shell/core/program.h"
 
 namespace tvx {
 
@@ -13,11 +13,15 @@ float EquivalentVolume(const ProgramState& s, float fs, float sd, float mass);
 // mode 0: recompute and show the summary table; mode 1: recompute only. `label` is the
 // push-pull label shown after the name (or "").
 void TransducerSummary(Program& p, int mode, const std::string& label);
-// Manual entry; returns "Q" (leave the program), "R" (back to the intro menu) or "" / "E".
-std::string ManualEntry(Program& p);
+// Stores the woofer in memory in the archive: 0 stored, 1 cancelled by the user.
+using StoreRoutine = int (*)(Program& p);
+// Manual entry, storing through `store`; returns "Q" (leave the program), "R" (back to the
+// intro menu) or "" / "E".
+std::string ManualEntry(Program& p, StoreRoutine store);
 float AskTolerance(Program& p);             // 0.05, 0.1, 0.2, 0 or 99 (cancel)
 float AskAddedResistance(Program& p);       // the new value; never changes Ragg itself
-void PushPullDialog(Program& p);            // main-menu key P
+// Main-menu key P; true when a configuration was applied or undone (the woofer changed).
+bool PushPullDialog(Program& p);
 void ApplyLoadedPushPull(Program& p);       // re-apply the label read from a box file
 
 }  // namespace tvx

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program.h"
+#include "shell/core/program.h"
 
 namespace tvx {
 

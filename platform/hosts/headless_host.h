@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program.h"
+#include "shell/core/program.h"
 
 namespace tvx {
 

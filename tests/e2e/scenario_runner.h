@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "shell/core/program.h"
 
 namespace tvx::e2e {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "design_fixture.h"
-#include "shell/frame.h"
+#include "shell/core/frame.h"
 
 namespace tvx {
 namespace {

@@ -1,12 +1,15 @@
 // The main-menu loop: checks before commands, sub-menus and the ways out of the menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/main_menu.h"
 #include "tests/testing/screen.h"
+#include "tests/transducer/woofer_fixture.h"
+#include "transducer/transducer.h"
 
 namespace tvx {
 namespace {
@@ -156,6 +159,20 @@ TEST(GraphsMenu, OtherKeysDrawNothing) {
     RunUntilKeysEnd(p, "7x");
     EXPECT_EQ(CueCount(p, "tone 800 4"), 1);
     EXPECT_EQ(CueCount(p, "tone 1000 2"), 2) << "back to the menu";
+}
+
+TEST(MainMenuLoop, PushPullReevaluatesADesignedBoxAtOnce) {
+    Program p;
+    LoadWorkedExample(p);
+    p.woofer.Vas = 0.04f, p.woofer.Mms = 0.02f;
+    TransducerSummary(p, 1, "");
+    p.box.BoxKind = ClosedBox;
+    p.state.boxTypeText = "BOX CHIUSO";
+    p.box.Vb = 0.05f;
+    RunUntilKeysEnd(p, "P3");
+    EXPECT_EQ(p.state.pushPullLabel, " (PUSH P. SEPAR. SERIE)");
+    // Qtc = Qt sqrt(Vas / Vb + 1) for the pair.
+    EXPECT_NEAR(p.box.Qtc, p.woofer.Qt * std::sqrt(p.woofer.Vas / 0.05f + 1), 1e-5);
 }
 
 TEST(MainMenuLoop, NumberedErrorsOfACommandLeaveTheMenu) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/text.h"
-#include "shell/program.h"
+#include "shell/core/program.h"
 
 namespace tvx::testing {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "archive/archive.h"
 #include "platform/numbered_error.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
@@ -47,7 +48,7 @@ struct EntryRun {
         p.woofer.Notes = "old note";
         p.con.files.makeDirs("\\HFX\\Woofers");
         p.con.queueKeys(keys);
-        result = ManualEntry(p);
+        result = ManualEntry(p, StoreRecord);
     }
 };
 
@@ -263,7 +264,7 @@ TEST(ManualEntry, AbandonAndCancel)
 
     Program p;
     p.con.queueKeys("{ENTER}");
-    EXPECT_EQ(ManualEntry(p), "R");
+    EXPECT_EQ(ManualEntry(p, StoreRecord), "R");
     EXPECT_TRUE(p.con.speaker.log.size() < 3);  // no question was asked
 }
 
@@ -271,7 +272,7 @@ TEST(ManualEntry, CorrectionShowsValuesInRedAndKeepsThemOnEmptyAnswers)
 {
     Program p;
     p.con.queueKeys(Script(GoodAnswers(), "1", "SC"));
-    EXPECT_THROW(ManualEntry(p), KeysExhausted);
+    EXPECT_THROW(ManualEntry(p, StoreRecord), KeysExhausted);
     EXPECT_EQ(p.con.page.cell(5, 4).colour, 12);  // Fs, being asked
     EXPECT_EQ(p.con.speaker.log.back(), "O4L30AC");
     EXPECT_NE(std::find(p.con.speaker.log.begin(), p.con.speaker.log.end(), "tone 1200 3"),
@@ -327,7 +328,7 @@ TEST(ManualEntry, CorrectionAsksEveryQuestionInOrderWithItsValueInRed)
         Program p;
         p.con.files.makeDirs("\\HFX\\Woofers");
         p.con.queueKeys(Script(GoodAnswers(), "1", "SC") + std::string(answered, '\n'));
-        EXPECT_THROW(ManualEntry(p), KeysExhausted);
+        EXPECT_THROW(ManualEntry(p, StoreRecord), KeysExhausted);
         EXPECT_EQ(TextAt(p, 26, q.column, static_cast<int>(TextLength(q.prompt))), q.prompt) << answered;
         EXPECT_EQ(FirstRedCell(p), std::make_pair(q.row, q.col)) << q.prompt;
         ++answered;
@@ -335,7 +336,7 @@ TEST(ManualEntry, CorrectionAsksEveryQuestionInOrderWithItsValueInRed)
     // The first pass shows nothing in red.
     Program p;
     p.con.queueKeys(Script(GoodAnswers(), "1", ""));
-    EXPECT_THROW(ManualEntry(p), KeysExhausted);
+    EXPECT_THROW(ManualEntry(p, StoreRecord), KeysExhausted);
     EXPECT_EQ(FirstRedCell(p), std::make_pair(0, 0));
 }
 
@@ -372,7 +373,7 @@ TEST(ManualEntry, EndMenuAfterStoring)
     Program p;
     p.con.files.makeDirs("\\HFX\\Woofers");
     p.con.queueKeys(Script(GoodAnswers(), "1", "SM{ENTER}MCS") + Script(GoodAnswers(), "", "NE"));
-    EXPECT_EQ(ManualEntry(p), "");
+    EXPECT_EQ(ManualEntry(p, StoreRecord), "");
     EXPECT_TRUE(p.con.keys.empty());
 }
 
@@ -383,7 +384,7 @@ TEST(ManualEntry, StoreFailingWithAFileErrorLeavesNoWooferInMemory)
     Program p;
     p.con.queueKeys(Script(GoodAnswers(), "1", "SMC"));
     try {
-        ManualEntry(p);
+        ManualEntry(p, StoreRecord);
         FAIL();
     } catch (const NumberedError& e) {
         EXPECT_EQ(e.number, err::PathNotFound);

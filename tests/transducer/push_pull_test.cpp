@@ -158,17 +158,5 @@ TEST(ApplyLoadedPushPull, ScalesByTheLabelAndKeepsTheResistance)
     }
 }
 
-TEST(PushPull, DesignedBoxIsReevaluatedAtOnce)
-{
-    Program p = SingleWoofer();
-    p.box.BoxKind = ClosedBox;
-    p.state.boxTypeText = "BOX CHIUSO";
-    p.box.Vb = 0.05f;
-    Dialog(p, "3");
-    EXPECT_NE(p.con.page.gridText().find("Caricato da archivio BOX"), std::string::npos);
-    // Qtc = Qt sqrt(Vas / Vb + 1) for the pair.
-    EXPECT_NEAR(p.box.Qtc, p.woofer.Qt * std::sqrt(p.woofer.Vas / 0.05f + 1), 1e-5);
-}
-
 }  // namespace
 }  // namespace tvx
