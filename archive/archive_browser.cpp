@@ -7,6 +7,8 @@
 #include "archive/archive_printout.h"
 #include "archive/woofer_archive.h"
 #include "platform/checked_math.h"
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
@@ -37,7 +39,7 @@ public:
                 continue;
             }
             if (kind != "F" && kind != "W" && kind != "R") {
-                con_.speaker.cue("L15O0F");
+                con_.speaker.cue(cue::Refused);
                 continue;
             }
             SearchEnd end = SearchEnd::AskNameAgain;
@@ -79,16 +81,16 @@ private:
         DrawPageFrame(p_);
         con_.printAt(5, versionColumn, std::string(versionText) + p_.state.version);
         con_.printAt(8, 20, Title);
-        con_.box(7, 205, 632, 318, 3);
+        con_.box(7, 205, 632, 318, colour::Cyan);
     }
 
     void drawMenu()
     {
         drawFrameAndTitle(28, "T O R V A L E X   vers. ");
-        con_.setColour(3);
+        con_.setColour(colour::Cyan);
         con_.printAt(15, 3, "RICERCA >");
         con_.printAt(19, 3, "UTILITY >");
-        con_.setColour(7);
+        con_.setColour(colour::White);
         con_.printAt(15, 12, "  F...Per FABBRICANTE   W...Per nome Woofer   R...Per numero RECORD");
         con_.printAt(19, 12, "  P...Per STAMPA CATALOGO                     Q...Per   ABBANDONARE");
     }
@@ -98,7 +100,7 @@ private:
     {
         kind_ = kind;
         makerKey_.clear(), nameKey_.clear(), recordKey_ = 0;
-        con_.speaker.cue("O4L30CA");
+        con_.speaker.cue(cue::DialogOpens);
         clearRows({15, 17, 19});
         con_.locate(17, 3);
         bool usable = false;
@@ -115,7 +117,7 @@ private:
             usable = n > 0 && n <= static_cast<float>(archive_.recordCount());
             if (usable) recordKey_ = static_cast<long>(n);
         }
-        if (!usable) con_.speaker.cue("L15O0F");
+        if (!usable) con_.speaker.cue(cue::Refused);
         return usable;
     }
 
@@ -165,13 +167,13 @@ private:
     std::optional<SearchEnd> ranOffAnEnd()
     {
         if (quickAccess()) return SearchEnd::NotFound;
-        con_.speaker.cue("L15O0F");
+        con_.speaker.cue(cue::Refused);
         clearRows({15, 17, 19, 23});
         con_.locate(17, 3);
         if (kind_ == "F") {
-            con_.setColour(3);
+            con_.setColour(colour::Cyan);
             con_.print("DATI RELATIVI AL PRODUTTORE ESAURITI O MANCANTI ! [ Un tasto per proseguire ]");
-            con_.setColour(7);
+            con_.setColour(colour::White);
             WaitAnyKey(p_);
             if (!found_) return SearchEnd::ToMenu;
         } else if (kind_ == "R") {
@@ -202,11 +204,11 @@ private:
     void showRecord(bool deleted)
     {
         const TransducerParams& w = p_.woofer;
-        con_.speaker.cue("O4L30AC");
+        con_.speaker.cue(cue::ChoiceDialogOpens);
         found_ = true;
         clearRows({15, 17, 19});
         if (deleted) {
-            con_.speaker.cue("O4L30DC");
+            con_.speaker.cue(cue::ArchiveDialog);
             con_.printAt(17, 22, "IL RECORD" + IntegerText(cur_) + "E' STATO CANCELLATO !!!");
             return;
         }
@@ -231,12 +233,12 @@ private:
     // True when the user confirmed the deletion.
     bool confirmDeletion()
     {
-        con_.speaker.cue("O4L30DC");
+        con_.speaker.cue(cue::ArchiveDialog);
         clearRows({22, 24});
-        con_.setColour(12);
+        con_.setColour(colour::LightRed);
         con_.printAt(22, 15, "ATTENZIONE !!   ....i dati del woofer vanno perduti");
         con_.printAt(24, 10, "di nuovo [ C ] per Conferma, un qualunque tasto per desistere");
-        con_.setColour(7);
+        con_.setColour(colour::White);
         const bool confirmed = UpperCase(con_.waitKey()) == "C";
         if (!confirmed) con_.speaker.tone(200, 2);
         clearRows({22, 24});
@@ -258,7 +260,7 @@ private:
             const std::string key = UpperCase(con_.waitKey());
             const bool needsRecordInUse = key == "E" || key == "C" || key == "P" || key == "D";
             if (needsRecordInUse && deleted) {
-                con_.speaker.cue("L15O0F");
+                con_.speaker.cue(cue::Refused);
                 continue;
             }
             if (key == "A") {
@@ -292,7 +294,7 @@ private:
                 dir_ = 0;  // the same record is read and shown again
                 return ShowEnd::Step;
             }
-            con_.speaker.cue("L15O0F");
+            con_.speaker.cue(cue::Refused);
         }
     }
 };

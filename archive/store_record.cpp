@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "archive/woofer_archive.h"
 #include "platform/checked_math.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 
 namespace tvx {
@@ -15,7 +16,7 @@ int StoreRecord(Program& p)
     const std::string image = EncodeWooferRecord(p.woofer);
 
     for (;;) {
-        con.speaker.cue("O4L30CA");
+        con.speaker.cue(cue::DialogOpens);
         con.printAt(26, 2, Spaces(78));
         con.printAt(26, 4, "SOSTITUZ./EDITING RECORD...[S]      MEMORIZZAZIONE IN CODA AL FILE...[C] ");
         con.printAt(22, 2, Spaces(78));
@@ -23,19 +24,19 @@ int StoreRecord(Program& p)
 
         const std::string key = UpperCase(con.waitKey());
         if (key == "S") {
-            con.speaker.cue("O4L30CA");
+            con.speaker.cue(cue::DialogOpens);
             con.printAt(26, 2, Spaces(78));
             con.printAt(26, 14, "DIGITA IL NUMERO ESATTO DEL RECORD  (Max" + IntegerText(count) + ")  ");
             const float n = RoundEven(Val(con.lineInputQuestion(true)));
             if (n < 1 || n > static_cast<float>(count)) {
-                con.speaker.cue("L15O0F");
+                con.speaker.cue(cue::Refused);
                 continue;
             }
             archive.write(static_cast<long>(n), image);
         } else if (key == "C") {
             archive.write(count + 1, image);
         } else {
-            con.speaker.cue("L15O0F");
+            con.speaker.cue(cue::Refused);
             return 1;
         }
         archive.close();

@@ -4,6 +4,8 @@
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
 #include "enclosure/reflex_alignments.h"
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 
@@ -13,10 +15,10 @@ namespace {
 
 void DrawAlignmentTable(Program& p) {
     const TransducerParams& w = p.woofer;
-    p.con.setColour(3);
+    p.con.setColour(colour::Cyan);
     p.con.printAt(6, 3, "  Qt  Vas/Vb  Fb/Fs  ALLIN. N.   Fb     Vb     CN  ");
     p.con.printAt(7, 3, "--------------------------------------------------");
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     for (int n = 1; n <= 9; ++n) {
         const Alignment& al = ReflexAlignments[n - 1];
         const AdaptedAlignment a = AdaptAlignment(al.Qt0, al.alpha0, al.h0, 1.1f, w.Qt, w.Fs, w.Vas);
@@ -29,35 +31,35 @@ void DrawAlignmentTable(Program& p) {
                                     {al.Qt0, a.alpha, a.h, float(n), a.Fb, a.Vb, a.CN}));
         } else {
             p.box.AlignmentTable[n - 1] = {};
-            p.con.setColour(12);
+            p.con.setColour(colour::LightRed);
             p.con.printAt(row, 3,
                           UsingMask(".###  ##.##   #.##          #     Non ottenibile",
                                     {al.Qt0, a.alpha, a.h, float(n)}));
-            p.con.setColour(7);
+            p.con.setColour(colour::White);
         }
-        p.con.setColour(3);
+        p.con.setColour(colour::Cyan);
         p.con.printAt(row, 25, al.family);
-        p.con.setColour(7);
+        p.con.setColour(colour::White);
     }
 }
 
 void DrawReflexMenu(Program& p) {
     const bool b6 = p.box.B6On == 1;
-    p.con.setColour(3);
+    p.con.setColour(colour::Cyan);
     p.con.printAt(6, 58, p.woofer.Name);
     p.con.printAt(7, 58, "in BOX REFLEX :");
     p.con.printAt(10, 58, "A)");
     p.con.printAt(13, 58, "B)");
     p.con.printAt(16, 58, b6 ? "E)" : "C)");
     p.con.printAt(19, 56, "1:9)");
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     p.con.printAt(10, 60, "..In accordo libero");
     p.con.printAt(13, 60, "..Massimam.  piatto");
     p.con.printAt(14, 62, "s. Margolis/Small");
     if (b6) {
-        p.con.setColour(12);
+        p.con.setColour(colour::LightRed);
         p.con.printAt(16, 60, "..Esc. filtro el.B6");
-        p.con.setColour(7);
+        p.con.setColour(colour::White);
     } else {
         p.con.printAt(16, 60, "..allineam. B6 N.15");
     }
@@ -68,17 +70,17 @@ void DrawReflexMenu(Program& p) {
 void ShowB6Refusal(Program& p) {
     const int c = p.state.panelColumn;
     DrawPanel(p);
-    p.con.setColour(3);
+    p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, 8, p.woofer.Name + " in BOX REFLEX");
-    p.con.setColour(12);
+    p.con.setColour(colour::LightRed);
     p.con.printAt(11, c + 4, "Allineam. B6  non ottenibile");
     p.con.printAt(13, c + 5, "per superamento del limite");
     p.con.printAt(15, c + 5, "di scarto cedevolezza (CN)");
     p.con.printAt(19, c + 3, "premi un tasto  per proseguire");
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     p.box.B6On = 0;
     p.box.Faux = 0;
-    p.con.speaker.cue("L15O0F");
+    p.con.speaker.cue(cue::Refused);
 }
 
 // Vb, Fb and Qb typed by the user; the B6 filter stays as it is.
@@ -86,10 +88,10 @@ DesignOutcome FreeTuning(Program& p) {
     const int c = p.state.panelColumn;
     DrawTitlePage(p);
     DrawPanel(p);
-    p.con.setColour(3);
+    p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, 8, p.woofer.Name + " in : BOX REFLEX");
     p.con.printAt(10, c + 11, "ACCORDO LIBERO");
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     if (!EnterPositiveValue(p, {13, c + 9, "Vb (m^3)  = ", c + 21, "#.#### "}, p.box.Vb))
         return DesignOutcome::Restart;
     p.con.speaker.tone(800, 4);
@@ -150,7 +152,7 @@ DesignOutcome ReadReflexChoice(Program& p) {
                 return DesignOutcome::Commit;
             }
         }
-        p.con.speaker.cue("L15O0F");
+        p.con.speaker.cue(cue::Refused);
         if (key == "\r") return DesignOutcome::Cancel;
     }
 }

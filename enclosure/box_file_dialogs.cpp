@@ -5,6 +5,7 @@
 #include "enclosure/box_file_format.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
+#include "platform/cues.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
@@ -12,8 +13,6 @@
 namespace tvx {
 
 namespace {
-
-constexpr std::string_view RefusalCue = "L15O0F";
 
 BoxFileContents ContentsOfCurrentBox(const Program& p) {
     // The B6 marker goes into the file only: the push-pull label in memory stays what the
@@ -42,7 +41,7 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         p.state.pushPullLabel = header.label;
         if (header.b6) p.box.B6On = 1;
     }
-    p.box.BoxKind = c.boxKind;
+    p.box.BoxKind = static_cast<BoxKindCode>(c.boxKind);  // the reader takes kinds 1 to 3 only
     switch (c.boxKind) {
         case BassReflex:
             p.box.Fb = c.Fb;
@@ -80,10 +79,10 @@ void StoreBox(Program& p) {
         con.locate(15, c + 12);
         const std::string name = con.lineInput("");
         if (name.empty()) {
-            con.speaker.cue(RefusalCue);
+            con.speaker.cue(cue::Refused);
             return;
         }
-        con.speaker.cue("O4L30CA");
+        con.speaker.cue(cue::DialogOpens);
         con.printAt(19, c + 1, Spaces(34));
         con.printAt(19, c + 9, "SEI SICURO ? (S/N)");
         const std::string key = UpperCase(con.waitKey());
@@ -93,7 +92,7 @@ void StoreBox(Program& p) {
             WriteTextFile(con.files, name, ComposeBoxFile(ContentsOfCurrentBox(p)));
             return;
         }
-        con.speaker.cue(RefusalCue);
+        con.speaker.cue(cue::Refused);
         con.printAt(15, c + 1, Spaces(34));
     }
 }
@@ -104,7 +103,7 @@ void LoadBox(Program& p) {
     std::string name;
     for (;;) {
         DrawPanel(p);
-        con.speaker.cue("O4L30AC");
+        con.speaker.cue(cue::ChoiceDialogOpens);
         con.printAt(8, c + 4, "INSERISCI NOME ED ESTENSIONE");
         con.printAt(10, c + 7, "DEL BOX DA ANALIZZARE :");
         con.printAt(19, c + 6, "..... INVIO per annullare");
@@ -116,12 +115,12 @@ void LoadBox(Program& p) {
             return;
         }
         con.printAt(19, c + 2, Spaces(32));
-        con.speaker.cue("O4L40CF");
+        con.speaker.cue(cue::BoxDialogOpens);
         con.printAt(19, c + 8, "SEI SICURO ?   (s/n)");
         con.zone();
         const std::string key = UpperCase(con.waitKey());
         if (key == "S") break;
-        if (key != "N") con.speaker.cue(RefusalCue);
+        if (key != "N") con.speaker.cue(cue::Refused);
     }
     if (LeavesBoxDirectory(name)) RaiseError(err::BadFileName);
     con.files.changeDir(BoxFileDirectory);

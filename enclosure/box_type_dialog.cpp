@@ -1,6 +1,7 @@
 // The box type dialog and the dispatcher to the design of the chosen type.
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
+#include "platform/cues.h"
 #include "shell/core/frame.h"
 
 namespace tvx {
@@ -23,17 +24,17 @@ bool AskBoxType(Program& p) {
         p.con.printAt(13, c + 6, "2).... BOX CHIUSO");
         p.con.printAt(15, c + 6, "3).... CARICO SIMMETRICO");
         p.con.printAt(19, c + 6, "...INVIO per annullare");
-        p.con.speaker.cue("O4L40CF");
+        p.con.speaker.cue(cue::BoxDialogOpens);
         const int n = DigitOf(p.con.waitKey());
         if (n == 0 || n == p.box.BoxKind) {
-            p.con.speaker.cue("L15O0F");
+            p.con.speaker.cue(cue::Refused);
             return false;
         }
         if (n <= 3) {
-            p.box.BoxKind = static_cast<int16_t>(n);
+            p.box.BoxKind = static_cast<BoxKindCode>(n);
             return true;
         }
-        p.con.speaker.cue("L15O0F");
+        p.con.speaker.cue(cue::Refused);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
 #include "platform/checked_math.h"
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 
@@ -20,9 +22,9 @@ float VolumeOfQtc(float Qt, float Vas, float Qtc) {
 void DrawClosedBoxMenu(Program& p) {
     const int c = p.state.panelColumn;
     DrawPanel(p);
-    p.con.setColour(3);
+    p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, 8, p.woofer.Name + " in : BOX CHIUSO");
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     p.con.printAt(10, c + 5, "Elaborazione a partire  da :");
     p.con.printAt(13, c + 7, "1) Vb           2) Qtc");
     p.con.printAt(20, c + 7, "...INVIO per annullare");
@@ -32,13 +34,13 @@ void DrawClosedBoxMenu(Program& p) {
 void ShowIllegalQtc(Program& p) {
     const int c = p.state.panelColumn;
     DrawPanel(p);
-    p.con.speaker.cue("L15O0F");
-    p.con.setColour(12);
+    p.con.speaker.cue(cue::Refused);
+    p.con.setColour(colour::LightRed);
     p.con.printAt(10, c + 4, "ATTENZIONE  Qtc ILLEGALE !!!");
     p.con.printAt(13, c + 4, "(non è ammissibile Qtc < Qt)");
     p.con.printAt(19, c + 3, "premi un tasto  per proseguire");
     WaitAnyKey(p);
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
 }
 
 DesignOutcome ByVolume(Program& p) {
@@ -80,7 +82,7 @@ DesignOutcome ReadClosedBoxChoice(Program& p) {
         const std::string key = UpperCase(p.con.waitKey());
         if (key == "1") return ByVolume(p);
         if (key == "2") return ByQ(p);
-        p.con.speaker.cue("L15O0F");
+        p.con.speaker.cue(cue::Refused);
         if (key == "\r") return DesignOutcome::Cancel;
     }
 }

@@ -18,17 +18,17 @@ void RecordBoxType(Program& p) {
     BoxDesign& b = p.box;
     switch (b.BoxKind) {
     case BassReflex:
-        p.state.boxTypeText = "BOX REFLEX";
+        p.state.boxTypeText = box_type_text::Reflex;
         b.Vb1 = b.Vb;
         b.Fc = b.Fb;
         b.Vab2 = 0;
         break;
     case ClosedBox:
-        p.state.boxTypeText = "BOX CHIUSO";
+        p.state.boxTypeText = box_type_text::Closed;
         b.Vab2 = b.Vb;
         b.Vb1 = 0;
         break;
-    case SymmetricLoad: p.state.boxTypeText = "C. SIMMETRICO"; break;
+    case SymmetricLoad: p.state.boxTypeText = box_type_text::Symmetric; break;
     default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include "enclosure/enclosure.h"
 #include "enclosure/symmetric_load_relations.h"
 #include "platform/checked_math.h"
+#include "platform/colours.h"
 #include "shell/core/frame.h"
 #include "simulation/simulation.h"
 
@@ -19,11 +20,11 @@ void ShowNoChange(Program& p) {
 
 void Evaluate(Program& p) {
     ShowBusyBox(p);
-    p.con.setColour(12);
+    p.con.setColour(colour::LightRed);
     p.con.printAt(6, p.state.panelColumn + 6, "Running : .");
     if (p.box.BoxKind == SymmetricLoad) ComputePassBand(p.box, p.state.ln10);
     ResponseSweep(p);
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
 }
 
 }  // namespace

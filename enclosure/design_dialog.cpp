@@ -1,5 +1,7 @@
 // What the three design dialogs share: the menu loop, the panel title and the notice.
 #include "enclosure/design_procedures.h"
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 
@@ -19,16 +21,16 @@ void PrintPanelTitle(Program& p, int row, std::string_view title) {
 }
 
 void ShowDesignNotice(Program& p, int titleRow, std::string_view title, std::initializer_list<PanelLine> lines) {
-    p.con.speaker.cue("L15O0F");
+    p.con.speaker.cue(cue::Refused);
     DrawPanel(p);
-    p.con.setColour(3);
+    p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, titleRow, title);
-    p.con.setColour(12);
+    p.con.setColour(colour::LightRed);
     PrintPanelLines(p, lines);
     PrintPanelLines(p, {{2, 18, "[   UN  TASTO PER PROSEGUIRE   ]"}});
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     WaitAnyKey(p);
-    p.con.speaker.cue("O4L40CF");
+    p.con.speaker.cue(cue::BoxDialogOpens);
 }
 
 }  // namespace tvx

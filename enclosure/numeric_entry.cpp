@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/checked_math.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 
@@ -21,7 +22,7 @@ float ReadEntryCandidate(Program& p, const EntryPrompt& prompt, float current) {
 
 bool KeepOrAbandon(Program& p, float field) {
     if (field != 0) return true;
-    p.con.speaker.cue("L15O0F");
+    p.con.speaker.cue(cue::Refused);
     return false;
 }
 

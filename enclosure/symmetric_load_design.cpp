@@ -6,6 +6,8 @@
 #include "enclosure/numeric_entry.h"
 #include "enclosure/symmetric_load_relations.h"
 #include "platform/checked_math.h"
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 
@@ -39,9 +41,9 @@ void DrawSymmetricMenu(Program& p) {
     const int c = p.state.panelColumn;
     DrawTitlePage(p);
     DrawPanel(p);
-    p.con.setColour(3);
+    p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, 6, Title(p));
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     p.con.printAt(8, c + 4, "Elaborazione a partire da :");
     p.con.printAt(10, c + 4, "1)....Vab2  e Alfat");
     p.con.printAt(12, c + 4, "2)....Vab2  e Vb1");
@@ -154,7 +156,7 @@ DesignOutcome ReadSymmetricChoice(Program& p) {
     for (;;) {
         const std::string key = p.con.waitKey();
         if (key.size() == 1 && key[0] >= '1' && key[0] <= '5') return RunWay(p, key[0] - '0');
-        p.con.speaker.cue("L15O0F");
+        p.con.speaker.cue(cue::Refused);
         if (key == "\r") return DesignOutcome::Cancel;
     }
 }

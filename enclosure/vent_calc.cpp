@@ -4,6 +4,8 @@
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
 #include "platform/checked_math.h"
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 
@@ -32,7 +34,7 @@ int AskDuctCount(Program& p) {
         p.con.locate(10, QuestionColumn);
         const int n = CInt(Val(p.con.lineInput(DuctCountQuestion)));
         if (n >= 0) return n == 0 ? 1 : n;
-        p.con.speaker.cue("L15O0F");
+        p.con.speaker.cue(cue::Refused);
         BlankRow(p, 10);
     }
 }
@@ -51,10 +53,10 @@ void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
             continue;
         }
         p.con.printAt(row, 3, UsingMask("##) Diam. std:##.## cm -->", {float(i), d}));
-        p.con.setColour(12);
+        p.con.setColour(colour::LightRed);
         p.con.print(verdict == DuctVerdict::TooShort ? "Insufficiente : non  applicabile "
                                                      : "Eccessivo : non applicabile");
-        p.con.setColour(7);
+        p.con.setColour(colour::White);
         p.con.speaker.tone(200, 1);
     }
 }
@@ -65,7 +67,7 @@ struct Duct { float diameter = 0, area = 0, length = 0; };
 // memory.
 Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
     for (;;) {
-        p.con.speaker.cue("O4L30CA");
+        p.con.speaker.cue(cue::DialogOpens);
         BlankRow(p, 25);
         p.con.locate(25, QuestionColumn);
         Duct duct;
@@ -78,7 +80,7 @@ Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
         }
         duct.area = DuctArea(ducts, duct.diameter, p.state.pi);
         duct.length = DuctLength(duct.area, volume, tuning);
-        p.con.speaker.cue("O4L30CA");
+        p.con.speaker.cue(cue::DialogOpens);
         BlankRow(p, 26);
         const DuctVerdict verdict = TypedDuctVerdict(duct.length);
         if (verdict == DuctVerdict::Usable) {
@@ -86,14 +88,14 @@ Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
                                            {duct.diameter, duct.length}));
             return duct;
         }
-        p.con.setColour(12);
+        p.con.setColour(colour::LightRed);
         p.con.printAt(25, 3, UsingMask(verdict == DuctVerdict::TooLong
                                            ? "il diametro condotto(i)  > =  a  ##.## cm  è ECCESSIVO :   ...premi un tasto"
                                            : "il diametro condotto(i)  < =  a ##.## cm è INSUFFICIENTE : ...premi un tasto",
                                        {duct.diameter}));
         WaitAnyKey(p);
-        p.con.setColour(7);
-        p.con.speaker.cue("L15O0F");
+        p.con.setColour(colour::White);
+        p.con.speaker.cue(cue::Refused);
     }
 }
 
@@ -110,13 +112,13 @@ Answer AskFinished(Program& p, const Duct& duct, float& areaCm2, float& lengthCm
                 lengthCm = duct.length;
             }
             if (areaCm2 != 0 && lengthCm != 0) return Answer::Done;
-            p.con.speaker.cue("L15O0F");
+            p.con.speaker.cue(cue::Refused);
             BlankRow(p, 25);
             BlankRow(p, 27);
-            p.con.setColour(12);
+            p.con.setColour(colour::LightRed);
             p.con.printAt(25, 18, "UN " + p.state.boxTypeText + " NON VA GRANCHE' SENZA TUBO(I) !!!");
             p.con.printAt(27, 14, "premi un tasto e ricomincia da capo  (numero condotti)");
-            p.con.setColour(7);
+            p.con.setColour(colour::White);
             WaitAnyKey(p);
             BlankRow(p, 27);
             return Answer::Again;
@@ -126,14 +128,14 @@ Answer AskFinished(Program& p, const Duct& duct, float& areaCm2, float& lengthCm
             BlankRow(p, 27);
             return Answer::Again;
         }
-        p.con.speaker.cue("L15O0F");
+        p.con.speaker.cue(cue::Refused);
     }
 }
 
 }  // namespace
 
 void VentCalc(Program& p, float vb, float fb) {
-    if (p.state.boxTypeText == "C. SIMMETRICO") {  // the vented chamber
+    if (p.state.boxTypeText == box_type_text::Symmetric) {  // the vented chamber
         vb = p.box.Vb1;
         fb = p.box.Fc;
     }
@@ -141,22 +143,22 @@ void VentCalc(Program& p, float vb, float fb) {
     float lengthCm = Fin(p.box.VentLength * 100.0f);
     for (;;) {
         DrawPageFrame(p);
-        p.con.speaker.cue("O4L30CA");
+        p.con.speaker.cue(cue::DialogOpens);
         p.con.printAt(5, 28, "T O R V A L E X   vers. " + p.state.version);
         p.con.printAt(7, 3, "Calcolo dei condotti con  DIAMETRO STANDARD <KORVANDEL> o scelto da utente :");
         const int ducts = AskDuctCount(p);
         EchoOverTyped(p, 10, AnswerColumn(DuctCountQuestion), LastInnerColumn, 56, " :## ", float(ducts));
-        p.con.setColour(3);
+        p.con.setColour(colour::Cyan);
         p.con.printAt(12, 3, UsingMask("VALORI in memoria : Volume=###.##lt Fb=###.#Hz Area=###.##cm^2 Lung.=##.##cm",
                                        {Fin(vb * 1000.0f), fb, areaCm2, lengthCm}));
         p.con.printAt(13, 3, Dashes76);
-        p.con.setColour(7);
+        p.con.setColour(colour::White);
         ListStandardDiameters(p, ducts, vb, fb);
-        p.con.setColour(3);
+        p.con.setColour(colour::Cyan);
         p.con.printAt(24, 3, Dashes76);
-        p.con.setColour(7);
+        p.con.setColour(colour::White);
         const Duct duct = AskDiameter(p, ducts, vb, fb);
-        p.con.speaker.cue("O4L30CA");
+        p.con.speaker.cue(cue::DialogOpens);
         BlankRow(p, 27);
         if (AskFinished(p, duct, areaCm2, lengthCm) == Answer::Done) break;
     }

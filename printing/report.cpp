@@ -33,6 +33,8 @@ void PrintBoxIdentity(Program& p) {
     Printer& lp = p.con.printer;
     lp.println(p.state.boxTypeText + " utilizzante : " + p.woofer.Maker + " " + p.woofer.Name +
                p.state.pushPullLabel);
+    // The name alone decides here, where the graph header also asks for keepBox: keys 1-4 and P
+    // clear the name whenever the box stops matching its file, so both agree in practice.
     if (!p.state.boxFileName.empty())
         lp.println("( INSERITO IN ARCHIVIO CON DENOMINAZIONE : " + p.state.boxFileName + " )");
     lp.println();

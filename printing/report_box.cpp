@@ -87,9 +87,9 @@ void PrintBoxReport(Program& p) {
     lp.print(DoubleStrikeOff);   // the frame top follows on the same printed line
     const bool maxPower = MaxPowerComputed(p.table);
     const std::string& type = p.state.boxTypeText;
-    if (type == "BOX REFLEX") PrintReflex(lp, p, maxPower);
-    else if (type == "BOX CHIUSO") PrintClosed(lp, p, maxPower);
-    else if (type == "C. SIMMETRICO") PrintSymmetric(lp, p, maxPower);
+    if (type == box_type_text::Reflex) PrintReflex(lp, p, maxPower);
+    else if (type == box_type_text::Closed) PrintClosed(lp, p, maxPower);
+    else if (type == box_type_text::Symmetric) PrintSymmetric(lp, p, maxPower);
 }
 
 }  // namespace tvx

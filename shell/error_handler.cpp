@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/cues.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
@@ -85,7 +86,7 @@ Resume HandleError(Program& p, int number) {
     DrawTitlePage(p);
     DrawPanel(p);
     p.con.setColour(LightRed);
-    p.con.speaker.cue("L02 O0 F");
+    p.con.speaker.cue(cue::ErrorMessage);
     const ErrorClass kind = ClassOfError(number);
     switch (kind) {
         case ErrorClass::Printer: ShowPrinterError(p, number); break;

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "platform/checked_math.h"
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 #include "shell/intro.h"
@@ -38,25 +40,25 @@ void Reinitialise(Program& p) {
 int ShowIntroMenu(Program& p) {
     Console& c = p.con;
     DrawTitlePage(p);
-    c.setColour(3);
+    c.setColour(colour::Cyan);
     c.printAt(8, 42, "T O R V A L E X   vers. " + p.state.version);
     c.box(320, 108, 550, 128);
-    c.setColour(7);
+    c.setColour(colour::White);
     c.printAt(11, 32, "Programma grafico per il  corretto allineamento");
     c.printAt(13, 32, "dei trasduttori acustici di bassa  frequenza,in");
     c.printAt(15, 32, "box  chiuso , reflex  o in  carico simmetrico .");
     c.printAt(17, 32, "Dotato di data base dedicato .                 ");
-    c.setColour(3);
+    c.setColour(colour::Cyan);
     c.box(28, 380, 202, 400);
     c.box(235, 380, 410, 400);
     c.box(436, 380, 611, 400);
     c.printAt(25, 5, "1)....DATA BASE INPUT");
     c.printAt(25, 31, "2)....MANUAL    INPUT");
     c.printAt(25, 56, "3)....AR. STORICO BOX");
-    c.setColour(7);
+    c.setColour(colour::White);
 
     const int choice = CInt(Val(c.waitKey()));
-    if (choice < 1 || choice > 3) c.speaker.cue("L015 O0 F");
+    if (choice < 1 || choice > 3) c.speaker.cue(cue::IntroKeyRefused);
     return choice;
 }
 

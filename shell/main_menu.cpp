@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "enclosure/enclosure.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "printing/printing.h"
 #include "shell/core/frame.h"
@@ -35,7 +36,7 @@ After RedesignBox(Program& p) {
 
 After DefineBoxType(Program& p) {
     p.state.keepBox = 0;
-    const int16_t kind = p.box.BoxKind;
+    const BoxKindCode kind = p.box.BoxKind;
     const std::string typeText = p.state.boxTypeText;
     ChooseBoxType(p, 0, 0);
     // Cancelled, same type again or design left unfinished: the type code stays as it was.
@@ -131,7 +132,7 @@ After ConfigurePushPull(Program& p) {
 }
 
 After CommandShell(Program& p) {
-    p.con.speaker.cue("O4L44DD");
+    p.con.speaker.cue(cue::ShellStarts);
     p.con.clearPage();
     p.con.runShell();
     return After::Redraw;
@@ -188,7 +189,7 @@ bool Permitted(Program& p, Needs needs) {
             RefuseMissingBoxType(p);
             return false;
         case Needs::VentedBox:
-            if (!type.empty() && type != "BOX CHIUSO") return true;
+            if (!type.empty() && type != box_type_text::Closed) return true;
             RefuseMissingBoxType(p);
             return false;
     }
@@ -200,7 +201,7 @@ const Command& ReadCommand(Program& p) {
     for (;;) {
         const Command* command = FindCommand(UpperCase(p.con.waitKey()));
         if (command) return *command;
-        p.con.speaker.cue("L15O0 F");
+        p.con.speaker.cue(cue::NotACommand);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/colours.h"
 #include "platform/text.h"
 
 namespace tvx {
@@ -18,7 +19,7 @@ constexpr std::array<float, 13> GridFrequencyLines = {
     1.0f, 1.301f, 1.477f, 1.602f, 1.699f, 1.778f, 1.845f, 1.903f, 1.954f, 2.0f, 2.176f, 2.301f, 2.4f};
 
 void DrawGrid(Program& p, const GraphWindow& w) {
-    p.con.setColour(8);
+    p.con.setColour(colour::Grey);
     for (int y = -15; y <= 5; ++y) {
         const float fy = static_cast<float>(y);
         if (y == -15 || y == 5)
@@ -42,7 +43,7 @@ std::string DayFirstDate(const std::string& monthFirst) {
 }
 
 void PrintGraphFrameTexts(Program& p, int keepBox) {
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     int productColumn = 18;
     if (keepBox == 1 && !p.state.boxFileName.empty()) {
         p.con.printAt(1, 51, p.state.boxFileName + " : " + DayFirstDate(p.state.boxFileDate));

@@ -1,5 +1,7 @@
 // The graphs command: draws the chosen graph, then moves the cursor and prints on request until
 // the user presses any other key. Called by the graphs sub-menu of the main menu.
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "printing/printing.h"
 #include "shell/core/frame.h"
@@ -28,8 +30,6 @@ int CursorStep(const std::string& key) {
     return 0;
 }
 
-constexpr const char* KeyCue = "O4L30CA";
-
 }  // namespace
 
 void PrintGraph(Program& p, int graph) {
@@ -47,7 +47,7 @@ void ShowResponseGraph(Program& p, const std::string& key) {
     if (graph == 0) return;
     if (graph == 3 && PowerColumnsDue(p)) {
         ShowBusyBox(p);
-        p.con.setColour(12);
+        p.con.setColour(colour::LightRed);
         p.con.printAt(6, p.state.panelColumn + 6, "Running : .");
         PowerSweep(p);
     }
@@ -57,14 +57,14 @@ void ShowResponseGraph(Program& p, const std::string& key) {
     GraphCursor cursor;
     for (;;) {
         const std::string pressed = p.con.waitKey();
-        p.con.speaker.cue(KeyCue);
+        p.con.speaker.cue(cue::DialogOpens);
         if (const int step = CursorStep(pressed); step != 0) {
             StepCursor(p, graph, w, cursor, step);
         } else if (pressed == "P" || pressed == "p") {
             PrintGraph(p, graph);
-            p.con.speaker.cue(KeyCue);
+            p.con.speaker.cue(cue::DialogOpens);
         } else {
-            p.con.setColour(7);
+            p.con.setColour(colour::White);
             return;
         }
     }

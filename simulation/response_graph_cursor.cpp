@@ -2,6 +2,7 @@
 // that point as text in the top-left corner. The pixels under the line are saved before it is
 // drawn and put back when it moves on, so the picture itself never changes.
 #include "platform/checked_math.h"
+#include "platform/colours.h"
 #include "platform/text.h"
 #include "simulation/response_graph.h"
 
@@ -21,22 +22,22 @@ StripCorner StripAt(const Program& p, const GraphWindow& w, float x) {
 void ShowReadout(Program& p, int graph, const ResponseRow& row) {
     for (int r = 3; r <= 5; ++r) p.con.printAt(r, 1, Spaces(16));
     const float f = Pow(10, row.LogF);
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     if (graph == 1) {
         p.con.printAt(3, 1, UsingMask("F   =###.# Hz", {f}));
-        p.con.setColour(13);
+        p.con.setColour(colour::LightMagenta);
         p.con.printAt(4, 1, UsingMask("Lev =###.# dB", {row.Lev}));
     } else if (graph == 2) {
         p.con.printAt(3, 1, UsingMask("F   =###.# Hz", {f}));
-        p.con.setColour(13);
+        p.con.setColour(colour::LightMagenta);
         p.con.printAt(4, 1, UsingMask("Z   =###.# Ohm", {ImpedanceOhm(row)}));
-        p.con.setColour(14);
+        p.con.setColour(colour::Yellow);
         p.con.printAt(5, 1, UsingMask("Fase=###.# Gradi", {PhaseDegrees(row)}));
     } else {
         p.con.printAt(3, 1, UsingMask("Freq. =###.# Hz", {f}));
-        p.con.setColour(13);
+        p.con.setColour(colour::LightMagenta);
         p.con.printAt(4, 1, UsingMask("Per(f)=###.# W", {MaxPowerW(row)}));
-        p.con.setColour(14);
+        p.con.setColour(colour::Yellow);
         p.con.printAt(5, 1, UsingMask("SPL(f)=###.# dB", {MaxPressureDb(row)}));
     }
 }
@@ -59,7 +60,7 @@ void StepCursor(Program& p, int graph, const GraphWindow& w, GraphCursor& c, int
 
     const StripCorner at = StripAt(p, w, c.CursorX);
     c.CursorStrip = p.con.getImage(at.x, at.y, p.con.pixelX(c.CursorX + 0.0022f), p.con.pixelY(w.y1 + 0.1f));
-    p.con.line(c.CursorX, w.y2 - 0.5f, c.CursorX, w.y1 + 0.5f, 2);
+    p.con.line(c.CursorX, w.y2 - 0.5f, c.CursorX, w.y1 + 0.5f, colour::Green);
     ShowReadout(p, graph, row);
 }
 

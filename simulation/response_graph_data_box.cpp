@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/checked_math.h"
+#include "platform/colours.h"
 #include "platform/text.h"
 #include "simulation/response_graph.h"
 
@@ -10,7 +11,7 @@ namespace tvx {
 
 namespace {
 
-bool IsSymmetricLoad(const Program& p) { return p.state.boxTypeText == "C. SIMMETRICO"; }
+bool IsSymmetricLoad(const Program& p) { return p.state.boxTypeText == box_type_text::Symmetric; }
 
 // The value lines of the box, bottom first.
 std::vector<std::string> ValueLines(const Program& p, int graph) {
@@ -18,7 +19,7 @@ std::vector<std::string> ValueLines(const Program& p, int graph) {
     const std::string ragg = UsingMask("Ragg    =##.##   Ohm", {p.woofer.Ragg});
     const std::string spl0 = UsingMask("Spl0    = ###.#  dB/W/m", {p.derived.Spl});
     const std::string& type = p.state.boxTypeText;
-    if (type == "BOX REFLEX") {
+    if (type == box_type_text::Reflex) {
         std::vector<std::string> lines{ragg};
         if (graph == 1) lines.push_back(spl0);
         lines.push_back(UsingMask("Vb      = #.#### m^3", {b.Vb}));
@@ -30,7 +31,7 @@ std::vector<std::string> ValueLines(const Program& p, int graph) {
         }
         return lines;
     }
-    if (type == "BOX CHIUSO") {
+    if (type == box_type_text::Closed) {
         std::vector<std::string> lines{ragg};
         if (graph == 1) lines.push_back(spl0);
         lines.push_back(UsingMask("Vb      = #.#### m^3", {b.Vb}));
@@ -38,7 +39,7 @@ std::vector<std::string> ValueLines(const Program& p, int graph) {
         lines.push_back(UsingMask("Fc      = ###.#  Hz", {b.Fc}));
         return lines;
     }
-    if (type == "C. SIMMETRICO") {
+    if (type == box_type_text::Symmetric) {
         std::vector<std::string> lines{ragg};
         if (graph == 1) {
             lines.push_back(spl0);
@@ -92,7 +93,7 @@ int RuledColumn(const Program& p, int graph, int& baseRow) {
 DataBoxPlace DataBoxPlacement(const Program& p, int graph) {
     const bool alone = p.state.pushPullLabel.empty();
     int baseRow = alone ? 28 : 29;
-    if (graph == 1 && p.state.boxTypeText == "BOX REFLEX") baseRow = alone && p.box.B6On == 0 ? 28 : 29;
+    if (graph == 1 && p.state.boxTypeText == box_type_text::Reflex) baseRow = alone && p.box.B6On == 0 ? 28 : 29;
     int column = RuledColumn(p, graph, baseRow);
     // A long woofer name would wrap onto the next row: the whole box moves left instead.
     std::size_t longest = 0;
@@ -104,7 +105,7 @@ DataBoxPlace DataBoxPlacement(const Program& p, int graph) {
 void PrintDataBox(Program& p, int graph) {
     const DataBoxPlace place = DataBoxPlacement(p, graph);
     const std::vector<std::string> lines = DataBoxLines(p, graph);
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
     for (std::size_t k = 0; k < lines.size(); ++k)
         p.con.printAt(place.baseRow - static_cast<int>(k), place.column, lines[k]);
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/checked_math.h"
+#include "platform/colours.h"
 #include "platform/text.h"
 #include "simulation/response_graph.h"
 
@@ -11,20 +12,22 @@ namespace tvx {
 
 namespace {
 
+constexpr int FirstCurve = colour::LightMagenta, SecondCurve = colour::Yellow;
+
 struct AxisLabel {
     int row, column, colour;
     const char* text;
 };
 
 // Graph 1: level in dB; graph 2: impedance (left) and phase (right); graph 3: power (right)
-// and SPL (left). Colour 13 is the first curve's, 14 the second's.
+// and SPL (left). Each label has the colour of the curve it reads.
 const std::vector<AxisLabel>& AxisLabels(int graph) {
     static const std::array<std::vector<AxisLabel>, 3> labels = {{
-        {{1, 1, 13, "+5dB"}, {8, 1, 13, "0"}, {15, 1, 13, "-5"}, {23, 1, 13, "-10"}, {8, 80, 13, "0"}},
-        {{1, 1, 13, "50 Ohm"}, {9, 1, 13, "35"}, {15, 1, 13, "25"}, {21, 1, 13, "15"}, {27, 1, 13, "5"},
-         {8, 78, 14, "+45"}, {15, 80, 14, "0"}, {23, 78, 14, "-45"}},
-        {{1, 77, 13, "200W"}, {9, 78, 13, "140"}, {15, 78, 13, "100"}, {21, 79, 13, "60"}, {27, 79, 13, "20"},
-         {1, 1, 14, "120 dB"}, {9, 1, 14, "105"}, {15, 1, 14, "95"}, {21, 1, 14, "85"}, {27, 1, 14, "75"}},
+        {{1, 1, FirstCurve, "+5dB"}, {8, 1, FirstCurve, "0"}, {15, 1, FirstCurve, "-5"}, {23, 1, FirstCurve, "-10"}, {8, 80, FirstCurve, "0"}},
+        {{1, 1, FirstCurve, "50 Ohm"}, {9, 1, FirstCurve, "35"}, {15, 1, FirstCurve, "25"}, {21, 1, FirstCurve, "15"}, {27, 1, FirstCurve, "5"},
+         {8, 78, SecondCurve, "+45"}, {15, 80, SecondCurve, "0"}, {23, 78, SecondCurve, "-45"}},
+        {{1, 77, FirstCurve, "200W"}, {9, 78, FirstCurve, "140"}, {15, 78, FirstCurve, "100"}, {21, 79, FirstCurve, "60"}, {27, 79, FirstCurve, "20"},
+         {1, 1, SecondCurve, "120 dB"}, {9, 1, SecondCurve, "105"}, {15, 1, SecondCurve, "95"}, {21, 1, SecondCurve, "85"}, {27, 1, SecondCurve, "75"}},
     }};
     return labels[graph - 1];
 }
@@ -36,9 +39,9 @@ struct Curve {
 
 std::vector<Curve> Curves(int graph) {
     switch (graph) {
-    case 1: return {{&ResponseRow::Lev, 13}};
-    case 2: return {{&ResponseRow::ZPlot, 13}, {&ResponseRow::PhasePlot, 14}};
-    default: return {{&ResponseRow::PerPlot, 13}, {&ResponseRow::SplPlot, 14}};
+    case 1: return {{&ResponseRow::Lev, FirstCurve}};
+    case 2: return {{&ResponseRow::ZPlot, FirstCurve}, {&ResponseRow::PhasePlot, SecondCurve}};
+    default: return {{&ResponseRow::PerPlot, FirstCurve}, {&ResponseRow::SplPlot, SecondCurve}};
     }
 }
 
@@ -70,8 +73,8 @@ void DrawPassBandMarker(Program& p, const char* name, float logF, float level) {
 }
 
 void DrawMarkers(Program& p) {
-    p.con.setColour(7);
-    if (p.state.boxTypeText == "C. SIMMETRICO") {
+    p.con.setColour(colour::White);
+    if (p.state.boxTypeText == box_type_text::Symmetric) {
         DrawPassBandMarker(p, "Fl=", p.box.LogFl, p.box.LevFl);
         DrawPassBandMarker(p, "Fh=", p.box.LogFh, p.box.LevFh);
     } else {

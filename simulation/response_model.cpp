@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enclosure/records/box_design.h"
 #include "platform/checked_math.h"
 
 namespace tvx {
@@ -65,9 +66,9 @@ float SymmetricGain(const ResponseModel& m, float f) {
 }  // namespace
 
 ModelBox ModelBoxOf(std::string_view boxTypeText) {
-    if (boxTypeText == "BOX REFLEX") return ModelBox::Reflex;
-    if (boxTypeText == "BOX CHIUSO") return ModelBox::Closed;
-    if (boxTypeText == "C. SIMMETRICO") return ModelBox::Symmetric;
+    if (boxTypeText == box_type_text::Reflex) return ModelBox::Reflex;
+    if (boxTypeText == box_type_text::Closed) return ModelBox::Closed;
+    if (boxTypeText == box_type_text::Symmetric) return ModelBox::Symmetric;
     return ModelBox::None;
 }
 

@@ -8,6 +8,8 @@ namespace tvx {
 constexpr float AirDensity = 1.18f;  // kg/m^3
 
 enum class ModelBox { None, Reflex, Closed, Symmetric };
+// By the type text, not the kind code: while a design dialog is open the code may already
+// name the type being chosen, and the text is always the type of the committed design.
 ModelBox ModelBoxOf(std::string_view boxTypeText);
 
 // Everything the model reads, in SI units.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/colours.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_grid.h"
 #include "simulation/response_model.h"
@@ -50,7 +51,7 @@ void ResponseSweep(Program& p) {
         p.table[GridRow(x)] = {x, r.Lev, ZToPlot(r.Z), PhaseToPlot(r.PhaseDeg), r.Gain,
                                0.0f, 0.0f, r.B6Gain};
     }
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
 }
 
 void PowerSweep(Program& p) {
@@ -75,7 +76,7 @@ void PowerSweep(Program& p) {
             p.box.SplMaxF3 = r.SplMax;
         }
     }
-    p.con.setColour(7);
+    p.con.setColour(colour::White);
 }
 
 }  // namespace tvx

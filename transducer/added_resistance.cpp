@@ -1,6 +1,7 @@
 // Main-menu key 4: the resistance added in series with the woofer, typed as an absolute value
 // or as a change ("+x", "-x") of the present one. The caller applies the value it returns.
 #include "platform/checked_math.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 #include "transducer/transducer.h"
@@ -30,7 +31,7 @@ float AskAddedResistance(Program& p)
         const std::string key = UpperCase(con.waitKey());
         if (key == "N") return p.woofer.Ragg;
         if (key != "S") {
-            con.speaker.cue("L15O0F");
+            con.speaker.cue(cue::Refused);
             continue;
         }
         con.speaker.tone(800, 4);
@@ -41,7 +42,7 @@ float AskAddedResistance(Program& p)
         if (value >= 0) return value;
         con.printAt(14, pc + 30, "?");
         con.printAt(18, pc + 1, Spaces(34));
-        con.speaker.cue("L15O0F");
+        con.speaker.cue(cue::Refused);
     }
 }
 

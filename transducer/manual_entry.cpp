@@ -3,6 +3,8 @@
 #include <exception>
 #include <optional>
 
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "transducer/manual_entry_form.h"
 #include "transducer/transducer.h"
 
@@ -15,17 +17,17 @@ void AskNote(Entry& e)
 {
     Console& con = e.con;
     for (;;) {
-        con.speaker.cue("O4L30CA");
+        con.speaker.cue(cue::DialogOpens);
         e.clearRow(24), e.clearRow(QuestionRow);
         con.printAt(24, 9, "NOTE : ( es. data misure/immiss. in archivio ) [max 42 car.] :");
         con.locate(QuestionRow, 20);
         e.w.Notes = con.lineInputQuestion();
         if (TextLength(e.w.Notes) <= 42) return;
         e.w.Notes.clear();
-        con.setColour(12);
+        con.setColour(colour::LightRed);
         con.printAt(24, 3, "--------->  IL COMM. INSERITO E' TROPPO LUNGO !  [max 42 car.]  <---------");
-        con.setColour(7);
-        con.speaker.cue("L15O0F");
+        con.setColour(colour::White);
+        con.speaker.cue(cue::Refused);
         WaitAnyKey(e.p);
     }
 }
@@ -34,16 +36,16 @@ void AskNote(Entry& e)
 std::optional<std::string> AskAfterStore(Entry& e)
 {
     Console& con = e.con;
-    con.speaker.cue("O4L30CA");
+    con.speaker.cue(cue::DialogOpens);
     for (int row : {22, 24, QuestionRow}) con.printAt(row, 2, Spaces(76));
     con.printAt(24, 19, "DEVI ARCHIVIARE ALTRI Woofers  ?     ( S/N )");
     for (;;) {
         const std::string key = UpperCase(con.waitKey());
         if (key == "S") return std::nullopt;
         if (key == "N") break;
-        con.speaker.cue("L15O0F");
+        con.speaker.cue(cue::Refused);
     }
-    con.speaker.cue("O4L30CA");
+    con.speaker.cue(cue::DialogOpens);
     e.clearRow(24);
     con.printAt(24, 7, "Elab. Woofer corrente..[ E ]      Uscita..[ Q ]     Ritorno..[ R ]");
     for (;;) {
@@ -73,10 +75,10 @@ EndChoice EndMenu(Entry& e, std::string& result)
 {
     Console& con = e.con;
     for (;;) {
-        con.speaker.cue("O4L30CA");
+        con.speaker.cue(cue::DialogOpens);
         e.clearRow(22), e.clearRow(24);
         con.printAt(22, 25, "Immissione dei dati completata !");
-        con.speaker.cue("O4G12EE");
+        con.speaker.cue(cue::EntryComplete);
         con.printAt(QuestionRow, 4, "E...Per ELABOR.   N...Per NOTE   C...Per CORREGGERE   M...Per MEMORIZZARE");
         const std::string key = UpperCase(con.waitKey());
         e.correction = key == "C";
@@ -96,7 +98,7 @@ EndChoice EndMenu(Entry& e, std::string& result)
             result = *final;
             return EndChoice::Done;
         } else {
-            con.speaker.cue("L15O0F");
+            con.speaker.cue(cue::Refused);
         }
     }
 }
@@ -121,7 +123,7 @@ std::string ManualEntry(Program& p, StoreRoutine store)
             }
         }
     } catch (const EntryAbandoned&) {
-        p.con.speaker.cue("L05O0F");
+        p.con.speaker.cue(cue::EntryRefused);
         return "R";
     }
 }

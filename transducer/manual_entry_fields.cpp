@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "transducer/manual_entry_form.h"
 
 namespace tvx::entry {
@@ -232,7 +234,7 @@ Step AskText(Entry& e, const TextField& f)
     if (f.emptyCheckFirst && text.empty()) return e.refuse();
     if (TextLength(text) > 16) {
         e.warnOnRow24(TooLongName);
-        e.con.speaker.cue("L15O0F");
+        e.con.speaker.cue(cue::Refused);
         WaitAnyKey(e.p);
         e.restoreAbandonLine();
         text.clear();
@@ -250,10 +252,10 @@ Step AskMaker(Entry& e) { return AskText(e, MakerField); }
 Step AskVerified(Entry& e)
 {
     Console& con = e.con;
-    con.speaker.cue("O4L30AC");
-    if (e.correction) con.setColour(12);  // the present answer, as for every field
+    con.speaker.cue(cue::ChoiceDialogOpens);
+    if (e.correction) con.setColour(colour::LightRed);  // the present answer, as for every field
     con.printAt(R + 12, 60, "DATI MISURATI : " + e.w.Verified);
-    con.setColour(7);
+    con.setColour(colour::White);
     con.printAt(QuestionRow, 20, "DATI VERIFICATI STRUMENTALMENTE ?  [ S/N ]");
     const std::string key = UpperCase(con.waitKey());
     e.clearRow(QuestionRow);
@@ -272,7 +274,7 @@ constexpr int FsField = 0, QmField = 1;
 
 void DrawInstructions(Entry& e)
 {
-    e.con.line(4, 315, 635, 315, 4);
+    e.con.line(4, 315, 635, 315, colour::Red);
     e.con.printAt(22, 4, "Per ogni parametro inserisci il valore tipico del trasduttore in oggetto :");
     e.con.printAt(24, 4, AbandonLine);
 }

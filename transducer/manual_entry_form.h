@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "platform/checked_math.h"
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 #include "shell/core/program.h"
@@ -65,18 +67,18 @@ struct Entry {
 
     Step refuse()
     {
-        con.speaker.cue("L15O0F");
+        con.speaker.cue(cue::Refused);
         return Step::Again;
     }
 
     // Pattern steps 1-3: cue, current value in light red when correcting, the question.
     std::string askLine(int column, std::string_view prompt, const std::function<void()>& showCurrent)
     {
-        con.speaker.cue("O4L30AC");
+        con.speaker.cue(cue::ChoiceDialogOpens);
         if (correction && showCurrent) {
-            con.setColour(12);
+            con.setColour(colour::LightRed);
             showCurrent();
-            con.setColour(7);
+            con.setColour(colour::White);
         }
         clearRow(QuestionRow);
         con.locate(QuestionRow, column);
@@ -97,19 +99,19 @@ struct Entry {
 
     void incoherent()
     {
-        con.setColour(12);
+        con.setColour(colour::LightRed);
         con.printAt(QuestionRow, 13, "----->  ATTENZIONE PRESENZA DI DATI INCOERENTI !  <-----");
-        con.setColour(7);
-        con.speaker.cue("L15O0F");
+        con.setColour(colour::White);
+        con.speaker.cue(cue::Refused);
         WaitAnyKey(p);
         con.printAt(QuestionRow, 11, Spaces(58));
     }
 
     void warnOnRow24(std::string_view message)
     {
-        con.setColour(12);
+        con.setColour(colour::LightRed);
         con.printAt(24, 4, message);
-        con.setColour(7);
+        con.setColour(colour::White);
     }
 
     void restoreAbandonLine()
@@ -120,7 +122,7 @@ struct Entry {
 
     Step twoOfThreeQ()
     {
-        con.speaker.cue("L15O0F");
+        con.speaker.cue(cue::Refused);
         warnOnRow24("--------->     E' OBBLIGATORIO DEFINIRE 2 DEI 3 << Q >>  !!     <---------");
         WaitAnyKey(p);
         restoreAbandonLine();

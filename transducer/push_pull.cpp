@@ -2,6 +2,7 @@
 // woofer's parameters, option 5 puts the single woofer's values back.
 #include <string_view>
 
+#include "platform/cues.h"
 #include "shell/core/frame.h"
 #include "transducer/transducer.h"
 
@@ -55,7 +56,7 @@ void DrawDialog(Program& p)
     Console& con = p.con;
     const int pc = p.state.panelColumn;
     DrawPanel(p);
-    con.speaker.cue("O4L30CA");
+    con.speaker.cue(cue::DialogOpens);
     con.printAt(7, pc + 3, "****  OPZIONE  PUSH-PULL  ****");
     int row = 9;
     for (const Configuration& c : Configurations) {
@@ -85,7 +86,7 @@ bool PushPullDialog(Program& p)
     const Configuration* chosen = ConfigurationOfKey(key);
     if (chosen) {
         if (ConfigurationInForce(label)) {  // configurations do not combine
-            con.speaker.cue("L15O0F");
+            con.speaker.cue(cue::Refused);
             return false;
         }
         // A pair is always computed bare; a resistance can be added afterwards.
@@ -96,14 +97,14 @@ bool PushPullDialog(Program& p)
         Scale(p.woofer, *chosen);
     } else if (key == "5") {
         if (!ConfigurationInForce(label)) {
-            con.speaker.cue("L15O0F");
+            con.speaker.cue(cue::Refused);
             return false;
         }
         RestoreOriginals(p);
         p.woofer.Qe = p.derived.Qe0;
         label.clear();
     } else {
-        con.speaker.cue("L15O0F");
+        con.speaker.cue(cue::Refused);
         return false;
     }
 

@@ -1,6 +1,7 @@
 // The "TABELLA RIASSUNTIVA": the one place that brings the derived quantities up to date,
 // and, unless the caller wants a silent update, the full-screen table of the woofer.
 #include "platform/checked_math.h"
+#include "platform/colours.h"
 #include "platform/text.h"
 #include "shell/core/frame.h"
 #include "transducer/transducer.h"
@@ -21,9 +22,9 @@ void DrawTable(Program& p, const std::string& label)
     const DerivedParams& d = p.derived;
 
     DrawPageFrame(p);
-    con.line(5, 72, 635, 72, 4);
-    con.line(5, 103, 635, 103, 4);
-    con.setColour(7);
+    con.line(5, 72, 635, 72, colour::Red);
+    con.line(5, 103, 635, 103, colour::Red);
+    con.setColour(colour::White);
     con.printAt(4, 28, "T O R V A L E X   vers. " + p.state.version);
     const float titleColumn = 24.0f - static_cast<float>(TextLength(w.Name)) / 2.0f -
                               static_cast<float>(TextLength(label)) / 2.0f;
@@ -42,7 +43,7 @@ void DrawTable(Program& p, const std::string& label)
     for (const TableCell& cell : cells) con.printAt(cell.row, cell.column, UsingMask(cell.mask, {cell.value}));
 
     if (w.Ragg > 0) {
-        con.box(35, 395, 380, 418, 3);
+        con.box(35, 395, 380, 418, colour::Cyan);
         con.printAt(26, 6, UsingMask("ATTENZIONE -----------> Ragg   = ##.## Ohm", {w.Ragg}));
         con.printAt(26, 54, UsingMask("Spl0   = ###.#  dB/W/m", {d.Spl0}));
     }

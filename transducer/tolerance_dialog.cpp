@@ -1,4 +1,5 @@
 // The strictness of the manual entry's cross-checks, chosen at the start of every entry.
+#include "platform/cues.h"
 #include "shell/core/frame.h"
 #include "transducer/transducer.h"
 
@@ -26,14 +27,14 @@ float AskTolerance(Program& p)
         row += 2;
     }
     con.printAt(20, pc + 6, "..... INVIO per annullare");
-    con.speaker.cue("O4L30AC");
+    con.speaker.cue(cue::ChoiceDialogOpens);
 
     for (;;) {
         const std::string key = con.waitKey();
         if (key == "\r") return Cancelled;
         for (const Option& option : options)
             if (key == option.key) return option.tolerance;
-        con.speaker.cue("L15O0F");
+        con.speaker.cue(cue::Refused);
     }
 }
 

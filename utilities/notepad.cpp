@@ -3,6 +3,8 @@
 // reopened notepad goes on where the user left off.
 #include <string>
 
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 #include "utilities/utilities.h"
 
@@ -32,7 +34,7 @@ struct Pad {
     void advance() {
         if (++line == LineCount) {
             line = 0;
-            p.con.speaker.cue("O4L35BA");
+            p.con.speaker.cue(cue::NotepadWraps);
         }
     }
 
@@ -40,10 +42,10 @@ struct Pad {
     // line gone up takes the BACKSPACE again, click included.
     void eraseBack() {
         for (;;) {
-            p.con.speaker.cue("O4L64G");
+            p.con.speaker.cue(cue::NotepadEnterOrBackspace);
             if (!text.empty()) break;
             if (line == 0) {
-                p.con.speaker.cue("L15O0F");
+                p.con.speaker.cue(cue::Refused);
                 return;
             }
             --line;
@@ -56,7 +58,7 @@ struct Pad {
     }
 
     void newLine() {
-        p.con.speaker.cue("O4L64G");
+        p.con.speaker.cue(cue::NotepadEnterOrBackspace);
         if (text.empty()) blankRow();
         stored() = text;
         advance();
@@ -65,7 +67,7 @@ struct Pad {
     }
 
     void clearAll() {
-        p.con.speaker.cue("O6L35A");
+        p.con.speaker.cue(cue::NotepadCleared);
         for (int i = 0; i < LineCount; ++i) {
             p.state.notepadLines[i] = Spaces(LineWidth);
             p.con.printAt(FirstRow + i, column(), p.state.notepadLines[i]);
@@ -76,9 +78,9 @@ struct Pad {
     }
 
     void type(const std::string& key, int code) {
-        p.con.speaker.cue("O6L64D");
+        p.con.speaker.cue(cue::NotepadCharacter);
         if (code == 0 || code == Tab) {  // function, cursor and TAB keys
-            p.con.speaker.cue("L15O0F");
+            p.con.speaker.cue(cue::Refused);
         } else {
             text += key;
             if (TextLength(text) == 1) blankRow();
@@ -98,10 +100,10 @@ struct Pad {
 void Notepad(Program& p) {
     Console& c = p.con;
     const int col = p.state.panelColumn;
-    c.speaker.cue("O4L30CA");
-    c.setColour(3);
+    c.speaker.cue(cue::DialogOpens);
+    c.setColour(colour::Cyan);
     c.printAt(6, col + 8, "BLOCCO DEGLI APPUNTI");
-    c.setColour(7);
+    c.setColour(colour::White);
     c.printAt(7, col + 1, "BKSP:cancella car.  CR:nuova linea");
     c.printAt(8, col + 1, "   @:nuovi app.ti  ESC:fine app.ti");
     c.printAt(9, col + 1, Repeat("-", LineWidth));

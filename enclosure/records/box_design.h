@@ -4,15 +4,24 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tvx {
 
+// The box type code, as a box file stores it.
 enum BoxKindCode : int16_t { NoBox = 0, BassReflex = 1, ClosedBox = 2, SymmetricLoad = 3 };
+
+// The box type as ProgramState::boxTypeText holds it and the screens and sheets show it.
+namespace box_type_text {
+inline constexpr std::string_view Reflex = "BOX REFLEX";
+inline constexpr std::string_view Closed = "BOX CHIUSO";
+inline constexpr std::string_view Symmetric = "C. SIMMETRICO";
+}  // namespace box_type_text
 
 struct AlignmentRow { float Vb = 0, Fb = 0, CN = 0; };
 
 struct BoxDesign {
-    int16_t BoxKind = 0;
+    BoxKindCode BoxKind = NoBox;
     float Vb = 0, Fb = 0, Qb = 0, Qtc = 0, Fc = 0, Vb1 = 0, Vab2 = 0, AlfaT = 0, q = 0, Qc = 0;
     float CN = 0;
     int16_t B6On = 0;

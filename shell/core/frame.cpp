@@ -4,13 +4,16 @@
 
 #include <string>
 
+#include "platform/colours.h"
+#include "platform/cues.h"
 #include "platform/text.h"
 
 namespace tvx {
 
 namespace {
 
-constexpr int Red = 4, Cyan = 3, White = 7, Green = 2, LightRed = 12, PanelColour = 6;
+// The panel's own colour: its palette entry is redefined for the panel and used for nothing else.
+constexpr int PanelColour = colour::Brown;
 
 // Tile patterns of the logo, as byte strings (one byte per colour plane, four per row).
 const std::string HatchPattern = "\xAA";
@@ -23,15 +26,15 @@ const std::string CrownPattern{"\x00\x00\x8A\x2A\xEA\x00\x00\x8A\x2A\xEA", 10};
 void DrawPageFrame(Program& p) {
     Console& c = p.con;
     c.selectPage();  // also clears the page and resets the world window
-    c.box(165, 4, 475, 37, Red);    // title box
-    c.box(94, 475, 545, 438, Red);  // bottom box
-    c.box(0, 0, 639, 479, Red);
-    c.box(4, 4, 635, 475, Red);
-    c.box(2, 2, 637, 477, Red);
-    c.setColour(Cyan);
+    c.box(165, 4, 475, 37, colour::Red);    // title box
+    c.box(94, 475, 545, 438, colour::Red);  // bottom box
+    c.box(0, 0, 639, 479, colour::Red);
+    c.box(4, 4, 635, 475, colour::Red);
+    c.box(2, 2, 637, 477, colour::Red);
+    c.setColour(colour::Cyan);
     c.printAt(2, 22, "TORVALEX  -  allineamento woofer e box");
     c.printAt(29, 13, "Progetto di box chiusi, reflex e a carico simmetrico");
-    c.setColour(White);
+    c.setColour(colour::White);
     c.speaker.tone(1000, 2);
 }
 
@@ -58,15 +61,15 @@ void DrawTitlePage(Program& p) {
     c.paintTiles(259, 108, HatchPattern);
     c.paintTiles(150, 85, HatchPattern);
     // Flag: each third bounded by its own colour.
-    c.box(137, 306, 145, 316, Green);
-    c.box(146, 306, 154, 316, White);
-    c.box(155, 306, 163, 316, Red);
-    c.paint(141, 310, Green, Green);
-    c.paint(150, 310, White, White);
-    c.paint(160, 310, Red, Red);
-    c.setColour(Cyan);
+    c.box(137, 306, 145, 316, colour::Green);
+    c.box(146, 306, 154, 316, colour::White);
+    c.box(155, 306, 163, 316, colour::Red);
+    c.paint(141, 310, colour::Green, colour::Green);
+    c.paint(150, 310, colour::White, colour::White);
+    c.paint(160, 310, colour::Red, colour::Red);
+    c.setColour(colour::Cyan);
     c.printAt(19, 17, "VinRox");
-    c.setColour(White);
+    c.setColour(colour::White);
 }
 
 // ---- right-hand panel and busy box ----
@@ -81,9 +84,9 @@ void DrawPanel(Program& p) {
     c.printAt(6, col, edge);
     for (int row = 7; row <= 21; ++row) c.printAt(row, col, side);
     c.printAt(22, col, edge);
-    c.setColour(Cyan);
+    c.setColour(colour::Cyan);
     c.printAt(22, col + 5, "Vinrox TORVALEX  vers. " + p.state.version);
-    c.setColour(White);
+    c.setColour(colour::White);
 }
 
 void ShowBusyBox(Program& p) {
@@ -116,7 +119,7 @@ bool AskYesNo(Program& p) {
         const std::string key = UpperCase(p.con.waitKey());
         if (key == "S") return true;
         if (key == "N") return false;
-        p.con.speaker.cue("L15O0F");
+        p.con.speaker.cue(cue::Refused);
     }
 }
 
@@ -126,11 +129,11 @@ void PrintPanelLines(Program& p, std::initializer_list<PanelLine> lines) {
 
 void RefusalBox(Program& p, std::initializer_list<PanelLine> lines) {
     Console& c = p.con;
-    c.speaker.cue("L15O0F");
+    c.speaker.cue(cue::Refused);
     DrawPanel(p);
-    c.setColour(LightRed);
+    c.setColour(colour::LightRed);
     PrintPanelLines(p, lines);
-    c.setColour(White);
+    c.setColour(colour::White);
     WaitAnyKey(p);
 }
 

@@ -31,7 +31,7 @@ inline std::unique_ptr<Program> ProgramWithWoofer(float Qt, float Fs, float Vas)
 // the box kind already chosen.
 class DesignDialog : public ::testing::Test {
 protected:
-    DesignDialog(float Qt, float Fs, float Vas, std::int16_t boxKind) : p(ProgramWithWoofer(Qt, Fs, Vas)) {
+    DesignDialog(float Qt, float Fs, float Vas, BoxKindCode boxKind) : p(ProgramWithWoofer(Qt, Fs, Vas)) {
         p->box.BoxKind = boxKind;
     }
     void Design(const std::string& keys) {
