@@ -247,7 +247,7 @@ private:
 
     void expandedData()
     {
-        TransducerSummary(p_, 0, "");
+        TransducerSummary(p_, SummaryMode::Show, "");
         drawFrameAndTitle(27, "T O R V A L E X  vers. ");
     }
 

@@ -40,8 +40,8 @@ bool AskBoxType(Program& p) {
 
 }  // namespace
 
-void ChooseBoxType(Program& p, int keepBox, int skipDialog) {
-    if (skipDialog != 1 && !AskBoxType(p)) return;
+void ChooseBoxType(Program& p, KeepBoxFlag keepBox, TypeDialog dialog) {
+    if (dialog == TypeDialog::Ask && !AskBoxType(p)) return;
     DesignBox(p, keepBox);
 }
 

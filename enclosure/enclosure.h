@@ -4,7 +4,10 @@
 
 namespace tvx {
 
-void ChooseBoxType(Program& p, int keepBox, int skipDialog);
+// Whether ChooseBoxType asks for the type first or designs the type already in BoxKind.
+enum class TypeDialog { Ask, Skip };
+// keepBox KeepBox recomputes the box in memory without dialogs (a new woofer, a loaded box).
+void ChooseBoxType(Program& p, KeepBoxFlag keepBox, TypeDialog dialog);
 void DesignBox(Program& p, int keepBox);
 // Ends every design: records the type, sizes the vents when a vented box moved noticeably,
 // and evaluates the box unless neither it nor the woofer changed since the last evaluation.

@@ -15,7 +15,7 @@ namespace {
 Resume FromArchive(Program& p) {
     ArchiveProcedure(p, "");
     if (p.state.archiveAborted == 1) return Resume::Reinitialisation;
-    TransducerSummary(p, 0, "");
+    TransducerSummary(p, SummaryMode::Show, "");
     return Resume::MainMenu;
 }
 
@@ -26,7 +26,7 @@ Resume FromManualEntry(Program& p) {
         return Resume::Quit;
     }
     if (result == "R") return Resume::Reinitialisation;
-    TransducerSummary(p, 0, "");
+    TransducerSummary(p, SummaryMode::Show, "");
     return Resume::MainMenu;
 }
 
@@ -39,13 +39,13 @@ Resume FromStoredBox(Program& p) {
     if (p.state.archiveAborted == 1) return Resume::Reinitialisation;
     const std::string& label = p.state.pushPullLabel;
     if (!label.empty() && label != "B6") ApplyLoadedPushPull(p);
-    TransducerSummary(p, 1, p.state.pushPullLabel);
+    TransducerSummary(p, SummaryMode::ComputeOnly, p.state.pushPullLabel);
     if (p.box.B6On != 0) {
         // The electrical filter of the B6 alignment follows the Qt of the woofer just read.
         p.box.CN = Pow(Div(0.299f, p.woofer.Qt), 2);
         p.box.Faux = Fin(1.02f * Sqrt(p.box.CN) * p.woofer.Fs);
     }
-    ChooseBoxType(p, 1, 1);
+    ChooseBoxType(p, KeepBox, TypeDialog::Skip);
     return Resume::MainMenu;
 }
 

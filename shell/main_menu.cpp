@@ -18,61 +18,58 @@ namespace {
 
 enum class Needs { Nothing, Woofer, BoxType, VentedBox };
 
-// What the menu does once a command has returned.
-enum class After { Redraw, Reinitialise, Quit };
-
 struct Command {
     char key;
     Needs needs;
     bool forgetsBoxFile;  // the design or the woofer is about to change: no stored box matches
-    After (*routine)(Program& p);
+    Resume (*routine)(Program& p);  // MainMenu: the menu is drawn again
 };
 
-After RedesignBox(Program& p) {
+Resume RedesignBox(Program& p) {
     p.state.keepBox = 0;
-    ChooseBoxType(p, 0, 1);
-    return After::Redraw;
+    ChooseBoxType(p, DesignAnew, TypeDialog::Skip);
+    return Resume::MainMenu;
 }
 
-After DefineBoxType(Program& p) {
+Resume DefineBoxType(Program& p) {
     p.state.keepBox = 0;
     const BoxKindCode kind = p.box.BoxKind;
     const std::string typeText = p.state.boxTypeText;
-    ChooseBoxType(p, 0, 0);
+    ChooseBoxType(p, DesignAnew, TypeDialog::Ask);
     // Cancelled, same type again or design left unfinished: the type code stays as it was.
     if (p.state.boxTypeText == typeText) p.box.BoxKind = kind;
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After ReplaceWoofer(Program& p) {
+Resume ReplaceWoofer(Program& p) {
     p.state.keepBox = 1;
     ArchiveProcedure(p, "");
-    if (p.state.archiveAborted == 1) return After::Redraw;
+    if (p.state.archiveAborted == 1) return Resume::MainMenu;
     p.state.pushPullLabel.clear();
-    TransducerSummary(p, 1, p.state.pushPullLabel);
-    ChooseBoxType(p, 1, 1);
-    return After::Redraw;
+    TransducerSummary(p, SummaryMode::ComputeOnly, p.state.pushPullLabel);
+    ChooseBoxType(p, KeepBox, TypeDialog::Skip);
+    return Resume::MainMenu;
 }
 
-After ChangeAddedResistance(Program& p) {
+Resume ChangeAddedResistance(Program& p) {
     p.state.keepBox = 1;
     const float ragg = AskAddedResistance(p);
     if (ragg != p.woofer.Ragg) {
         p.woofer.Ragg = ragg;
-        TransducerSummary(p, 1, p.state.pushPullLabel);
-        if (p.box.BoxKind > 0) ChooseBoxType(p, 1, 1);
+        TransducerSummary(p, SummaryMode::ComputeOnly, p.state.pushPullLabel);
+        if (p.box.BoxKind > 0) ChooseBoxType(p, KeepBox, TypeDialog::Skip);
     }
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After StoreDesignedBox(Program& p) {
+Resume StoreDesignedBox(Program& p) {
     StoreBox(p);
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After BackToIntro(Program&) { return After::Reinitialise; }
+Resume BackToIntro(Program&) { return Resume::Reinitialisation; }
 
-After GraphsMenu(Program& p) {
+Resume GraphsMenu(Program& p) {
     DrawGraphsMenu(p);
     const std::string key = UpperCase(p.con.waitKey());
     if (key == "4") {
@@ -80,12 +77,12 @@ After GraphsMenu(Program& p) {
     } else {
         ShowResponseGraph(p, key);
     }
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
 void FormFeed(Program& p) { p.con.printer.println("\f"); }
 
-After PrintsMenu(Program& p) {
+Resume PrintsMenu(Program& p) {
     DrawPrintsMenu(p);
     const std::string key = UpperCase(p.con.waitKey());
     const bool needsBox = key == "2" || key == "3" || key == "4";
@@ -103,50 +100,50 @@ After PrintsMenu(Program& p) {
     } else if (key == "5") {
         FormFeed(p);
     }
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After ShowSummaryAgain(Program& p) {
+Resume ShowSummaryAgain(Program& p) {
     p.woofer.Qe = p.derived.Qe0;
-    TransducerSummary(p, 0, p.state.pushPullLabel);
-    return After::Redraw;
+    TransducerSummary(p, SummaryMode::Show, p.state.pushPullLabel);
+    return Resume::MainMenu;
 }
 
-After OpenNotepad(Program& p) {
+Resume OpenNotepad(Program& p) {
     DrawPanel(p);
     Notepad(p);
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After OpenProgramInfo(Program& p) {
+Resume OpenProgramInfo(Program& p) {
     ShowProgramInfo(p);
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After ConfigurePushPull(Program& p) {
+Resume ConfigurePushPull(Program& p) {
     if (PushPullDialog(p) && (p.box.BoxKind > 0 || !p.state.boxTypeText.empty())) {
         p.state.keepBox = 1;  // a silent recomputation of the box in memory
-        ChooseBoxType(p, 1, 1);
+        ChooseBoxType(p, KeepBox, TypeDialog::Skip);
     }
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After CommandShell(Program& p) {
+Resume CommandShell(Program& p) {
     p.con.speaker.cue(cue::ShellStarts);
     p.con.clearPage();
     p.con.runShell();
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After CalculateVent(Program& p) {
+Resume CalculateVent(Program& p) {
     VentCalc(p, p.box.Vb, p.box.Fb);
-    return After::Redraw;
+    return Resume::MainMenu;
 }
 
-After LeaveProgram(Program& p) {
-    if (!ConfirmQuit(p)) return After::Redraw;
+Resume LeaveProgram(Program& p) {
+    if (!ConfirmQuit(p)) return Resume::MainMenu;
     QuitProgram(p);
-    return After::Quit;
+    return Resume::Quit;
 }
 
 constexpr Command Commands[] = {
@@ -213,10 +210,9 @@ Resume MainMenu(Program& p) {
         const Command& command = ReadCommand(p);
         if (command.forgetsBoxFile) p.state.boxFileName.clear();
         if (!Permitted(p, command.needs)) continue;
-        const After after = command.routine(p);
+        const Resume next = command.routine(p);
         p.con.printer.endJob();  // each printing command gives one document
-        if (after == After::Reinitialise) return Resume::Reinitialisation;
-        if (after == After::Quit) return Resume::Quit;
+        if (next != Resume::MainMenu) return next;
     }
 }
 

@@ -4,7 +4,6 @@
 #include "shell/shell.h"
 
 #include "archive/archive.h"
-#include "platform/checked_math.h"
 #include "platform/numbered_error.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
@@ -13,15 +12,6 @@
 namespace tvx {
 
 namespace {
-
-void SetConstants(ProgramState& s) {
-    s.ln10 = Ln(10.0f);
-    s.pi = 3.141593f;
-    s.twoPi = 2.0f * s.pi;
-    s.soundSpeed = 345.0f;
-    s.version = "M/6";
-    s.panelColumn = 41;
-}
 
 // One pass of the intro loop: the resets, the intro screen and the chosen way in.
 Resume IntroPass(Program& p) {
@@ -34,7 +24,6 @@ Resume IntroPass(Program& p) {
 }  // namespace
 
 void StartProgram(Program& p) {
-    SetConstants(p.state);
     Resume next = Resume::Reinitialisation;
     try {
         SeedExampleArchive(p);

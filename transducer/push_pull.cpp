@@ -108,7 +108,7 @@ bool PushPullDialog(Program& p)
         return false;
     }
 
-    TransducerSummary(p, 1, label);
+    TransducerSummary(p, SummaryMode::ComputeOnly, label);
     return true;
 }
 

@@ -50,10 +50,10 @@ void DrawTable(Program& p, const std::string& label)
 }
 }  // namespace
 
-void TransducerSummary(Program& p, int mode, const std::string& label)
+void TransducerSummary(Program& p, SummaryMode mode, const std::string& label)
 {
     ComputeDerived(p);
-    if (mode == 1) return;
+    if (mode == SummaryMode::ComputeOnly) return;
     DrawTable(p, label);
     WaitAnyKey(p);
 }

@@ -10,9 +10,10 @@ void ComputeDerived(Program& p);
 // Vas of a suspension of moving mass `mass` on a diaphragm of area `sd` resonating at `fs`:
 // c^2 Sd^2 / (Fs^2 pi^2 mass 4) times the air density. The same relation gives Mms from Vas.
 float EquivalentVolume(const ProgramState& s, float fs, float sd, float mass);
-// mode 0: recompute and show the summary table; mode 1: recompute only. `label` is the
+enum class SummaryMode { Show, ComputeOnly };
+// Recomputes the derived quantities and, in Show mode, shows the summary table. `label` is the
 // push-pull label shown after the name (or "").
-void TransducerSummary(Program& p, int mode, const std::string& label);
+void TransducerSummary(Program& p, SummaryMode mode, const std::string& label);
 // Stores the woofer in memory in the archive: 0 stored, 1 cancelled by the user.
 using StoreRoutine = int (*)(Program& p);
 // Manual entry, storing through `store`; returns "Q" (leave the program), "R" (back to the

@@ -1,6 +1,8 @@
 #pragma once
-// Program-wide constants and flags. One instance for the whole run, inside Program.
+// Program-wide constants and flags. One instance for the whole run, inside Program; the
+// constants are set here and nowhere else.
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace tvx {
@@ -9,8 +11,12 @@ struct PushPullOriginals {  // the woofer values saved when a push-pull configur
     float Mms = 0, Vas = 0, Zmax = 0, Znom = 0, Re = 0, Pe = 0, Sd = 0, Ragg = 0;
 };
 
+// keepBox: 1 = the box in memory is recomputed without dialogs; the design procedures take the
+// same flag.
+enum KeepBoxFlag : int { DesignAnew = 0, KeepBox = 1 };
+
 struct ProgramState {
-    float ln10 = 2.302585f;           // ln 10, computed once at start-up
+    float ln10 = std::log(10.0f);     // ln 10 as the program computes it, not a rounded literal
     float pi = 3.141593f;
     float twoPi = 2.0f * 3.141593f;   // 6.283186
     float soundSpeed = 345.0f;

@@ -33,7 +33,7 @@ TEST(EntryToArchive, TypedWooferIsFoundAgainByItsMaker)
     EXPECT_EQ(p.woofer.Notes, "misurato oggi" + std::string(29, ' '));
 
     p.con.queueKeys(" ");
-    TransducerSummary(p, 0, "");
+    TransducerSummary(p, SummaryMode::Show, "");
     EXPECT_EQ(TextAt(p, 6, 22, 38), "TABELLA RIASSUNTIVA DEI DATI DI : TW-8");
     EXPECT_EQ(TextAt(p, 11, 6, 17), "Fs     =  30.0 Hz");
     EXPECT_EQ(TextAt(p, 14, 54, 19), "Vas    = 0.3294 m^3");

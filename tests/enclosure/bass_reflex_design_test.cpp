@@ -88,7 +88,7 @@ TEST(BassReflexRows, UnobtainableRowOnlySoundsTheCue) {
         auto p = ProgramWithWoofer(c.Qt, 30, 0.1f);
         p->box.BoxKind = BassReflex;
         p->con.queueKeys(c.keys);
-        ChooseBoxType(*p, 0, 1);
+        ChooseBoxType(*p, DesignAnew, TypeDialog::Skip);
         EXPECT_EQ(p->state.boxTypeText, "") << c.keys;
         EXPECT_EQ(CueCount(*p, "L15O0F"), 2) << c.keys;
     }
@@ -142,7 +142,7 @@ TEST(BassReflexB6, RefusedBeyondTheComplianceLimit) {
     p->box.B6On = 0;
     p->box.Faux = 12;
     p->con.queueKeys("C");
-    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);
+    EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);
     EXPECT_NEAR(p->box.CN, 0.2116f, 1e-4f);
     EXPECT_TRUE(ScreenShows(*p, "Allineam. B6  non ottenibile"));
     EXPECT_TRUE(ScreenShows(*p, "premi un tasto  per proseguire"));
@@ -151,7 +151,7 @@ TEST(BassReflexB6, RefusedBeyondTheComplianceLimit) {
 
     // The key that dismisses the refusal is the next choice: A opens the free tuning.
     p->con.queueKeys("A");
-    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);
+    EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);
     EXPECT_FALSE(ScreenShows(*p, "Allineam. B6"));
     EXPECT_TRUE(ScreenShows(*p, "ACCORDO LIBERO"));
 }

@@ -18,7 +18,7 @@ TEST(BoxTypeDialog, KeysThatLeaveAtOnce) {
         auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
         p->box.BoxKind = ClosedBox;
         p->con.queueKeys(key);
-        ChooseBoxType(*p, 0, 0);
+        ChooseBoxType(*p, DesignAnew, TypeDialog::Ask);
         SCOPED_TRACE(key);
         EXPECT_EQ(p->box.BoxKind, ClosedBox);
         EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
@@ -30,7 +30,7 @@ TEST(BoxTypeDialog, KeysThatLeaveAtOnce) {
 TEST(BoxTypeDialog, DigitsBeyondThreeRedrawTheDialog) {
     auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
     p->con.queueKeys("49{ENTER}");
-    ChooseBoxType(*p, 0, 0);
+    ChooseBoxType(*p, DesignAnew, TypeDialog::Ask);
     EXPECT_EQ(CueCount(*p, "O4L40CF"), 3);
     EXPECT_EQ(CueCount(*p, "L15O0F"), 3);
     EXPECT_EQ(TextAt(*p, 8, 44, 31), "****  OPZIONE  SCELTA BOX  ****");
@@ -41,8 +41,8 @@ TEST(BoxTypeDialog, DigitsBeyondThreeRedrawTheDialog) {
 
 TEST(BoxTypeDialog, SkippedWithoutATypeDoesNothing) {
     auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
-    ChooseBoxType(*p, 0, 1);
-    ChooseBoxType(*p, 1, 1);
+    ChooseBoxType(*p, DesignAnew, TypeDialog::Skip);
+    ChooseBoxType(*p, KeepBox, TypeDialog::Skip);
     EXPECT_TRUE(p->con.speaker.log.empty());
     EXPECT_EQ(p->state.boxTypeText, "");
 }
@@ -50,7 +50,7 @@ TEST(BoxTypeDialog, SkippedWithoutATypeDoesNothing) {
 TEST(BoxTypeDialog, CancelledDesignLeavesTheNewType) {
     auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
     p->con.queueKeys("2{ENTER}");
-    ChooseBoxType(*p, 0, 0);
+    ChooseBoxType(*p, DesignAnew, TypeDialog::Ask);
     EXPECT_EQ(p->box.BoxKind, ClosedBox);
     EXPECT_EQ(p->state.boxTypeText, "");
 }

@@ -40,7 +40,7 @@ TEST_F(ClosedBoxDesign, ByQ) {
 TEST_F(ClosedBoxDesign, StepUpOfQtcEchoesOneDecimal) {
     p->box.Qtc = 0.70f;
     p->con.queueKeys("2+0.05{ENTER}");
-    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);  // waiting after the echo
+    EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);  // waiting after the echo
     EXPECT_FLOAT_EQ(p->box.Qtc, 0.75f);
     EXPECT_EQ(TextAt(*p, 17, 54, 22), "Qtc =  0.8" + std::string(12, ' '));
 }
@@ -52,7 +52,7 @@ TEST_F(ClosedBoxDesign, EchoReplacesALongerTypedValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         p->con.queueKeys(c.keys);
-        EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);  // waiting after the echo
+        EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);  // waiting after the echo
         const std::string shown = c.shown;
         EXPECT_EQ(TextAt(*p, 17, c.column, 76 - c.column),
                   shown + std::string(76 - c.column - shown.size(), ' '));
@@ -62,7 +62,7 @@ TEST_F(ClosedBoxDesign, EchoReplacesALongerTypedValue) {
 TEST_F(ClosedBoxDesign, QtcBelowQtIsIllegal) {
     p->box.Qtc = 0.70f;
     p->con.queueKeys("20.30{ENTER}");
-    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);
+    EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);
     EXPECT_TRUE(ScreenShows(*p, "ATTENZIONE  Qtc ILLEGALE !!!"));
     EXPECT_TRUE(ScreenShows(*p, "(non è ammissibile Qtc < Qt)"));
 
@@ -88,7 +88,7 @@ TEST(ClosedBoxKeptQtc, NotAboveTheWooferQtIsIllegal) {
         p->box.Qtc = kept;
         p->box.Vb = 0.05f;
         p->con.queueKeys("2{ENTER}");
-        EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted) << kept;
+        EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted) << kept;
         EXPECT_TRUE(ScreenShows(*p, "ATTENZIONE  Qtc ILLEGALE !!!")) << kept;
         EXPECT_FLOAT_EQ(p->box.Vb, 0.05f);
     }
@@ -104,7 +104,7 @@ TEST_F(ClosedBoxDesign, KeepBoxFollowsANewWoofer) {
     Design("10.02{ENTER}x");
     p->woofer.Qt = 0.40f;
     p->woofer.Fs = 25;
-    ChooseBoxType(*p, 1, 1);
+    ChooseBoxType(*p, KeepBox, TypeDialog::Skip);
     EXPECT_FLOAT_EQ(p->box.Vb, 0.02f);
     EXPECT_NEAR(p->box.Qtc, 0.80f, 1e-6f);
     EXPECT_NEAR(p->box.Fc, 50.0f, 1e-4f);
@@ -113,7 +113,7 @@ TEST_F(ClosedBoxDesign, KeepBoxFollowsANewWoofer) {
 TEST(ClosedBoxKeepBox, EmptyBoxIsAnArithmeticFault) {
     auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
     p->box.BoxKind = ClosedBox;
-    EXPECT_THROW(ChooseBoxType(*p, 1, 1), NumberedError);
+    EXPECT_THROW(ChooseBoxType(*p, KeepBox, TypeDialog::Skip), NumberedError);
 }
 
 }  // namespace

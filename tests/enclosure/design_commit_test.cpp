@@ -69,19 +69,19 @@ TEST_F(ClosedBoxCommit, BusyBoxWithThirteenProgressDots) {
 TEST_F(ClosedBoxCommit, AnotherWooferEvaluatesTheSameArchiveRecordDoesNot) {
     Commit(0.02f);
     p->woofer.Qt = 0.36f;
-    ChooseBoxType(*p, 1, 1);
+    ChooseBoxType(*p, KeepBox, TypeDialog::Skip);
     EXPECT_FALSE(ShowsNoChange(*p));
     EXPECT_EQ(p->box.LastQt, 0.36f);
 
     p->con.queueKeys("x");
-    ChooseBoxType(*p, 1, 1);
+    ChooseBoxType(*p, KeepBox, TypeDialog::Skip);
     EXPECT_TRUE(ShowsNoChange(*p));
 
     p->woofer.Name = "W301";
-    ChooseBoxType(*p, 1, 1);
+    ChooseBoxType(*p, KeepBox, TypeDialog::Skip);
     EXPECT_FALSE(ShowsNoChange(*p));
     p->state.pushPullLabel = " (PUSH P. AFFR. SERIE)";
-    ChooseBoxType(*p, 1, 1);
+    ChooseBoxType(*p, KeepBox, TypeDialog::Skip);
     EXPECT_FALSE(ShowsNoChange(*p));
 }
 
@@ -133,7 +133,7 @@ TEST_F(ReflexCommit, KeepBoxRunNeverOpensTheVentScreen) {
     p->box.Fb = 30 * 1.1f;
     p->box.Vb = 0.1f;
     p->state.keepBox = 1;
-    ChooseBoxType(*p, 1, 1);  // no key queued: any dialog would throw KeysExhausted
+    ChooseBoxType(*p, KeepBox, TypeDialog::Skip);  // no key queued: any dialog would throw KeysExhausted
     EXPECT_EQ(p->box.VentArea, area);
     EXPECT_EQ(p->box.VentLength, length);
     EXPECT_EQ(p->box.LastFb, 30 * 1.1f);

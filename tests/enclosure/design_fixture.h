@@ -36,7 +36,7 @@ protected:
     }
     void Design(const std::string& keys) {
         p->con.queueKeys(keys);
-        ChooseBoxType(*p, 0, 1);
+        ChooseBoxType(*p, DesignAnew, TypeDialog::Skip);
     }
     std::unique_ptr<Program> p;
 };

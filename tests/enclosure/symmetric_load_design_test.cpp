@@ -66,7 +66,7 @@ TEST_F(SymmetricLoadDesign, DataBelowTheWooferResonanceAreRefused) {
         p->box.BoxKind = SymmetricLoad;
         p->con.queueKeys(keys);
         SCOPED_TRACE(keys);
-        EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);
+        EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);
         EXPECT_TRUE(ScreenShows(*p, "illegale di Fc < Fs !!"));
         EXPECT_TRUE(ScreenShows(*p, "[   UN  TASTO PER PROSEGUIRE   ]"));
         EXPECT_EQ(p->state.boxTypeText, "");
@@ -88,7 +88,7 @@ TEST(SymmetricKeptTuning, NotAboveFsIsRefusedLikeATypedOne) {
         p->box.BoxKind = SymmetricLoad;
         p->box.Fc = kept;
         p->con.queueKeys("40.0167{ENTER}{ENTER}");
-        EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted) << kept;
+        EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted) << kept;
         EXPECT_TRUE(ScreenShows(*p, "illegale di Fc < Fs !!")) << kept;
         EXPECT_EQ(p->box.Vab2, 0);
     }
@@ -96,7 +96,7 @@ TEST(SymmetricKeptTuning, NotAboveFsIsRefusedLikeATypedOne) {
 
 TEST_F(SymmetricLoadDesign, RefusedWayKeepsTheTypedValues) {
     p->con.queueKeys("51{ENTER}0.30{ENTER}x");
-    EXPECT_THROW(ChooseBoxType(*p, 0, 1), KeysExhausted);
+    EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);
     EXPECT_FLOAT_EQ(p->box.q, 0.30f);
     EXPECT_NEAR(p->box.Fc, 34.3f, 0.05f);
 }
@@ -106,7 +106,7 @@ TEST_F(SymmetricLoadDesign, KeepBoxRetunesToTheNewWoofer) {
     const float area = p->box.VentArea;
     p->woofer.Fs = 30;
     p->woofer.Qt = 0.4f;
-    ChooseBoxType(*p, 1, 1);
+    ChooseBoxType(*p, KeepBox, TypeDialog::Skip);
     const BoxDesign& b = p->box;
     EXPECT_FLOAT_EQ(b.Vab2, 0.025f);
     EXPECT_NEAR(b.Fc, 30 * std::sqrt(3.0f), 1e-4f);

@@ -165,7 +165,7 @@ TEST(MainMenuLoop, PushPullReevaluatesADesignedBoxAtOnce) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Vas = 0.04f, p.woofer.Mms = 0.02f;
-    TransducerSummary(p, 1, "");
+    TransducerSummary(p, SummaryMode::ComputeOnly, "");
     p.box.BoxKind = ClosedBox;
     p.state.boxTypeText = "BOX CHIUSO";
     p.box.Vb = 0.05f;

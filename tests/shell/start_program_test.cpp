@@ -38,10 +38,9 @@ TEST(StartProgram, InvalidIntroKeyGivesTheLowCueAndAnEmptyMainMenu) {
     }
 }
 
-TEST(StartProgram, SetsTheConstants) {
+// The constants are set where the program state is declared, and nothing changes them.
+TEST(StartProgram, RunsWithTheProgramConstants) {
     Program p;
-    p.state.version = "";
-    p.state.panelColumn = 0;
     RunUntilKeysEnd(p, "");
     EXPECT_EQ(p.state.version, "M/6");
     EXPECT_EQ(p.state.panelColumn, 41);

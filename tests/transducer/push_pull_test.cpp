@@ -18,7 +18,7 @@ Program SingleWoofer(float ragg = 0)
     Program p;
     LoadWorkedExample(p);
     p.woofer.Vas = 0.04f, p.woofer.Mms = 0.02f, p.woofer.Ragg = ragg;
-    TransducerSummary(p, 1, "");
+    TransducerSummary(p, SummaryMode::ComputeOnly, "");
     return p;
 }
 

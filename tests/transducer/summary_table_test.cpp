@@ -16,7 +16,7 @@ TEST(TransducerSummary, SilentModeRecomputesWithoutTouchingTheScreen)
     p.woofer.Ragg = 1;
     p.con.printAt(10, 10, "main menu");
     const std::string before = p.con.page.gridText();
-    TransducerSummary(p, 1, "");
+    TransducerSummary(p, SummaryMode::ComputeOnly, "");
     EXPECT_EQ(p.con.page.gridText(), before);
     EXPECT_NEAR(p.woofer.Qe, 0.4667f, 5e-5);
     EXPECT_NEAR(p.derived.BxL, 8.006f, 5e-4);
@@ -28,7 +28,7 @@ TEST(TransducerSummary, ShowsTheFifteenValuesAndWaitsForAKey)
     Program p;
     LoadWorkedExample(p);
     p.con.queueKeys("x");
-    TransducerSummary(p, 0, "");
+    TransducerSummary(p, SummaryMode::Show, "");
     EXPECT_TRUE(p.con.keys.empty());
     EXPECT_EQ(TextAt(p, 4, 28, 27), "T O R V A L E X   vers. M/6");
     EXPECT_EQ(TrimRight(TextAt(p, 11, 6, 75)),
@@ -53,7 +53,7 @@ TEST(TransducerSummary, AddedResistanceWarningOnRow26)
     LoadWorkedExample(p);
     p.woofer.Ragg = 0.01f;
     p.con.queueKeys(" ");
-    TransducerSummary(p, 0, "");
+    TransducerSummary(p, SummaryMode::Show, "");
     EXPECT_EQ(TextAt(p, 26, 6, 42), "ATTENZIONE -----------> Ragg   =  0.01 Ohm");
     EXPECT_EQ(TextAt(p, 26, 54, 22), "Spl0   =  94.2  dB/W/m");
     EXPECT_EQ(p.con.page.pixel(200, 395), 3);
@@ -75,7 +75,7 @@ TEST(TransducerSummary, TitleIsCentredWithHalvesToEven)
         LoadWorkedExample(p);
         p.woofer.Name = c.name;
         p.con.queueKeys(" ");
-        TransducerSummary(p, 0, c.label);
+        TransducerSummary(p, SummaryMode::Show, c.label);
         const std::string title = std::string("TABELLA RIASSUNTIVA DEI DATI DI : ") + c.name + c.label;
         EXPECT_EQ(TextAt(p, 6, c.column, static_cast<int>(title.size())), title) << c.name;
         EXPECT_EQ(TextAt(p, 6, c.column - 1, 1), " ") << c.name;
