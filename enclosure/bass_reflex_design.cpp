@@ -68,15 +68,16 @@ void DrawReflexMenu(Program& p) {
 }
 
 void ShowB6Refusal(Program& p) {
-    const int c = p.state.panelColumn;
     DrawPanel(p);
     p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, 8, p.woofer.Name + " in BOX REFLEX");
     p.con.setColour(colour::LightRed);
-    p.con.printAt(11, c + 4, "Allineam. B6  non ottenibile");
-    p.con.printAt(13, c + 5, "per superamento del limite");
-    p.con.printAt(15, c + 5, "di scarto cedevolezza (CN)");
-    p.con.printAt(19, c + 3, "premi un tasto  per proseguire");
+    PrintPanelLines(p, {
+        {4, 11, "Allineam. B6  non ottenibile"},
+        {5, 13, "per superamento del limite"},
+        {5, 15, "di scarto cedevolezza (CN)"},
+        {3, 19, "premi un tasto  per proseguire"},
+    });
     p.con.setColour(colour::White);
     p.box.B6On = 0;
     p.box.Faux = 0;
@@ -90,7 +91,7 @@ DesignOutcome FreeTuning(Program& p) {
     DrawPanel(p);
     p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, 8, p.woofer.Name + " in : BOX REFLEX");
-    p.con.printAt(10, c + 11, "ACCORDO LIBERO");
+    PrintPanelLines(p, {{11, 10, "ACCORDO LIBERO"}});
     p.con.setColour(colour::White);
     if (!EnterPositiveValue(p, {13, c + 9, "Vb (m^3)  = ", c + 21, "#.#### "}, p.box.Vb))
         return DesignOutcome::Restart;

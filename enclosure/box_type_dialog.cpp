@@ -16,14 +16,15 @@ int DigitOf(const std::string& key) {
 
 // False when the dialog was left without a new type.
 bool AskBoxType(Program& p) {
-    const int c = p.state.panelColumn;
     for (;;) {
         DrawPanel(p);
-        p.con.printAt(8, c + 3, "****  OPZIONE  SCELTA BOX  ****");
-        p.con.printAt(11, c + 6, "1).... BASS REFLEX");
-        p.con.printAt(13, c + 6, "2).... BOX CHIUSO");
-        p.con.printAt(15, c + 6, "3).... CARICO SIMMETRICO");
-        p.con.printAt(19, c + 6, "...INVIO per annullare");
+        PrintPanelLines(p, {
+            {3, 8, "****  OPZIONE  SCELTA BOX  ****"},
+            {6, 11, "1).... BASS REFLEX"},
+            {6, 13, "2).... BOX CHIUSO"},
+            {6, 15, "3).... CARICO SIMMETRICO"},
+            {6, 19, "...INVIO per annullare"},
+        });
         p.con.speaker.cue(cue::BoxDialogOpens);
         const int n = DigitOf(p.con.waitKey());
         if (n == 0 || n == p.box.BoxKind) {

@@ -20,25 +20,27 @@ float VolumeOfQtc(float Qt, float Vas, float Qtc) {
 }
 
 void DrawClosedBoxMenu(Program& p) {
-    const int c = p.state.panelColumn;
     DrawPanel(p);
     p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, 8, p.woofer.Name + " in : BOX CHIUSO");
     p.con.setColour(colour::White);
-    p.con.printAt(10, c + 5, "Elaborazione a partire  da :");
-    p.con.printAt(13, c + 7, "1) Vb           2) Qtc");
-    p.con.printAt(20, c + 7, "...INVIO per annullare");
+    PrintPanelLines(p, {
+        {5, 10, "Elaborazione a partire  da :"},
+        {7, 13, "1) Vb           2) Qtc"},
+        {7, 20, "...INVIO per annullare"},
+    });
 }
 
 // A closed box can only raise the woofer's Q.
 void ShowIllegalQtc(Program& p) {
-    const int c = p.state.panelColumn;
     DrawPanel(p);
     p.con.speaker.cue(cue::Refused);
     p.con.setColour(colour::LightRed);
-    p.con.printAt(10, c + 4, "ATTENZIONE  Qtc ILLEGALE !!!");
-    p.con.printAt(13, c + 4, "(non è ammissibile Qtc < Qt)");
-    p.con.printAt(19, c + 3, "premi un tasto  per proseguire");
+    PrintPanelLines(p, {
+        {4, 10, "ATTENZIONE  Qtc ILLEGALE !!!"},
+        {4, 13, "(non è ammissibile Qtc < Qt)"},
+        {3, 19, "premi un tasto  per proseguire"},
+    });
     WaitAnyKey(p);
     p.con.setColour(colour::White);
 }

@@ -38,19 +38,20 @@ const std::array<Way, 5> Ways{{
 std::string Title(const Program& p) { return p.woofer.Name + " in : C. SIMMETRICO"; }
 
 void DrawSymmetricMenu(Program& p) {
-    const int c = p.state.panelColumn;
     DrawTitlePage(p);
     DrawPanel(p);
     p.con.setColour(colour::Cyan);
     PrintPanelTitle(p, 6, Title(p));
     p.con.setColour(colour::White);
-    p.con.printAt(8, c + 4, "Elaborazione a partire da :");
-    p.con.printAt(10, c + 4, "1)....Vab2  e Alfat");
-    p.con.printAt(12, c + 4, "2)....Vab2  e Vb1");
-    p.con.printAt(14, c + 4, "3)....Vb1   e Alfat");
-    p.con.printAt(16, c + 4, "4)....Vb1   e Fb");
-    p.con.printAt(18, c + 4, "5)....Alfat e q");
-    p.con.printAt(20, c + 4, "......INVIO per annullare");
+    PrintPanelLines(p, {
+        {4, 8, "Elaborazione a partire da :"},
+        {4, 10, "1)....Vab2  e Alfat"},
+        {4, 12, "2)....Vab2  e Vb1"},
+        {4, 14, "3)....Vb1   e Alfat"},
+        {4, 16, "4)....Vb1   e Fb"},
+        {4, 18, "5)....Alfat e q"},
+        {4, 20, "......INVIO per annullare"},
+    });
 }
 
 // Data that would give a closed chamber of negative volume.
