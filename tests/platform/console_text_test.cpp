@@ -11,18 +11,12 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/numbered_error.h"
+#include "tests/testing/error_of.h"
 
 namespace tvx {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const NumberedError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::ErrorOf;
 
 // True when the cell's pixels are exactly the glyph in that colour on black.
 bool CellShowsGlyph(const Page& page, int row1, int col1, uint8_t code, uint8_t colour) {

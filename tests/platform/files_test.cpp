@@ -11,20 +11,14 @@
 
 #include "platform/files.h"
 #include "platform/numbered_error.h"
+#include "tests/testing/error_of.h"
 
 namespace tvx {
 namespace {
 
 namespace fs = std::filesystem;
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const NumberedError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::ErrorOf;
 
 std::string FileBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

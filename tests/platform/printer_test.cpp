@@ -6,18 +6,12 @@
 
 #include "platform/numbered_error.h"
 #include "platform/printer.h"
+#include "tests/testing/error_of.h"
 
 namespace tvx {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const NumberedError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::ErrorOf;
 
 TEST(PrinterText, A90CharacterLineArrivesAsTwoLines) {
     Printer printer;

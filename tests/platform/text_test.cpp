@@ -8,18 +8,12 @@
 #include "platform/cp437.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
+#include "tests/testing/error_of.h"
 
 namespace tvx {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const NumberedError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::ErrorOf;
 
 TEST(UsingMask, SingleFieldCases) {
     struct Case { const char* mask; float value; const char* expected; };
