@@ -12,8 +12,6 @@
 
 namespace tvx {
 
-namespace {
-
 void SetConstants(ProgramState& s) {
     s.ln10 = Ln(10.0f);
     s.pi = 3.141593f;
@@ -22,6 +20,8 @@ void SetConstants(ProgramState& s) {
     s.version = "M/6";
     s.panelColumn = 41;
 }
+
+namespace {
 
 // One pass of the intro loop: the resets, the intro screen and the chosen way in.
 Resume IntroPass(Program& p) {

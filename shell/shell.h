@@ -7,5 +7,7 @@ namespace tvx {
 // Runs the program until its quit path; returns then. A headless run whose key script is used
 // up ends with KeysExhausted thrown out of it.
 void StartProgram(Program& p);
+// The constants of start-up: ln 10, pi, 2 pi, the speed of sound, the version, the panel column.
+void SetConstants(ProgramState& s);
 
 }  // namespace tvx
