@@ -12,6 +12,7 @@
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
+#include "shell/box_export.h"
 #include "shell/shell.h"
 
 namespace {
@@ -21,6 +22,8 @@ constexpr const char* Usage =
     "                [--scale N] [--mute]\n"
     "       torvalex --headless --keys FILE [--screenshot FILE] [--text FILE] [--sound-log FILE]\n"
     "                [--wav FILE] [--drive DIR] [--printer FILE] [--date MM-DD-YYYY]\n"
+    "       torvalex --export BOXFILE [--frd FILE] [--zma FILE] [--csv FILE] [--drive DIR]\n"
+    "                [--date MM-DD-YYYY]\n"
     "\n"
     "  --drive DIR            the drive holding \\HFX\\Woofers, \\HFX\\SPEAKERS and PRINTOUT\n"
     "                         (default: $XDG_DATA_HOME/torvalex or ~/.local/share/torvalex)\n"
@@ -39,6 +42,12 @@ constexpr const char* Usage =
     "  --text FILE            the 30 rows of the text grid, UTF-8 (also --grid)\n"
     "  --sound-log FILE       one line per cue or tone played\n"
     "  --wav FILE             the speaker's sound\n"
+    "  --export BOXFILE       no window: the box file of \\HFX\\SPEAKERS with its woofer from\n"
+    "                         the archive, evaluated as the graphs show it, written as\n"
+    "  --frd FILE             frequency, SPL for 2.83 V at 1 m and phase\n"
+    "  --zma FILE             frequency, impedance and its phase\n"
+    "  --csv FILE             every column of the three graphs and the group delay\n"
+    "                         (none of the three: BOX.frd, BOX.zma and BOX.csv here)\n"
     "  --help                 this text\n";
 
 struct Options {
@@ -49,6 +58,8 @@ struct Options {
     bool headless = false;
     std::string keysFile;
     tvx::HeadlessOutputs outputs;
+    bool exporting = false;
+    tvx::ExportRequest exportRequest;
 };
 
 // "MM-DD-YYYY" with a month 1..12 and a day 1..31.
@@ -96,6 +107,10 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
         else if (arg == "--text" || arg == "--grid") ok = value(o.outputs.gridPath);
         else if (arg == "--sound-log") ok = value(o.outputs.soundLogPath);
         else if (arg == "--wav") ok = value(o.outputs.wavPath);
+        else if (arg == "--export") ok = o.exporting = value(o.exportRequest.boxFile);
+        else if (arg == "--frd") ok = value(o.exportRequest.frd);
+        else if (arg == "--zma") ok = value(o.exportRequest.zma);
+        else if (arg == "--csv") ok = value(o.exportRequest.csv);
         else if (arg == "--date") {
             ok = value(o.date) && IsDateText(o.date);
             if (!ok) std::cerr << "torvalex: --date wants MM-DD-YYYY\n";
@@ -110,6 +125,10 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
     }
     if (!o.printer.rawFile.empty() && !o.printer.device.empty()) {
         std::cerr << "torvalex: choose either --printer or --printer-device\n";
+        return false;
+    }
+    if (!o.exporting && !(o.exportRequest.frd + o.exportRequest.zma + o.exportRequest.csv).empty()) {
+        std::cerr << "torvalex: --frd, --zma and --csv go with --export BOXFILE\n";
         return false;
     }
     if (o.headless && o.keysFile.empty()) {
@@ -167,6 +186,7 @@ int main(int argc, char** argv) {
         PrepareDrive(p->con.files, options.drive);
         tvx::ConnectPrinter(p->con, options.printer);
         p->con.fixedDate = options.date;
+        if (options.exporting) return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const std::exception& e) {
         std::cerr << "torvalex: " << e.what() << "\n";

@@ -122,10 +122,14 @@ void LoadBox(Program& p) {
         if (key == "S") break;
         if (key != "N") con.speaker.cue(cue::Refused);
     }
+    ReadBoxFile(p, name);
+}
+
+void ReadBoxFile(Program& p, const std::string& name) {
     if (LeavesBoxDirectory(name)) RaiseError(err::BadFileName);
-    con.files.changeDir(BoxFileDirectory);
+    p.con.files.changeDir(BoxFileDirectory);
     // Nothing is taken into memory unless the whole file reads as a box.
-    TakeLoadedBox(p, ParseBoxFile(ReadTextFile(con.files, name)), name);
+    TakeLoadedBox(p, ParseBoxFile(ReadTextFile(p.con.files, name)), name);
     p.state.keepBox = 1;
 }
 

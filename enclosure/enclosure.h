@@ -1,5 +1,7 @@
 #pragma once
 // Box design: the type dialog, the three design procedures, the commit step, vents, box files.
+#include <string>
+
 #include "shell/core/program.h"
 
 namespace tvx {
@@ -18,5 +20,7 @@ void StoreBox(Program& p);   // main-menu key 5
 // Intro way 3: choose and read a box file; sets p.state.keepBox = 1 when a box was loaded,
 // BoxKind, the box numbers, Name, Ragg, pushPullLabel, B6On, boxFileName and boxFileDate.
 void LoadBox(Program& p);
+// What LoadBox does once the name is chosen: reads box file `name` of \HFX\SPEAKERS into memory.
+void ReadBoxFile(Program& p, const std::string& name);
 
 }  // namespace tvx

@@ -23,7 +23,7 @@ std::string WithNumber(const char* heading, int number) {
 }
 
 void ShowPrinterError(Program& p, int number) {
-    PrintPanelLines(p, {{7, 8, WithNumber("ERRORE STAMPANTE  N.", number)},
+    PrintPanelLines(p, {{7, 8, ErrorHeading(number)},
                         {6, 11, "controlla prediposizioni"},
                         {6, 13, "..... sistemazione carta"},
                         {6, 15, "..... installazione cavi"},
@@ -35,7 +35,7 @@ void ShowPrinterError(Program& p, int number) {
 }
 
 void ShowMissingArchive(Program& p, int number) {
-    PrintPanelLines(p, {{4, 8, WithNumber("ERRORE ACCESSO ARCHIVIO N.", number)},
+    PrintPanelLines(p, {{4, 8, ErrorHeading(number)},
                         {3, 12, "archivio  non esistente o  non"},
                         {3, 14, "contenente   quanto  richiesto"},
                         {5, 16, "si riparte dal Main Menu !"},
@@ -43,7 +43,7 @@ void ShowMissingArchive(Program& p, int number) {
 }
 
 void ShowDiskOrPathError(Program& p, int number) {
-    PrintPanelLines(p, {{4, 8, WithNumber("ERRORE ACCESSO ARCHIVIO N.", number)},
+    PrintPanelLines(p, {{4, 8, ErrorHeading(number)},
                         {9, 11, "disco non pronto ?"},
                         {7, 13, "percorso non valido ?"},
                         {8, 15, "nome file illegale ?"},
@@ -51,8 +51,8 @@ void ShowDiskOrPathError(Program& p, int number) {
                         {3, 20, AnyKeyPrompt}});
 }
 
-void ShowGenericError(Program& p) {
-    PrintPanelLines(p, {{6, 8, "ERRORE INTERNO  GENERICO"},
+void ShowGenericError(Program& p, int number) {
+    PrintPanelLines(p, {{6, 8, ErrorHeading(number)},
                         {3, 10, "dati inseriti poco credibili ?"},
                         {7, 13, "cm  in luogo di  m   ?"},
                         {7, 15, "g   in luogo di  Kg  ?"},
@@ -61,6 +61,16 @@ void ShowGenericError(Program& p) {
 }
 
 }  // namespace
+
+std::string ErrorHeading(int number) {
+    switch (ClassOfError(number)) {
+        case ErrorClass::Printer: return WithNumber("ERRORE STAMPANTE  N.", number);
+        case ErrorClass::MissingArchive:
+        case ErrorClass::DiskOrPath: return WithNumber("ERRORE ACCESSO ARCHIVIO N.", number);
+        case ErrorClass::Generic: break;
+    }
+    return "ERRORE INTERNO  GENERICO";
+}
 
 ErrorClass ClassOfError(int number) {
     switch (number) {
@@ -92,7 +102,7 @@ Resume HandleError(Program& p, int number) {
         case ErrorClass::Printer: ShowPrinterError(p, number); break;
         case ErrorClass::MissingArchive: ShowMissingArchive(p, number); break;
         case ErrorClass::DiskOrPath: ShowDiskOrPathError(p, number); break;
-        case ErrorClass::Generic: ShowGenericError(p); break;
+        case ErrorClass::Generic: ShowGenericError(p, number); break;
     }
     WaitAnyKey(p);
     return kind == ErrorClass::Generic ? Resume::Reinitialisation : Resume::MainMenu;

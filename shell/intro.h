@@ -19,4 +19,9 @@ int ShowIntroMenu(Program& p);
 // main menu, another pass of the intro loop, or the quit path (manual entry answered "Q").
 Resume CarryOutIntroChoice(Program& p, int choice);
 
+// The rest of intro way 3 once a box file is in memory: its woofer from the archive, the
+// push-pull configuration again, the box recomputed without dialogs. Returns the main menu, or
+// another pass of the intro loop when the archive was left without a woofer.
+Resume EvaluateStoredBox(Program& p);
+
 }  // namespace tvx

@@ -30,11 +30,17 @@ Resume FromManualEntry(Program& p) {
     return Resume::MainMenu;
 }
 
-// A stored box names its woofer; the woofer comes from the archive, gets the box's push-pull
-// configuration again and the box is recomputed without dialogs.
 Resume FromStoredBox(Program& p) {
     LoadBox(p);
     if (p.state.keepBox != 1) return Resume::Reinitialisation;
+    return EvaluateStoredBox(p);
+}
+
+}  // namespace
+
+// A stored box names its woofer; the woofer comes from the archive, gets the box's push-pull
+// configuration again and the box is recomputed without dialogs.
+Resume EvaluateStoredBox(Program& p) {
     ArchiveProcedure(p, p.woofer.Name);
     if (p.state.archiveAborted == 1) return Resume::Reinitialisation;
     const std::string& label = p.state.pushPullLabel;
@@ -48,8 +54,6 @@ Resume FromStoredBox(Program& p) {
     ChooseBoxType(p, KeepBox, TypeDialog::Skip);
     return Resume::MainMenu;
 }
-
-}  // namespace
 
 Resume CarryOutIntroChoice(Program& p, int choice) {
     switch (choice) {

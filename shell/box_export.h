@@ -1,0 +1,24 @@
+#pragma once
+// The export without a window: a stored box, loaded as intro way 3 loads it and evaluated as
+// the graphs show it, written as FRD, ZMA and CSV files for other programs.
+#include <ostream>
+#include <string>
+
+#include "shell/core/program.h"
+
+namespace tvx {
+
+struct ExportRequest {
+    std::string boxFile;          // a file of \HFX\SPEAKERS on the drive
+    std::string frd, zma, csv;    // files to write; "" = not wanted (all "" = all three)
+};
+
+// With no output named, the three files are written in the current directory, named after
+// the box file: BOX.frd, BOX.zma and BOX.csv for BOX.BX.
+ExportRequest WithDefaultOutputs(ExportRequest request);
+
+// Returns the exit status: 0 when every file is written. On a failure the error's message and
+// number go to `errors`, the status is 1 and no file is written or changed.
+int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors);
+
+}  // namespace tvx

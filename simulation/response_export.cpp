@@ -1,0 +1,61 @@
+#include "simulation/response_export.h"
+
+#include <charconv>
+#include <initializer_list>
+
+namespace tvx {
+
+namespace {
+
+constexpr const char* LineEnd = "\n";
+
+std::string Row(std::initializer_list<float> values, char separator) {
+    std::string line;
+    for (float v : values) {
+        if (!line.empty()) line += separator;
+        line += ExportNumber(v);
+    }
+    return line + LineEnd;
+}
+
+std::string CommentedTable(const ExportSheet& sheet, const char* columns) {
+    std::string text;
+    for (const std::string& c : sheet.comments) text += "* " + c + LineEnd;
+    text += std::string("* ") + columns + LineEnd;
+    return text;
+}
+
+}  // namespace
+
+std::string ExportNumber(float x) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
+    return std::string(buffer, end);
+}
+
+std::string FrdText(const ExportSheet& sheet) {
+    std::string text = CommentedTable(sheet, "Freq (Hz)\tSPL 2.83 V 1 m (dB)\tPhase (deg)");
+    for (const ExportPoint& p : sheet.points) text += Row({p.frequency, p.spl, p.phase}, '\t');
+    return text;
+}
+
+std::string ZmaText(const ExportSheet& sheet) {
+    std::string text = CommentedTable(sheet, "Freq (Hz)\tZ (Ohm)\tPhase (deg)");
+    for (const ExportPoint& p : sheet.points)
+        text += Row({p.frequency, p.impedance, p.impedancePhase}, '\t');
+    return text;
+}
+
+std::string CsvText(const ExportSheet& sheet) {
+    std::string text =
+        "frequency_hz,spl_2.83v_1m_db,level_db,impedance_ohm,impedance_phase_deg,"
+        "group_delay_ms,max_power_w,max_spl_db";
+    text += LineEnd;
+    for (const ExportPoint& p : sheet.points)
+        text += Row({p.frequency, p.spl, p.level, p.impedance, p.impedancePhase, p.groupDelayMs,
+                     p.maxPower, p.maxSpl},
+                    ',');
+    return text;
+}
+
+}  // namespace tvx

@@ -1,0 +1,96 @@
+// The export formats: files that read back by their rules to the very values of the sheet,
+// numbers that survive the trip as text, and comment lines that say what was exported.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "simulation/response_export.h"
+#include "simulation/simulation.h"
+#include "tests/testing/designed_boxes.h"
+#include "tests/testing/export_files.h"
+
+namespace tvx {
+namespace {
+
+using namespace tvx::testing;
+
+ExportSheet SweptSheet(Program& p) {
+    p.con.fixedDate = "12-23-2026";
+    ResponseSweep(p);
+    PowerSweep(p);
+    return ExportSheetOf(p);
+}
+
+TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
+    auto p = ReflexProgram();
+    const ExportSheet sheet = SweptSheet(*p);
+    ASSERT_EQ(sheet.points.size(), 141u);
+
+    const ReadTable frd = ReadFrdOrZma(FrdText(sheet));
+    const ReadTable zma = ReadFrdOrZma(ZmaText(sheet));
+    const ReadTable csv = ReadCsv(CsvText(sheet));
+    EXPECT_EQ(frd.comments.size(), sheet.comments.size() + 1) << "and one line naming the columns";
+    EXPECT_EQ(zma.comments.size(), sheet.comments.size() + 1);
+    EXPECT_EQ(csv.header,
+              "frequency_hz,spl_2.83v_1m_db,level_db,impedance_ohm,impedance_phase_deg,"
+              "group_delay_ms,max_power_w,max_spl_db");
+    ASSERT_EQ(frd.rows.size(), 141u);
+    ASSERT_EQ(zma.rows.size(), 141u);
+    ASSERT_EQ(csv.rows.size(), 141u);
+    for (std::size_t i = 0; i < 141; ++i) {
+        const ExportPoint& e = sheet.points[i];
+        EXPECT_EQ(frd.rows[i], (std::vector<float>{e.frequency, e.spl, e.phase})) << i;
+        EXPECT_EQ(zma.rows[i], (std::vector<float>{e.frequency, e.impedance, e.impedancePhase})) << i;
+        EXPECT_EQ(csv.rows[i], (std::vector<float>{e.frequency, e.spl, e.level, e.impedance, e.impedancePhase,
+                                                   e.groupDelayMs, e.maxPower, e.maxSpl}))
+            << i;
+    }
+}
+
+TEST(ExportFormats, NumbersReadBackAsTheSameSingle) {
+    for (float x : {0.1f, 1e-7f, 123456.79f, -45.000004f, std::nextafter(1.0f, 2.0f),
+                    std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
+        const std::string text = ExportNumber(x);
+        EXPECT_EQ(std::strtof(text.c_str(), nullptr), x) << text;
+        EXPECT_EQ(text.find(','), std::string::npos) << "C form: " << text;
+    }
+    EXPECT_EQ(ExportNumber(10.0f), "10");
+}
+
+// 2.83 V in Re + Ragg is 2.83^2 / (Re + Ragg) W above the 1 W of Spl.
+TEST(ExportSheet, SoundPressureIsFor283VoltsInReAndRagg) {
+    for (float ragg : {0.0f, 1.5f}) {
+        auto p = ClosedProgram();
+        p->woofer.Ragg = ragg;
+        p->woofer.Qe = p->derived.Qe0;
+        ComputeDerived(*p);
+        const ExportSheet sheet = SweptSheet(*p);
+        const double expected = p->derived.Spl + 10 * std::log10(2.83 * 2.83 / (6 + ragg));
+        for (const ExportPoint& e : sheet.points) EXPECT_NEAR(e.spl - e.level, expected, 1e-4) << ragg;
+    }
+}
+
+TEST(ExportSheet, CommentsNameProgramDateWooferAndBox) {
+    auto reflex = ReflexProgram();
+    reflex->box.B6On = 1;
+    reflex->box.Faux = 25;
+    reflex->state.pushPullLabel = " (PUSH P. AFFR. SERIE)";
+    const ExportSheet r = SweptSheet(*reflex);
+    ASSERT_GE(r.comments.size(), 4u);
+    EXPECT_EQ(r.comments[0], "TORVALEX vers. M/6, 12-23-2026");
+    EXPECT_EQ(r.comments[1], "Woofer: ACME W300 (PUSH P. AFFR. SERIE)");
+    EXPECT_EQ(r.comments[2].substr(0, 69),
+              "BOX REFLEX: Vb = 0.0778 m^3, Fb = 30 Hz, Qb = 6.65, B6: Q = 1.930, Fa");
+    EXPECT_EQ(r.comments[3].substr(0, 12), "Ragg = 0 Ohm");
+
+    auto closed = ClosedProgram();
+    EXPECT_EQ(SweptSheet(*closed).comments[2].substr(0, 29), "BOX CHIUSO: Vb = 0.05 m^3, Qt");
+    auto symmetric = SymmetricProgram();
+    EXPECT_EQ(SweptSheet(*symmetric).comments[2].substr(0, 37), "C. SIMMETRICO: Vab2 = 0.05 m^3, Vb1 =");
+}
+
+}  // namespace
+}  // namespace tvx
