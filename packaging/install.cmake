@@ -44,6 +44,9 @@ set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 install(FILES ${packaging}/torvalex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/torvalex.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${packaging}/torvalex.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+file(GLOB guide_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/guide/*.png)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${guide_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
 
 # The Debian package: its dependencies are read from the installed binaries.
 set(CPACK_GENERATOR DEB)
@@ -63,5 +66,6 @@ include(CPack)
 # A staged install and the package, checked as a user's machine would take them.
 add_test(NAME install_and_package
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/packaging/install_test.sh ${CMAKE_BINARY_DIR}
-    "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}" "${CMAKE_INSTALL_MANDIR}" "${TVX_MODULE_DIR}"
+    "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}"
+    "${TVX_MODULE_DIR}"
     "${TVX_ICON_SIZES}" "${module_files}")

@@ -4,10 +4,10 @@
 # included), the desktop entry, the AppStream metadata and the manual page pass their tools,
 # and the package holds the same files and depends on what its binaries link.
 #
-# Usage: install_test.sh BUILD_DIR BINDIR DATADIR MANDIR MODULEDIR ICON_SIZES MODULE_FILES
+# Usage: install_test.sh BUILD_DIR BINDIR DATADIR MANDIR DOCDIR MODULEDIR ICON_SIZES MODULE_FILES
 # (folders relative to the prefix; the two lists separated by ';')
 set -eu
-build=$1 bindir=$2 datadir=$3 mandir=$4 moduledir=$5 sizes=$6 modules=$7
+build=$1 bindir=$2 datadir=$3 mandir=$4 docdir=$5 moduledir=$6 sizes=$7 modules=$8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage=$work/stage
@@ -19,7 +19,7 @@ fail() {
 cmake --install "$build" --prefix "$stage" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 
 expected="$bindir/torvalex $datadir/applications/torvalex.desktop $datadir/metainfo/torvalex.metainfo.xml
-$mandir/man1/torvalex.1"
+$mandir/man1/torvalex.1 $docdir/guide.md $docdir/guide/11-response-graph.png"
 for size in $(echo "$sizes" | tr ';' ' '); do
     icon=$datadir/icons/hicolor/${size}x$size/apps/torvalex.png
     expected="$expected $icon"
@@ -47,7 +47,7 @@ appstreamcli validate --no-net --override cid-desktopapp-is-not-rdns=info \
     "$stage/$datadir/metainfo/torvalex.metainfo.xml" >"$work/appstream.log" ||
     fail "AppStream metadata: $(cat "$work/appstream.log")"
 MANWIDTH=80 man --warnings -l "$stage/$mandir/man1/torvalex.1" >"$work/man.txt" 2>"$work/man.err" ||
-    fail "man page does not render"
+    fail "man page does not render: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man page warnings: $(cat "$work/man.err")"
 grep -q 'torvalex - design the bass box of a loudspeaker' "$work/man.txt" || fail "man page has no NAME line"
 
