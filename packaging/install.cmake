@@ -69,3 +69,4 @@ add_test(NAME install_and_package
     "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}"
     "${TVX_MODULE_DIR}"
     "${TVX_ICON_SIZES}" "${module_files}")
+set_tests_properties(install_and_package PROPERTIES SKIP_RETURN_CODE 77)

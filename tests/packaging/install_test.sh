@@ -8,6 +8,9 @@
 # (folders relative to the prefix; the two lists separated by ';')
 set -eu
 build=$1 bindir=$2 datadir=$3 mandir=$4 docdir=$5 moduledir=$6 sizes=$7 modules=$8
+for tool in identify desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps"; exit 77; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage=$work/stage
