@@ -1,14 +1,15 @@
 #!/bin/sh
 # Installs the built tree into a staging folder and packs it as a Debian package, then takes
 # both as a user's machine would: the installed program runs from there (its printer module
-# included), the desktop entry, the AppStream metadata and the manual page pass their tools,
-# and the package holds the same files and depends on what its binaries link.
+# included), the desktop entry validates and its command opens the window, the AppStream
+# metadata and the manual page pass their tools, and the package holds the same files and
+# depends on what its binaries link.
 #
 # Usage: install_test.sh BUILD_DIR BINDIR DATADIR MANDIR DOCDIR MODULEDIR ICON_SIZES MODULE_FILES
 # (folders relative to the prefix; the two lists separated by ';')
 set -eu
 build=$1 bindir=$2 datadir=$3 mandir=$4 docdir=$5 moduledir=$6 sizes=$7 modules=$8
-for tool in identify desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps; do
+for tool in identify desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps xvfb-run xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps"; exit 77; }
 done
 work=$(mktemp -d)
@@ -45,6 +46,20 @@ ls "$work/drive/PRINTOUT/"*.pdf >/dev/null 2>&1 || fail "the installed program w
 desktop-file-validate "$stage/$datadir/applications/torvalex.desktop" || fail "desktop entry"
 grep -qx 'Categories=Science;Engineering;' "$stage/$datadir/applications/torvalex.desktop" ||
     fail "the desktop entry is not in the Science/Engineering menu"
+# Started as the desktop menu starts it: the entry's command, found on the PATH of the
+# installed tree, opens the program's window on a display of its own.
+command=$(sed -n 's/^Exec=//p' "$stage/$datadir/applications/torvalex.desktop")
+env -u XDG_DATA_HOME HOME="$work/home" PATH="$stage/$bindir:$PATH" SDL_AUDIODRIVER=dummy \
+    xvfb-run -a -s '-screen 0 640x480x24' sh -c '
+        '"$command"' >"$1/window.log" 2>&1 &
+        program=$!
+        for attempt in $(seq 100); do
+            if xdotool search --name "^TORVALEX\$" >/dev/null 2>&1; then kill $program; exit 0; fi
+            sleep 0.1
+        done
+        kill $program
+        exit 1' sh "$work" || fail "the desktop entry's command opened no window: $(cat "$work/window.log")"
+
 # A desktop application with a plain identifier: the program has no domain of its own.
 appstreamcli validate --no-net --override cid-desktopapp-is-not-rdns=info \
     "$stage/$datadir/metainfo/torvalex.metainfo.xml" >"$work/appstream.log" ||
