@@ -1,0 +1,80 @@
+#!/bin/sh
+# Installs the built tree into a staging folder and packs it as a Debian package, then takes
+# both as a user's machine would: the installed program runs from there (its printer module
+# included), the desktop entry validates and its command opens the window, the AppStream
+# metadata and the manual page pass their tools, and the package holds the same files and
+# depends on what its binaries link.
+#
+# Usage: install_test.sh BUILD_DIR BINDIR DATADIR MANDIR DOCDIR MODULEDIR ICON_SIZES MODULE_FILES
+# (folders relative to the prefix; the two lists separated by ';')
+set -eu
+build=$1 bindir=$2 datadir=$3 mandir=$4 docdir=$5 moduledir=$6 sizes=$7 modules=$8
+for tool in identify desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage=$work/stage
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$stage" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
+
+expected="$bindir/torvalex $datadir/applications/torvalex.desktop $datadir/metainfo/torvalex.metainfo.xml
+$mandir/man1/torvalex.1 $docdir/guide.md $docdir/guide/11-response-graph.png"
+for size in $(echo "$sizes" | tr ';' ' '); do
+    icon=$datadir/icons/hicolor/${size}x$size/apps/torvalex.png
+    expected="$expected $icon"
+    [ -f "$stage/$icon" ] || fail "no icon of $size pixels"
+    [ "$(identify -format '%w %h %[channels]' "$stage/$icon")" = "$size $size srgba" ] ||
+        fail "$icon is not a $size x $size picture with transparency"
+done
+for module in $(echo "$modules" | tr ';' ' '); do expected="$expected $moduledir/$module"; done
+for file in $expected; do
+    [ -f "$stage/$file" ] || fail "not installed: $file"
+done
+
+# A design road ending in a hard copy of graph 1, printed as a PDF by the default printer.
+printf '24\n30\n4\n\n0.383\n\n\n0.035\n0.1\n8\n0.005\n6\n40\n100\nROAD\nACME\nSEk215\n7.36\nS71P' >"$work/road.keys"
+"$stage/$bindir/torvalex" --drive "$work/drive" --headless --keys "$work/road.keys" --text "$work/grid.txt" ||
+    fail "the installed program did not run headless"
+grep -q 'Valori discreti:' "$work/grid.txt" || fail "the installed program did not reach graph 1"
+ls "$work/drive/PRINTOUT/"*.pdf >/dev/null 2>&1 || fail "the installed program wrote no PDF printout"
+
+desktop-file-validate "$stage/$datadir/applications/torvalex.desktop" || fail "desktop entry"
+grep -qx 'Categories=Science;Engineering;' "$stage/$datadir/applications/torvalex.desktop" ||
+    fail "the desktop entry is not in the Science/Engineering menu"
+# Started as the desktop menu starts it: the entry's command, found on the PATH of the
+# installed tree, opens the program's window on a display of its own.
+command=$(sed -n 's/^Exec=//p' "$stage/$datadir/applications/torvalex.desktop")
+env -u XDG_DATA_HOME HOME="$work/home" PATH="$stage/$bindir:$PATH" SDL_AUDIODRIVER=dummy \
+    xvfb-run -a -s '-screen 0 640x480x24' sh -c '
+        '"$command"' >"$1/window.log" 2>&1 &
+        program=$!
+        for attempt in $(seq 100); do
+            if xdotool search --name "^TORVALEX\$" >/dev/null 2>&1; then kill $program; exit 0; fi
+            sleep 0.1
+        done
+        kill $program
+        exit 1' sh "$work" || fail "the desktop entry's command opened no window: $(cat "$work/window.log")"
+
+# A desktop application with a plain identifier: the program has no domain of its own.
+appstreamcli validate --no-net --override cid-desktopapp-is-not-rdns=info \
+    "$stage/$datadir/metainfo/torvalex.metainfo.xml" >"$work/appstream.log" ||
+    fail "AppStream metadata: $(cat "$work/appstream.log")"
+MANWIDTH=80 man --warnings -l "$stage/$mandir/man1/torvalex.1" >"$work/man.txt" 2>"$work/man.err" ||
+    fail "man page does not render: $(cat "$work/man.err")"
+[ ! -s "$work/man.err" ] || fail "man page warnings: $(cat "$work/man.err")"
+grep -q 'torvalex - design the bass box of a loudspeaker' "$work/man.txt" || fail "man page has no NAME line"
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    fail "cpack: $(cat "$work/cpack.log")"
+deb=$(ls "$work/package/"*.deb)
+dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
+for file in $expected; do
+    grep -qx "\./usr/$file" "$work/contents" || fail "the package lacks /usr/$file"
+done
+dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || fail "the package's dependencies were not read from its binaries"
+echo "installed and packaged: $(basename "$deb")"
