@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame.h"
-#include "shell/program.h"
+#include "shell/core/frame.h"
+#include "shell/core/program.h"
 
 namespace {
 
