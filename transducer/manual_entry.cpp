@@ -1,9 +1,9 @@
 // Typing a woofer in by hand: the tolerance dialog, the fields (manual_entry_fields.cpp) and
 // the end menu (process, note, correct, store in the archive).
-#include <exception>
 #include <optional>
 
 #include "archive/archive.h"
+#include "platform/numbered_error.h"
 #include "transducer/manual_entry_form.h"
 #include "transducer/transducer.h"
 
@@ -53,19 +53,17 @@ std::optional<std::string> AskAfterStore(Entry& e)
     }
 }
 
-// A file error abandons the store and brings the main menu back. The woofer typed in never had
-// its derived quantities computed, so there it must not count as a woofer in memory.
+// A file error abandons the store and brings the main menu back with the typed woofer in
+// memory: its derived quantities are computed as processing it would, so it can be used
+// there. A store that succeeds writes the values as typed.
 int StoreTypedWoofer(Entry& e)
 {
-    struct ForgetOnError {
-        TransducerParams& w;
-        int pending = std::uncaught_exceptions();
-        ~ForgetOnError()
-        {
-            if (std::uncaught_exceptions() > pending) w.Name.clear(), w.Maker.clear();
-        }
-    } guard{e.w};
-    return StoreRecord(e.p);
+    try {
+        return StoreRecord(e.p);
+    } catch (const NumberedError&) {
+        ComputeDerived(e.p);
+        throw;
+    }
 }
 
 enum class EndChoice { Process, Correct, NewWoofer, Done };

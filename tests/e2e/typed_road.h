@@ -3,6 +3,7 @@
 // and the two woofers typed by hand that the design roads of these tests start from.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/hosts/headless_host.h"
@@ -30,6 +31,8 @@ struct TypedRoad {
     }
     // From start-up until the keys are used up (true) or the program ends (false).
     bool run(const std::string& keys) { return RunHeadless(p, keys, {}, StartProgram).keysExhausted; }
+    // The same with the screen recorded after the keys of each step.
+    RunRecord runSteps(const std::vector<ScriptStep>& steps) { return RunSteps(p, steps); }
     std::string printed() const { return FromCp437(p.con.printer.sent); }
 };
 
