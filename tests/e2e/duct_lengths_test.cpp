@@ -42,6 +42,7 @@ TEST(DuctLengths, PrintedLengthTunesThePrintedBoxWhateverTheWayIn) {
     const Way ways[] = {
         {"fresh reflex", WooferA + Reflex + Sheet},
         {"fresh symmetric load", WooferC + Symmetric + Sheet},
+        {"fresh reflex with two ducts", WooferA + std::string("215" "2\n5.66\nS") + Sheet},
         {"reflex again after a symmetric load", WooferA + Reflex + "231" "0.05\n1\nx" "\n5.66\nS" + Reflex + Sheet},
         {"symmetric load again after a reflex", WooferC + Symmetric + "215" "\n5.66\nS" + Symmetric + Sheet},
         {"symmetric load after a push-pull pair", WooferC + Symmetric + "P3" + Sheet},
