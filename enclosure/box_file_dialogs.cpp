@@ -77,7 +77,7 @@ void StoreBox(Program& p) {
         con.printAt(10, c + 6, "DEL BOX DA  MEMORIZZARE :");
         con.printAt(19, c + 6, ".... INVIO per annullare");
         con.locate(15, c + 12);
-        const std::string name = con.lineInput("");
+        const std::string name = con.lineInput("", PanelLastInnerColumn(p));
         if (name.empty()) {
             con.speaker.cue(cue::Refused);
             return;
@@ -109,7 +109,7 @@ void LoadBox(Program& p) {
         con.printAt(19, c + 6, "..... INVIO per annullare");
         con.locate(14, c + 12);
         // Upper case, as the drive's names were; the drive finds a file whatever its case.
-        name = UpperCase(con.lineInput(""));
+        name = UpperCase(con.lineInput("", PanelLastInnerColumn(p)));
         if (name.empty()) {
             p.state.keepBox = 0;
             return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enclosure/duct_length.h"
 #include "platform/checked_math.h"
 
 namespace tvx {
@@ -35,11 +36,31 @@ void RecordBoxType(Program& p) {
 
 bool VentsNeedResizing(const Program& p) {
     const BoxDesign& b = p.box;
+    const bool otherType = p.state.boxTypeText != b.LastBoxTypeText;
     switch (b.BoxKind) {
-    case BassReflex: return MovedBeyond(b.Fb, b.LastFb, 0.01f) || MovedBeyond(b.Vb, b.LastVb, 0.05f);
+    case BassReflex:
+        return otherType || MovedBeyond(b.Fb, b.LastFb, 0.01f) || MovedBeyond(b.Vb, b.LastVb, 0.05f);
     case SymmetricLoad:
-        return MovedBeyond(b.Fc, b.LastFc, 0.01f) || MovedBeyond(b.Vb1, b.LastVb1, 0.05f);
+        return otherType || MovedBeyond(b.Fc, b.LastFc, 0.01f) || MovedBeyond(b.Vb1, b.LastVb1, 0.05f);
     default: return false;
+    }
+}
+
+void RetuneKeptVents(Program& p) {
+    BoxDesign& b = p.box;
+    if (b.VentArea <= 0) return;
+    float volume = 0, tuning = 0;
+    switch (b.BoxKind) {  // the vented part, as the vent calculation takes it
+    case BassReflex: volume = b.Vb, tuning = b.Fb; break;
+    case SymmetricLoad: volume = b.Vb1, tuning = b.Fc; break;
+    default: return;
+    }
+    const float lengthCm = DuctLength(Fin(b.VentArea * 10000.0f), volume, tuning);
+    if (TypedDuctVerdict(lengthCm) == DuctVerdict::Usable) {
+        b.VentLength = Div(lengthCm, 100.0f);
+    } else {
+        b.VentArea = 0;
+        b.VentLength = 0;
     }
 }
 

@@ -31,6 +31,7 @@ void Evaluate(Program& p) {
 
 void CommitDesign(Program& p, int keepBox) {
     RecordBoxType(p);
+    if (keepBox == 1) RetuneKeptVents(p);
     if (keepBox == 0 && VentsNeedResizing(p)) {
         ForgetVents(p);
         VentCalc(p, p.box.Vb, p.box.Fb);

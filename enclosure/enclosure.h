@@ -11,8 +11,9 @@ enum class TypeDialog { Ask, Skip };
 // keepBox KeepBox recomputes the box in memory without dialogs (a new woofer, a loaded box).
 void ChooseBoxType(Program& p, KeepBoxFlag keepBox, TypeDialog dialog);
 void DesignBox(Program& p, int keepBox);
-// Ends every design: records the type, sizes the vents when a vented box moved noticeably,
-// and evaluates the box unless neither it nor the woofer changed since the last evaluation.
+// Ends every design: records the type, sizes the vents when a vented box moved noticeably or
+// changed type (a keep-box run fits the kept ducts to the box instead), and evaluates the box
+// unless neither it nor the woofer changed since the last evaluation.
 void CommitDesign(Program& p, int keepBox);
 // Vent calculation on copies of the volume and tuning (main-menu key T and the commit step).
 void VentCalc(Program& p, float vb, float fb);

@@ -17,7 +17,7 @@ float EntryCandidate(std::string_view line, float current) {
 
 float ReadEntryCandidate(Program& p, const EntryPrompt& prompt, float current) {
     p.con.locate(prompt.row, prompt.column);
-    return EntryCandidate(p.con.lineInput(prompt.text), current);
+    return EntryCandidate(p.con.lineInput(prompt.text, PanelLastInnerColumn(p)), current);
 }
 
 bool KeepOrAbandon(Program& p, float field) {
@@ -40,8 +40,7 @@ void EchoOverTyped(Program& p, int row, int inputColumn, int lastColumn, int ech
 
 void EchoEntry(Program& p, const EntryPrompt& prompt, float value) {
     const int inputColumn = prompt.column + static_cast<int>(TextLength(prompt.text));
-    const int panelLastInner = p.state.panelColumn + PanelWidth - 2;
-    EchoOverTyped(p, prompt.row, inputColumn, panelLastInner, prompt.echoColumn, prompt.echoMask, value);
+    EchoOverTyped(p, prompt.row, inputColumn, PanelLastInnerColumn(p), prompt.echoColumn, prompt.echoMask, value);
 }
 
 bool EnterPositiveValue(Program& p, const EntryPrompt& prompt, float& field) {

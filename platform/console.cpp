@@ -18,11 +18,11 @@ namespace tvx {
 namespace {
 
 constexpr int ZoneWidth = 14;
-constexpr std::size_t MaxInputLength = 255;
 // A scripted run whose script is used up and that keeps polling for a key is waiting for a
 // key that never comes; no program loop polls this often without waiting.
 constexpr int EmptyPollsBeforeExhausted = 100000;
 const char* const RefusalText = "?Ricominciare da capo";
+const char* const RefusalCue = "L15O0F";
 // A loop polling for keys shows the page at this rate, not at every poll.
 constexpr std::chrono::milliseconds PollPresentInterval{15};
 
@@ -215,11 +215,11 @@ void Console::restoreRow(const SavedRow& saved) {
     putImage(0, (saved.row - 1) * CellHeight, saved.image);
 }
 
-// The echo stays on the input's row and ends at column 79, so typing never wraps or scrolls
-// the page. A refused line shows the refusal on a neighbouring row and asks again at the
-// same place; once a line is taken, both rows are as they were before the question.
-std::string Console::readLine(std::string_view prompt, bool stayOnLine) {
-    constexpr int LastEchoColumn = GridColumns - 1;
+// The echo stays on the input's row and ends at the field's last column, so typing never
+// wraps, scrolls the page or writes over a frame. A refused line shows the refusal on a
+// neighbouring row and asks again at the same place; once a line is taken, both rows are as
+// they were before the question.
+std::string Console::readLine(std::string_view prompt, bool stayOnLine, int lastColumn) {
     const int startRow = row_, startCol = col_;
     const SavedRow inputRow = saveRow(startRow);
     std::optional<SavedRow> refusalRow;
@@ -247,9 +247,12 @@ std::string Console::readLine(std::string_view prompt, bool stayOnLine) {
                 continue;
             }
             std::string code = ToCp437(key);
-            if (code.size() != 1 || static_cast<uint8_t>(code[0]) < 32 || col_ > LastEchoColumn ||
-                typedBytes.size() >= MaxInputLength)
-                continue;  // extended and control keys do not edit the line, nor does a full row
+            if (code.size() != 1 || static_cast<uint8_t>(code[0]) < 32)
+                continue;  // extended and control keys do not edit the line
+            if (col_ > lastColumn) {  // the field is full: the key is not taken
+                speaker.cue(RefusalCue);
+                continue;
+            }
             std::string shown = FromCp437(code);
             typedBytes.push_back(shown.size());
             line += shown;
@@ -276,9 +279,13 @@ std::string Console::readLine(std::string_view prompt, bool stayOnLine) {
     }
 }
 
-std::string Console::lineInput(std::string_view prompt) { return readLine(prompt, false); }
+std::string Console::lineInput(std::string_view prompt, int lastColumn) {
+    return readLine(prompt, false, lastColumn);
+}
 
-std::string Console::lineInputQuestion(bool stayOnLine) { return readLine("? ", stayOnLine); }
+std::string Console::lineInputQuestion(bool stayOnLine, int lastColumn) {
+    return readLine("? ", stayOnLine, lastColumn);
+}
 
 // ---- system ----
 

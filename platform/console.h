@@ -74,14 +74,18 @@ public:
     std::string inkey();               // "" when no key is waiting; shows the page now and then
     std::string waitKey();             // blocks; the key as inkey returns it
     // Line input: prints prompt, reads with echo and BACKSPACE until ENTER, moves to the next
-    // line. The echo stays on its row up to column 79; keys past it are ignored. A line with a
-    // comma outside double quotes is refused with "?Ricominciare da capo" on the row below (the
-    // row above on row 30) and asked again at the same place; the rows are restored once a
-    // line is taken. Returns the line without leading/trailing blanks.
-    std::string lineInput(std::string_view prompt);
+    // line. The echo stays on its row and ends at `lastColumn` (the page frame's inner edge by
+    // default; a dialog of the right-hand panel passes the column inside the panel's border):
+    // a key that would be echoed past it is refused with the cue "L15O0F" and not taken, so the
+    // line read is always the one shown. A line with a comma outside double quotes is refused
+    // with "?Ricominciare da capo" on the row below (the row above on row 30) and asked again at
+    // the same place; the rows are restored once a line is taken. Returns the line without
+    // leading/trailing blanks.
+    static constexpr int LastEchoColumn = GridColumns - 1;
+    std::string lineInput(std::string_view prompt, int lastColumn = LastEchoColumn);
     // Without prompt text: prints "? " instead. With stayOnLine the position stays on the
     // input's row after ENTER (the integer input of the archive store).
-    std::string lineInputQuestion(bool stayOnLine = false);
+    std::string lineInputQuestion(bool stayOnLine = false, int lastColumn = LastEchoColumn);
 
     // ---- graphics (pixel coordinates, or world coordinates while a window is set) ----
     static constexpr int Current = -1;  // colour -1 = current foreground
@@ -128,7 +132,7 @@ private:
     struct SavedRow { int row; std::vector<GridCell> cells; ImageBuffer image; };
     SavedRow saveRow(int row) const;
     void restoreRow(const SavedRow& saved);
-    std::string readLine(std::string_view prompt, bool stayOnLine);
+    std::string readLine(std::string_view prompt, bool stayOnLine, int lastColumn);
 };
 
 }  // namespace tvx

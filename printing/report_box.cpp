@@ -22,6 +22,9 @@ float SquareCm(float m2) { return Fin(10000.0f * m2); }
 float Cm(float m) { return Fin(100.0f * m); }
 float Hz(float logF) { return Pow(10.0f, logF); }
 
+// The values at F3 exist only where the sweep found an F3 (LogF3 is 0 when it found none).
+bool ValuesAtF3(const BoxDesign& b, bool maxPower) { return maxPower && b.LogF3 != 0; }
+
 void PrintReflex(Printer& lp, const Program& p, bool maxPower) {
     const BoxDesign& b = p.box;
     std::vector<std::string> lines = {
@@ -32,7 +35,7 @@ void PrintReflex(Printer& lp, const Program& p, bool maxPower) {
         Masked("║ Lunghezza di ogni condotto = ##.#   cm   ║", Cm(b.VentLength)),
         Masked("║ Frequenza  a  -3dB    (F3) = ###.#  Hz   ║", Hz(b.LogF3)),
     };
-    if (maxPower) {
+    if (ValuesAtF3(b, maxPower)) {
         lines.push_back(Masked("║ Potenza elett. max ad  F3  = ###.#  W    ║", b.PmaxF3));
         lines.push_back(Masked("║ Max press. acustica ad F3  = ###.#  dB   ║", b.SplMaxF3));
     }
@@ -51,7 +54,7 @@ void PrintClosed(Printer& lp, const Program& p, bool maxPower) {
         Masked("║ Frequenza di risonanza Fc  = ###.#  Hz  ║", b.Fc),
         Masked("║ Frequenza  a  -3dB    (F3) = ###.#  Hz  ║", Hz(b.LogF3)),
     };
-    if (maxPower) {
+    if (ValuesAtF3(b, maxPower)) {
         lines.push_back(Masked("║ Potenza elett. max ad  F3  = ###.#  W   ║", b.PmaxF3));
         lines.push_back(Masked("║ Max press. acustica ad F3  = ###.#  dB  ║", b.SplMaxF3));
     }

@@ -36,6 +36,10 @@ void ResponseSweep(Program& p) {
     if (box == ModelBox::Symmetric) p.box.Qb = 10.0f;  // loss Q of the vented chamber
     const bool findF3 = box != ModelBox::Symmetric;
     if (findF3) p.box.LogF3 = 0;
+    // The power sweep of this design finds the values at F3 (at Fl) again; until then, and
+    // when it finds no such point, none of another design's values stay behind.
+    p.box.PmaxF3 = 0;
+    p.box.SplMaxF3 = 0;
     float bestLev = 0;
 
     const ResponseModel model = PrepareResponse(ModelInputsOf(p));

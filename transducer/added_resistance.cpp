@@ -38,7 +38,8 @@ float AskAddedResistance(Program& p)
         p.woofer.Qe = p.derived.Qe0;  // the recomputation expects the bare value
         con.printAt(14, pc + 30, "S");
         con.locate(18, pc + 8);
-        const float value = ReadResistance(con.lineInput("Ragg. (in Ohm) = "), p.woofer.Ragg);
+        const std::string typed = con.lineInput("Ragg. (in Ohm) = ", PanelLastInnerColumn(p));
+        const float value = ReadResistance(typed, p.woofer.Ragg);
         if (value >= 0) return value;
         con.printAt(14, pc + 30, "?");
         con.printAt(18, pc + 1, Spaces(34));

@@ -1,10 +1,10 @@
 // Typing a woofer in by hand: the tolerance dialog, the fields (manual_entry_fields.cpp) and
 // the end menu (process, note, correct, store in the archive).
-#include <exception>
 #include <optional>
 
 #include "platform/colours.h"
 #include "platform/cues.h"
+#include "platform/numbered_error.h"
 #include "transducer/manual_entry_form.h"
 #include "transducer/transducer.h"
 
@@ -54,19 +54,17 @@ std::optional<std::string> AskAfterStore(Entry& e)
     }
 }
 
-// A file error abandons the store and brings the main menu back. The woofer typed in never had
-// its derived quantities computed, so there it must not count as a woofer in memory.
+// A file error abandons the store and brings the main menu back with the typed woofer in
+// memory: its derived quantities are computed as processing it would, so it can be used
+// there. A store that succeeds writes the values as typed.
 int StoreTypedWoofer(Entry& e)
 {
-    struct ForgetOnError {
-        TransducerParams& w;
-        int pending = std::uncaught_exceptions();
-        ~ForgetOnError()
-        {
-            if (std::uncaught_exceptions() > pending) w.Name.clear(), w.Maker.clear();
-        }
-    } guard{e.w};
-    return e.store(e.p);
+    try {
+        return e.store(e.p);
+    } catch (const NumberedError&) {
+        ComputeDerived(e.p);
+        throw;
+    }
 }
 
 enum class EndChoice { Process, Correct, NewWoofer, Done };

@@ -179,6 +179,10 @@ Step AskZmax(Entry& e)
         if (y > 0) {
             e.BxL = y;
             w.Zmax = Fin(Div(Fin(e.BxL * e.BxL), Fin(w.Mms * w.Fs * e.p.state.twoPi)) * w.Qm + w.Re);
+        } else if (e.BxL > 0) {
+            // Kept from an earlier pass: it follows the values of this pass, so only a BxL
+            // typed now can contradict them.
+            e.BxL = e.bxlFromQe();
         }
     }
     if (e.BxL <= 0 && w.Zmax <= 0) return e.refuse();
@@ -214,15 +218,16 @@ struct TextField {
     const char* prompt;
     int placeColumn;       // of the label on row R+12
     const char* label;
-    int clearColumn, clearWidth;
+    int clearColumn;       // of the text; the 16 columns a text can take are cleared
     bool emptyCheckFirst;
     std::string TransducerParams::*text;
 };
 
 constexpr TextField NameField{7, "Nome esatto del woofer  come indic. dal costruttore = ", 3, "WOOFER : ",
-                              12, 16, false, &TransducerParams::Name};
+                              12, false, &TransducerParams::Name};
 constexpr TextField MakerField{22, "Nome esatto produttore del woofer = ", 34, "PRODUTT. : ",
-                               45, 14, true, &TransducerParams::Maker};
+                               45, true, &TransducerParams::Maker};
+constexpr std::size_t LongestText = 16;
 
 Step AskText(Entry& e, const TextField& f)
 {
@@ -232,7 +237,7 @@ Step AskText(Entry& e, const TextField& f)
     if (!answer.empty()) text = answer;
     e.clearRow(QuestionRow);
     if (f.emptyCheckFirst && text.empty()) return e.refuse();
-    if (TextLength(text) > 16) {
+    if (TextLength(text) > LongestText) {
         e.warnOnRow24(TooLongName);
         e.con.speaker.cue(cue::Refused);
         WaitAnyKey(e.p);
@@ -241,7 +246,9 @@ Step AskText(Entry& e, const TextField& f)
         return Step::Again;
     }
     if (text.empty()) return e.refuse();
-    e.con.printAt(R + 12, f.clearColumn, Spaces(f.clearWidth));
+    // Whatever text was shown before, up to the longest one (a 16-character maker reaches the
+    // verified flag's first column, which the next question prints again).
+    e.con.printAt(R + 12, f.clearColumn, Spaces(LongestText));
     e.con.printAt(R + 12, f.placeColumn, f.label + text);
     return Step::Next;
 }
@@ -285,7 +292,7 @@ void StartNewWoofer(Entry& e)
     TransducerParams& w = e.w;
     w.Fs = w.Qm = w.Qe = w.Qt = w.Mms = w.Vas = w.Znom = w.Sd = w.Xmax = w.Zmax = w.Re = w.Pe = 0;
     e.De = e.BxL = 0;
-    w.Name.clear(), w.Maker.clear(), w.Verified.clear();
+    w.Name.clear(), w.Maker.clear(), w.Verified.clear(), w.Notes.clear();
     w.ArchiveRecordNo = 0;
     DrawPageFrame(e.p);
 }

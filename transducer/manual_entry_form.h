@@ -144,7 +144,8 @@ struct Entry {
     float bxlFromQe() { return Sqrt(Div(Fin(p.state.twoPi * w.Fs * w.Mms * w.Re), w.Qe)); }
 };
 
-// Start step 2: every number, De, BxL and the texts but the note emptied; a clean page.
+// A new woofer: every number, De, BxL and the texts emptied, the note too (the woofer before
+// may have left one the user never saw); a clean page.
 void StartNewWoofer(Entry& e);
 // The instructions and the fifteen fields in their order, with the jumps back that the
 // cross-checks ask for. Throws EntryAbandoned when a question is answered with "Q".

@@ -89,6 +89,8 @@ void DrawPanel(Program& p) {
     c.setColour(colour::White);
 }
 
+int PanelLastInnerColumn(const Program& p) { return p.state.panelColumn + PanelWidth - 2; }
+
 void ShowBusyBox(Program& p) {
     Console& c = p.con;
     const int col = p.state.panelColumn;

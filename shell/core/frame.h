@@ -15,6 +15,8 @@ constexpr int PanelWidth = 36;
 void DrawPageFrame(Program& p);   // new page: red frame, notice lines, tone 1000 Hz 2 ticks
 void DrawTitlePage(Program& p);   // page frame plus the logo
 void DrawPanel(Program& p);       // the right-hand panel (columns 41..76, rows 6..22)
+// The last text column inside the panel's border: where the typing of its dialogs ends.
+int PanelLastInnerColumn(const Program& p);
 void ShowBusyBox(Program& p);     // title page, panel, "FUNZIONI RICHIESTE IN FASE DI CALCOLO"
 
 // Start column of a text centred in `width` columns from `base`: base + (width - length)/2,

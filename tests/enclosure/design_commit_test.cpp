@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "design_fixture.h"
 #include "enclosure/commit_rules.h"
+#include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
 #include "platform/numbered_error.h"
 
@@ -129,13 +131,14 @@ TEST_F(ReflexCommit, MovedTuningOpensTheVentScreenFirst) {
 }
 
 TEST_F(ReflexCommit, KeepBoxRunNeverOpensTheVentScreen) {
-    const float area = p->box.VentArea, length = p->box.VentLength;
+    const float area = p->box.VentArea;
     p->box.Fb = 30 * 1.1f;
     p->box.Vb = 0.1f;
     p->state.keepBox = 1;
     ChooseBoxType(*p, KeepBox, TypeDialog::Skip);  // no key queued: any dialog would throw KeysExhausted
     EXPECT_EQ(p->box.VentArea, area);
-    EXPECT_EQ(p->box.VentLength, length);
+    EXPECT_FLOAT_EQ(p->box.VentLength, DuctLength(area * 10000.0f, 0.1f, 33.0f) / 100.0f)
+        << "the kept ducts tune the box as it is now";
     EXPECT_EQ(p->box.LastFb, 30 * 1.1f);
     EXPECT_TRUE(ScreenShows(*p, "Caricato da archivio BOX"));
 }
@@ -161,6 +164,51 @@ TEST_F(ReflexCommit, CopiesOfTheReflexBox) {
     EXPECT_EQ(p->box.Vb1, 0.08f);
     EXPECT_EQ(p->box.Fc, 30.0f);
     EXPECT_EQ(p->box.Vab2, 0);
+}
+
+TEST(VentTrigger, AnotherTypeSinceTheLastEvaluationNeedsNewVents) {
+    struct Case { BoxKindCode kind; const char* lastType; bool vents; };
+    const Case cases[] = {
+        {BassReflex, "C. SIMMETRICO", true}, {BassReflex, "BOX CHIUSO", true}, {BassReflex, "BOX REFLEX", false},
+        {SymmetricLoad, "BOX REFLEX", true}, {SymmetricLoad, "C. SIMMETRICO", false}, {ClosedBox, "BOX REFLEX", false},
+    };
+    for (const Case& c : cases) {
+        auto p = ProgramWithWoofer(0.35f, 40, 0.05f);
+        BoxDesign& b = p->box;
+        b.BoxKind = c.kind;
+        b.Vb = b.LastVb = b.Vb1 = b.LastVb1 = 0.0167f;  // volume and tuning as last evaluated
+        b.Fb = b.LastFb = b.Fc = b.LastFc = 69.3f;
+        RecordBoxType(*p);
+        b.LastBoxTypeText = c.lastType;
+        EXPECT_EQ(VentsNeedResizing(*p), c.vents) << p->state.boxTypeText << " after " << c.lastType;
+    }
+}
+
+// The tuning at which ducts of `areaCm2` in `volume` need `lengthCm`.
+float TuningForLength(float areaCm2, float volume, float lengthCm) {
+    return std::sqrt(30069.0f * areaCm2 / ((lengthCm + 0.823f * std::sqrt(areaCm2)) * volume * 1000.0f));
+}
+
+TEST(KeptVents, RetunedWithinTheLimitsOfATypedDiameterElseForgotten) {
+    struct Case { float lengthCm; bool kept; };
+    const Case cases[] = {{99.9f, true}, {100.1f, false}, {2.6f, true}, {2.4f, false}};
+    for (const Case& c : cases) {
+        auto p = ProgramWithWoofer(0.35f, 40, 0.05f);
+        BoxDesign& b = p->box;
+        b.BoxKind = SymmetricLoad;
+        b.Vb1 = 0.0167f;
+        b.VentArea = 0.0030f;
+        b.VentLength = 0.2f;
+        b.Fc = TuningForLength(30.0f, b.Vb1, c.lengthCm);
+        RetuneKeptVents(*p);
+        if (c.kept) {
+            EXPECT_NEAR(b.VentLength, c.lengthCm / 100.0f, 1e-4f);
+            EXPECT_EQ(b.VentArea, 0.0030f);
+        } else {
+            EXPECT_EQ(b.VentLength, 0) << c.lengthCm;
+            EXPECT_EQ(b.VentArea, 0) << c.lengthCm;
+        }
+    }
 }
 
 TEST(SymmetricCommit, TolerancesOfChamberAndTuning) {

@@ -26,9 +26,10 @@ TEST_F(SymmetricLoadDesign, FiveWaysToTheSameBox) {
     struct Case { const char* keys; };
     const Case cases[] = {
         {"10.025{ENTER}1{ENTER}x"},
-        {"20.025{ENTER}0.0166667{ENTER}x"},
-        {"30.0166667{ENTER}1{ENTER}x"},
-        {"40.0166667{ENTER}69.282{ENTER}x"},
+        // A volume prompt's field holds 7 characters inside the panel.
+        {"20.025{ENTER}.016667{ENTER}x"},
+        {"3.016667{ENTER}1{ENTER}x"},
+        {"4.016667{ENTER}69.282{ENTER}x"},
         {"51{ENTER}0.606218{ENTER}x"},
     };
     for (const Case& c : cases) {

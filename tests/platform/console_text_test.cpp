@@ -2,6 +2,7 @@
 // line input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <stdexcept>
@@ -244,7 +245,9 @@ TEST_F(ConsoleText, LineInputEditing) {
     EXPECT_EQ(con.page.rowText(3).substr(0, 5), "> c  ");
 }
 
-TEST_F(ConsoleText, EchoEndsAtColumn79AndBackspaceStillWorks) {
+int Refusals(const Console& con) { return static_cast<int>(std::count(con.speaker.log.begin(), con.speaker.log.end(), "L15O0F")); }
+
+TEST_F(ConsoleText, EchoEndsAtColumn79KeysPastItAreRefusedAndBackspaceStillWorks) {
     DrawDesignedPage(con);
     const std::string belowBefore = con.page.rowText(6);
     con.queueKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123{ENTER}");
@@ -252,10 +255,30 @@ TEST_F(ConsoleText, EchoEndsAtColumn79AndBackspaceStillWorks) {
     EXPECT_EQ(con.lineInput("Nome del woofer   ? "), "ABCDEFGHIJKLMNOPQRS");  // columns 61-79
     EXPECT_EQ(con.page.rowText(5).substr(62), "ABCDEFGHIJKLMNOPQRS\u2551");
     EXPECT_EQ(con.page.rowText(6), belowBefore);
+    EXPECT_EQ(Refusals(con), 11) << "each key past column 79 sounds the refusal";
     con.queueKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ{BS}{BS}!{ENTER}");
     con.locate(7, 41);
     EXPECT_EQ(con.lineInput("Nome del woofer   ? "), "ABCDEFGHIJKLMNOPQ!");
     EXPECT_EQ(con.page.rowText(7).substr(62), "ABCDEFGHIJKLMNOPQ! \u2551");
+}
+
+TEST_F(ConsoleText, FieldEndingInsideAPanelBorderKeepsTheBorder) {
+    // The panel's border in column 76; its fields end in column 75.
+    struct Case { const char* keys; const char* line; int refusals; };
+    const Case cases[] = {
+        {"0.01666{ENTER}", "0.01666", 0},             // taken up to column 75
+        {"0.016667{ENTER}", "0.01666", 1},            // the key for column 76 is refused
+        {"0.016667{BS}{BS}{ENTER}", "0.016", 1},      // rubbing out leaves the border whole
+    };
+    for (const Case& c : cases) {
+        Console panel;
+        panel.printAt(16, 76, "\u2591");
+        panel.queueKeys(c.keys);
+        panel.locate(16, 43);
+        EXPECT_EQ(panel.lineInput("Vol. cassa reflex (m^3) = ", 75), c.line) << c.keys;
+        EXPECT_EQ(panel.page.cell(16, 76).code, 176) << c.keys;  // the border, code page 437
+        EXPECT_EQ(Refusals(panel), c.refusals) << c.keys;
+    }
 }
 
 TEST_F(ConsoleText, QuestionInputCanStayOnItsRow) {

@@ -230,6 +230,21 @@ TEST(BoxReport, ClosedBoxIsOneColumnNarrower) {
     }
 }
 
+TEST(BoxReport, NoF3FoundLeavesOutTheValuesAtF3) {
+    for (const char* type : {"BOX REFLEX", "BOX CHIUSO"}) {
+        Program p;
+        TypedWoofer(p);
+        ReflexBox(p);
+        p.state.boxTypeText = type;
+        p.box.LogF3 = 0;  // the sweep found no point near -3 dB
+        PowerSweepDone(p);
+        const std::string sheet = Printed(p, "2");
+        EXPECT_NE(sheet.find("(F3) =   1.0  Hz"), std::string::npos) << sheet;
+        EXPECT_EQ(sheet.find("ad  F3"), std::string::npos) << sheet;
+        EXPECT_EQ(sheet.find("ad F3"), std::string::npos) << sheet;
+    }
+}
+
 TEST(BoxReport, SymmetricLoadShowsBothChambersAndTheBand) {
     for (bool sweep : {false, true}) {
         Program p;

@@ -199,10 +199,12 @@ TEST(ResponseSweep, F3StaysUnsetWhenNoPointComesNear) {
     p->box.Fc = 3;
     p->box.Qtc = 2;  // every grid level is above 0 dB
     p->box.LogF3 = 1.5f;
-    p->box.PmaxF3 = 42;
+    p->box.PmaxF3 = 42;   // of the design evaluated before
+    p->box.SplMaxF3 = 101;
     SweepBoth(*p);
     EXPECT_EQ(p->box.LogF3, 0);
-    EXPECT_EQ(p->box.PmaxF3, 42);
+    EXPECT_EQ(p->box.PmaxF3, 0) << "no values at an F3 of another design";
+    EXPECT_EQ(p->box.SplMaxF3, 0);
 }
 
 TEST(ResponseSweep, FirstPointNearestMinus3dBWins) {

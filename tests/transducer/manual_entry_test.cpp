@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "archive/archive.h"
@@ -81,7 +82,7 @@ TEST(ManualEntry, CompletesQtAndVasAndShowsEveryField)
     // Vas = c^2 Sd^2 / (Fs^2 pi^2 Mms 4) * 1.18
     EXPECT_NEAR(w.Vas, 345.0 * 345 * 0.0025 / (900 * 3.141593 * 3.141593 * 0.03 * 4) * 1.18, 1e-5);
     EXPECT_EQ(w.ArchiveRecordNo, 0);
-    EXPECT_EQ(w.Notes, "old note");
+    EXPECT_EQ(w.Notes, "") << "a new woofer has no note of the woofer before";
     const Program& p = r.p;
     EXPECT_EQ(TextAt(p, 5, 4, 16), "Fs    =  30.0 Hz");
     EXPECT_EQ(TextAt(p, 5, 35, 10), "Qm  =  3.0");
@@ -377,10 +378,10 @@ TEST(ManualEntry, EndMenuAfterStoring)
     EXPECT_TRUE(p.con.keys.empty());
 }
 
-TEST(ManualEntry, StoreFailingWithAFileErrorLeavesNoWooferInMemory)
+TEST(ManualEntry, StoreFailingWithAFileErrorKeepsTheTypedWoofer)
 {
-    // The archive directory is missing: the error resumes at the main menu, where a woofer
-    // without its derived quantities must not be offered.
+    // The archive directory is missing: the error resumes at the main menu, which offers the
+    // woofer as typed, its derived quantities computed.
     Program p;
     p.con.queueKeys(Script(GoodAnswers(), "1", "SMC"));
     try {
@@ -389,8 +390,11 @@ TEST(ManualEntry, StoreFailingWithAFileErrorLeavesNoWooferInMemory)
     } catch (const NumberedError& e) {
         EXPECT_EQ(e.number, err::PathNotFound);
     }
-    EXPECT_EQ(p.woofer.Name, "");
-    EXPECT_EQ(p.woofer.Maker, "");
+    EXPECT_EQ(p.woofer.Name, "TEST-W");
+    EXPECT_EQ(p.woofer.Maker, "ACME");
+    EXPECT_FLOAT_EQ(p.woofer.Zmax, 40);
+    EXPECT_FLOAT_EQ(p.derived.Qe0, 0.4f);
+    EXPECT_NEAR(p.derived.BxL, std::sqrt(2 * 3.141593 * 30 * 0.03 * 34 / 3), 1e-3);
 }
 
 }  // namespace

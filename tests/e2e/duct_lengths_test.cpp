@@ -1,0 +1,76 @@
+// Every way into a vented design leaves ducts that tune the box the data sheet shows: the
+// printed length of each duct is the one the vent calculation gives for the printed volume,
+// tuning and total area; ducts that no usable length fits any more are printed as none.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "enclosure/duct_length.h"
+#include "tests/e2e/typed_road.h"
+
+namespace tvx::e2e {
+namespace {
+
+const std::string Reflex = "215" "\n7.36\nS";                        // row 5, one duct of 7.36 cm
+const std::string Symmetric = "231" "0.025\n1\nx" "\n7.36\nS";       // Vab2 0.025, Alfat 1
+const std::string Sheet = "92";
+
+// A symmetric box for SW-250 used as a pair (Fc 90 Hz), with the ducts sized for the single
+// woofer (Fc 67.1 Hz), as a file stored before the ducts followed the woofer.
+constexpr const char* PairSymmetricBox =
+    " 3            SW-250           (PUSH P. SEPAR. SERIE)\r\n"
+    ".025,.0167,.1165,4.254471E-03,0,\"12-21-2024\"\r\n";
+
+// The number after "= " on the printed line holding `label`.
+float Printed(const std::string& sheet, const std::string& label) {
+    const std::size_t at = sheet.find(label);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no line " << label << " in\n" << sheet;
+        return 0;
+    }
+    return std::stof(sheet.substr(sheet.find("= ", at) + 1));
+}
+
+struct Way {
+    const char* name;
+    std::string keys;
+    const char* boxFile = nullptr;   // put on the drive as BOX.BX first
+    bool ductsKept = true;
+};
+
+TEST(DuctLengths, PrintedLengthTunesThePrintedBoxWhateverTheWayIn) {
+    const Way ways[] = {
+        {"fresh reflex", WooferA + Reflex + Sheet},
+        {"fresh symmetric load", WooferC + Symmetric + Sheet},
+        {"fresh reflex with two ducts", WooferA + std::string("215" "2\n5.66\nS") + Sheet},
+        {"reflex again after a symmetric load", WooferA + Reflex + "231" "0.05\n1\nx" "\n5.66\nS" + Reflex + Sheet},
+        {"symmetric load again after a reflex", WooferC + Symmetric + "215" "\n5.66\nS" + Symmetric + Sheet},
+        {"symmetric load after a push-pull pair", WooferC + Symmetric + "P3" + Sheet},
+        {"symmetric load after another woofer", WooferC + Symmetric + "3R1\nE" + Sheet},
+        {"reflex after a push-pull pair", WooferA + Reflex + "P3" + Sheet},
+        {"symmetric ducts too short for the pair", std::string(WooferC) + "231" "0.025\n1\nx" "\n5\nS" + "P3" + Sheet, nullptr,
+         false},
+        {"reflex box file", "3BOX.BX\nS" + Sheet, StoredReflexBox},
+        {"symmetric box file for a pair", "3BOX.BX\nS" + Sheet, PairSymmetricBox},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        TypedRoad road;
+        if (way.boxFile) WriteBoxFile(road.drive.root, "BOX.BX", way.boxFile);
+        EXPECT_TRUE(road.run(way.keys));
+        const std::string sheet = road.printed();
+        const bool symmetric = sheet.find("C. SIMMETRICO utilizzante") != std::string::npos;
+        const float litres = Printed(sheet, symmetric ? "Volume interno box reflex" : "Volume  interno  del box");
+        const float tuning = Printed(sheet, symmetric ? "Freq. di accordo  Fc=Fb" : "Frequenza di accordo box");
+        const float area = Printed(sheet, "Area totale dei condotti");
+        const float length = Printed(sheet, "Lunghezza di ogni condotto");
+        EXPECT_EQ(area > 0, way.ductsKept) << sheet;
+        // The printed values carry one decimal each; their rounding moves the formula's
+        // length by less than 0.15 cm for these boxes.
+        const float expected = area > 0 ? DuctLength(area, litres / 1000.0f, tuning) : 0;
+        EXPECT_NEAR(length, expected, 0.15f) << sheet;
+    }
+}
+
+}  // namespace
+}  // namespace tvx::e2e
