@@ -33,7 +33,7 @@ int StoreRecord(Program& p)
             }
             archive.write(static_cast<long>(n), image);
         } else if (key == "C") {
-            archive.write(count + 1, image);
+            archive.append(image);
         } else {
             con.speaker.cue("L15O0F");
             return 1;

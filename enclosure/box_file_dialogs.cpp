@@ -101,7 +101,7 @@ void StoreBox(Program& p) {
 void LoadBox(Program& p) {
     Console& con = p.con;
     const int c = p.state.panelColumn;
-    std::string name;
+    std::string typed, name;  // name: upper case, as the graph header shows it
     for (;;) {
         DrawPanel(p);
         con.speaker.cue("O4L30AC");
@@ -109,8 +109,8 @@ void LoadBox(Program& p) {
         con.printAt(10, c + 7, "DEL BOX DA ANALIZZARE :");
         con.printAt(19, c + 6, "..... INVIO per annullare");
         con.locate(14, c + 12);
-        // Upper case, as the drive's names were; the drive finds a file whatever its case.
-        name = UpperCase(con.lineInput(""));
+        typed = con.lineInput("");
+        name = UpperCase(typed);
         if (name.empty()) {
             p.state.keepBox = 0;
             return;
@@ -123,10 +123,13 @@ void LoadBox(Program& p) {
         if (key == "S") break;
         if (key != "N") con.speaker.cue(RefusalCue);
     }
-    if (LeavesBoxDirectory(name)) RaiseError(err::BadFileName);
+    if (LeavesBoxDirectory(typed)) RaiseError(err::BadFileName);
     con.files.changeDir(BoxFileDirectory);
-    // Nothing is taken into memory unless the whole file reads as a box.
-    TakeLoadedBox(p, ParseBoxFile(ReadTextFile(con.files, name)), name);
+    // The file is found from the name as typed, by the same rule the store uses (the exact
+    // name first, then a case variant): the box stored as "mybox.bx" is the one loaded as
+    // "mybox.bx", even beside a "MYBOX.BX". Nothing is taken into memory unless the whole
+    // file reads as a box.
+    TakeLoadedBox(p, ParseBoxFile(ReadTextFile(con.files, typed)), name);
     p.state.keepBox = 1;
 }
 
