@@ -238,12 +238,13 @@ TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
 // the program: the "missing archive" message and the main menu, and the archive as it was.
 struct Plant {
     const char* what;
+    bool realArchive;  // a big file is a big archive, read record by record
     void (*make)(const std::filesystem::path& file);
 };
 const Plant Plants[] = {
-    {"FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }},
-    {"link to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
-    {"2 GB file", [](const std::filesystem::path& f) {
+    {"FIFO", false, [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }},
+    {"link to /dev/zero", false, [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+    {"2 GB file", true, [](const std::filesystem::path& f) {
          std::ofstream huge(f, std::ios::binary);  // sparse: no disk space used
          huge.seekp(2L << 30);
          huge << 'x';
@@ -269,7 +270,7 @@ TEST_F(FaultRun, PlantedBoxFilesAreNotLoadedAndNothingWaits) {
 
 TEST_F(FaultRun, PlantedArchiveIsNotOpenedForBrowsingOrStoring) {
     for (const Plant& plant : Plants) {
-        if (std::string(plant.what) == "2 GB file") continue;  // a big archive is a real one
+        if (plant.realArchive) continue;
         SCOPED_TRACE(plant.what);
         TempDrive caseDrive;
         auto caseProgram = std::make_unique<Program>();
