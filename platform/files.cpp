@@ -227,7 +227,7 @@ int OpenRegularFile(const fs::path& path, int flags) {
 
 // The open file is still the one its path names on the drive: not removed with its
 // directory, not replaced by another file.
-void ExpectStillOnDrive(int fd, const fs::path& path) {
+void RaiseUnlessStillOnDrive(int fd, const fs::path& path) {
     struct stat open{}, named{};
     if (::fstat(fd, &open) != 0) RaiseFileError(errno);
     if (::stat(path.c_str(), &named) != 0) RaiseOpenError(errno, path);
@@ -282,7 +282,7 @@ void RandomFile::writeRecord(long n, const std::string& bytes) {
     std::string record = bytes;
     record.resize(static_cast<std::size_t>(recordLength_), '\0');
     WriteAll(fd_, record, static_cast<off_t>(n - 1) * recordLength_, true);
-    ExpectStillOnDrive(fd_, path_);
+    RaiseUnlessStillOnDrive(fd_, path_);
 }
 
 RandomFile::Lock::Lock(RandomFile& file) : fd_(file.fd_) {
