@@ -166,6 +166,7 @@ private:
     // No value: the direction was reversed and the scan goes on.
     std::optional<SearchEnd> ranOffAnEnd()
     {
+        archive_.forgetBlock();  // another copy may write while this one waits on the user
         if (quickAccess()) return SearchEnd::NotFound;
         con_.speaker.cue(cue::Refused);
         clearRows({15, 17, 19, 23});
@@ -253,6 +254,7 @@ private:
 
     ShowEnd show()
     {
+        archive_.forgetBlock();  // another copy may write while this one waits on the user
         const bool deleted = deleted_;
         showRecord(deleted);
         showKeyLines();

@@ -47,13 +47,17 @@ void SeedExampleArchive(Program& p)
 {
     FileSystem& fs = p.con.files;
     if (fs.exists("\\HFX")) return;
-    fs.makeDirs("\\HFX\\SPEAKERS");
-    fs.makeDirs("\\HFX\\Woofers");
-    RandomFile archive(fs, "\\HFX\\Woofers\\Woofers.NEW", WooferRecordSize);
-    long n = 0;
-    for (const Example& e : Examples)
-        archive.writeRecord(++n, EncodeWooferRecord(ExampleWoofer(e, p.state)));
-    archive.close();
+    // Built aside and moved into place: a start that fails half-way (a full disk) leaves no
+    // \HFX, so the next start makes the examples again.
+    BuildDirectoryAside(fs, "\\HFX", [&](const std::string& tree) {
+        fs.makeDirs(tree + "\\SPEAKERS");
+        fs.makeDirs(tree + "\\Woofers");
+        RandomFile archive(fs, tree + "\\Woofers\\Woofers.NEW", WooferRecordSize);
+        long n = 0;
+        for (const Example& e : Examples)
+            archive.writeRecord(++n, EncodeWooferRecord(ExampleWoofer(e, p.state)));
+        archive.close();
+    });
 }
 
 }  // namespace tvx

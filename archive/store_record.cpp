@@ -34,7 +34,7 @@ int StoreRecord(Program& p)
             }
             archive.write(static_cast<long>(n), image);
         } else if (key == "C") {
-            archive.write(count + 1, image);
+            archive.append(image);
         } else {
             con.speaker.cue(cue::Refused);
             return 1;

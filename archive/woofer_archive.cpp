@@ -17,10 +17,36 @@ WooferArchive::WooferArchive(Program& p)
 {
 }
 
-std::string WooferArchive::readImage(long n) { return file_.readRecord(n); }
+std::string WooferArchive::readImage(long n)
+{
+    if (blockFirst_ == 0 || n < blockFirst_ || n >= blockFirst_ + BlockRecords) {
+        const long first = n - (n - 1) % BlockRecords;
+        block_ = file_.readRecords(first, BlockRecords);
+        blockFirst_ = first;
+    }
+    return block_.substr(static_cast<std::size_t>(n - blockFirst_) * WooferRecordSize, WooferRecordSize);
+}
 
-void WooferArchive::write(long n, const std::string& image) { file_.writeRecord(n, image); }
+void WooferArchive::write(long n, const std::string& image)
+{
+    forgetBlock();
+    file_.writeRecord(n, image);
+}
 
-void WooferArchive::markDeleted(long n) { file_.writeRecord(n, DeletedRecord(file_.readRecord(n))); }
+long WooferArchive::append(const std::string& image)
+{
+    forgetBlock();
+    RandomFile::Lock lock(file_);
+    const long n = RecordCountOf(file_.lengthBytes()) + 1;
+    file_.writeRecord(n, image);
+    return n;
+}
+
+void WooferArchive::markDeleted(long n)
+{
+    forgetBlock();
+    RandomFile::Lock lock(file_);
+    file_.writeRecord(n, DeletedRecord(file_.readRecord(n)));
+}
 
 }  // namespace tvx

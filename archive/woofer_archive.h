@@ -15,15 +15,25 @@ public:
     explicit WooferArchive(Program& p);
 
     long recordCount() const { return count_; }   // counted once, when opened
-    std::string readImage(long n);                  // raw record n (1-based)
-    // Record n from the image; n = recordCount() + 1 appends. Neighbours are not touched.
+    // Raw record n (1-based). Records are read from the drive a block at a time, so that a
+    // scan costs one read per block; the block is read again after anything is written and
+    // after forgetBlock(), which a caller uses before it waits on the user.
+    std::string readImage(long n);
+    void forgetBlock() { blockFirst_ = 0; }
+    // Record n from the image, 1 <= n <= recordCount(). Neighbours are not touched.
     void write(long n, const std::string& image);
+    // After the last record there is now, which another copy of the program may have appended
+    // to since this one opened the file; returns its number.
+    long append(const std::string& image);
     void markDeleted(long n);
     void close() { file_.close(); }
 
 private:
+    static constexpr long BlockRecords = 256;
     RandomFile file_;
     long count_;
+    std::string block_;
+    long blockFirst_ = 0;  // 0: no block held
 };
 
 }  // namespace tvx

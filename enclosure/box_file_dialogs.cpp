@@ -100,7 +100,7 @@ void StoreBox(Program& p) {
 void LoadBox(Program& p) {
     Console& con = p.con;
     const int c = p.state.panelColumn;
-    std::string name;
+    std::string typed, name;  // name: upper case, as the graph header shows it
     for (;;) {
         DrawPanel(p);
         con.speaker.cue(cue::ChoiceDialogOpens);
@@ -108,8 +108,8 @@ void LoadBox(Program& p) {
         con.printAt(10, c + 7, "DEL BOX DA ANALIZZARE :");
         con.printAt(19, c + 6, "..... INVIO per annullare");
         con.locate(14, c + 12);
-        // Upper case, as the drive's names were; the drive finds a file whatever its case.
-        name = UpperCase(con.lineInput("", PanelLastInnerColumn(p)));
+        typed = con.lineInput("", PanelLastInnerColumn(p));
+        name = UpperCase(typed);
         if (name.empty()) {
             p.state.keepBox = 0;
             return;
@@ -122,14 +122,17 @@ void LoadBox(Program& p) {
         if (key == "S") break;
         if (key != "N") con.speaker.cue(cue::Refused);
     }
-    ReadBoxFile(p, name);
+    ReadBoxFile(p, typed);
 }
 
-void ReadBoxFile(Program& p, const std::string& name) {
-    if (LeavesBoxDirectory(name)) RaiseError(err::BadFileName);
+void ReadBoxFile(Program& p, const std::string& typed) {
+    if (LeavesBoxDirectory(typed)) RaiseError(err::BadFileName);
     p.con.files.changeDir(BoxFileDirectory);
+    // The file is found from the name as typed, by the same rule the store uses (the exact
+    // name first, then a case variant): the box stored as "mybox.bx" is the one loaded as
+    // "mybox.bx", even beside a "MYBOX.BX". The graph header shows the name in upper case.
     // Nothing is taken into memory unless the whole file reads as a box.
-    TakeLoadedBox(p, ParseBoxFile(ReadTextFile(p.con.files, name)), name);
+    TakeLoadedBox(p, ParseBoxFile(ReadTextFile(p.con.files, typed)), UpperCase(typed));
     p.state.keepBox = 1;
 }
 

@@ -21,7 +21,8 @@ void StoreBox(Program& p);   // main-menu key 5
 // Intro way 3: choose and read a box file; sets p.state.keepBox = 1 when a box was loaded,
 // BoxKind, the box numbers, Name, Ragg, pushPullLabel, B6On, boxFileName and boxFileDate.
 void LoadBox(Program& p);
-// What LoadBox does once the name is chosen: reads box file `name` of \HFX\SPEAKERS into memory.
-void ReadBoxFile(Program& p, const std::string& name);
+// What LoadBox does once the name is chosen: reads box file `typed` of \HFX\SPEAKERS into
+// memory, found by the rule the store uses.
+void ReadBoxFile(Program& p, const std::string& typed);
 
 }  // namespace tvx

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +146,31 @@ std::vector<std::string> FileSystem::list(std::string_view dosDir) {
     return names;
 }
 
+bool BuildDirectoryAside(FileSystem& files, std::string_view dosPath,
+                         const std::function<void(const std::string& dosStandIn)>& fill) {
+    const fs::path target = files.resolve(dosPath);
+    std::string standIn = (target.parent_path() / ("." + target.filename().string() + "-XXXXXX")).string();
+    if (!::mkdtemp(standIn.data())) RaiseFileError(errno, true);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(standIn.c_str(), 0777 & ~mask);  // as mkdir would have made it
+    const std::size_t lastSeparator = dosPath.rfind('\\');
+    const std::string dosParent(lastSeparator == std::string_view::npos ? "" : dosPath.substr(0, lastSeparator + 1));
+    bool placed = false;
+    try {
+        fill(dosParent + fs::path(standIn).filename().string());
+        placed = ::rename(standIn.c_str(), target.c_str()) == 0;
+        if (!placed && errno != EEXIST && errno != ENOTEMPTY) RaiseFileError(errno, true);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove_all(standIn, ignored);
+        throw;
+    }
+    std::error_code ignored;
+    if (!placed) fs::remove_all(standIn, ignored);
+    return placed;
+}
+
 void RaiseFileError(int errnoValue, bool pathPart) {
     switch (errnoValue) {
     case ENOENT: RaiseError(pathPart ? err::PathNotFound : err::FileNotFound);
@@ -183,16 +209,41 @@ void WriteAll(int fd, std::string_view bytes, off_t offset, bool positioned) {
     }
 }
 
+// A file planted where the program expects one of its own may be anything: only a regular
+// file is opened (a FIFO or a device would block or swallow what is written), and the open
+// itself never waits. Anything else is not a file of the program: 53.
+int OpenRegularFile(const fs::path& path, int flags) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) RaiseError(err::FileNotFound);
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) RaiseOpenError(errno, path);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        RaiseError(err::FileNotFound);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The open file is still the one its path names on the drive: not removed with its
+// directory, not replaced by another file.
+void RaiseUnlessStillOnDrive(int fd, const fs::path& path) {
+    struct stat open{}, named{};
+    if (::fstat(fd, &open) != 0) RaiseFileError(errno);
+    if (::stat(path.c_str(), &named) != 0) RaiseOpenError(errno, path);
+    if (open.st_nlink == 0 || open.st_dev != named.st_dev || open.st_ino != named.st_ino)
+        RaiseOpenError(ENOENT, path);
+}
+
 }  // namespace
 
 // ---- random-access files -------------------------------------------------------------------
 
 RandomFile::RandomFile(FileSystem& files, std::string_view dosPath, int recordLength) : recordLength_(recordLength) {
     if (recordLength < 1 || recordLength > 32767) RaiseError(err::IllegalCall);
-    fs::path path = files.resolve(dosPath);
-    if (IsDirectory(path)) RaiseError(err::PathAccess);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) RaiseOpenError(errno, path);
+    path_ = files.resolve(dosPath);
+    if (IsDirectory(path_)) RaiseError(err::PathAccess);
+    fd_ = OpenRegularFile(path_, O_RDWR | O_CREAT);
 }
 
 RandomFile::~RandomFile() {
@@ -206,11 +257,13 @@ long RandomFile::lengthBytes() const {
     return static_cast<long>(st.st_size);
 }
 
-std::string RandomFile::readRecord(long n) {
+std::string RandomFile::readRecord(long n) { return readRecords(n, 1); }
+
+std::string RandomFile::readRecords(long first, long count) {
     if (fd_ < 0) RaiseError(err::BadFileNumber);
-    if (n < 1) RaiseError(err::BadRecordNumber);
-    std::string bytes(static_cast<std::size_t>(recordLength_), '\0');
-    off_t offset = static_cast<off_t>(n - 1) * recordLength_;
+    if (first < 1) RaiseError(err::BadRecordNumber);
+    std::string bytes(static_cast<std::size_t>(count) * static_cast<std::size_t>(recordLength_), '\0');
+    off_t offset = static_cast<off_t>(first - 1) * recordLength_;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
@@ -229,7 +282,16 @@ void RandomFile::writeRecord(long n, const std::string& bytes) {
     std::string record = bytes;
     record.resize(static_cast<std::size_t>(recordLength_), '\0');
     WriteAll(fd_, record, static_cast<off_t>(n - 1) * recordLength_, true);
+    RaiseUnlessStillOnDrive(fd_, path_);
 }
+
+RandomFile::Lock::Lock(RandomFile& file) : fd_(file.fd_) {
+    if (fd_ < 0) RaiseError(err::BadFileNumber);
+    while (::flock(fd_, LOCK_EX) != 0)
+        if (errno != EINTR) RaiseFileError(errno);
+}
+
+RandomFile::Lock::~Lock() { ::flock(fd_, LOCK_UN); }
 
 void RandomFile::close() {
     if (fd_ < 0) return;
@@ -266,8 +328,7 @@ void WriteTextFile(FileSystem& files, std::string_view dosPath, std::string_view
 std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
     fs::path path = files.resolve(dosPath);
     if (IsDirectory(path)) RaiseError(err::PathAccess);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) RaiseOpenError(errno, path);
+    int fd = OpenRegularFile(path, O_RDONLY);
     std::string bytes;
     char buffer[4096];
     while (true) {
@@ -280,6 +341,10 @@ std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > TextFileLimit) {
+            ::close(fd);
+            RaiseError(err::FileNotFound);
+        }
     }
     ::close(fd);
     return FromCp437(bytes);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,13 @@ struct FileSystem {
     std::vector<std::string> list(std::string_view dosDir);    // entry names, sorted
 };
 
+// A directory that appears whole or not at all: fill builds it under a hidden name beside
+// dosPath (given as the DOS path of that stand-in), then it is renamed into place. When fill
+// or the rename fails, the stand-in is removed and the error raised. False when dosPath
+// appeared meanwhile (another copy of the program made it first); the stand-in is removed.
+bool BuildDirectoryAside(FileSystem& fs, std::string_view dosPath,
+                         const std::function<void(const std::string& dosStandIn)>& fill);
+
 // Maps an errno value to the program's error number and raises it.
 [[noreturn]] void RaiseFileError(int errnoValue, bool pathPart = false);
 
@@ -41,19 +49,40 @@ struct RandomFile {
 
     long lengthBytes() const;                          // LOF
     std::string readRecord(long n);                    // recordLength bytes; past the end: zeros
-    void writeRecord(long n, const std::string& bytes);  // that record only, zero-padded; 5 when longer
+    // Records first .. first + count - 1 in one read; past the end: zeros.
+    std::string readRecords(long first, long count);
+    // That record only, zero-padded, in one write at its offset; 5 when longer. A record that
+    // could not reach the file on the drive (it was removed or replaced while open) raises the
+    // error its missing path gives.
+    void writeRecord(long n, const std::string& bytes);
     void close();
     bool isOpen() const { return fd_ >= 0; }
+
+    // Another copy of the program may use the same file: while a Lock lives, no other Lock on
+    // the file is granted, so a read-then-write (an append, a deletion) is never interleaved.
+    class Lock {
+    public:
+        explicit Lock(RandomFile& file);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+    private:
+        int fd_;
+    };
 
 private:
     int fd_ = -1;
     int recordLength_ = 0;
+    std::filesystem::path path_;
 };
 
 // Sequential text files. Contents are UTF-8 inside the program, code page 437 on disk.
 // Replaces the file as a whole (written beside it, then renamed); line ends are written as given.
 void WriteTextFile(FileSystem& fs, std::string_view dosPath, std::string_view utf8);
-std::string ReadTextFile(FileSystem& fs, std::string_view dosPath);                    // 53 when missing
+// 53 when missing, when not a regular file (a FIFO, a device: nothing waits) and when longer
+// than TextFileLimit, far above any text file of the program.
+std::string ReadTextFile(FileSystem& fs, std::string_view dosPath);
+inline constexpr std::size_t TextFileLimit = 64 * 1024;
 
 // "WRITE #" form: texts in double quotes, numbers without blanks, items separated by commas.
 using WriteItem = std::variant<std::string, float>;

@@ -29,7 +29,7 @@ using Output = std::pair<fs::path, std::string>;
 // Intro way 3 without its dialog, then the power columns that graph 3 would sweep.
 void LoadAndEvaluate(Program& p, const std::string& boxFile) {
     Reinitialise(p);
-    ReadBoxFile(p, UpperCase(boxFile));
+    ReadBoxFile(p, boxFile);
     if (EvaluateStoredBox(p) != Resume::MainMenu || p.state.boxTypeText.empty())
         RaiseError(err::FileNotFound);
     PowerSweep(p);

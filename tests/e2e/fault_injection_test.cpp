@@ -1,8 +1,10 @@
 // Faults of the drive and of its files met by whole-program runs: a full disk, a read-only
-// directory, a directory that vanishes during the run, a damaged archive and damaged box files.
+// directory, a directory that vanishes during the run, a damaged archive, damaged box files and
+// things planted where the program expects its files.
 // Each must end in the error handler's message and resume point, and must leave every archive
 // record other than the one being written as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -229,6 +231,100 @@ TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
         EXPECT_TRUE(Shows(Grid("load_resumed"), "Nessun woofer e nessun box presenti in memoria"));
         EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
     }
+}
+
+// Something other than a file where the program expects one of its own: a FIFO (nothing may
+// wait on it), a link to an endless device, a file far bigger than any box. Each is no file of
+// the program: the "missing archive" message and the main menu, and the archive as it was.
+struct Plant {
+    const char* what;
+    bool realArchive;  // a big file is a big archive, read record by record
+    void (*make)(const std::filesystem::path& file);
+};
+const Plant Plants[] = {
+    {"FIFO", false, [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }},
+    {"link to /dev/zero", false, [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+    {"2 GB file", true, [](const std::filesystem::path& f) {
+         std::ofstream huge(f, std::ios::binary);  // sparse: no disk space used
+         huge.seekp(2L << 30);
+         huge << 'x';
+     }},
+};
+
+TEST_F(FaultRun, PlantedBoxFilesAreNotLoadedAndNothingWaits) {
+    for (const Plant& plant : Plants) {
+        SCOPED_TRACE(plant.what);
+        TempDrive caseDrive;
+        auto caseProgram = std::make_unique<Program>();
+        Program& q = *caseProgram;
+        caseDrive.attach(q);
+        WriteArchive(caseDrive.root, SampleWoofers());
+        const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
+        plant.make(caseDrive.root / "HFX" / "SPEAKERS" / "BOX.BX");
+        run = RunSteps(q, {{"3BOX.BX{ENTER}S", "load"}, {"k", "load_resumed"}});
+        ExpectHandler("load", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
+        EXPECT_TRUE(Shows(Grid("load_resumed"), "Nessun woofer e nessun box presenti in memoria"));
+        EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
+    }
+}
+
+TEST_F(FaultRun, PlantedArchiveIsNotOpenedForBrowsingOrStoring) {
+    for (const Plant& plant : Plants) {
+        if (plant.realArchive) continue;
+        SCOPED_TRACE(plant.what);
+        TempDrive caseDrive;
+        auto caseProgram = std::make_unique<Program>();
+        Program& q = *caseProgram;
+        caseDrive.attach(q);
+        plant.make(ArchiveFile(caseDrive.root));
+        run = RunSteps(q, {{"1", "browse"}, {"k", "browse_resumed"}, {"6" + std::string(TypedWoofer) + "M", "store"},
+                           {"k", "store_resumed"}});
+        ExpectHandler("browse", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
+        ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
+    }
+}
+
+// The archive is open while the store asks where the record goes; its directory removed from
+// another shell meanwhile: the record cannot reach the drive, and no success is reported.
+TEST_F(FaultRun, ArchiveDirectoryVanishingWhileTheStoreAsksIsAFileError) {
+    for (const char* where : {"C", "S1{ENTER}"}) {
+        SCOPED_TRACE(where);
+        TempDrive caseDrive;
+        auto caseProgram = std::make_unique<Program>();
+        Program& q = *caseProgram;
+        caseDrive.attach(q);
+        WriteArchive(caseDrive.root, SampleWoofers());
+        run = RunSteps(q, {{std::string(TypedWoofer) + "M", "asked"}, {where, "store"}, {"k", "store_resumed"}}, {},
+                       [&](const std::string& label) {
+                           if (label == "asked") std::filesystem::remove_all(caseDrive.root / "HFX" / "Woofers");
+                       });
+        ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 76", MainMenuTitle);
+        EXPECT_FALSE(Shows(Grid("store"), "DEVI ARCHIVIARE ALTRI"));
+    }
+}
+
+// A first start on a full disk makes no half tree: the next start, with room, makes the whole
+// tree with the example woofers.
+TEST_F(FaultRun, FirstStartOnAFullDiskLeavesNoTreeForTheNextStart) {
+    SkipWithoutMounts();
+    TempDrive fresh;
+    const auto disk = Mount::SmallDisk(fresh.root, 64 * 1024);
+    FillUp(fresh.root);
+    {
+        auto first = std::make_unique<Program>();
+        first->con.files.driveRoot = fresh.root;
+        RunSteps(*first, {{"", "intro"}});
+    }
+    EXPECT_FALSE(std::filesystem::exists(fresh.root / "HFX"));
+    std::filesystem::remove(fresh.root / "filler");
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(fresh.root), {}).size(), 0u)
+        << "a stand-in of the tree was left";
+
+    auto second = std::make_unique<Program>();
+    second->con.files.driveRoot = fresh.root;
+    RunSteps(*second, {{"", "intro"}});
+    EXPECT_EQ(ReadWholeFile(ArchiveFile(fresh.root)).size(), 6u * WooferRecordSize);
+    EXPECT_TRUE(std::filesystem::is_directory(fresh.root / "HFX" / "SPEAKERS"));
 }
 
 // A printer out of paper in the middle of a hard copy: the printer message and the main menu;

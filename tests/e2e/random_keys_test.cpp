@@ -1,9 +1,15 @@
 // Thousands of random keys, of the kinds the program reads, through whole headless runs over a
 // small archive: the program may only end by its quit path or at the end of the keys, every
-// error it reports must be one of its error classes, and the archive must stay whole.
+// error it reports must be one of its error classes, and the archive must stay whole. Several
+// mixes of keys, each from a fresh start and from a designed box; a mix without the keys that
+// confirm a store or a deletion must leave the archive and the box files as they were, byte for
+// byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <span>
 #include <random>
 #include <regex>
 #include <set>
@@ -18,27 +24,47 @@
 namespace tvx::e2e {
 namespace {
 
-// Keys in the form of a key script, with weights: menu keys and digits most of all.
+// Keys in the form of a key script, with weights.
 struct WeightedKey {
     const char* key;
     int weight;
 };
-constexpr WeightedKey Keys[] = {
+// Menu keys and digits most of all, every kind of key now and then.
+constexpr WeightedKey MixedKeys[] = {
     {"1", 12}, {"2", 10}, {"3", 8}, {"4", 6}, {"5", 8}, {"6", 3}, {"7", 6}, {"8", 4}, {"9", 6}, {"0", 3},
     {"{ENTER}", 14}, {"Q", 3}, {"S", 6}, {"N", 4}, {"E", 5}, {"A", 4}, {"a", 5}, {"I", 2}, {"i", 3},
     {"C", 3}, {"P", 3}, {"p", 1}, {"D", 2}, {"F", 3}, {"W", 2}, {"R", 4}, {"T", 3}, {"B", 2}, {"M", 2},
     {"K", 1}, {"x", 2}, {".", 4}, {"+", 1}, {"-", 1}, {"{ESC}", 1}, {"{BS}", 1}, {"{F1}", 1}, {"{UP}", 1},
     {" ", 1},
 };
+// Numbers typed into every field there is.
+constexpr WeightedKey DigitsAndEnter[] = {
+    {"1", 8}, {"2", 8}, {"3", 6}, {"4", 6}, {"5", 6}, {"6", 5}, {"7", 6}, {"8", 5}, {"9", 6}, {"0", 8},
+    {"{ENTER}", 30}, {".", 4}, {"-", 1}, {"{BKSP}", 1},
+};
+// Leaving and choosing: ESC and the letters of the menus, a few digits to get anywhere; none of
+// the letters that confirm a store or a deletion.
+constexpr WeightedKey EscapeAndMenuLetters[] = {
+    {"{ESC}", 20}, {"Q", 6}, {"q", 3}, {"A", 5}, {"I", 4}, {"E", 4}, {"D", 3}, {"F", 3}, {"W", 3},
+    {"R", 4}, {"P", 2}, {"T", 2}, {"B", 2}, {"M", 3}, {"N", 4}, {"K", 1}, {"x", 2}, {"{ENTER}", 5},
+    {"1", 2}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 1}, {"7", 1}, {"9", 1},
+};
+// Keys no menu asks for, text outside the code page and commas in the name fields.
+constexpr WeightedKey FunctionArrowsAndText[] = {
+    {"{F1}", 2}, {"{F2}", 2}, {"{F5}", 2}, {"{F10}", 2}, {"{F12}", 1}, {"{UP}", 3}, {"{DOWN}", 3},
+    {"{LEFT}", 3}, {"{RIGHT}", 3}, {"{HOME}", 2}, {"{END}", 2}, {"{PGUP}", 2}, {"{PGDN}", 2}, {"{INS}", 1},
+    {"{DEL}", 1}, {"{TAB}", 1}, {"é", 3}, {"ß", 2}, {"€", 2}, {"Ω", 2}, {"日", 1}, {",", 6}, {"\"", 2},
+    {"{ENTER}", 8}, {"1", 2}, {"2", 2}, {"3", 1}, {"6", 1}, {"7", 1},
+};
 
-std::string RandomScript(uint32_t seed, int count) {
+std::string RandomScript(std::span<const WeightedKey> keys, uint32_t seed, int count) {
     int total = 0;
-    for (const WeightedKey& k : Keys) total += k.weight;
+    for (const WeightedKey& k : keys) total += k.weight;
     std::mt19937 random(seed);
     std::string script;
     for (int i = 0; i < count; ++i) {
         int pick = static_cast<int>(random() % static_cast<uint32_t>(total));
-        for (const WeightedKey& k : Keys) {
+        for (const WeightedKey& k : keys) {
             if ((pick -= k.weight) < 0) {
                 script += k.key;
                 break;
@@ -46,6 +72,13 @@ std::string RandomScript(uint32_t seed, int count) {
         }
     }
     return script;
+}
+
+// Only these keys confirm a store ("S", "C") or a deletion ("C").
+bool CanStore(std::span<const WeightedKey> keys) {
+    for (const WeightedKey& k : keys)
+        if (std::string_view("SsCc").find(k.key[0]) != std::string_view::npos && k.key[1] == '\0') return true;
+    return false;
 }
 
 // Feeds the keys one at a time and looks at the screen at every wait for a key: a message of
@@ -112,12 +145,21 @@ void ExpectArchiveWhole(const std::string& before, const std::string& after) {
     }
 }
 
+// Every file under the box directory, with its bytes.
+std::map<std::string, std::string> BoxFiles(const std::filesystem::path& driveRoot) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(driveRoot / "HFX" / "SPEAKERS"))
+        files[entry.path().filename().string()] = ReadWholeFile(entry.path());
+    return files;
+}
+
 // Half of the runs start from a designed box, so that graphs, prints, vents and box files are
 // reached as often as the intro's ways in.
 constexpr const char* DesignedBox = "1R1{ENTER}Ek215{ENTER}7.36{ENTER}S";
 
-TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole) {
-    for (const uint32_t seed : {20261223u, 7u, 1991u, 42u, 31337u, 5u, 8u, 13u}) {
+void RunMonkeys(std::span<const WeightedKey> keys, std::initializer_list<uint32_t> seeds) {
+    const bool canStore = CanStore(keys);
+    for (const uint32_t seed : seeds) {
         for (const std::string prefix : {"", DesignedBox}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + (prefix.empty() ? "" : " from a designed box"));
             TempDrive drive;
@@ -127,10 +169,11 @@ TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole)
             WriteArchive(drive.root, SampleWoofers());
             WriteBoxFile(drive.root, "A", StoredReflexBox);
             const std::string before = ReadWholeFile(ArchiveFile(drive.root));
+            const std::map<std::string, std::string> boxesBefore = BoxFiles(drive.root);
 
             Monkey monkey;
             monkey.p = &p;
-            p.con.queueKeys(prefix + RandomScript(seed, 5000));
+            p.con.queueKeys(prefix + RandomScript(keys, seed, 5000));
             monkey.keys.assign(p.con.keys.begin(), p.con.keys.end());
             p.con.keys.clear();
             p.con.host.context = &monkey;
@@ -158,11 +201,33 @@ TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole)
             EXPECT_EQ(escaped, "") << "after key " << monkey.next;
             EXPECT_EQ(monkey.next, monkey.keys.size());
             EXPECT_TRUE(monkey.strayErrors.empty()) << monkey.strayErrors.front();
-            ExpectArchiveWhole(before, ReadWholeFile(ArchiveFile(drive.root)));
+            const std::string after = ReadWholeFile(ArchiveFile(drive.root));
+            if (canStore) {
+                ExpectArchiveWhole(before, after);
+            } else {
+                EXPECT_EQ(after, before);
+                EXPECT_EQ(BoxFiles(drive.root), boxesBefore);
+            }
             std::cout << "seed " << seed << (prefix.empty() ? "" : " from a designed box") << ": " << quits
                       << " quits, " << monkey.errorsShown << " errors shown\n";
         }
     }
+}
+
+TEST(RandomKeys, MixedKeysEndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole) {
+    RunMonkeys(MixedKeys, {20261223u, 7u, 1991u, 42u, 31337u, 5u, 8u, 13u});
+}
+
+TEST(RandomKeys, MostlyDigitsAndEnterStoreNothing) {
+    RunMonkeys(DigitsAndEnter, {20261223u, 7u, 1991u, 42u});
+}
+
+TEST(RandomKeys, MostlyEscapeAndMenuLettersStoreNothing) {
+    RunMonkeys(EscapeAndMenuLetters, {20261223u, 7u, 1991u, 42u});
+}
+
+TEST(RandomKeys, FunctionAndArrowKeysTextAndCommasStoreNothing) {
+    RunMonkeys(FunctionArrowsAndText, {20261223u, 7u, 1991u, 42u});
 }
 
 }  // namespace

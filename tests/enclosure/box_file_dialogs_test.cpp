@@ -208,7 +208,7 @@ TEST_F(BoxFileDialogs, StoredBoxesLoadBackIntoTheRecords) {
 
     Program q;
     q.con.files.driveRoot = p.con.files.root();
-    q.con.queueKeys("MyBox.BX{ENTER}S");  // upper-cased, then found whatever its case on disk
+    q.con.queueKeys("MyBox.BX{ENTER}S");  // found whatever its case on disk
     LoadBox(q);
     EXPECT_EQ(q.state.keepBox, 1);
     EXPECT_EQ(q.box.BoxKind, BassReflex);
@@ -223,6 +223,25 @@ TEST_F(BoxFileDialogs, StoredBoxesLoadBackIntoTheRecords) {
     EXPECT_EQ(q.woofer.Ragg, 0.5f);
     EXPECT_EQ(q.state.boxFileName, "MYBOX.BX");
     EXPECT_EQ(q.state.boxFileDate, p.con.date());
+}
+
+// Two boxes whose names differ only in case: a name typed to store and the same name typed to
+// load reach the same file, whichever of the two it is.
+TEST_F(BoxFileDialogs, StoreAndLoadResolveATypedNameToTheSameFile) {
+    for (const char* name : {"MYBOX.BX", "mybox.bx"})
+        std::ofstream(p.con.files.root() / "HFX" / "SPEAKERS" / name) << " 2            OLD\r\n.03,0,\"01-02-2025\"\r\n";
+    for (const char* typed : {"mybox.bx", "MYBOX.BX", "MyBox.Bx"}) {
+        SCOPED_TRACE(typed);
+        p.woofer.Name = std::string("W ") + typed;
+        Store(std::string(typed) + "{ENTER}S");
+        Program q;
+        q.con.files.driveRoot = p.con.files.root();
+        q.con.queueKeys(std::string(typed) + "{ENTER}S");
+        LoadBox(q);
+        EXPECT_EQ(q.woofer.Name, UpperCase(p.woofer.Name));
+        EXPECT_EQ(q.state.boxFileName, "MYBOX.BX");
+    }
+    EXPECT_EQ(p.con.files.list("\\HFX\\SPEAKERS"), (std::vector<std::string>{"MYBOX.BX", "mybox.bx"}));
 }
 
 TEST_F(BoxFileDialogs, LoadsEachKindFromAHandWrittenFile) {

@@ -2,6 +2,8 @@
 // sequential and binary field forms.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -162,6 +164,77 @@ TEST_F(Drive, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(raised, err::DiskFull);
     EXPECT_EQ(ReadTextFile(files, "\\SPK\\KEEP.TXT"), "kept");
     EXPECT_EQ(files.list("\\SPK"), std::vector<std::string>{"KEEP.TXT"});
+}
+
+// What a user can plant where the program expects a file of its own: nothing but a regular
+// file is read or written, whatever its size, and nothing waits; a box file is read up to a
+// bound far above any real one.
+TEST_F(Drive, OnlyRegularFilesAreOpenedAndTextFilesAreBounded) {
+    files.makeDirs("\\P");
+    const fs::path dir = root / "P";
+    ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", dir / "ZERO");
+    fs::create_symlink("/dev/null", dir / "NULL");
+    Touch(dir / "AT.LIM", std::string(TextFileLimit, 'x'));
+    Touch(dir / "PAST.LIM", std::string(TextFileLimit + 1, 'x'));
+    {
+        std::ofstream huge(dir / "HUGE", std::ios::binary);  // sparse: 3 GB on no disk space
+        huge.seekp(3L << 30);
+        huge << 'x';
+    }
+    for (const char* name : {"FIFO", "ZERO", "NULL", "PAST.LIM", "HUGE"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorOf([&] { ReadTextFile(files, std::string("\\P\\") + name); }), err::FileNotFound);
+    }
+    EXPECT_EQ(ReadTextFile(files, "\\P\\AT.LIM").size(), TextFileLimit);
+    for (const char* name : {"FIFO", "ZERO", "NULL"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorOf([&] { RandomFile file(files, std::string("\\P\\") + name, 128); }), err::FileNotFound);
+    }
+}
+
+// The archive directory removed from another shell while the archive is open: the record
+// would go into a file no longer on the drive, so the write is the missing path's error.
+TEST_F(Drive, ARecordWrittenAfterItsFileLeftTheDriveIsAnError) {
+    struct Case { const char* what; std::function<void(const fs::path& dir)> remove; int number; };
+    const Case cases[] = {
+        {"directory removed", [](const fs::path& dir) { fs::remove_all(dir); }, err::PathNotFound},
+        {"file removed", [](const fs::path& dir) { fs::remove(dir / "W.NEW"); }, err::FileNotFound},
+        {"file replaced", [](const fs::path& dir) { fs::rename(dir / "OTHER", dir / "W.NEW"); }, err::FileNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.makeDirs("\\W");
+        Touch(root / "W" / "OTHER");
+        RandomFile file(files, "\\W\\W.NEW", 128);
+        file.writeRecord(1, "first");
+        c.remove(root / "W");
+        EXPECT_EQ(ErrorOf([&] { file.writeRecord(2, "second"); }), c.number);
+        fs::remove_all(root / "W");
+    }
+}
+
+TEST_F(Drive, ADirectoryBuiltAsideAppearsWholeOrNotAtAll) {
+    files.makeDirs("\\D");
+    EXPECT_EQ(ErrorOf([&] {
+        BuildDirectoryAside(files, "\\D\\TREE", [&](const std::string& tree) {
+            files.makeDirs(tree + "\\SUB");
+            RaiseError(err::DiskFull);
+        });
+    }), err::DiskFull);
+    EXPECT_TRUE(files.list("\\D").empty());  // neither the tree nor its stand-in
+
+    EXPECT_TRUE(BuildDirectoryAside(files, "\\D\\TREE", [&](const std::string& tree) {
+        EXPECT_FALSE(files.exists("\\D\\TREE"));
+        WriteTextFile(files, tree + "\\F.TXT", "whole");
+    }));
+    EXPECT_EQ(ReadTextFile(files, "\\D\\TREE\\F.TXT"), "whole");
+    // Made meanwhile by another copy: that tree stays, the stand-in goes.
+    EXPECT_FALSE(BuildDirectoryAside(files, "\\D\\TREE", [&](const std::string& tree) {
+        WriteTextFile(files, tree + "\\F.TXT", "second");
+    }));
+    EXPECT_EQ(ReadTextFile(files, "\\D\\TREE\\F.TXT"), "whole");
+    EXPECT_EQ(files.list("\\D"), std::vector<std::string>{"TREE"});
 }
 
 TEST(WriteFormat, QuotedTextsAndBareNumbers) {
