@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "shell/frame.h"
 #include "shell/program.h"
+#include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 
 namespace tvx::entry {
@@ -138,7 +139,7 @@ struct Entry {
     float equivalentVolume(float m) { return EquivalentVolume(p.state, w.Fs, w.Sd, m); }
 
     // BxL that the electrical Q implies.
-    float bxlFromQe() { return Sqrt(Div(Fin(p.state.twoPi * w.Fs * w.Mms * w.Re), w.Qe)); }
+    float bxlFromQe() { return BxLFromQe(p.state, w); }
 };
 
 // Start step 2: every number, De, BxL and the texts but the note emptied; a clean page.
