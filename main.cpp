@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "archive/driver_import.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
@@ -21,6 +22,7 @@ constexpr const char* Usage =
     "                [--scale N] [--mute]\n"
     "       torvalex --headless --keys FILE [--screenshot FILE] [--text FILE] [--sound-log FILE]\n"
     "                [--wav FILE] [--drive DIR] [--printer FILE] [--date MM-DD-YYYY]\n"
+    "       torvalex --import FILE [--drive DIR] [--dry-run] [--date MM-DD-YYYY]\n"
     "\n"
     "  --drive DIR            the drive holding \\HFX\\Woofers, \\HFX\\SPEAKERS and PRINTOUT\n"
     "                         (default: $XDG_DATA_HOME/torvalex or ~/.local/share/torvalex)\n"
@@ -39,6 +41,9 @@ constexpr const char* Usage =
     "  --text FILE            the 30 rows of the text grid, UTF-8 (also --grid)\n"
     "  --sound-log FILE       one line per cue or tone played\n"
     "  --wav FILE             the speaker's sound\n"
+    "  --import FILE          no window: append the drivers of FILE (an XML driver database\n"
+    "                         or a CSV table, see README) to the woofer archive, list those\n"
+    "                         skipped and why, and sum up; --dry-run: the same, nothing written\n"
     "  --help                 this text\n";
 
 struct Options {
@@ -49,6 +54,8 @@ struct Options {
     bool headless = false;
     std::string keysFile;
     tvx::HeadlessOutputs outputs;
+    std::string importFile;
+    bool dryRun = false;
 };
 
 // "MM-DD-YYYY" with a month 1..12 and a day 1..31.
@@ -96,6 +103,8 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
         else if (arg == "--text" || arg == "--grid") ok = value(o.outputs.gridPath);
         else if (arg == "--sound-log") ok = value(o.outputs.soundLogPath);
         else if (arg == "--wav") ok = value(o.outputs.wavPath);
+        else if (arg == "--import") ok = value(o.importFile);
+        else if (arg == "--dry-run") o.dryRun = true;
         else if (arg == "--date") {
             ok = value(o.date) && IsDateText(o.date);
             if (!ok) std::cerr << "torvalex: --date wants MM-DD-YYYY\n";
@@ -114,6 +123,14 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
     }
     if (o.headless && o.keysFile.empty()) {
         std::cerr << "torvalex: --headless needs --keys FILE\n";
+        return false;
+    }
+    if (o.dryRun && o.importFile.empty()) {
+        std::cerr << "torvalex: --dry-run goes with --import FILE\n";
+        return false;
+    }
+    if (!o.importFile.empty() && o.headless) {
+        std::cerr << "torvalex: --import runs without a window; --headless does not go with it\n";
         return false;
     }
     if (o.drive.empty()) o.drive = DefaultDrive();
@@ -165,8 +182,10 @@ int main(int argc, char** argv) {
     try {
         auto p = std::make_unique<tvx::Program>();
         PrepareDrive(p->con.files, options.drive);
-        tvx::ConnectPrinter(p->con, options.printer);
         p->con.fixedDate = options.date;
+        if (!options.importFile.empty())
+            return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
+        tvx::ConnectPrinter(p->con, options.printer);
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const std::exception& e) {
         std::cerr << "torvalex: " << e.what() << "\n";
