@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "archive/driver_import.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
@@ -24,6 +25,7 @@ constexpr const char* Usage =
     "                [--wav FILE] [--drive DIR] [--printer FILE] [--date MM-DD-YYYY]\n"
     "       torvalex --export BOXFILE [--frd FILE] [--zma FILE] [--csv FILE] [--drive DIR]\n"
     "                [--date MM-DD-YYYY]\n"
+    "       torvalex --import FILE [--drive DIR] [--dry-run] [--date MM-DD-YYYY]\n"
     "\n"
     "  --drive DIR            the drive holding \\HFX\\Woofers, \\HFX\\SPEAKERS and PRINTOUT\n"
     "                         (default: $XDG_DATA_HOME/torvalex or ~/.local/share/torvalex)\n"
@@ -48,6 +50,9 @@ constexpr const char* Usage =
     "  --zma FILE             frequency, impedance and its phase\n"
     "  --csv FILE             every column of the three graphs and the group delay\n"
     "                         (none of the three: BOX.frd, BOX.zma and BOX.csv here)\n"
+    "  --import FILE          no window: append the drivers of FILE (an XML driver database\n"
+    "                         or a CSV table, see README) to the woofer archive, list those\n"
+    "                         skipped and why, and sum up; --dry-run: the same, nothing written\n"
     "  --help                 this text\n";
 
 struct Options {
@@ -60,6 +65,8 @@ struct Options {
     tvx::HeadlessOutputs outputs;
     bool exporting = false;
     tvx::ExportRequest exportRequest;
+    std::string importFile;
+    bool dryRun = false;
 };
 
 // "MM-DD-YYYY" with a month 1..12 and a day 1..31.
@@ -111,6 +118,8 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
         else if (arg == "--frd") ok = value(o.exportRequest.frd);
         else if (arg == "--zma") ok = value(o.exportRequest.zma);
         else if (arg == "--csv") ok = value(o.exportRequest.csv);
+        else if (arg == "--import") ok = value(o.importFile);
+        else if (arg == "--dry-run") o.dryRun = true;
         else if (arg == "--date") {
             ok = value(o.date) && IsDateText(o.date);
             if (!ok) std::cerr << "torvalex: --date wants MM-DD-YYYY\n";
@@ -133,6 +142,14 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
     }
     if (o.headless && o.keysFile.empty()) {
         std::cerr << "torvalex: --headless needs --keys FILE\n";
+        return false;
+    }
+    if (o.dryRun && o.importFile.empty()) {
+        std::cerr << "torvalex: --dry-run goes with --import FILE\n";
+        return false;
+    }
+    if (!o.importFile.empty() && o.headless) {
+        std::cerr << "torvalex: --import runs without a window; --headless does not go with it\n";
         return false;
     }
     if (o.drive.empty()) o.drive = DefaultDrive();
@@ -184,9 +201,11 @@ int main(int argc, char** argv) {
     try {
         auto p = std::make_unique<tvx::Program>();
         PrepareDrive(p->con.files, options.drive);
-        tvx::ConnectPrinter(p->con, options.printer);
         p->con.fixedDate = options.date;
         if (options.exporting) return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
+        if (!options.importFile.empty())
+            return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
+        tvx::ConnectPrinter(p->con, options.printer);
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const std::exception& e) {
         std::cerr << "torvalex: " << e.what() << "\n";

@@ -22,7 +22,7 @@ void AskNote(Entry& e)
         con.printAt(24, 9, "NOTE : ( es. data misure/immiss. in archivio ) [max 42 car.] :");
         con.locate(QuestionRow, 20);
         e.w.Notes = con.lineInputQuestion();
-        if (TextLength(e.w.Notes) <= 42) return;
+        if (TextLength(e.w.Notes) <= rules::MaxNotesLength) return;
         e.w.Notes.clear();
         con.setColour(colour::LightRed);
         con.printAt(24, 3, "--------->  IL COMM. INSERITO E' TROPPO LUNGO !  [max 42 car.]  <---------");

@@ -1,10 +1,10 @@
 // The fifteen questions of the manual entry in the order asked: the alternative inputs (Cms,
 // De, BxL), the two-of-three Q rule, the range limits and the three cross-checks.
 #include <cmath>
-#include <limits>
 
 #include "platform/colours.h"
 #include "platform/cues.h"
+#include "transducer/entry_rules.h"
 #include "transducer/manual_entry_form.h"
 
 namespace tvx::entry {
@@ -12,20 +12,19 @@ namespace tvx::entry {
 namespace {
 // ---- numeric fields, in the order asked ----
 
-// A value that must lie above 0 and not above `upper`; an empty answer keeps the present one.
-Step AskBounded(Entry& e, int column, const char* prompt, const Place& place, float& value,
-                float upper = std::numeric_limits<float>::infinity())
+// A value that must keep to its range rule; an empty answer keeps the present one.
+Step AskBounded(Entry& e, int column, const char* prompt, const Place& place, float& value, const RangeRule& rule)
 {
     const float x = e.askNumber(column, prompt, &place, &value);
     if (x > 0) value = x;
-    if (value <= 0 || value > upper) return e.refuse();
+    if (!rule.holds(value)) return e.refuse();
     e.show(place, value);
     return Step::Next;
 }
 
 Step AskFs(Entry& e)
 {
-    return AskBounded(e, 17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", place::Fs, e.w.Fs);
+    return AskBounded(e, 17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", place::Fs, e.w.Fs, rules::Fs);
 }
 
 // Qm and Qe: a value not above a known Qt makes that Qt invalid.
@@ -62,15 +61,15 @@ Step AskQt(Entry& e)
     if (w.Qe == 0 && w.Qt > 0) {
         // The total Q of two others is below each of them; anything else cannot be completed.
         if (w.Qt >= w.Qm) return e.incoherentQ();
-        w.Qe = Fin(Div(w.Qm, w.Qm - w.Qt) * w.Qt);
+        w.Qe = QFromTotal(w.Qm, w.Qt);
         e.show(place::Qe, w.Qe);
     }
     if (w.Qm == 0 && w.Qt > 0) {
         if (w.Qt >= w.Qe) return e.incoherentQ();
-        w.Qm = Fin(Div(w.Qe, w.Qe - w.Qt) * w.Qt);
+        w.Qm = QFromTotal(w.Qe, w.Qt);
         e.show(place::Qm, w.Qm);
     }
-    if (w.Qe > 0 && w.Qm > 0 && w.Qt == 0) w.Qt = Div(1.0f, Div(1.0f, w.Qm) + Div(1.0f, w.Qe));
+    if (w.Qe > 0 && w.Qm > 0 && w.Qt == 0) w.Qt = TotalQ(w.Qm, w.Qe);
     if ((w.Qe == 0 || w.Qm == 0) && w.Qt == 0) return e.twoOfThreeQ();
     if (e.tolerance > 0 &&
         std::abs(Div(1.0f, w.Qm) + Div(1.0f, w.Qe) - Div(1.0f, w.Qt)) > Div(e.tolerance, w.Qt))
@@ -87,10 +86,9 @@ Step AskMms(Entry& e)
         w.Mms = x;
     } else {
         const float cms = e.askNumber(16, "Cedevolezza meccanica espressa in m/N ( Cms ) = ", nullptr, nullptr);
-        const float pi = e.p.state.pi;
-        if (cms > 0) w.Mms = Div(1.0f, Fin(pi * pi * w.Fs * w.Fs * cms * 4.0f));
+        if (cms > 0) w.Mms = MmsFromCms(e.p.state, w.Fs, cms);
     }
-    if (w.Mms < 0 || w.Mms > 0.5f) return e.refuse();
+    if (w.Mms < 0 || w.Mms > rules::MaxMms) return e.refuse();
     e.show(place::Mms, w.Mms);  // 0 is accepted here: Mms then follows from Vas
     return Step::Next;
 }
@@ -106,10 +104,10 @@ Step AskSd(Entry& e)
         const float de = e.askNumber(13, "Diametro del diaframma mobile  espresso in m ( De ) = ", nullptr, nullptr);
         if (de > 0) {
             e.De = de;
-            w.Sd = Fin(e.De * e.De * e.p.state.pi / 4.0f);
+            w.Sd = SdFromDiameter(e.p.state, e.De);
         }
     }
-    if (w.Sd > 0.5f || (e.De <= 0 && w.Sd <= 0)) return e.refuse();
+    if (!rules::Sd.holds(w.Sd)) return e.refuse();
     e.show(place::Sd, w.Sd);
     return Step::Next;
 }
@@ -139,13 +137,13 @@ Step AskVas(Entry& e)
 Step AskZnom(Entry& e)
 {
     return AskBounded(e, 12, "Valore nominale dell'impedenza espresso in Ohm ( Znom ) = ", place::Znom, e.w.Znom,
-                      16);
+                      rules::Znom);
 }
 
 Step AskXmax(Entry& e)
 {
     return AskBounded(e, 9, "Max spost. possibile del diaframma  espresso in m ( Xmax  ) = ", place::Xmax,
-                      e.w.Xmax, 0.02f);
+                      e.w.Xmax, rules::Xmax);
 }
 
 Step AskRe(Entry& e)
@@ -178,7 +176,7 @@ Step AskZmax(Entry& e)
             e.askNumber(13, "Fattore di forza espresso in Newton/Ampere ( BxL  ) = ", nullptr, nullptr);
         if (y > 0) {
             e.BxL = y;
-            w.Zmax = Fin(Div(Fin(e.BxL * e.BxL), Fin(w.Mms * w.Fs * e.p.state.twoPi)) * w.Qm + w.Re);
+            w.Zmax = ZmaxFromBxL(e.p.state, w, e.BxL);
         } else if (e.BxL > 0) {
             // Kept from an earlier pass: it follows the values of this pass, so only a BxL
             // typed now can contradict them.
@@ -205,7 +203,7 @@ Step AskZmax(Entry& e)
 Step AskPe(Entry& e)
 {
     return AskBounded(e, 4, "Potenza el. max applicabile alla bob. mobile espressa in Watt ( Pe ) = ", place::Pe,
-                      e.w.Pe);
+                      e.w.Pe, rules::Pe);
 }
 
 // ---- the texts ----
@@ -227,7 +225,6 @@ constexpr TextField NameField{7, "Nome esatto del woofer  come indic. dal costru
                               12, false, &TransducerParams::Name};
 constexpr TextField MakerField{22, "Nome esatto produttore del woofer = ", 34, "PRODUTT. : ",
                                45, true, &TransducerParams::Maker};
-constexpr std::size_t LongestText = 16;
 
 Step AskText(Entry& e, const TextField& f)
 {
@@ -237,7 +234,7 @@ Step AskText(Entry& e, const TextField& f)
     if (!answer.empty()) text = answer;
     e.clearRow(QuestionRow);
     if (f.emptyCheckFirst && text.empty()) return e.refuse();
-    if (TextLength(text) > LongestText) {
+    if (TextLength(text) > rules::MaxTextLength) {
         e.warnOnRow24(TooLongName);
         e.con.speaker.cue(cue::Refused);
         WaitAnyKey(e.p);
@@ -248,7 +245,7 @@ Step AskText(Entry& e, const TextField& f)
     if (text.empty()) return e.refuse();
     // Whatever text was shown before, up to the longest one (a 16-character maker reaches the
     // verified flag's first column, which the next question prints again).
-    e.con.printAt(R + 12, f.clearColumn, Spaces(LongestText));
+    e.con.printAt(R + 12, f.clearColumn, Spaces(rules::MaxTextLength));
     e.con.printAt(R + 12, f.placeColumn, f.label + text);
     return Step::Next;
 }

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "shell/core/frame.h"
 #include "shell/core/program.h"
+#include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 
 namespace tvx::entry {
@@ -141,7 +142,7 @@ struct Entry {
     float equivalentVolume(float m) { return EquivalentVolume(p.state, w.Fs, w.Sd, m); }
 
     // BxL that the electrical Q implies.
-    float bxlFromQe() { return Sqrt(Div(Fin(p.state.twoPi * w.Fs * w.Mms * w.Re), w.Qe)); }
+    float bxlFromQe() { return BxLFromQe(p.state, w); }
 };
 
 // A new woofer: every number, De, BxL and the texts emptied, the note too (the woofer before

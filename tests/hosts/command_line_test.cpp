@@ -1,5 +1,6 @@
 // The options of the built program: a headless run writes what was asked and ends with 0 when
-// its keys are used up; options it cannot use end it with 2 before anything runs.
+// its keys are used up; an import runs without a window; options it cannot use end it with 2
+// before anything runs.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -58,10 +59,23 @@ TEST_F(CommandLine, HeadlessRunWritesScreenTextAndSoundLog) {
 
 TEST_F(CommandLine, UnusableOptionsEndTheRunWithTwo) {
     for (const char* options : {"--date 13-01-2028", "--date 1-1-2028", "--scale 0", "--scale x", "--headless",
-                                "--no-such-option", "--keys"})
+                                "--no-such-option", "--keys", "--import", "--dry-run", "--import x --headless --keys k"})
         EXPECT_EQ(Run(options), 2) << options;
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(In("out").find("--sound-log FILE"), std::string::npos);
+}
+
+TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
+    const fs::path table = fs::path(TVX_SOURCE_DIR) / "tests" / "archive" / "driver_files" / "drivers.csv";
+    ASSERT_EQ(Run("--import '" + table.string() + "' --dry-run"), 0) << In("out");
+    EXPECT_NE(In("out").find("dry run, nothing written: read 3, imported 2, skipped 1, already present 0\n"),
+              std::string::npos)
+        << In("out");
+    EXPECT_FALSE(fs::exists(dir / "drive" / "HFX"));
+    ASSERT_EQ(Run("--import '" + table.string() + "'"), 0) << In("out");
+    EXPECT_EQ(fs::file_size(dir / "drive" / "HFX" / "Woofers" / "Woofers.NEW"), 8u * 128);  // 6 examples, 2 taken
+    EXPECT_EQ(Run("--import '" + (dir / "missing.csv").string() + "'"), 1);
+    EXPECT_NE(In("out").find("cannot read"), std::string::npos);
 }
 
 }  // namespace

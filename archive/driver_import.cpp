@@ -1,0 +1,225 @@
+// The import of a driver file: read it whole, complete each driver as manual entry would, and
+// append the new records to the archive in one replacement of the file.
+#include "archive/driver_import.h"
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/driver_import_sources.h"
+#include "archive/woofer_archive.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+#include "transducer/entry_rules.h"
+#include "transducer/transducer.h"
+
+namespace tvx {
+
+namespace {
+constexpr const char* ArchiveFile = "\\HFX\\Woofers\\Woofers.NEW";
+
+bool ReadHostFile(const std::string& path, std::string& text)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+    return !in.bad();
+}
+
+bool LooksLikeXml(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '<';
+}
+
+// Maker and name of a record, compared as the browser shows them.
+std::string IdentityKey(const std::string& maker, const std::string& name)
+{
+    return UpperCase(Trim(maker)) + '\n' + UpperCase(Trim(name));
+}
+
+// The archive as it stands: its record images and the makers and names in use.
+struct ArchiveContents {
+    std::string images;
+    std::set<std::string> identities;
+};
+
+ArchiveContents ReadArchive(Program& p, bool dryRun)
+{
+    ArchiveContents contents;
+    if (dryRun && !p.con.files.exists(ArchiveFile)) return contents;
+    if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
+    WooferArchive archive(p);
+    for (long n = 1; n <= archive.recordCount(); ++n) {
+        const std::string image = archive.readImage(n);
+        contents.images += image;
+        if (IsDeletedRecord(image)) continue;
+        const TransducerParams w = DecodeWooferRecord(image);
+        contents.identities.insert(IdentityKey(w.Maker, w.Name));
+    }
+    archive.close();
+    return contents;
+}
+
+// The archive file replaced as a whole: written beside the old one and renamed over it, so a
+// failed write leaves the old file in place. The text-file service does exactly that; the
+// record bytes pass through it as the code-page-437 text they read as.
+void ReplaceArchive(Program& p, const std::string& images)
+{
+    WriteTextFile(p.con.files, ArchiveFile, FromCp437(images));
+}
+
+// A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
+std::string StoredText(const std::string& text)
+{
+    return TrimRight(Left(FromCp437(ToCp437(text)), rules::MaxTextLength));
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string FileErrorText(int number)
+{
+    switch (number) {
+    case err::DiskFull: return "the disk is full";
+    case err::PermissionDenied: return "access denied";
+    case err::PathNotFound: return "the folder HFX/Woofers is missing";
+    case err::DeviceIO: return "device error";
+    default: return "error " + std::to_string(number);
+    }
+}
+
+struct Tally {
+    int read = 0, imported = 0, skipped = 0, present = 0;
+};
+
+class Import {
+public:
+    Import(Program& p, const std::string& file, std::ostream& out) : p_(p), out_(out)
+    {
+        const std::string source = CleanText(std::filesystem::path(file).filename().string());
+        notes_ = "importato " + p.con.date() + " da " + source;
+        notes_ = Left(notes_, rules::MaxNotesLength);
+    }
+
+    void take(const SourceDriver& driver, ArchiveContents& archive)
+    {
+        ++tally.read;
+        DataSheet sheet = driver.sheet;
+        sheet.Maker = StoredText(driver.sheet.Maker);
+        sheet.Name = StoredText(driver.sheet.Name);
+        const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
+                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (line " +
+                                  std::to_string(driver.line) + ")";
+        const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
+        if (archive.identities.contains(identity)) {
+            ++tally.present;
+            listShortening(driver.sheet, sheet, driver.line);
+            out_ << "skipped  " << label << ": already in the archive\n";
+            return;
+        }
+        std::string broken = driver.problem;
+        TransducerParams w;
+        if (broken.empty()) broken = complete(sheet, w);
+        if (!broken.empty()) {
+            ++tally.skipped;
+            out_ << "skipped  " << label << ": " << broken << "\n";
+            return;
+        }
+        listShortening(driver.sheet, sheet, driver.line);
+        w.Verified = "NO";
+        w.Notes = notes_;
+        images_ += EncodeWooferRecord(w);
+        archive.identities.insert(identity);
+        ++tally.imported;
+    }
+
+    const std::string& newImages() const { return images_; }
+    Tally tally;
+
+private:
+    // The woofer manual entry would make of the sheet, or the rule it breaks. A woofer whose
+    // summary could not be computed is refused too: it would fail on the first screen.
+    std::string complete(const DataSheet& sheet, TransducerParams& w)
+    {
+        try {
+            SheetWoofer made = WooferFromDataSheet(p_.state, sheet);
+            if (!made.brokenRule.empty()) return made.brokenRule;
+            struct Restore {
+                Program& p;
+                TransducerParams woofer = p.woofer;
+                DerivedParams derived = p.derived;
+                ~Restore() { p.woofer = woofer, p.derived = derived; }
+            } restore{p_};
+            p_.woofer = made.woofer;
+            ComputeDerived(p_);
+            w = made.woofer;
+            return "";
+        } catch (const NumberedError& e) {
+            return "values beyond the program's arithmetic (error " + std::to_string(e.number) + ")";
+        }
+    }
+
+    // The maker and the name the archive holds when they differ from those of the file.
+    void listShortening(const DataSheet& given, const DataSheet& stored, int line)
+    {
+        const std::pair<const char*, std::string DataSheet::*> texts[] = {{"maker", &DataSheet::Maker},
+                                                                        {"name", &DataSheet::Name}};
+        for (const auto& [what, text] : texts) {
+            if (given.*text == stored.*text) continue;
+            const bool cut = TextLength(given.*text) > rules::MaxTextLength;
+            out_ << what << " " << Quoted(given.*text) << (cut ? " shortened to " : " stored as ")
+                 << Quoted(stored.*text) << " (line " << line << ")\n";
+        }
+    }
+
+    Program& p_;
+    std::ostream& out_;
+    std::string notes_;
+    std::string images_;
+};
+}  // namespace
+
+int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err)
+{
+    std::string text;
+    if (!ReadHostFile(file, text)) {
+        err << "torvalex: cannot read " << file << "\n";
+        return 1;
+    }
+    DriverFile drivers;
+    try {
+        drivers = LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
+    } catch (const DriverFileError& e) {
+        err << "torvalex: " << file << ": " << e.what() << "; nothing imported\n";
+        return 1;
+    }
+    for (const std::string& note : drivers.notes) out << "note: " << note << "\n";
+
+    try {
+        ArchiveContents archive = ReadArchive(p, dryRun);
+        Import import(p, file, out);
+        for (const SourceDriver& driver : drivers.drivers) import.take(driver, archive);
+        if (!dryRun && !import.newImages().empty()) ReplaceArchive(p, archive.images + import.newImages());
+        const Tally& t = import.tally;
+        out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported " << t.imported
+            << ", skipped " << t.skipped << ", already present " << t.present << "\n";
+        return 0;
+    } catch (const NumberedError& e) {
+        err << "torvalex: the archive HFX/Woofers/Woofers.NEW: " << FileErrorText(e.number)
+            << "; nothing imported, the archive is as it was\n";
+        return 1;
+    }
+}
+
+}  // namespace tvx

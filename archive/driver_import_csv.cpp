@@ -1,0 +1,208 @@
+// A user's table of drivers as CSV: the header row names each column and, in brackets, its
+// unit ("Vas (l)", "Mms [g]"); one row per driver. Columns are separated by commas, or by
+// semicolons or tabs, whichever the header uses; with semicolons or tabs a decimal comma is
+// read as a point. Quoted fields follow the usual CSV rules.
+#include <algorithm>
+#include <array>
+
+#include "archive/driver_import_sources.h"
+#include "platform/text.h"
+
+namespace tvx {
+
+namespace {
+// What a column holds: a text or a number in one of its units. A unit is required where a
+// table could mean more than one; elsewhere a column may name none.
+struct ColumnKind {
+    std::array<const char*, 4> names;
+    std::string DataSheet::*text;
+    float DataSheet::*number;
+    Units<9> units;
+    bool unitRequired;
+};
+
+constexpr Units<9> Ohm = {{{"Ohm", 0}, {"Ohms", 0}, {"Ω", 0}}};
+
+constexpr ColumnKind Kinds[] = {
+    {{"Maker", "Vendor", "Manufacturer", "Brand"}, &DataSheet::Maker, nullptr, {}, false},
+    {{"Name", "Model"}, &DataSheet::Name, nullptr, {}, false},
+    {{"Fs"}, nullptr, &DataSheet::Fs, {{{"Hz", 0}}}, false},
+    {{"Qm", "Qms"}, nullptr, &DataSheet::Qm, {}, false},
+    {{"Qe", "Qes"}, nullptr, &DataSheet::Qe, {}, false},
+    {{"Qt", "Qts"}, nullptr, &DataSheet::Qt, {}, false},
+    {{"Mms"}, nullptr, &DataSheet::Mms, {{{"kg", 0}, {"g", -3}}}, true},
+    {{"Cms"}, nullptr, &DataSheet::Cms, {{{"m/N", 0}, {"mm/N", -3}, {"um/N", -6}, {"µm/N", -6}}}, true},
+    {{"Vas"},
+     nullptr,
+     &DataSheet::Vas,
+     {{{"m3", 0}, {"m^3", 0}, {"m³", 0}, {"l", -3}, {"litres", -3}, {"liters", -3}, {"dm3", -3}, {"dm^3", -3}, {"dm³", -3}}},
+     true},
+    {{"Sd"}, nullptr, &DataSheet::Sd, {{{"m2", 0}, {"m^2", 0}, {"m²", 0}, {"cm2", -4}, {"cm^2", -4}, {"cm²", -4}}}, true},
+    {{"De", "Dia", "Diameter"}, nullptr, &DataSheet::De, {{{"m", 0}, {"cm", -2}, {"mm", -3}}}, true},
+    {{"Znom", "Z", "Impedance"}, nullptr, &DataSheet::Znom, Ohm, false},
+    {{"Re"}, nullptr, &DataSheet::Re, Ohm, false},
+    {{"Zmax"}, nullptr, &DataSheet::Zmax, Ohm, false},
+    {{"BxL", "BL"}, nullptr, &DataSheet::BxL, {{{"Tm", 0}, {"T m", 0}, {"T·m", 0}, {"T*m", 0}, {"N/A", 0}}}, false},
+    {{"Xmax"}, nullptr, &DataSheet::Xmax, {{{"m", 0}, {"mm", -3}}}, true},
+    {{"Pe"}, nullptr, &DataSheet::Pe, {{{"W", 0}}}, false},
+};
+
+struct Column {
+    const ColumnKind* kind = nullptr;  // none: a column the import passes over
+    int shift = 0;
+};
+
+struct Row {
+    int line;
+    std::vector<std::string> fields;
+};
+
+// The separator the header row (the first line not blank) uses.
+char SeparatorOf(std::string_view text)
+{
+    std::string_view header;
+    while (!text.empty() && CleanText(header).empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        header = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    if (header.find(';') != std::string_view::npos) return ';';
+    if (header.find('\t') != std::string_view::npos) return '\t';
+    return ',';
+}
+
+// The rows of the file. A field that begins with a quote runs to the closing quote and may
+// hold separators, line ends and doubled quotes; elsewhere a quote is a character (12" SUB).
+std::vector<Row> SplitRows(std::string_view text, char separator)
+{
+    std::vector<Row> rows;
+    Row row{1, {""}};
+    int line = 1;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') row.fields.back() += text[++i];
+            else if (c == '"') quoted = false;
+            else row.fields.back() += c;
+        } else if (c == '"' && row.fields.back().empty()) {
+            quoted = true;
+        } else if (c == separator) {
+            row.fields.emplace_back();
+        } else if (c == '\n') {
+            rows.push_back(std::move(row));
+            row = Row{line, {""}};
+        } else if (c != '\r') {
+            row.fields.back() += c;
+        }
+    }
+    rows.push_back(std::move(row));
+    return rows;
+}
+
+bool IsBlank(const Row& row)
+{
+    for (const std::string& field : row.fields)
+        if (!CleanText(field).empty()) return false;
+    return true;
+}
+
+// "Vas (l)" or "Vas [l]": the name and the unit; a cell without brackets names no unit.
+void SplitHeading(const std::string& heading, std::string& name, std::string& unit)
+{
+    name = heading, unit.clear();
+    for (const char* brackets : {"()", "[]"}) {
+        const std::size_t open = heading.find(brackets[0]);
+        if (open == std::string::npos || heading.back() != brackets[1]) continue;
+        name = Trim(heading.substr(0, open));
+        unit = Trim(heading.substr(open + 1, heading.size() - open - 2));
+        return;
+    }
+}
+
+std::string UnitList(const ColumnKind& kind)
+{
+    std::string list;
+    for (const Unit& u : kind.units)
+        if (u.spelling) list += std::string(list.empty() ? "" : ", ") + u.spelling;
+    return list;
+}
+
+Column ColumnOf(const std::string& heading, DriverFile& file)
+{
+    std::string name, unit;
+    SplitHeading(heading, name, unit);
+    for (const ColumnKind& kind : Kinds) {
+        bool named = false;
+        for (const char* n : kind.names) named = named || (n && SameSpelling(name, n));
+        if (!named) continue;
+        if (unit.empty() && kind.unitRequired)
+            throw DriverFileError("column \"" + heading + "\" needs its unit in brackets: " + UnitList(kind));
+        if (unit.empty()) return {&kind, 0};
+        if (const Unit* u = FindUnit(kind.units, unit)) return {&kind, u->shift};
+        throw DriverFileError("column \"" + heading + "\": unit \"" + unit + "\" is not one of: " +
+                              (kind.units[0].spelling ? UnitList(kind) : "none"));
+    }
+    if (!heading.empty()) file.notes.push_back("column \"" + heading + "\" is not one the import takes");
+    return {};
+}
+
+std::vector<Column> ReadHeader(const Row& header, DriverFile& file)
+{
+    std::vector<Column> columns;
+    for (const std::string& cell : header.fields) {
+        const Column column = ColumnOf(CleanText(cell), file);
+        for (const Column& before : columns)
+            if (column.kind && before.kind == column.kind)
+                throw DriverFileError(std::string("two columns for ") + column.kind->names[0]);
+        columns.push_back(column);
+    }
+    for (const ColumnKind* needed : {&Kinds[0], &Kinds[1]}) {
+        bool found = false;
+        for (const Column& column : columns) found = found || column.kind == needed;
+        if (!found) throw DriverFileError(std::string("the header names no ") + needed->names[0] + " column");
+    }
+    return columns;
+}
+
+SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char separator)
+{
+    SourceDriver driver;
+    driver.line = row.line;
+    for (std::size_t i = columns.size(); i < row.fields.size(); ++i)
+        if (!CleanText(row.fields[i]).empty() && driver.problem.empty())
+            driver.problem = std::to_string(row.fields.size()) + " values in a row of " +
+                             std::to_string(columns.size()) + " columns";
+    for (std::size_t i = 0; i < columns.size() && i < row.fields.size(); ++i) {
+        const ColumnKind* kind = columns[i].kind;
+        if (!kind) continue;
+        std::string value = row.fields[i];
+        if (kind->text) {
+            driver.sheet.*kind->text = CleanText(value);
+            continue;
+        }
+        if (separator != ',')
+            for (char& c : value)
+                if (c == ',') c = '.';
+        if (!ReadDecimal(value, columns[i].shift, driver.sheet.*kind->number) && driver.problem.empty())
+            driver.problem = std::string(kind->names[0]) + " \"" + CleanText(row.fields[i]) + "\" is not a number";
+    }
+    return driver;
+}
+}  // namespace
+
+DriverFile ReadDriverTable(std::string_view csv)
+{
+    if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);  // the byte-order mark spreadsheets write
+    const char separator = SeparatorOf(csv);
+    std::vector<Row> rows = SplitRows(csv, separator);
+    std::erase_if(rows, IsBlank);
+    if (rows.empty()) throw DriverFileError("the file holds no header row");
+    DriverFile file;
+    const std::vector<Column> columns = ReadHeader(rows.front(), file);
+    for (std::size_t r = 1; r < rows.size(); ++r) file.drivers.push_back(ReadRow(rows[r], columns, separator));
+    return file;
+}
+
+}  // namespace tvx

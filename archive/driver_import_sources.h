@@ -1,0 +1,61 @@
+#pragma once
+// The readers of the driver files the import takes: each turns a whole file into data sheets
+// in SI units, one per driver, in the order of the file.
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "transducer/data_sheet.h"
+
+namespace tvx {
+
+struct SourceDriver {
+    DataSheet sheet;
+    int line = 0;         // where the driver starts in the file
+    std::string problem;  // a value that could not be read ("" = none): the driver is skipped
+};
+
+struct DriverFile {
+    std::vector<SourceDriver> drivers;
+    std::vector<std::string> notes;  // what the reader passed over, e.g. columns it does not know
+};
+
+// A file that cannot be taken as a whole (malformed XML, a CSV header it cannot use).
+struct DriverFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The XML driver database: one <speaker> element per driver (see README).
+DriverFile ReadDriverDatabase(std::string_view xml);
+// A table of drivers: a header row naming the columns and their units, one row per driver.
+DriverFile ReadDriverTable(std::string_view csv);
+
+// A unit a value may be given in: its spelling (compared without regard to ASCII case) and
+// how many decimal places it is away from the SI unit the program works in.
+struct Unit {
+    const char* spelling;  // nullptr: an unused place of a list
+    int shift;
+};
+template <std::size_t N> using Units = std::array<Unit, N>;
+
+bool SameSpelling(std::string_view a, std::string_view b);  // ASCII letters in any case
+
+// The unit of `units` spelt so, or none.
+template <std::size_t N>
+const Unit* FindUnit(const Units<N>& units, std::string_view spelling)
+{
+    for (const Unit& u : units)
+        if (u.spelling && SameSpelling(u.spelling, spelling)) return &u;
+    return nullptr;
+}
+
+// A decimal number times 10^shift, rounded once to single precision, so that "56.3" litres
+// gives the very value ".0563" typed in as m^3. Blanks around it are allowed; an empty text
+// gives 0 (no value). False when the text is no number or out of single-precision range.
+bool ReadDecimal(std::string_view text, int shift, float& value);
+// A name or maker as given: control characters become blanks, blanks around it go.
+std::string CleanText(std::string_view text);
+
+}  // namespace tvx

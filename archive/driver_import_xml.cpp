@@ -1,0 +1,88 @@
+// The XML driver database of the Linux speaker-design programs: one <speaker> element per
+// driver, its data in attributes (vas in litres, mms in grams, cms in mm/N, xmax in
+// millimetres, the rest in SI units; a missing attribute or 0 means unknown). Parsed by
+// expat; no external entity is ever fetched.
+#include <expat.h>
+
+#include <limits>
+#include <string>
+
+#include "archive/driver_import_sources.h"
+#include "platform/text.h"
+
+namespace tvx {
+
+namespace {
+// A numeric attribute and its units, the first the one a bare number is in. The database
+// writes some values with their unit ("2.25 mm/N", "5.5 N/A").
+struct Attribute {
+    const char* name;
+    float DataSheet::*field;
+    Units<2> units;
+};
+
+constexpr Attribute Numbers[] = {
+    {"fs", &DataSheet::Fs, {{{"Hz", 0}}}},      {"qms", &DataSheet::Qm, {}},
+    {"qes", &DataSheet::Qe, {}},                {"qts", &DataSheet::Qt, {}},
+    {"vas", &DataSheet::Vas, {{{"l", -3}}}},    {"mms", &DataSheet::Mms, {{{"g", -3}}}},
+    {"cms", &DataSheet::Cms, {{{"mm/N", -3}}}}, {"re", &DataSheet::Re, {{{"Ohm", 0}}}},
+    {"z", &DataSheet::Znom, {{{"Ohm", 0}}}},    {"sd", &DataSheet::Sd, {{{"m2", 0}, {"m^2", 0}}}},
+    {"dia", &DataSheet::De, {{{"m", 0}}}},      {"xmax", &DataSheet::Xmax, {{{"mm", -3}}}},
+    {"pe", &DataSheet::Pe, {{{"W", 0}}}},       {"bl", &DataSheet::BxL, {{{"N/A", 0}, {"Tm", 0}}}},
+};
+
+struct Reading {
+    XML_Parser parser;
+    DriverFile file;
+};
+
+// "5.5 N/A": the number and, after a blank, one of the attribute's units.
+bool ReadNumber(const Attribute& a, std::string_view value, float& number)
+{
+    const std::string text = CleanText(value);
+    const std::size_t blank = text.find(' ');
+    const Unit* unit = &a.units[0];
+    if (blank != std::string::npos) unit = FindUnit(a.units, Trim(text.substr(blank)));
+    return unit && ReadDecimal(text.substr(0, blank), unit->spelling ? unit->shift : 0, number);
+}
+
+void TakeAttribute(SourceDriver& driver, std::string_view name, const char* value)
+{
+    if (name == "vendor") driver.sheet.Maker = CleanText(value);
+    else if (name == "model") driver.sheet.Name = CleanText(value);
+    for (const Attribute& a : Numbers) {
+        if (name != a.name) continue;
+        if (!ReadNumber(a, value, driver.sheet.*a.field) && driver.problem.empty())
+            driver.problem = std::string(a.name) + " \"" + value + "\" is not a number";
+    }
+}
+
+void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
+{
+    auto& reading = *static_cast<Reading*>(data);
+    if (std::string_view(name) != "speaker") return;
+    SourceDriver driver;
+    driver.line = static_cast<int>(XML_GetCurrentLineNumber(reading.parser));
+    for (const XML_Char** a = attributes; *a; a += 2) TakeAttribute(driver, a[0], a[1]);
+    reading.file.drivers.push_back(std::move(driver));
+}
+}  // namespace
+
+DriverFile ReadDriverDatabase(std::string_view xml)
+{
+    if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw DriverFileError("the file is too large");
+    Reading reading{XML_ParserCreate(nullptr), {}};
+    if (!reading.parser) throw DriverFileError("no memory for the XML parser");
+    XML_SetUserData(reading.parser, &reading);
+    XML_SetStartElementHandler(reading.parser, StartElement);
+    const bool parsed = XML_Parse(reading.parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
+    const std::string failure = parsed ? "" : "XML error at line " +
+                                                  std::to_string(XML_GetCurrentLineNumber(reading.parser)) + ": " +
+                                                  XML_ErrorString(XML_GetErrorCode(reading.parser));
+    XML_ParserFree(reading.parser);
+    if (!parsed) throw DriverFileError(failure);
+    return std::move(reading.file);
+}
+
+}  // namespace tvx

@@ -1,0 +1,295 @@
+// Drivers imported from a file into the archive: the database and table readers, the rules of
+// manual entry, the names shortened or already present, the dry run, the all-or-nothing append,
+// and an imported driver that is the very driver typed in by hand.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "archive/archive.h"
+#include "archive/driver_import.h"
+#include "archive/driver_import_sources.h"
+#include "enclosure/enclosure.h"
+#include "tests/archive/archive_fixture.h"
+#include "transducer/entry_rules.h"
+#include "transducer/transducer.h"
+
+namespace tvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path DriverFiles = fs::path(TVX_SOURCE_DIR) / "tests" / "archive" / "driver_files";
+
+struct DriverImport : ::testing::Test {
+    std::unique_ptr<Program> program = std::make_unique<Program>();
+    Program& p = *program;
+    std::string out, err;
+
+    void SetUp() override { p.con.fixedDate = "12-23-2026"; }
+
+    int Import(const fs::path& file, bool dryRun = false)
+    {
+        std::ostringstream o, e;
+        const int status = ImportDrivers(p, file.string(), dryRun, o, e);
+        out = o.str(), err = e.str();
+        return status;
+    }
+    // A file of the test's own beside the drive.
+    fs::path Write(const std::string& name, const std::string& text)
+    {
+        const fs::path path = p.con.files.root() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    long Records() { return static_cast<long>(ArchiveBytes(p).size() / WooferRecordSize); }
+    TransducerParams Record(long n) { return DecodeWooferRecord(RecordBytes(p, n)); }
+};
+
+TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry)
+{
+    SeedExampleArchive(p);
+    ASSERT_EQ(Import(DriverFiles / "drivers.xml"), 0) << err;
+    EXPECT_EQ(out,
+              "skipped  ALPINE 6005 (line 6): two of Qm, Qe, Qt\n"
+              "skipped  NOZETA N1 (line 7): 0 < Znom <= 16 Ohm (no Znom)\n"
+              "skipped  BIGXMAX B1 (line 8): 0 < Xmax <= 0.02 m (Xmax = .021)\n"
+              "maker \"Costruzioni Elettroacustiche\" shortened to \"Costruzioni Elet\" (line 9)\n"
+              "name \"Woofer da 30 cm modello X\" shortened to \"Woofer da 30 cm\" (line 9)\n"
+              "skipped  auralis aw-200 (line 10): already in the archive\n"
+              "skipped  BADVALUE V1 (line 11): fs \"thirty\" is not a number\n"
+              "skipped  ACME w300 (line 12): already in the archive\n"
+              "read 8, imported 2, skipped 4, already present 2\n");
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(Records(), 8);  // the six examples and the two taken
+
+    // Every value with its unit: mms in grams before Cms and Vas, as entry asks; Zmax from BL.
+    const TransducerParams w = Record(7);
+    EXPECT_EQ(w.Maker, "ACME");
+    EXPECT_EQ(w.Name, "W300");
+    EXPECT_EQ(w.Verified, "NO");
+    EXPECT_EQ(w.Notes, "importato 12-23-2026 da drivers.xml       ");
+    EXPECT_EQ(w.Fs, 30.0f);
+    EXPECT_EQ(w.Qt, 0.353f);  // as given; the summary derives its own
+    EXPECT_EQ(w.Mms, 0.03f);
+    EXPECT_EQ(w.Vas, 0.1f);
+    EXPECT_EQ(w.Xmax, 0.005f);
+    EXPECT_EQ(w.Zmax, ZmaxFromBxL(p.state, w, 8));
+
+    // Sd from the diameter, Zmax from the Qs.
+    const TransducerParams shortened = Record(8);
+    EXPECT_EQ(shortened.Maker, "Costruzioni Elet");
+    EXPECT_EQ(shortened.Name, "Woofer da 30 cm");
+    EXPECT_EQ(shortened.Sd, SdFromDiameter(p.state, 0.25f));
+    EXPECT_EQ(shortened.Zmax, 51.0f);
+
+    // The same file again: every driver taken is there already.
+    ASSERT_EQ(Import(DriverFiles / "drivers.xml"), 0);
+    EXPECT_NE(out.find("read 8, imported 0, skipped 4, already present 4\n"), std::string::npos) << out;
+    EXPECT_EQ(Records(), 8);
+}
+
+TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas)
+{
+    p.con.files.makeDirs("\\HFX\\Woofers");
+    ASSERT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
+    EXPECT_EQ(out,
+              "note: column \"Le (mH)\" is not one the import takes\n"
+              "skipped  TESTWERK NOPE (line 5): 15 values in a row of 14 columns\n"
+              "read 3, imported 2, skipped 1, already present 0\n");
+    ASSERT_EQ(Records(), 2);
+
+    // Grams, cm^2, litres and millimetres give the very values typed in SI.
+    const TransducerParams a = Record(1);
+    EXPECT_EQ(a.Name, "12\" SUB");
+    EXPECT_EQ(a.Mms, 0.03f);
+    EXPECT_EQ(a.Sd, 0.05f);
+    EXPECT_EQ(a.Vas, 0.1f);
+    EXPECT_EQ(a.Xmax, 0.005f);
+    EXPECT_EQ(a.Qt, 0.353f);
+    EXPECT_EQ(a.Qm, QFromTotal(0.4f, 0.353f));
+
+    const TransducerParams b = Record(2);
+    EXPECT_EQ(b.Maker, "Klang; und Ton");
+    EXPECT_EQ(b.Name, "Tief \"B\" 8");
+    EXPECT_EQ(b.Sd, 0.0133f);
+    EXPECT_EQ(b.Vas, 0.0163f);
+    EXPECT_EQ(b.Mms, EquivalentVolume(p.state, 45, 0.0133f, 0.0163f));  // from Vas
+}
+
+TEST(DriverTable, ReadsCommaSeparatedColumnsInAnyOrderAndCase)
+{
+    const DriverFile file = ReadDriverTable("\xEF\xBB\xBF" "xmax (MM),vas (m3),MODEL,maker,Cms (um/N),De [cm],fs\r\n"
+                                            "5,0.1,\"W, 2\",ACME,940,25,30\r\n");
+    ASSERT_EQ(file.drivers.size(), 1u);
+    const DataSheet& s = file.drivers[0].sheet;
+    EXPECT_EQ(s.Name, "W, 2");
+    EXPECT_EQ(s.Maker, "ACME");
+    EXPECT_EQ(s.Xmax, 0.005f);
+    EXPECT_EQ(s.Vas, 0.1f);
+    EXPECT_EQ(s.Cms, 0.00094f);
+    EXPECT_EQ(s.De, 0.25f);
+    EXPECT_EQ(s.Fs, 30.0f);
+}
+
+TEST(DriverValues, DecimalsInAUnitAreReadAsTyped)
+{
+    struct Case {
+        const char* text;
+        int shift;
+        bool readable;
+        float value;
+    };
+    const Case cases[] = {
+        {"56.3", -3, true, 0.0563f}, {" 2.5e1 ", -3, true, 0.025f}, {".5", 0, true, 0.5f}, {"", 0, true, 0},
+        {"+7", 0, true, 7},          {"-7", 0, true, -7},            {"7.", 0, true, 7},   {"1,5", 0, false, 0},
+        {"abc", 0, false, 0},        {"5 mm", 0, false, 0},          {"1e39", 0, false, 0}, {"1e9999", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        float value = -1;
+        EXPECT_EQ(ReadDecimal(c.text, c.shift, value), c.readable) << c.text;
+        if (c.readable) EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST_F(DriverImport, FilesItCannotUseImportNothing)
+{
+    SeedExampleArchive(p);
+    const std::string before = ArchiveBytes(p);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Maker,Name,Vas\nA,B,100\n", "column \"Vas\" needs its unit in brackets: m3, m^3, m³, l, litres, liters, dm3"},
+        {"Maker,Name,Vas (gal)\n", "column \"Vas (gal)\": unit \"gal\" is not one of: m3"},
+        {"Maker,Name,Qts (-)\n", "column \"Qts (-)\": unit \"-\" is not one of: none"},
+        {"Name,Fs\nB,30\n", "the header names no Maker column"},
+        {"Maker,Name,Qt,Qts\n", "two columns for Qt"},
+        {"\n\n", "the file holds no header row"},
+        {"<speakers><speaker vendor='A'></speakers>", "XML error at line 1: mismatched tag"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Import(Write("bad.txt", c.text)), 1) << c.text;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_NE(err.find("; nothing imported"), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(Import(p.con.files.root() / "none.xml"), 1);
+    EXPECT_NE(err.find("cannot read"), std::string::npos);
+    EXPECT_EQ(ArchiveBytes(p), before);
+}
+
+TEST_F(DriverImport, DryRunWritesNothingAndANewDriveGetsTheExamplesFirst)
+{
+    ASSERT_EQ(Import(DriverFiles / "drivers.xml", true), 0) << err;
+    EXPECT_NE(out.find("dry run, nothing written: read 8, imported 3, skipped 4, already present 1\n"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(p.con.files.exists("\\HFX"));
+
+    // The real import on the new drive: the first start's examples, then the drivers taken.
+    ASSERT_EQ(Import(DriverFiles / "drivers.xml"), 0) << err;
+    EXPECT_NE(out.find("read 8, imported 2, skipped 4, already present 2\n"), std::string::npos) << out;
+    EXPECT_TRUE(p.con.files.exists("\\HFX\\SPEAKERS"));
+    EXPECT_EQ(Records(), 8);
+
+    const std::string before = ArchiveBytes(p);
+    ASSERT_EQ(Import(DriverFiles / "drivers.csv", true), 0) << err;
+    EXPECT_NE(out.find("dry run, nothing written: read 3, imported 2,"), std::string::npos) << out;
+    EXPECT_EQ(ArchiveBytes(p), before);
+}
+
+TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas)
+{
+    SeedExampleArchive(p);
+    const std::string before = ArchiveBytes(p);
+    // A file size limit makes the write fail part way, as a full disk would.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = before.size() + 64;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const int status = Import(DriverFiles / "drivers.xml");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "torvalex: the archive HFX/Woofers/Woofers.NEW: the disk is full; nothing imported, "
+                   "the archive is as it was\n");
+    EXPECT_EQ(ArchiveBytes(p), before);
+    EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"), std::vector<std::string>{"Woofers.NEW"});  // no temporary left
+}
+
+// The summary table and a bass-reflex design of the woofer fetched from the archive by name.
+struct Shown {
+    std::string summary;
+    BoxDesign box;
+    ResponseTable table;
+};
+
+Shown ShowFromArchive(Program& p, const std::string& name)
+{
+    ArchiveProcedure(p, name);
+    p.con.queueKeys(" ");
+    TransducerSummary(p, SummaryMode::Show, "");
+    Shown shown{p.con.page.gridText(), {}, {}};
+    p.box.BoxKind = BassReflex;
+    p.con.queueKeys("5{ENTER}7.36{ENTER}S");  // row 5, one vent of 7.36 cm
+    ChooseBoxType(p, DesignAnew, TypeDialog::Skip);
+    shown.box = p.box;
+    shown.table = p.table;
+    return shown;
+}
+
+TEST_F(DriverImport, AnImportedDriverIsTheDriverTypedInByHand)
+{
+    struct Driver {
+        const char* xml;       // a <speaker> of the database
+        const char* answers;   // the same driver typed in: tolerance "no check", the fields
+        const char* name;
+    };
+    const Driver drivers[] = {
+        {R"(<speaker vendor="ACME" model="W300" fs="30" qms="3" qes="0.4" vas="100" mms="30" sd="0.05" re="6" z="8" xmax="5" pe="100" bl="8 N/A"/>)",
+         "4" "30\n3\n.4\n\n.03\n.05\n.1\n8\n.005\n6\n\n8\n100\nW300\nACME\n", "W300"},
+        {R"(<speaker vendor="NORDTON" model="B-SIDE" fs="26" qms="4.1" qts="0.36" vas="105" cms="0.94 mm/N" dia="0.25" re="6.2" z="8" xmax="7" pe="150" bl="9.5"/>)",
+         "4" "26\n4.1\n\n.36\n\n.00094\n\n.25\n.105\n8\n.007\n6.2\n\n9.5\n150\nB-SIDE\nNORDTON\n", "B-SIDE"},
+        {R"(<speaker vendor="ORFEO" model="OA-165" fs="45" qes="0.47" qts="0.41" vas="16.3" sd="0.0133" re="3.2" z="4" xmax="4.5" pe="50" bl="5.2"/>)",
+         "4" "45\n\n.47\n.41\n\n\n.0133\n.0163\n4\n.0045\n3.2\n\n5.2\n50\nOA-165\nORFEO\n", "OA-165"},
+    };
+    for (const Driver& d : drivers) {
+        Program imported, typed;
+        imported.con.fixedDate = typed.con.fixedDate = "12-23-2026";
+        for (Program* q : {&imported, &typed}) q->con.files.makeDirs("\\HFX\\Woofers");
+
+        std::ostringstream out, err;
+        const fs::path file = imported.con.files.root() / "drivers.xml";
+        std::ofstream(file) << "<speakers>" << d.xml << "</speakers>";
+        ASSERT_EQ(ImportDrivers(imported, file.string(), false, out, err), 0) << err.str();
+        ASSERT_NE(out.str().find("imported 1"), std::string::npos) << out.str();
+
+        // Not verified, the import's note, stored at the end of the archive, processed.
+        typed.con.queueKeys(std::string(d.answers) + "N" "Nimportato 12-23-2026 da drivers.xml\n" "MC" "NE");
+        ASSERT_EQ(ManualEntry(typed, StoreRecord), "E") << d.name;
+        ASSERT_TRUE(typed.con.keys.empty()) << d.name;
+
+        EXPECT_EQ(ArchiveBytes(imported), ArchiveBytes(typed)) << d.name;
+        const Shown a = ShowFromArchive(imported, d.name), b = ShowFromArchive(typed, d.name);
+        EXPECT_EQ(a.summary, b.summary) << d.name;
+        EXPECT_NE(a.summary.find("TABELLA RIASSUNTIVA DEI DATI DI : " + std::string(d.name)), std::string::npos);
+        EXPECT_EQ(a.box.Vb, b.box.Vb) << d.name;
+        EXPECT_EQ(a.box.Fb, b.box.Fb) << d.name;
+        EXPECT_EQ(a.box.VentLength, b.box.VentLength) << d.name;
+        EXPECT_EQ(a.box.LogF3, b.box.LogF3) << d.name;
+        EXPECT_EQ(0, std::memcmp(&a.table, &b.table, sizeof a.table)) << d.name;
+    }
+}
+
+}  // namespace
+}  // namespace tvx
