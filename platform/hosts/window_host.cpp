@@ -27,7 +27,6 @@ namespace {
 
 constexpr Uint32 PollPresentMs = 30;   // a polling program still shows its page this often
 constexpr int IdlePollsBeforeNap = 50; // then each empty poll sleeps a millisecond
-const char* const NoShellCue = "L15O0F";  // the refusal cue: no shell can be started
 
 std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
 
@@ -93,7 +92,6 @@ struct WindowHost::Impl {
     SquareWave wave;                 // filled by the program, drained by the audio thread
     std::deque<std::string> keys;
     const Page* page = nullptr;      // the attached console's page
-    Speaker* speaker = nullptr;      // the attached console's speaker
     Uint32 lastPresentMs = 0;
     int idlePolls = 0;
     bool closed = false;
@@ -177,6 +175,17 @@ struct WindowHost::Impl {
         if (closed) throw WindowClosed{};
     }
 
+    // Shows the page at once and keeps it on view for holdMs; keys typed meanwhile are kept.
+    void show(const Page& shown, int holdMs) {
+        pump();
+        present(shown);
+        for (const Uint32 start = SDL_GetTicks(); holdMs > 0 && SDL_GetTicks() - start < Uint32(holdMs);) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 10)) handle(e);
+            if (closed) throw WindowClosed{};
+        }
+    }
+
     void present(const Page& shown) {
         std::array<uint32_t, 16> colours;
         for (int i = 0; i < 16; ++i) {
@@ -227,8 +236,12 @@ WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Im
     w.window = SDL_CreateWindow("TORVALEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth * scale,
                                 PageHeight * scale,
                                 SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-    if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    // A 640x480 page of 16 colours needs no GPU: SDL's software renderer starts in half the
+    // time and a fifth of the memory of a GL stack (a software one where no GPU is present),
+    // with the same key latency and full-screen frames well inside 60 Hz (bench/window_*).
+    // SDL_RENDER_DRIVER still chooses another.
+    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (w.renderer)
         w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       PageWidth, PageHeight);
@@ -243,7 +256,6 @@ WindowHost::~WindowHost() = default;
 
 void WindowHost::attach(Console& con) {
     impl_->page = &con.page;
-    impl_->speaker = &con.speaker;
     con.host.context = this;
     // The console hands over its page on every key poll: a polling program is shown every
     // PollPresentMs, and a wait for a key always shows the page first (in key()).
@@ -253,7 +265,10 @@ void WindowHost::attach(Console& con) {
         if (SDL_GetTicks() - w.lastPresentMs >= PollPresentMs) w.present(page);
     };
     con.host.key = [](void* self, bool wait) { return static_cast<WindowHost*>(self)->key(wait); };
-    con.host.shell = [](void* self) { static_cast<WindowHost*>(self)->runShell(); };
+    con.host.shell = [](void* self) { return static_cast<WindowHost*>(self)->runShell(); };
+    con.host.show = [](void* self, const Page& page, int holdMs) {
+        static_cast<WindowHost*>(self)->impl_->show(page, holdMs);
+    };
     con.speaker.sink.context = impl_.get();
     con.speaker.sink.play = [](void* impl, const std::vector<Note>& notes) { static_cast<Impl*>(impl)->play(notes); };
 }
@@ -269,7 +284,7 @@ bool WindowHost::audioOpen() const { return impl_->audio != 0; }
 
 // The user's shell runs in the terminal the program was started from; started from a desktop
 // without one, it gets a terminal window of its own. The window stays drawn meanwhile.
-void WindowHost::runShell() {
+bool WindowHost::runShell() {
     const char* shellEnv = std::getenv("SHELL");
     std::string shell = shellEnv && *shellEnv ? shellEnv : "/bin/sh";
     std::vector<std::string> command{shell};
@@ -280,11 +295,7 @@ void WindowHost::runShell() {
                 terminal = candidate;
                 break;
             }
-        if (terminal.empty()) {
-            // No terminal to give the shell: the user hears the refusal instead of nothing.
-            if (impl_->speaker) impl_->speaker->cue(NoShellCue);
-            return;
-        }
+        if (terminal.empty()) return false;
         command = {terminal, "-e", shell};
     }
     std::vector<char*> argv;
@@ -320,6 +331,7 @@ void WindowHost::runShell() {
     // Keys typed for the shell are not the program's.
     impl_->keys.clear();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    return true;
 }
 
 }  // namespace tvx

@@ -138,10 +138,10 @@ TEST(RandomKeys, EndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole)
 
             int quits = 0;
             std::string escaped;
-            const HeadlessResult result = RunHeadless(p, "", {}, [&](Program& prog) {
+            const HeadlessResult result = RunHeadless(p.con, "", {}, [&] {
                 for (;;) {
                     try {
-                        StartProgram(prog);
+                        StartProgram(p);
                     } catch (const KeysExhausted&) {
                         throw;
                     } catch (const NumberedError& e) {
