@@ -49,6 +49,18 @@ TEST_F(HeadlessRun, EndsAtTheScriptsEndAndWritesPageAndGrid) {
     EXPECT_NE(Slurp(outputs.gridPath).find("    CIAO ═"), std::string::npos);
 }
 
+// The text dump shows what the page shows: an ESC or a bell in a name is its picture there,
+// so the dump never sends control bytes to whoever prints it.
+TEST_F(HeadlessRun, TextDumpShowsControlCodesAsTheirPictures) {
+    RunHeadless(con, "", outputs, [&] {
+        con.printAt(3, 1, "A");
+        const uint8_t codes[] = {27, 7, 0, 127, 13, 10, 'Z'};
+        for (int i = 0; i < 7; ++i) con.page.cell(3, 2 + i).code = codes[i];
+    });
+    const std::string text = Slurp(outputs.gridPath);
+    EXPECT_EQ(text, "\n\nA←• ⌂♪◙Z" + std::string(28, '\n'));
+}
+
 TEST_F(HeadlessRun, SoundLogHasOneLinePerCueOrToneInOrder) {
     RunHeadless(con, "", outputs, [&] {
         con.speaker.cue("L15O0F");
