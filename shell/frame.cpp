@@ -2,6 +2,7 @@
 // conventions shared by every screen.
 #include "shell/frame.h"
 
+#include <chrono>
 #include <string>
 
 #include "platform/text.h"
@@ -11,6 +12,7 @@ namespace tvx {
 namespace {
 
 constexpr int Red = 4, Cyan = 3, White = 7, Green = 2, LightRed = 12, PanelColour = 6;
+constexpr std::chrono::milliseconds LoadedBoxReadingTime{1500};
 
 // Tile patterns of the logo, as byte strings (one byte per colour plane, four per row).
 const std::string HatchPattern = "\xAA";
@@ -101,6 +103,9 @@ void ShowBusyBox(Program& p) {
     const std::string design = p.woofer.Name + " in : " + p.state.boxTypeText;
     c.printAt(17, CentredColumn(col, PanelWidth, static_cast<int>(TextLength(design))), design);
     if (p.state.keepBox == 1) c.printAt(19, col + 6, "Caricato da archivio BOX");
+    // The box is computed without a key being awaited, so the page is shown now; a box loaded
+    // from its file stays on view long enough to read that it was.
+    c.show(p.state.keepBox == 1 ? LoadedBoxReadingTime : std::chrono::milliseconds{0});
 }
 
 int CentredColumn(int base, int width, int length) {
