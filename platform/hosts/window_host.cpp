@@ -194,6 +194,9 @@ struct WindowHost::Impl {
             QueueCharacters(keys, e.text.text);
             break;
         case SDL_WINDOWEVENT:
+            // A new size gives the window a new image, whose margins are not yet cleared (it
+            // may even lie at the old one's address).
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) drawnSurface = nullptr;
             if (page && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 present(*page);
