@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -216,9 +217,12 @@ struct WindowHost::Impl {
     void show(const Page& shown, int holdMs) {
         pump();
         present(shown);
-        for (const Uint32 start = SDL_GetTicks(); holdMs > 0 && SDL_GetTicks() - start < Uint32(holdMs);) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(holdMs);
+        for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, 10)) handle(e);
+            if (SDL_WaitEventTimeout(&e, int(std::min<long long>(left, 10)))) handle(e);
             if (closed) throw WindowClosed{};
         }
     }
