@@ -10,6 +10,7 @@
 #include <string>
 
 #include "archive/driver_import.h"
+#include "platform/backend_module.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
@@ -171,17 +172,16 @@ int RunHeadless(tvx::Program& p, const Options& o) {
     }
     std::ostringstream script;
     script << in.rdbuf();
-    tvx::RunHeadless(p, script.str(), o.outputs, tvx::StartProgram);
+    tvx::RunHeadless(p.con, script.str(), o.outputs, [&] { tvx::StartProgram(p); });
     return 0;
 }
 
+// The window host is loaded only now, so that a headless run never maps SDL; a missing module
+// ends the run with a message naming it.
 int RunWindow(tvx::Program& p, const tvx::WindowOptions& options) {
-    tvx::WindowHost window(options);
-    window.attach(p.con);
-    try {
-        tvx::StartProgram(p);
-    } catch (const tvx::WindowClosed&) {
-    }
+    const auto runInWindow =
+        reinterpret_cast<tvx::WindowEntry>(tvx::LoadBackendEntry(tvx::WindowModuleFile, tvx::WindowEntrySymbol));
+    runInWindow(p.con, options, [&] { tvx::StartProgram(p); });
     return 0;
 }
 

@@ -33,7 +33,7 @@ const std::filesystem::path& Drive() {
         if (!mkdtemp(pattern.data())) std::abort();
         Program p;
         p.con.files.driveRoot = pattern;
-        tvx::RunHeadless(p, "", {}, tvx::StartProgram);
+        tvx::RunHeadless(p.con, "", {}, [&] { tvx::StartProgram(p); });
         return std::filesystem::path(pattern);
     }();
     return drive;
@@ -48,7 +48,7 @@ std::unique_ptr<Program> NewProgram() {
 void BM_StartToFirstPage(benchmark::State& state) {
     for (auto _ : state) {
         auto p = NewProgram();
-        tvx::RunHeadless(*p, "", {}, tvx::StartProgram);
+        tvx::RunHeadless(p->con, "", {}, [&] { tvx::StartProgram(*p); });
         benchmark::DoNotOptimize(p->con.page);
     }
 }
@@ -58,7 +58,7 @@ void BM_WholeDesignRoad(benchmark::State& state) {
     const std::string road = std::string(RoadToGraph) + RoadToQuit;
     for (auto _ : state) {
         auto p = NewProgram();
-        const tvx::HeadlessResult result = tvx::RunHeadless(*p, road, {}, tvx::StartProgram);
+        const tvx::HeadlessResult result = tvx::RunHeadless(p->con, road, {}, [&] { tvx::StartProgram(*p); });
         if (result.keysExhausted) state.SkipWithError("the road did not reach the quit path");
         benchmark::DoNotOptimize(p->con.printer.sent);
     }
@@ -67,7 +67,7 @@ BENCHMARK(BM_WholeDesignRoad)->Unit(benchmark::kMillisecond);
 
 void BM_GraphHardCopy(benchmark::State& state) {
     auto p = NewProgram();
-    tvx::RunHeadless(*p, RoadToGraph, {}, tvx::StartProgram);
+    tvx::RunHeadless(p->con, RoadToGraph, {}, [&] { tvx::StartProgram(*p); });
     for (auto _ : state) {
         p->con.printer.sent.clear();
         tvx::ScreenHardcopy(*p);

@@ -292,12 +292,18 @@ std::string Console::lineInputQuestion(bool stayOnLine, int lastColumn) {
 std::string Console::date() const { return fixedDate.empty() ? DateText() : fixedDate; }
 
 void Console::runShell() {
-    if (host.shell) host.shell(host.context);
+    // No terminal to give the shell: the user hears the refusal instead of nothing.
+    if (host.shell && !host.shell(host.context)) speaker.cue("L15O0F");
 }
 
 void Console::present() {
     lastPresent_ = std::chrono::steady_clock::now();
     if (host.present) host.present(host.context, page);
+}
+
+void Console::show(std::chrono::milliseconds hold) {
+    lastPresent_ = std::chrono::steady_clock::now();
+    if (host.show) host.show(host.context, page, static_cast<int>(hold.count()));
 }
 
 }  // namespace tvx

@@ -24,8 +24,11 @@ struct Host {
     // Next key: "" when none is waiting and wait is false. Keys are UTF-8 characters, "\r",
     // "\x08", "\x1b", "\t", or "\0" + scan code for extended keys. With wait true it blocks.
     std::string (*key)(void* context, bool wait) = nullptr;
-    // Run an interactive command shell until the user leaves it.
-    void (*shell)(void* context) = nullptr;
+    // Run an interactive command shell until the user leaves it; false when none can be started.
+    bool (*shell)(void* context) = nullptr;
+    // Show the page at once, between key polls too, and keep it on view at least holdMs: work
+    // that waits for no key (the busy box and its progress) is seen as it is drawn.
+    void (*show)(void* context, const Page& page, int holdMs) = nullptr;
 };
 
 // A saved screen rectangle (GET/PUT).
@@ -111,8 +114,11 @@ public:
     // ---- system ----
     std::string date() const;          // "MM-DD-YYYY": fixedDate when set, else today
     std::string fixedDate;             // the date the program sees instead of today's ("" = today)
-    void runShell();                   // the host's command shell (no-op headless)
+    void runShell();                   // the host's command shell (no-op headless); "L15O0F" when it has none
     void present();                    // hand the page to the host now
+    // Show the page now although no key is awaited, and keep it on view for `hold` (a window
+    // only: a scripted run never waits).
+    void show(std::chrono::milliseconds hold = std::chrono::milliseconds{0});
 
     struct Window { bool active = false; float x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
     const Window& window() const { return window_; }

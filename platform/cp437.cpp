@@ -100,4 +100,11 @@ std::string Cp437Char(uint8_t code) {
     return UpperHalf[code - 0x80];
 }
 
+std::string Cp437Glyph(uint8_t code) {
+    if (code == 0) return " ";
+    if (code < 32) return ControlPictures[code];
+    if (code == 0x7F) return "⌂";
+    return Cp437Char(code);
+}
+
 }  // namespace tvx

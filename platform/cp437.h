@@ -13,5 +13,8 @@ std::string ToCp437(std::string_view utf8);
 std::string FromCp437(std::string_view bytes);
 // The UTF-8 text of one code-page-437 code.
 std::string Cp437Char(uint8_t code);
+// What the screen shows for a code: as Cp437Char, but the control codes and DEL are the PC's
+// pictures for them ("☺", "←", "⌂") and code 0 is a blank.
+std::string Cp437Glyph(uint8_t code);
 
 }  // namespace tvx

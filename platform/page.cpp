@@ -7,7 +7,7 @@ namespace tvx {
 
 std::string Page::rowText(int row1) const {
     std::string text;
-    for (int col = 1; col <= GridColumns; ++col) text += Cp437Char(cell(row1, col).code);
+    for (int col = 1; col <= GridColumns; ++col) text += Cp437Glyph(cell(row1, col).code);
     return text;
 }
 

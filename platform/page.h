@@ -29,7 +29,8 @@ struct Page {
     GridCell& cell(int row1, int col1) { return grid[(row1 - 1) * GridColumns + (col1 - 1)]; }
     const GridCell& cell(int row1, int col1) const { return grid[(row1 - 1) * GridColumns + (col1 - 1)]; }
 
-    // Text of one grid row (1..30) as UTF-8, 80 characters, trailing blanks kept.
+    // Text of one grid row (1..30) as UTF-8, 80 characters, trailing blanks kept: what the
+    // screen shows, so a control code is its picture, never the raw byte.
     std::string rowText(int row1) const;
     // The whole grid, 30 lines joined by '\n', trailing blanks of each line removed.
     std::string gridText() const;

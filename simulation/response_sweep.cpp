@@ -21,6 +21,7 @@ public:
         if (!IsProgressPoint(x)) return;
         dots_ += ".";
         p_.con.printAt(6, p_.state.panelColumn + 17, dots_);
+        p_.con.show();  // no key is awaited while the sweep runs
     }
 
 private:

@@ -33,32 +33,32 @@ std::string SoundLog(const Speaker& speaker) {
     return text;
 }
 
-void WriteOutputs(const Program& p, const HeadlessOutputs& outputs, const std::vector<Note>& heard) {
-    if (!outputs.pngPath.empty()) WritePagePng(p.con.page, outputs.pngPath);
-    if (!outputs.gridPath.empty()) WriteText(outputs.gridPath, p.con.page.gridText() + "\n");
-    if (!outputs.soundLogPath.empty()) WriteText(outputs.soundLogPath, SoundLog(p.con.speaker));
+void WriteOutputs(const Console& con, const HeadlessOutputs& outputs, const std::vector<Note>& heard) {
+    if (!outputs.pngPath.empty()) WritePagePng(con.page, outputs.pngPath);
+    if (!outputs.gridPath.empty()) WriteText(outputs.gridPath, con.page.gridText() + "\n");
+    if (!outputs.soundLogPath.empty()) WriteText(outputs.soundLogPath, SoundLog(con.speaker));
     if (!outputs.wavPath.empty()) WriteWav(outputs.wavPath, RenderNotes(heard));
 }
 
 }  // namespace
 
-HeadlessResult RunHeadless(Program& p, std::string_view keyScript, const HeadlessOutputs& outputs,
+HeadlessResult RunHeadless(Console& con, std::string_view keyScript, const HeadlessOutputs& outputs,
                            const ProgramRun& run) {
     std::vector<Note> heard;
-    const SpeakerSink previous = p.con.speaker.sink;
-    p.con.speaker.sink = {&heard, CollectNotes};
-    p.con.queueKeys(keyScript);
+    const SpeakerSink previous = con.speaker.sink;
+    con.speaker.sink = {&heard, CollectNotes};
+    con.queueKeys(keyScript);
     HeadlessResult result;
     std::exception_ptr failure;
     try {
-        run(p);
+        run();
     } catch (const KeysExhausted&) {
         result.keysExhausted = true;
     } catch (...) {
         failure = std::current_exception();
     }
-    p.con.speaker.sink = previous;
-    WriteOutputs(p, outputs, heard);
+    con.speaker.sink = previous;
+    WriteOutputs(con, outputs, heard);
     if (failure) std::rethrow_exception(failure);
     return result;
 }

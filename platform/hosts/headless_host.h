@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/core/program.h"
+#include "platform/console.h"
 
 namespace tvx {
 
@@ -22,12 +22,13 @@ struct HeadlessResult {
     bool keysExhausted = false;  // the run stopped waiting for a key past the script's end
 };
 
-// What the run executes: StartProgram for the whole program, any procedure in tests.
-using ProgramRun = std::function<void(Program&)>;
+// What the run executes on the console: the whole program, or any procedure in tests.
+using ProgramRun = std::function<void()>;
 
-// Queues the key script (Console::queueKeys syntax) and runs. The outputs are written however
-// the run ends; an exception other than the script's end is passed on after writing them.
-HeadlessResult RunHeadless(Program& p, std::string_view keyScript, const HeadlessOutputs& outputs,
+// Queues the key script (Console::queueKeys syntax) on the console and runs. The outputs are
+// written however the run ends; an exception other than the script's end is passed on after
+// writing them.
+HeadlessResult RunHeadless(Console& con, std::string_view keyScript, const HeadlessOutputs& outputs,
                            const ProgramRun& run);
 
 }  // namespace tvx

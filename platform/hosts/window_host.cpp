@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <iostream>
@@ -27,7 +29,6 @@ namespace {
 
 constexpr Uint32 PollPresentMs = 30;   // a polling program still shows its page this often
 constexpr int IdlePollsBeforeNap = 50; // then each empty poll sleeps a millisecond
-const char* const NoShellCue = "L15O0F";  // the refusal cue: no shell can be started
 
 std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
 
@@ -78,6 +79,43 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
+// The page at the largest whole scale that fits the surface, centred; the margins are left as
+// they are.
+void DrawScaledPage(const Page& page, SDL_Surface& surface) {
+    const int scale = FittingScale(surface.w, surface.h);
+    const int left = std::max(0, (surface.w - PageWidth * scale) / 2);
+    const int top = std::max(0, (surface.h - PageHeight * scale) / 2);
+    const int width = std::min(PageWidth * scale, surface.w - left);
+    const int height = std::min(PageHeight * scale, surface.h - top);
+    // One row at the surface's scale in 32-bit pixels, converted when the surface is not 32-bit.
+    const bool direct = surface.format->BytesPerPixel == 4;
+    const SDL_PixelFormat* rowFormat = direct ? surface.format : SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
+    std::array<uint32_t, 16> colours;
+    for (int i = 0; i < 16; ++i) {
+        const Rgb63 c = page.palette[i];
+        colours[i] = SDL_MapRGB(rowFormat, Intensity255(c.r), Intensity255(c.g), Intensity255(c.b));
+    }
+    std::vector<uint32_t> row(std::size_t(PageWidth) * scale);
+    const int bytesPerPixel = surface.format->BytesPerPixel;
+    SDL_LockSurface(&surface);
+    auto* pixels = static_cast<uint8_t*>(surface.pixels);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* target = pixels + std::ptrdiff_t(top + y) * surface.pitch + std::ptrdiff_t(left) * bytesPerPixel;
+        if (y % scale != 0) {  // the same page row again
+            std::memcpy(target, target - surface.pitch, std::size_t(width) * bytesPerPixel);
+            continue;
+        }
+        const uint8_t* from = &page.pixels[std::size_t(y / scale) * PageWidth];
+        for (int x = 0, i = 0; x < PageWidth; ++x)
+            for (int k = 0; k < scale; ++k) row[i++] = colours[from[x] & 15];
+        if (direct) std::memcpy(target, row.data(), std::size_t(width) * 4);
+        else SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, row.data(), width * 4, surface.format->format, target,
+                               surface.pitch);
+    }
+    SDL_UnlockSurface(&surface);
+    if (!direct) SDL_FreeFormat(const_cast<SDL_PixelFormat*>(rowFormat));
+}
+
 }  // namespace
 
 int FittingScale(int usableWidth, int usableHeight) {
@@ -87,22 +125,17 @@ int FittingScale(int usableWidth, int usableHeight) {
 struct WindowHost::Impl {
     bool videoStarted = false, audioStarted = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* drawnSurface = nullptr;  // the window surface last drawn on; a new one is cleared first
     SDL_AudioDeviceID audio = 0;
     SquareWave wave;                 // filled by the program, drained by the audio thread
     std::deque<std::string> keys;
     const Page* page = nullptr;      // the attached console's page
-    Speaker* speaker = nullptr;      // the attached console's speaker
     Uint32 lastPresentMs = 0;
     int idlePolls = 0;
     bool closed = false;
-    std::vector<uint32_t> argb = std::vector<uint32_t>(PageWidth * PageHeight);
 
     ~Impl() {
         if (audio) SDL_CloseAudioDevice(audio);
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -162,6 +195,9 @@ struct WindowHost::Impl {
             QueueCharacters(keys, e.text.text);
             break;
         case SDL_WINDOWEVENT:
+            // A new size gives the window a new image, whose margins are not yet cleared (it
+            // may even lie at the old one's address).
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) drawnSurface = nullptr;
             if (page && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 present(*page);
@@ -177,19 +213,29 @@ struct WindowHost::Impl {
         if (closed) throw WindowClosed{};
     }
 
-    void present(const Page& shown) {
-        std::array<uint32_t, 16> colours;
-        for (int i = 0; i < 16; ++i) {
-            const Rgb63 c = shown.palette[i];
-            colours[i] = 0xFF000000u | uint32_t(Intensity255(c.r)) << 16 | uint32_t(Intensity255(c.g)) << 8 |
-                         Intensity255(c.b);
+    // Shows the page at once and keeps it on view for holdMs; keys typed meanwhile are kept.
+    void show(const Page& shown, int holdMs) {
+        pump();
+        present(shown);
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(holdMs);
+        for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, int(std::min<long long>(left, 10)))) handle(e);
+            if (closed) throw WindowClosed{};
         }
-        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = colours[shown.pixels[i] & 15];
-        SDL_UpdateTexture(texture, nullptr, argb.data(), PageWidth * 4);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+    }
+
+    void present(const Page& shown) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        if (surface != drawnSurface) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the margins
+            drawnSurface = surface;
+        }
+        DrawScaledPage(shown, *surface);
+        SDL_UpdateWindowSurface(window);
         lastPresentMs = SDL_GetTicks();
     }
 
@@ -227,14 +273,16 @@ WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Im
     w.window = SDL_CreateWindow("TORVALEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth * scale,
                                 PageHeight * scale,
                                 SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-    if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (w.renderer)
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      PageWidth, PageHeight);
-    if (!w.texture) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(w.renderer, PageWidth, PageHeight);
-    SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);
+    // A 640x480 page of 16 colours needs no renderer and no GL: the page is drawn, scaled,
+    // straight into the window's own image (shared memory on X11). Measured against SDL's
+    // renderers (bench/window_measure.sh) it starts in a third of the time and a fifth of the
+    // memory of a GL stack (Mesa's llvmpipe where no GPU is present), runs one thread instead
+    // of 32, shows a key sooner than the software renderer and presents a full 1920x1080
+    // screen well within a 60 Hz frame. Without the hint SDL would open a GL context only to
+    // look at the driver's vendor, and might put a GL texture behind the window's image.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!w.window || !SDL_GetWindowSurface(w.window))
+        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     SDL_StartTextInput();
     if (!options.mute) w.openAudio();
 }
@@ -243,7 +291,6 @@ WindowHost::~WindowHost() = default;
 
 void WindowHost::attach(Console& con) {
     impl_->page = &con.page;
-    impl_->speaker = &con.speaker;
     con.host.context = this;
     // The console hands over its page on every key poll: a polling program is shown every
     // PollPresentMs, and a wait for a key always shows the page first (in key()).
@@ -253,7 +300,10 @@ void WindowHost::attach(Console& con) {
         if (SDL_GetTicks() - w.lastPresentMs >= PollPresentMs) w.present(page);
     };
     con.host.key = [](void* self, bool wait) { return static_cast<WindowHost*>(self)->key(wait); };
-    con.host.shell = [](void* self) { static_cast<WindowHost*>(self)->runShell(); };
+    con.host.shell = [](void* self) { return static_cast<WindowHost*>(self)->runShell(); };
+    con.host.show = [](void* self, const Page& page, int holdMs) {
+        static_cast<WindowHost*>(self)->impl_->show(page, holdMs);
+    };
     con.speaker.sink.context = impl_.get();
     con.speaker.sink.play = [](void* impl, const std::vector<Note>& notes) { static_cast<Impl*>(impl)->play(notes); };
 }
@@ -269,7 +319,7 @@ bool WindowHost::audioOpen() const { return impl_->audio != 0; }
 
 // The user's shell runs in the terminal the program was started from; started from a desktop
 // without one, it gets a terminal window of its own. The window stays drawn meanwhile.
-void WindowHost::runShell() {
+bool WindowHost::runShell() {
     const char* shellEnv = std::getenv("SHELL");
     std::string shell = shellEnv && *shellEnv ? shellEnv : "/bin/sh";
     std::vector<std::string> command{shell};
@@ -280,11 +330,7 @@ void WindowHost::runShell() {
                 terminal = candidate;
                 break;
             }
-        if (terminal.empty()) {
-            // No terminal to give the shell: the user hears the refusal instead of nothing.
-            if (impl_->speaker) impl_->speaker->cue(NoShellCue);
-            return;
-        }
+        if (terminal.empty()) return false;
         command = {terminal, "-e", shell};
     }
     std::vector<char*> argv;
@@ -320,6 +366,7 @@ void WindowHost::runShell() {
     // Keys typed for the shell are not the program's.
     impl_->keys.clear();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    return true;
 }
 
 }  // namespace tvx

@@ -4,6 +4,7 @@
 // device and runs the command shell. Only this host and the headless one
 // know how the page reaches the user.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,13 +42,21 @@ public:
     // Next key as the console expects it; "" when none waits and wait is false.
     std::string key(bool wait);
     // Runs $SHELL (else /bin/sh) in the terminal the program was started from, or in a terminal
-    // emulator when it has none, and waits for it to end. With neither it plays the refusal cue.
-    void runShell();
+    // emulator when it has none, and waits for it to end. False when there is neither.
+    bool runShell();
     bool audioOpen() const;
 
     struct Impl;
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// The window host is the module torvalex-window.so, loaded on the first window run (see
+// platform/backend_module.h), so that a run without a window never maps SDL. Its entry opens
+// the window on the console, runs the program in it and returns when the program ends or the
+// user closes the window; std::runtime_error when no display works.
+constexpr const char* WindowModuleFile = "torvalex-window.so";
+constexpr const char* WindowEntrySymbol = "TvxRunInWindow";
+using WindowEntry = void (*)(Console& con, const WindowOptions& options, const std::function<void()>& run);
 
 }  // namespace tvx

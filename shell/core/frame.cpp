@@ -2,6 +2,7 @@
 // conventions shared by every screen.
 #include "shell/core/frame.h"
 
+#include <chrono>
 #include <string>
 
 #include "platform/colours.h"
@@ -14,6 +15,7 @@ namespace {
 
 // The panel's own colour: its palette entry is redefined for the panel and used for nothing else.
 constexpr int PanelColour = colour::Brown;
+constexpr std::chrono::milliseconds LoadedBoxReadingTime{1500};
 
 // Tile patterns of the logo, as byte strings (one byte per colour plane, four per row).
 const std::string HatchPattern = "\xAA";
@@ -106,6 +108,9 @@ void ShowBusyBox(Program& p) {
     const std::string design = p.woofer.Name + " in : " + p.state.boxTypeText;
     c.printAt(17, CentredColumn(col, PanelWidth, static_cast<int>(TextLength(design))), design);
     if (p.state.keepBox == 1) c.printAt(19, col + 6, "Caricato da archivio BOX");
+    // The box is computed without a key being awaited, so the page is shown now; a box loaded
+    // from its file stays on view long enough to read that it was.
+    c.show(p.state.keepBox == 1 ? LoadedBoxReadingTime : std::chrono::milliseconds{0});
 }
 
 int CentredColumn(int base, int width, int length) {

@@ -52,7 +52,7 @@ TEST(GuideScreens, EveryStepStillReachesTheScreenOfItsPicture) {
         TempDrive drive;
         auto program = std::make_unique<Program>();
         drive.attach(*program, false);
-        const HeadlessResult result = RunHeadless(*program, keys, {}, StartProgram);
+        const HeadlessResult result = RunHeadless(program->con, keys, {}, [&] { StartProgram(*program); });
         EXPECT_TRUE(result.keysExhausted) << "the run ended before its keys did";
         const std::string shown = step.printout ? program->con.printer.sent : program->con.page.gridText();
         EXPECT_NE(shown.find(step.text), std::string::npos) << "\"" << step.text << "\" not in:\n" << shown;

@@ -56,7 +56,7 @@ TEST_F(ProgramBinary, HeadlessRunWritesTheGridOfItsLastScreen) {
     TempDrive inside;
     auto program = std::make_unique<Program>();
     inside.attach(*program);
-    RunHeadless(*program, keys, {}, StartProgram);
+    RunHeadless(program->con, keys, {}, [&] { StartProgram(*program); });
     EXPECT_EQ(ReadWholeFile(work.root / "grid.txt"), program->con.page.gridText() + "\n");
 }
 
@@ -73,7 +73,7 @@ TEST_F(ProgramBinary, FirstStartOnAnEmptyDriveHasTheExampleArchive) {
     TempDrive inside;
     auto program = std::make_unique<Program>();
     program->con.files.driveRoot = inside.root;
-    RunHeadless(*program, "", {}, StartProgram);
+    RunHeadless(program->con, "", {}, [&] { StartProgram(*program); });
     const std::filesystem::path seeded = ArchiveFile(inside.root);
     ASSERT_TRUE(std::filesystem::exists(seeded));
     ASSERT_TRUE(std::filesystem::exists(ArchiveFile(drive))) << "no archive on the program's new drive";

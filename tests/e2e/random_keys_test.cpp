@@ -181,10 +181,10 @@ void RunMonkeys(std::span<const WeightedKey> keys, std::initializer_list<uint32_
 
             int quits = 0;
             std::string escaped;
-            const HeadlessResult result = RunHeadless(p, "", {}, [&](Program& prog) {
+            const HeadlessResult result = RunHeadless(p.con, "", {}, [&] {
                 for (;;) {
                     try {
-                        StartProgram(prog);
+                        StartProgram(p);
                     } catch (const KeysExhausted&) {
                         throw;
                     } catch (const NumberedError& e) {

@@ -78,7 +78,7 @@ RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::
     p.con.host.context = &driver;
     p.con.host.key = DriverKey;
     const HeadlessResult result =
-        RunHeadless(p, steps.empty() ? "" : steps.front().keys, HeadlessOutputs{}, StartProgram);
+        RunHeadless(p.con, steps.empty() ? "" : steps.front().keys, HeadlessOutputs{}, [&] { StartProgram(p); });
     p.con.host = previous;
     driver.record.end = result.keysExhausted ? RunEnd::KeysUsedUp : RunEnd::Quit;
     // Checkpoints after the program's end see its last screen.

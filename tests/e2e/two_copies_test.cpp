@@ -108,7 +108,7 @@ private:
             p->con.host.context = this;
             p->con.host.key = Key;
             try {
-                return RunHeadless(*p, "", {}, StartProgram).keysExhausted ? 0 : 2;
+                return RunHeadless(p->con, "", {}, [&] { StartProgram(*p); }).keysExhausted ? 0 : 2;
             } catch (...) {
                 return 3;
             }

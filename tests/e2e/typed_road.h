@@ -30,7 +30,7 @@ struct TypedRoad {
         WriteArchive(drive.root, SampleWoofers());
     }
     // From start-up until the keys are used up (true) or the program ends (false).
-    bool run(const std::string& keys) { return RunHeadless(p, keys, {}, StartProgram).keysExhausted; }
+    bool run(const std::string& keys) { return RunHeadless(p.con, keys, {}, [&] { StartProgram(p); }).keysExhausted; }
     // The same with the screen recorded after the keys of each step.
     RunRecord runSteps(const std::vector<ScriptStep>& steps) { return RunSteps(p, steps); }
     std::string printed() const { return FromCp437(p.con.printer.sent); }

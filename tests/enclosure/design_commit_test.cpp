@@ -68,6 +68,22 @@ TEST_F(ClosedBoxCommit, BusyBoxWithThirteenProgressDots) {
     EXPECT_FALSE(ScreenShows(*p, "Caricato da archivio BOX"));
 }
 
+// No key is awaited while the box is computed: the busy box and then each new dot are shown
+// as they are drawn, and none of them is held.
+TEST_F(ClosedBoxCommit, BusyBoxAndEachDotAreShownAsTheyAreDrawn) {
+    std::vector<std::string> shownRows;
+    p->con.host.context = &shownRows;
+    p->con.host.show = [](void* context, const Page& page, int holdMs) {
+        EXPECT_EQ(holdMs, 0);
+        static_cast<std::vector<std::string>*>(context)->push_back(page.rowText(6));
+    };
+    Commit(0.02f);
+    ASSERT_EQ(shownRows.size(), 14u);
+    EXPECT_EQ(shownRows[0].find("Running"), std::string::npos);  // the busy box before its line
+    for (std::size_t dots = 1; dots < shownRows.size(); ++dots)
+        EXPECT_NE(shownRows[dots].find("░Running : ." + std::string(dots, '.') + "░"), std::string::npos) << dots;
+}
+
 TEST_F(ClosedBoxCommit, AnotherWooferEvaluatesTheSameArchiveRecordDoesNot) {
     Commit(0.02f);
     p->woofer.Qt = 0.36f;

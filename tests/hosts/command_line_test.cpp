@@ -78,5 +78,19 @@ TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
     EXPECT_NE(In("out").find("cannot read"), std::string::npos);
 }
 
+// The window is a module loaded on the first window run: a program without it still runs
+// headless, and a window run says which module is missing and ends with a failure status.
+TEST_F(CommandLine, WithoutTheWindowModuleOnlyAWindowRunFails) {
+    const fs::path alone = dir / "bin" / "torvalex";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(program, alone);
+    program = alone;
+    EXPECT_EQ(Run("--headless --keys '" + (dir / "keys").string() + "'"), 0) << In("out");
+    EXPECT_EQ(Run("--mute"), 1);
+    EXPECT_NE(In("out").find("torvalex: cannot load torvalex-window.so: not found beside the program"),
+              std::string::npos)
+        << In("out");
+}
+
 }  // namespace
 }  // namespace tvx

@@ -19,7 +19,7 @@ struct HeadlessRun : ::testing::Test {
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     HeadlessOutputs outputs{(dir / "page.png").string(), (dir / "grid.txt").string(), (dir / "sound.log").string(),
                             (dir / "sound.wav").string()};
-    Program p;
+    Console con;
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -31,12 +31,12 @@ struct HeadlessRun : ::testing::Test {
 
 TEST_F(HeadlessRun, EndsAtTheScriptsEndAndWritesPageAndGrid) {
     std::string typed;
-    const HeadlessResult result = RunHeadless(p, "AB{ENTER}", outputs, [&](Program& prog) {
-        prog.con.selectPage();
-        prog.con.setPalette(6, 63, 5, 42);
-        prog.con.filledBox(0, 0, 99, 49, 6);
-        prog.con.printAt(10, 5, "CIAO ═");
-        for (;;) typed += prog.con.waitKey();
+    const HeadlessResult result = RunHeadless(con, "AB{ENTER}", outputs, [&] {
+        con.selectPage();
+        con.setPalette(6, 63, 5, 42);
+        con.filledBox(0, 0, 99, 49, 6);
+        con.printAt(10, 5, "CIAO ═");
+        for (;;) typed += con.waitKey();
     });
     EXPECT_TRUE(result.keysExhausted);
     EXPECT_EQ(typed, "AB\r");
@@ -45,23 +45,35 @@ TEST_F(HeadlessRun, EndsAtTheScriptsEndAndWritesPageAndGrid) {
     EXPECT_EQ(image.rgb[0], 255);
     EXPECT_EQ(image.rgb[1], 20);   // 5*255/63
     EXPECT_EQ(image.rgb[2], 170);  // 42*255/63
-    EXPECT_EQ(Slurp(outputs.gridPath), p.con.page.gridText() + "\n");
+    EXPECT_EQ(Slurp(outputs.gridPath), con.page.gridText() + "\n");
     EXPECT_NE(Slurp(outputs.gridPath).find("    CIAO ═"), std::string::npos);
 }
 
+// The text dump shows what the page shows: an ESC or a bell in a name is its picture there,
+// so the dump never sends control bytes to whoever prints it.
+TEST_F(HeadlessRun, TextDumpShowsControlCodesAsTheirPictures) {
+    RunHeadless(con, "", outputs, [&] {
+        con.printAt(3, 1, "A");
+        const uint8_t codes[] = {27, 7, 0, 127, 13, 10, 'Z'};
+        for (int i = 0; i < 7; ++i) con.page.cell(3, 2 + i).code = codes[i];
+    });
+    const std::string text = Slurp(outputs.gridPath);
+    EXPECT_EQ(text, "\n\nA←• ⌂♪◙Z" + std::string(28, '\n'));
+}
+
 TEST_F(HeadlessRun, SoundLogHasOneLinePerCueOrToneInOrder) {
-    RunHeadless(p, "", outputs, [](Program& prog) {
-        prog.con.speaker.cue("L15O0F");
-        prog.con.speaker.tone(1000, 2);
-        prog.con.speaker.cue("MBO3L30CDE");
+    RunHeadless(con, "", outputs, [&] {
+        con.speaker.cue("L15O0F");
+        con.speaker.tone(1000, 2);
+        con.speaker.cue("MBO3L30CDE");
     });
     EXPECT_EQ(Slurp(outputs.soundLogPath), "play L15O0F\ntone 1000 2\nplay MBO3L30CDE\n");
 }
 
 TEST_F(HeadlessRun, FailuresStillWriteTheOutputsAndArePassedOn) {
-    EXPECT_THROW(RunHeadless(p, "", outputs, [](Program&) { throw std::logic_error("x"); }), std::logic_error);
+    EXPECT_THROW(RunHeadless(con, "", outputs, [] { throw std::logic_error("x"); }), std::logic_error);
     EXPECT_TRUE(std::filesystem::exists(outputs.pngPath));
-    const HeadlessResult quit = RunHeadless(p, "", outputs, [](Program&) {});
+    const HeadlessResult quit = RunHeadless(con, "", outputs, [] {});
     EXPECT_FALSE(quit.keysExhausted);
 }
 
@@ -72,7 +84,7 @@ uint32_t Le(const std::string& s, std::size_t at, int bytes) {
 }
 
 TEST_F(HeadlessRun, ToneBecomesASquareWaveOfItsFrequencyAndLength) {
-    RunHeadless(p, "", outputs, [](Program& prog) { prog.con.speaker.tone(1000, 91); });  // 5 s
+    RunHeadless(con, "", outputs, [&] { con.speaker.tone(1000, 91); });  // 5 s
     const std::string wav = Slurp(outputs.wavPath);
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");

@@ -38,4 +38,24 @@ TEST(SdlConfinement, OnlyTheHostsIncludeSdl) {
     EXPECT_EQ(offenders, "");
 }
 
+// The hosts run the program as a callback on the console: they include nothing of the
+// program above the platform layer.
+TEST(SdlConfinement, TheHostsKnowOnlyThePlatform) {
+    namespace fs = std::filesystem;
+    const std::regex includesAbove(R"(#\s*include\s*"(shell|transducer|archive|enclosure|simulation|printing|utilities)/)");
+    std::string offenders;
+    int sources = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TVX_SOURCE_DIR) / "platform" / "hosts")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        ++sources;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        if (std::regex_search(text.str(), includesAbove)) offenders += entry.path().filename().string() + "\n";
+    }
+    EXPECT_GE(sources, 4);
+    EXPECT_EQ(offenders, "");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The window host on SDL's dummy video driver: it opens, takes over the console and presents.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -25,6 +26,10 @@ TEST(WindowHost, OpensPresentsAndPollsWithoutKeys) {
     con.keys.push_back("7");  // keys queued in the console come first
     EXPECT_EQ(con.waitKey(), "7");
     con.speaker.tone(800, 1);  // reaches the audio device, or nothing when it has none
+    // A page shown while no key is awaited stays on view for the time asked.
+    const auto before = std::chrono::steady_clock::now();
+    con.show(std::chrono::milliseconds{40});
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds{40});
 }
 
 TEST(WindowHost, ScaleIsTheLargestWholeFactorThatFits) {

@@ -154,7 +154,7 @@ TEST_F(ConsoleText, HostKeysFollowTheScriptAndThePageIsPresentedBeforeWaiting) {
         static_cast<Trace*>(c)->events.push_back(wait ? "wait" : "poll");
         return std::string(wait ? "w" : "");
     };
-    con.host.shell = [](void* c) { ++static_cast<Trace*>(c)->shells; };
+    con.host.shell = [](void* c) { ++static_cast<Trace*>(c)->shells; return true; };
     con.queueKeys("s");
     EXPECT_EQ(con.waitKey(), "s");
     EXPECT_TRUE(trace.events.empty());

@@ -125,6 +125,21 @@ TEST(Cp437, BoxDrawingAndAccentsHaveTheirCodes) {
     EXPECT_EQ(Cp437Char(0xFF), "\u00A0");
 }
 
+// The screen's view of a code: every code but 0 reads back as itself, and no control byte
+// is ever written out.
+TEST(Cp437, EveryGlyphIsPrintableAndReadsBackAsItsCode) {
+    for (int c = 1; c < 256; ++c) {
+        const std::string glyph = Cp437Glyph(static_cast<uint8_t>(c));
+        EXPECT_EQ(ToCp437(glyph), std::string(1, static_cast<char>(c))) << c;
+        for (unsigned char byte : glyph) EXPECT_TRUE(byte >= 32 && byte != 0x7F) << c;
+    }
+    EXPECT_EQ(Cp437Glyph(0), " ");
+    EXPECT_EQ(Cp437Glyph(27), "←");
+    EXPECT_EQ(Cp437Glyph(0x7F), "⌂");
+    EXPECT_EQ(Cp437Glyph('A'), "A");
+    EXPECT_EQ(Cp437Glyph(0xC9), "╔");
+}
+
 TEST(Cp437, UnknownAndBrokenCharactersBecomeQuestionMarks) {
     EXPECT_EQ(ToCp437("€x"), "?x");
     EXPECT_EQ(ToCp437("a\xFF" "b"), "a?b");

@@ -119,7 +119,7 @@ TEST(MainMenuLoop, CommandShellClearsThePageAndComesBackToTheMenu) {
     Program p;
     int shells = 0;
     p.con.host.context = &shells;
-    p.con.host.shell = [](void* context) { ++*static_cast<int*>(context); };
+    p.con.host.shell = [](void* context) { ++*static_cast<int*>(context); return true; };
     RunUntilKeysEnd(p, "s");
     EXPECT_EQ(shells, 1);
     EXPECT_EQ(CueCount(p, "O4L44DD"), 1);
@@ -177,7 +177,7 @@ TEST(MainMenuLoop, PushPullReevaluatesADesignedBoxAtOnce) {
 
 TEST(MainMenuLoop, NumberedErrorsOfACommandLeaveTheMenu) {
     Program p;
-    p.con.host.shell = [](void*) { RaiseError(53); };
+    p.con.host.shell = [](void*) -> bool { RaiseError(53); };
     p.con.queueKeys("S");
     try {
         MainMenu(p);

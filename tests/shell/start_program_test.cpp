@@ -25,7 +25,7 @@ bool ShowsIntro(const Program& p) { return TextAt(p, 25, 5, 21) == "1)....DATA B
 // Main-menu key S runs the host's command shell: here it fails with the given error.
 void FailingShell(Program& p, int* number) {
     p.con.host.context = number;
-    p.con.host.shell = [](void* context) { RaiseError(*static_cast<int*>(context)); };
+    p.con.host.shell = [](void* context) -> bool { RaiseError(*static_cast<int*>(context)); };
 }
 
 TEST(StartProgram, InvalidIntroKeyGivesTheLowCueAndAnEmptyMainMenu) {
@@ -105,7 +105,7 @@ TEST(StartProgram, ErrorEndsThePrintJobOfTheAbandonedCommand) {
     Program p;
     int jobs = 0;
     CountPrintJobs(p, jobs);
-    p.con.host.shell = [](void*) { RaiseError(27); };
+    p.con.host.shell = [](void*) -> bool { RaiseError(27); };
     RunUntilKeysEnd(p, "xSk");
     EXPECT_EQ(jobs, 2) << "one after the intro, one for the failed command";
 }

@@ -127,6 +127,26 @@ TEST(BusyBox, CentresMakerAndDesignAndNamesALoadedBox) {
     EXPECT_EQ(TextAt(loaded, 19, 47, 24), "Caricato da archivio BOX");
 }
 
+// The busy box waits for no key, so it is shown as soon as it is drawn; only a box loaded
+// from its file is held on view, for the user to read it.
+TEST(BusyBox, IsShownAtOnceAndHeldOnlyForALoadedBox) {
+    struct Shown { std::string row9, row19; int holdMs; };
+    for (int keepBox : {0, 1}) {
+        Program p;
+        std::vector<Shown> shown;
+        p.con.host.context = &shown;
+        p.con.host.show = [](void* context, const Page& page, int holdMs) {
+            static_cast<std::vector<Shown>*>(context)->push_back({page.rowText(9), page.rowText(19), holdMs});
+        };
+        p.state.keepBox = keepBox;
+        ShowBusyBox(p);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].row9.find("*  FUNZIONI RICHIESTE  *"), std::string::npos);
+        EXPECT_EQ(shown[0].row19.find("Caricato da archivio BOX") != std::string::npos, keepBox == 1);
+        EXPECT_EQ(shown[0].holdMs, keepBox == 1 ? 1500 : 0);
+    }
+}
+
 TEST(Dialogs, YesNoAcceptsEitherCaseAndRefusesOtherKeys) {
     Program p;
     p.con.queueKeys("x{ENTER}n");
