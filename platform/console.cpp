@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/cues.h"
 #include "platform/font.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
@@ -22,7 +23,6 @@ constexpr int ZoneWidth = 14;
 // key that never comes; no program loop polls this often without waiting.
 constexpr int EmptyPollsBeforeExhausted = 100000;
 const char* const RefusalText = "?Ricominciare da capo";
-const char* const RefusalCue = "L15O0F";
 // A loop polling for keys shows the page at this rate, not at every poll.
 constexpr std::chrono::milliseconds PollPresentInterval{15};
 
@@ -250,7 +250,7 @@ std::string Console::readLine(std::string_view prompt, bool stayOnLine, int last
             if (code.size() != 1 || static_cast<uint8_t>(code[0]) < 32)
                 continue;  // extended and control keys do not edit the line
             if (col_ > lastColumn) {  // the field is full: the key is not taken
-                speaker.cue(RefusalCue);
+                speaker.cue(cue::Refused);
                 continue;
             }
             std::string shown = FromCp437(code);
@@ -293,7 +293,7 @@ std::string Console::date() const { return fixedDate.empty() ? DateText() : fixe
 
 void Console::runShell() {
     // No terminal to give the shell: the user hears the refusal instead of nothing.
-    if (host.shell && !host.shell(host.context)) speaker.cue("L15O0F");
+    if (host.shell && !host.shell(host.context)) speaker.cue(cue::Refused);
 }
 
 void Console::present() {
