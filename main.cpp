@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
@@ -17,8 +18,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: torvalex [--drive DIR] [--printer FILE | --printer-device PATH] [--date MM-DD-YYYY]\n"
-    "                [--scale N] [--mute]\n"
+    "usage: torvalex [--drive DIR] [--printer FILE | --printer-device PATH | --print-command CMD]\n"
+    "                [--date MM-DD-YYYY] [--scale N] [--mute]\n"
     "       torvalex --headless --keys FILE [--screenshot FILE] [--text FILE] [--sound-log FILE]\n"
     "                [--wav FILE] [--drive DIR] [--printer FILE] [--date MM-DD-YYYY]\n"
     "\n"
@@ -26,7 +27,10 @@ constexpr const char* Usage =
     "                         (default: $XDG_DATA_HOME/torvalex or ~/.local/share/torvalex)\n"
     "  --printer FILE         printer output as raw bytes appended to FILE (default: PDF\n"
     "                         documents in PRINTOUT on the drive)\n"
-    "  --printer-device PATH  printer output straight to a printer device, e.g. /dev/usb/lp0\n"
+    "  --printer-device PATH  printer output straight to a printer device, FIFO or socket,\n"
+    "                         e.g. /dev/usb/lp0\n"
+    "  --print-command CMD    run CMD (words split at blanks, no shell) with each finished\n"
+    "                         PDF as its last argument, e.g. --print-command \"lp -d Office\"\n"
     "  --date MM-DD-YYYY      the date the program sees (default: today)\n"
     "  --scale N              window size: the page times N (default: the largest that fits)\n"
     "  --mute                 no sound\n"
@@ -44,6 +48,7 @@ constexpr const char* Usage =
 struct Options {
     std::string drive;
     tvx::PrinterChoice printer;
+    std::vector<std::string> printCommand;   // run on each finished PDF
     std::string date;
     tvx::WindowOptions window;
     bool headless = false;
@@ -62,6 +67,14 @@ bool ReadScale(const std::string& text, int& scale) {
     if (!std::regex_match(text, form)) return false;
     scale = std::stoi(text);
     return true;
+}
+
+// The words of a command line given as one text, split at blanks; false when there are none.
+bool SplitWords(const std::string& text, std::vector<std::string>& words) {
+    std::istringstream in(text);
+    words.clear();
+    for (std::string word; in >> word;) words.push_back(word);
+    return !words.empty();
 }
 
 std::string DefaultDrive() {
@@ -84,13 +97,17 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
             return true;
         };
         bool ok = true;
-        std::string scale;
+        std::string scale, printCommand;
         if (arg == "--help" || arg == "-h") help = true;
         else if (arg == "--headless") o.headless = true;
         else if (arg == "--mute") o.window.mute = true;
         else if (arg == "--drive") ok = value(o.drive);
         else if (arg == "--printer") ok = value(o.printer.rawFile);
         else if (arg == "--printer-device") ok = value(o.printer.device);
+        else if (arg == "--print-command") {
+            ok = value(printCommand) && SplitWords(printCommand, o.printCommand);
+            if (!ok) std::cerr << "torvalex: --print-command wants a command\n";
+        }
         else if (arg == "--keys") ok = value(o.keysFile);
         else if (arg == "--screenshot" || arg == "--png") ok = value(o.outputs.pngPath);
         else if (arg == "--text" || arg == "--grid") ok = value(o.outputs.gridPath);
@@ -110,6 +127,15 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
     }
     if (!o.printer.rawFile.empty() && !o.printer.device.empty()) {
         std::cerr << "torvalex: choose either --printer or --printer-device\n";
+        return false;
+    }
+    if (!o.printCommand.empty() && (!o.printer.rawFile.empty() || !o.printer.device.empty())) {
+        std::cerr << "torvalex: --print-command prints the PDF printouts: it cannot go with --printer or --printer-device\n";
+        return false;
+    }
+    if (!o.printer.device.empty() && !tvx::CanBePrinterDevice(o.printer.device)) {
+        std::cerr << "torvalex: " << o.printer.device
+                  << " is not a printer device, FIFO or socket; to write the printer's bytes to a file use --printer FILE\n";
         return false;
     }
     if (o.headless && o.keysFile.empty()) {
@@ -165,7 +191,7 @@ int main(int argc, char** argv) {
     try {
         auto p = std::make_unique<tvx::Program>();
         PrepareDrive(p->con.files, options.drive);
-        tvx::ConnectPrinter(p->con, options.printer);
+        tvx::ConnectPrinter(p->con, options.printer, options.printCommand);
         p->con.fixedDate = options.date;
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const std::exception& e) {

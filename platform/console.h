@@ -26,6 +26,9 @@ struct Host {
     std::string (*key)(void* context, bool wait) = nullptr;
     // Run an interactive command shell until the user leaves it.
     void (*shell)(void* context) = nullptr;
+    // Tell the user of something that happened outside the page, such as a printout just
+    // written, for a few seconds (a window shows it in its title).
+    void (*notice)(void* context, const std::string& text) = nullptr;
 };
 
 // A saved screen rectangle (GET/PUT).

@@ -175,6 +175,20 @@ struct WindowHost::Impl {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         if (closed) throw WindowClosed{};
+        expireNotice();
+    }
+
+    // A notice shows in the title for a few seconds, then the title is the program's again.
+    static constexpr Uint32 NoticeMs = 4000;
+    Uint32 noticeUntilMs = 0;
+    void notice(const std::string& text) {
+        SDL_SetWindowTitle(window, ("TORVALEX - " + text).c_str());
+        noticeUntilMs = SDL_GetTicks() + NoticeMs;
+    }
+    void expireNotice() {
+        if (!noticeUntilMs || SDL_GetTicks() < noticeUntilMs) return;
+        SDL_SetWindowTitle(window, "TORVALEX");
+        noticeUntilMs = 0;
     }
 
     void present(const Page& shown) {
@@ -205,6 +219,7 @@ struct WindowHost::Impl {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100)) handle(e);
             if (closed) throw WindowClosed{};
+            expireNotice();
         }
         std::string k = keys.front();
         keys.pop_front();
@@ -254,6 +269,7 @@ void WindowHost::attach(Console& con) {
     };
     con.host.key = [](void* self, bool wait) { return static_cast<WindowHost*>(self)->key(wait); };
     con.host.shell = [](void* self) { static_cast<WindowHost*>(self)->runShell(); };
+    con.host.notice = [](void* self, const std::string& text) { static_cast<WindowHost*>(self)->impl_->notice(text); };
     con.speaker.sink.context = impl_.get();
     con.speaker.sink.play = [](void* impl, const std::vector<Note>& notes) { static_cast<Impl*>(impl)->play(notes); };
 }

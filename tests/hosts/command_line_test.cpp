@@ -2,6 +2,7 @@
 // its keys are used up; options it cannot use end it with 2 before anything runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +63,28 @@ TEST_F(CommandLine, UnusableOptionsEndTheRunWithTwo) {
         EXPECT_EQ(Run(options), 2) << options;
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(In("out").find("--sound-log FILE"), std::string::npos);
+}
+
+// An ordinary file given as the printer device would be written over by every job: refused
+// before anything runs, pointing at --printer; a device, a FIFO and a path with no printer yet pass.
+TEST_F(CommandLine, PrinterDeviceMustBeADeviceFifoOrSocket) {
+    std::ofstream(dir / "letter.txt") << "Dear printer";
+    // Without the fixture's --printer: the two cannot be combined.
+    auto RunDevice = [&](const fs::path& path) {
+        const std::string command = "'" + program.string() + "' --drive '" + (dir / "drive").string() +
+                                    "' --printer-device '" + path.string() + "' --headless --keys '" +
+                                    (dir / "keys").string() + "' >'" + (dir / "out").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const fs::path& refused : {dir / "letter.txt", dir}) {
+        EXPECT_EQ(RunDevice(refused), 2) << refused;
+        EXPECT_NE(In("out").find("--printer FILE"), std::string::npos) << In("out");
+    }
+    EXPECT_EQ(In("letter.txt"), "Dear printer");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const fs::path& taken : {fs::path("/dev/null"), dir / "fifo", dir / "no-printer-yet" / "lp0"})
+        EXPECT_EQ(RunDevice(taken), 0) << taken << In("out");
 }
 
 }  // namespace

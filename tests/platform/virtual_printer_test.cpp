@@ -2,6 +2,8 @@
 // and where the printed jobs go.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -249,22 +251,32 @@ TEST_F(PrintoutDirectory, RawFileCollectsTheBytesOfEveryJob) {
     EXPECT_EQ(Read(file), "OLD\x1bGABC\r\n\f");
 }
 
-TEST(PrinterDevice, FailuresBecomePrinterErrors) {
-    struct Case { const char* device; int error; };
+// A printer device receives a job's bytes in large writes, by the job's end at the latest; what
+// it cannot take is a printer error then.
+TEST_F(PrintoutDirectory, PrinterDeviceFailuresBecomePrinterErrors) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "unread-fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "ordinary-file") << "KEEP";
+    struct Case { std::string device; int error; };
     const Case cases[] = {
-        {"/nonexistent/usb/lp0", err::DeviceUnavailable},   // not connected
-        {"/dev/full", err::OutOfPaper},                      // ENOSPC, as a driver out of paper
+        {"/nonexistent/usb/lp0", err::DeviceUnavailable},    // not connected
+        {"/dev/full", err::OutOfPaper},                       // ENOSPC, as a driver out of paper
+        {(dir / "unread-fifo").string(), err::DeviceUnavailable},   // nobody reads: no wait for ever
+        {(dir / "ordinary-file").string(), err::DeviceUnavailable}, // put there since the start
     };
     for (const Case& c : cases) {
         Console con;
         ConnectPrinter(con, {"", c.device});
         try {
             con.printer.println("TEST");
+            con.printer.endJob();
             ADD_FAILURE() << c.device << " accepted the bytes";
         } catch (const NumberedError& e) {
             EXPECT_EQ(e.number, c.error) << c.device;
         }
     }
+    EXPECT_EQ(Read(dir / "ordinary-file"), "KEEP");
+
     Console con;   // a device that takes the bytes
     ConnectPrinter(con, {"", "/dev/null"});
     con.printer.println("TEST");

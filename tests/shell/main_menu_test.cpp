@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "shell/main_menu.h"
 #include "tests/testing/screen.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -142,9 +143,10 @@ TEST(PrintsMenu, WithoutBoxTypeOnlyTheWooferSheetIsPossible) {
 
 TEST(PrintsMenu, FormFeedAndOtherKeys) {
     Program p;
+    const auto printed = testing::RecordPrinted(p.con.printer);
     WithWoofer(p);
     RunUntilKeysEnd(p, "95" "9x");
-    EXPECT_EQ(p.con.printer.sent, "\f\r\n");
+    EXPECT_EQ(*printed, "\f\r\n");
     EXPECT_EQ(CueCount(p, "tone 800 4"), 2);
 }
 
