@@ -283,6 +283,58 @@ TEST_F(PrintoutDirectory, PrinterDeviceFailuresBecomePrinterErrors) {
     con.printer.endJob();
 }
 
+// Each finished printout is named to the host, and a long job counts its pages there first.
+TEST_F(PrintoutDirectory, TheHostHearsOfEachPageAndOfTheFinishedPrintout) {
+    Console con;
+    con.files.driveRoot = dir;
+    std::vector<std::string> notices;
+    con.host.context = &notices;
+    con.host.notice = [](void* c, const std::string& text) { static_cast<std::vector<std::string>*>(c)->push_back(text); };
+    ConnectPrinter(con, {});
+    con.printer.println("SHEET 1\fSHEET 2");
+    con.printer.endJob();
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[0], "printing page 1 of 2");
+    EXPECT_EQ(notices[1], "printing page 2 of 2");
+    const auto printout = std::filesystem::directory_iterator(dir / "PRINTOUT")->path();
+    EXPECT_EQ(notices[2], printout.filename().string());
+}
+
+// The print command gets the finished PDF as its last argument; one that cannot be started
+// or that fails is a printer error, and the printout stays.
+TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "lp";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" >> \"$(dirname \"$0\")/printed\"\nexit $EXIT\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    struct Case { std::vector<std::string> command; const char* exit; int error; };
+    const Case cases[] = {
+        {{script.string(), "-d", "Office"}, "0", 0},
+        {{script.string()}, "3", err::PrinterFault},
+        {{(dir / "no-such-command").string()}, "0", err::DeviceUnavailable},
+    };
+    std::string expected;   // what the script was given, run after run
+    for (const Case& c : cases) {
+        setenv("EXIT", c.exit, 1);
+        VirtualPrinter printer(dir / "PRINTOUT", {.progress = {}, .finished = {}, .printCommand = c.command});
+        printer.write("REPORT\r\n");
+        try {
+            printer.endJob();
+            EXPECT_EQ(c.error, 0) << c.command[0];
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number, c.error) << c.command[0];
+        }
+        EXPECT_EQ(Read(printer.lastPrintout).substr(0, 5), "%PDF-") << c.command[0];
+        if (c.command[0] == script.string()) {
+            for (std::size_t i = 1; i < c.command.size(); ++i) expected += c.command[i] + "|";
+            expected += printer.lastPrintout.string() + "|";
+        }
+    }
+    unsetenv("EXIT");
+    EXPECT_EQ(Read(dir / "printed"), expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "PRINTOUT"), {}), 3);
+}
+
 TEST_F(PrintoutDirectory, TheVirtualPrinterIsTheDefaultDestination) {
     Console con;
     con.files.driveRoot = dir;
