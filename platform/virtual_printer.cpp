@@ -436,8 +436,12 @@ void DrawImage(Raster& r, const PrintedImage& image) {
 
 }  // namespace
 
-SheetRaster RasterizeSheet(const PrintedSheet& sheet) {
-    SheetRaster out = BlankRaster(SheetWidth720 * RasterDpi / 720, SheetHeight216 * RasterDpi / 216);
+namespace {
+
+// Prints the sheet on `out`, which is cleared first and keeps its memory from sheet to sheet.
+void RasterizeSheetOn(const PrintedSheet& sheet, SheetRaster& out) {
+    if (out.bits.empty()) out = BlankRaster(SheetWidth720 * RasterDpi / 720, SheetHeight216 * RasterDpi / 216);
+    else std::fill(out.bits.begin(), out.bits.end(), uint8_t{0});
     Raster r(out);
     for (const PrintedText& t : sheet.texts) {
         DrawText(r, t, 0, 0);
@@ -445,6 +449,13 @@ SheetRaster RasterizeSheet(const PrintedSheet& sheet) {
         if (t.emphasised) DrawText(r, t, EmphasisShiftPx, 0);
     }
     for (const PrintedImage& image : sheet.images) DrawImage(r, image);
+}
+
+}  // namespace
+
+SheetRaster RasterizeSheet(const PrintedSheet& sheet) {
+    SheetRaster out;
+    RasterizeSheetOn(sheet, out);
     return out;
 }
 
@@ -488,6 +499,7 @@ void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesy
     void* document = writer.open(aside.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0, "TORVALEX");
     bool written = document != nullptr;
     if (document) {
+        SheetRaster raster;
         const int pages = static_cast<int>(sheets.size());
         for (int n = 0; n < pages; ++n) {
             if (progress) progress(n + 1, pages);
@@ -496,7 +508,7 @@ void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesy
                 writer.page(document, InkPage{}, RasterDpi);
                 continue;
             }
-            const SheetRaster raster = RasterizeSheet(sheet);
+            RasterizeSheetOn(sheet, raster);
             writer.page(document, InkPage{raster.width, raster.height, raster.stride, raster.bits.data()}, RasterDpi);
         }
         written = writer.close(document);
