@@ -164,8 +164,8 @@ void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector
     }
     Host& host = con.host;
     PrintoutServices services;
-    services.progress = [&host](int page, int pages) {
-        if (host.notice) host.notice(host.context, "printing page " + std::to_string(page) + " of " + std::to_string(pages));
+    services.progress = [&host](int page) {
+        if (host.notice) host.notice(host.context, "printing page " + std::to_string(page));
     };
     services.finished = [&host](const std::filesystem::path& file) {
         std::cerr << "printout: " << file.string() << std::endl;

@@ -44,15 +44,50 @@ int ImageColumnPitch720(int mode) {
     }
 }
 
-class Interpreter {
+}  // namespace
+
+// Bytes may come in any pieces: an escape sequence cut by the end of a piece waits for the
+// next one. Each sheet is handed on as soon as the paper has left it, so only the sheet under
+// the head is kept.
+class PrinterInterpreter {
 public:
-    std::vector<PrintedSheet> run(std::string_view bytes) {
+    explicit PrinterInterpreter(std::function<void(PrintedSheet&&)> sheetDone) : sheetDone_(std::move(sheetDone)) {}
+
+    void feed(std::string_view bytes) {
+        std::string joined;
+        if (!pending_.empty()) {
+            joined = std::move(pending_) + std::string(bytes);
+            pending_.clear();
+            bytes = joined;
+        }
         std::size_t i = 0;
-        while (i < bytes.size()) i = step(bytes, i);
-        return finish();
+        while (i < bytes.size()) {
+            if (!complete(bytes, i)) {
+                pending_ = std::string(bytes.substr(i));
+                break;
+            }
+            i = step(bytes, i);
+        }
+        handOnPassedSheets();
+    }
+
+    // The job's end: a sequence still cut short is taken as it is; the sheet under the head
+    // comes out only when something is printed on it.
+    void finish() {
+        const std::string rest = std::move(pending_);
+        pending_.clear();
+        for (std::size_t i = 0; i < rest.size();) i = step(rest, i);
+        handOnPassedSheets();
+        if (!sheets_.empty() && !sheets_.front().blank()) {
+            sheetDone_(std::move(sheets_.front()));
+        }
+        sheets_.clear();
     }
 
 private:
+    std::function<void(PrintedSheet&&)> sheetDone_;
+    std::string pending_;            // the start of a sequence cut by the end of a piece
+    long firstSheet_ = 0;            // the sheet sheets_[0] stands for
     std::vector<PrintedSheet> sheets_;
     long y_ = TopOfForm216;   // head position from the top of the job's first sheet
     int x_ = LeftMargin720;
@@ -68,8 +103,33 @@ private:
     int pitch() const { return (condensed_ ? CondensedPitch720 : PicaPitch720) * (doubleWidth_ ? 2 : 1); }
 
     PrintedSheet& sheet() {
-        if (static_cast<long>(sheets_.size()) <= sheetIndex()) sheets_.resize(sheetIndex() + 1);
-        return sheets_[sheetIndex()];
+        const std::size_t index = static_cast<std::size_t>(sheetIndex() - firstSheet_);
+        if (sheets_.size() <= index) sheets_.resize(index + 1);
+        return sheets_[index];
+    }
+
+    // Every sheet the paper has passed comes out, blank or not.
+    void handOnPassedSheets() {
+        while (firstSheet_ < sheetIndex()) {
+            if (sheets_.empty()) {
+                sheetDone_(PrintedSheet{});
+            } else {
+                sheetDone_(std::move(sheets_.front()));
+                sheets_.erase(sheets_.begin());
+            }
+            ++firstSheet_;
+        }
+    }
+
+    // Whether the sequence starting at b[i] is all there.
+    static bool complete(std::string_view b, std::size_t i) {
+        if (b[i] != ESC) return true;
+        if (i + 1 >= b.size()) return false;
+        if (b[i + 1] == 'J') return i + 2 < b.size();
+        if (b[i + 1] != '*') return true;
+        if (i + 4 >= b.size()) return false;
+        const std::size_t count = static_cast<uint8_t>(b[i + 3]) + 256u * static_cast<uint8_t>(b[i + 4]);
+        return i + 5 + count <= b.size();
     }
 
     void lineEnd() {   // what the printer does with LF: the line is done, the paper moves on
@@ -163,21 +223,14 @@ private:
         }
         return i + 1;
     }
-
-    std::vector<PrintedSheet> finish() {
-        // Sheets the paper has passed come out even when blank; the sheet under the head
-        // only when something is printed on it.
-        std::size_t count = static_cast<std::size_t>(sheetIndex());
-        if (static_cast<long>(sheets_.size()) > sheetIndex() && !sheets_[sheetIndex()].blank()) ++count;
-        sheets_.resize(count);
-        return std::move(sheets_);
-    }
 };
 
-}  // namespace
-
 std::vector<PrintedSheet> InterpretPrinterBytes(std::string_view bytes) {
-    return Interpreter().run(bytes);
+    std::vector<PrintedSheet> sheets;
+    PrinterInterpreter interpreter([&sheets](PrintedSheet&& sheet) { sheets.push_back(std::move(sheet)); });
+    interpreter.feed(bytes);
+    interpreter.finish();
+    return sheets;
 }
 
 // ---- renderer ------------------------------------------------------------------------------
@@ -486,38 +539,64 @@ bool SyncFile(const std::filesystem::path& file) {
     return synced;
 }
 
+// A PDF being written under a hidden name beside its place, so that a printout is never seen
+// half made; dropped unless completed.
+class PrintoutDocument {
+public:
+    explicit PrintoutDocument(const std::filesystem::path& directory)
+        : writer_(LoadPdfWriter()), aside_((directory / ".printing-XXXXXX.pdf").string()) {
+        const int fd = ::mkstemps(aside_.data(), 4);
+        if (fd < 0) RaiseError(err::PrinterFault);
+        ::close(fd);
+        document_ = writer_.open(aside_.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0, "TORVALEX");
+        if (!document_) {
+            drop();
+            RaiseError(err::PrinterFault);
+        }
+    }
+    ~PrintoutDocument() {
+        if (document_) writer_.close(document_);
+        if (!aside_.empty()) drop();
+    }
+    PrintoutDocument(const PrintoutDocument&) = delete;
+    PrintoutDocument& operator=(const PrintoutDocument&) = delete;
+
+    void page(const PrintedSheet& sheet) {
+        if (sheet.blank()) {
+            writer_.page(document_, InkPage{}, RasterDpi);
+            return;
+        }
+        RasterizeSheetOn(sheet, raster_);
+        writer_.page(document_, InkPage{raster_.width, raster_.height, raster_.stride, raster_.bits.data()}, RasterDpi);
+    }
+
+    void complete(const std::filesystem::path& file) {
+        const bool written = writer_.close(document_);
+        document_ = nullptr;
+        std::error_code ec;
+        if (!written || !SyncFile(aside_) || (std::filesystem::rename(aside_, file, ec), ec)) RaiseError(err::PrinterFault);
+        aside_.clear();
+    }
+
+private:
+    const PdfWriter& writer_;
+    std::string aside_;
+    void* document_ = nullptr;
+    SheetRaster raster_;   // one for every sheet of the job
+
+    void drop() {
+        std::error_code ec;
+        std::filesystem::remove(aside_, ec);
+        aside_.clear();
+    }
+};
+
 }  // namespace
 
-void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file,
-                      const std::function<void(int page, int pages)>& progress) {
-    const PdfWriter& writer = LoadPdfWriter();
-    // Written under a hidden name beside its place, so that a printout is never seen half made.
-    std::string aside = (file.parent_path() / ".printing-XXXXXX.pdf").string();
-    const int fd = ::mkstemps(aside.data(), 4);
-    if (fd < 0) RaiseError(err::PrinterFault);
-    ::close(fd);
-    void* document = writer.open(aside.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0, "TORVALEX");
-    bool written = document != nullptr;
-    if (document) {
-        SheetRaster raster;
-        const int pages = static_cast<int>(sheets.size());
-        for (int n = 0; n < pages; ++n) {
-            if (progress) progress(n + 1, pages);
-            const PrintedSheet& sheet = sheets[static_cast<std::size_t>(n)];
-            if (sheet.blank()) {
-                writer.page(document, InkPage{}, RasterDpi);
-                continue;
-            }
-            RasterizeSheetOn(sheet, raster);
-            writer.page(document, InkPage{raster.width, raster.height, raster.stride, raster.bits.data()}, RasterDpi);
-        }
-        written = writer.close(document);
-    }
-    std::error_code ec;
-    if (!written || !SyncFile(aside) || (std::filesystem::rename(aside, file, ec), ec)) {
-        std::filesystem::remove(aside, ec);
-        RaiseError(err::PrinterFault);
-    }
+void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file) {
+    PrintoutDocument document(file.parent_path());
+    for (const PrintedSheet& sheet : sheets) document.page(sheet);
+    document.complete(file);
 }
 
 void RunPrintCommand(const std::vector<std::string>& command, const std::filesystem::path& file) {
@@ -553,25 +632,63 @@ std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::
 
 // ---- the sink ------------------------------------------------------------------------------
 
+struct VirtualPrinter::Job {
+    VirtualPrinter& printer;
+    PrinterInterpreter interpreter;
+    std::unique_ptr<PrintoutDocument> document;   // opened by the first sheet with ink
+    int blankSheets = 0;                           // blank sheets before it, put in then
+    int pages = 0;
+
+    explicit Job(VirtualPrinter& p)
+        : printer(p), interpreter([this](PrintedSheet&& sheet) { put(sheet); }) {}
+
+    void put(const PrintedSheet& sheet) {
+        // Paper moved without ink (a form feed alone) is worth no document.
+        if (!document && sheet.blank()) {
+            ++blankSheets;
+            return;
+        }
+        if (!document) {
+            std::error_code ec;
+            std::filesystem::create_directories(printer.directory, ec);
+            if (ec) RaiseError(err::PrinterFault);
+            document = std::make_unique<PrintoutDocument>(printer.directory);
+            for (; blankSheets > 0; --blankSheets) add(PrintedSheet{});
+        }
+        add(sheet);
+    }
+    void add(const PrintedSheet& sheet) {
+        if (printer.services.progress) printer.services.progress(++pages);
+        document->page(sheet);
+    }
+};
+
+VirtualPrinter::VirtualPrinter(std::filesystem::path dir, PrintoutServices s)
+    : directory(std::move(dir)), services(std::move(s)) {}
+
+void VirtualPrinter::write(const std::string& bytes) {
+    if (!job_) job_ = std::make_unique<Job>(*this);
+    try {
+        job_->interpreter.feed(bytes);
+    } catch (...) {
+        job_.reset();   // a job that failed leaves no document
+        throw;
+    }
+}
+
 void VirtualPrinter::endJob() {
-    const std::string bytes = std::move(job);
-    job.clear();
-    const std::vector<PrintedSheet> sheets = InterpretPrinterBytes(bytes);
-    // Paper moved without ink (a form feed alone) leaves nothing worth a document.
-    if (std::all_of(sheets.begin(), sheets.end(), [](const PrintedSheet& s) { return s.blank(); }))
-        return;
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    if (ec) RaiseError(err::PrinterFault);
+    if (!job_) return;
+    const std::unique_ptr<Job> job = std::move(job_);
+    job->interpreter.finish();
+    if (!job->document) return;
     const std::filesystem::path file = PrintoutPath(directory, std::time(nullptr));
-    WritePrintoutPdf(sheets, file, services.progress);
+    job->document->complete(file);
     lastPrintout = file;
     if (services.finished) services.finished(file);
     if (!services.printCommand.empty()) RunPrintCommand(services.printCommand, file);
 }
 
 VirtualPrinter::~VirtualPrinter() {
-    if (job.empty()) return;
     try {
         endJob();
     } catch (...) {

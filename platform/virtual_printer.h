@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,7 @@ SheetRaster RasterizeSheet(const PrintedSheet& sheet);
 // catalogue takes a while), `finished` the path of each complete printout, and
 // `printCommand`, when not empty, is run with that path as its last argument.
 struct PrintoutServices {
-    std::function<void(int page, int pages)> progress;
+    std::function<void(int page)> progress;
     std::function<void(const std::filesystem::path&)> finished;
     std::vector<std::string> printCommand;
 };
@@ -75,8 +76,7 @@ struct PrintoutServices {
 // Writes the sheets as one PDF (8.5 x 11 inch pages) at `file`, which appears only when the
 // document is complete: it is written aside and then moved there. Failures raise printer
 // error 25, a missing PDF module error 68.
-void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file,
-                      const std::function<void(int page, int pages)>& progress = {});
+void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file);
 
 // The file for a job finished at `when` (local time): DIR/2026-12-23_101530.pdf, or with
 // "_2", "_3" ... when that name is taken.
@@ -86,22 +86,27 @@ std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::
 // for it: a command that cannot be started raises 68, one that fails raises 25.
 void RunPrintCommand(const std::vector<std::string>& command, const std::filesystem::path& file);
 
-// The printer sink: collects a job's bytes and puts the job out as a PDF in `directory` when it
-// ends. A job still pending when the printer is destroyed is put out then.
-struct VirtualPrinter {
-    std::filesystem::path directory;
-    PrintoutServices services;
-    std::string job;                      // bytes of the job in progress
-    std::filesystem::path lastPrintout;   // the last PDF written, empty before
-
-    explicit VirtualPrinter(std::filesystem::path dir, PrintoutServices s = {})
-        : directory(std::move(dir)), services(std::move(s)) {}
+// The printer sink: prints a job's sheets into a PDF as the paper leaves them, so that a job
+// of any length holds one sheet in memory, and puts the PDF in `directory` when the job ends.
+// A job that leaves no ink gives no document; a job still pending when the printer is
+// destroyed is put out then.
+class VirtualPrinter {
+public:
+    explicit VirtualPrinter(std::filesystem::path dir, PrintoutServices s = {});
     ~VirtualPrinter();
     VirtualPrinter(const VirtualPrinter&) = delete;
     VirtualPrinter& operator=(const VirtualPrinter&) = delete;
 
-    void write(const std::string& bytes) { job += bytes; }
+    void write(const std::string& bytes);
     void endJob();
+
+    std::filesystem::path directory;
+    PrintoutServices services;
+    std::filesystem::path lastPrintout;   // the last PDF written, empty before
+
+private:
+    struct Job;
+    std::unique_ptr<Job> job_;   // the job in progress, none between jobs
 };
 
 }  // namespace tvx

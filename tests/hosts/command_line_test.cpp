@@ -110,7 +110,7 @@ TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
 // Without its PDF module the program still starts; a printout is then a printer error.
 TEST_F(CommandLine, AMissingPdfModuleIsAPrinterError) {
     rawPrinter = false;
-    std::ofstream(dir / "keys") << PrintCatalogueKeys;
+    std::ofstream(dir / "keys") << "1P";   // the keys end on the error's message
     fs::create_directories(dir / "bin");
     fs::copy_file(program, dir / "bin" / "torvalex");
     ASSERT_EQ(Run("--headless --keys '" + (dir / "keys").string() + "' --text '" + (dir / "page.txt").string() + "'",

@@ -294,10 +294,25 @@ TEST_F(PrintoutDirectory, TheHostHearsOfEachPageAndOfTheFinishedPrintout) {
     con.printer.println("SHEET 1\fSHEET 2");
     con.printer.endJob();
     ASSERT_EQ(notices.size(), 3u);
-    EXPECT_EQ(notices[0], "printing page 1 of 2");
-    EXPECT_EQ(notices[1], "printing page 2 of 2");
+    EXPECT_EQ(notices[0], "printing page 1");
+    EXPECT_EQ(notices[1], "printing page 2");
     const auto printout = std::filesystem::directory_iterator(dir / "PRINTOUT")->path();
     EXPECT_EQ(notices[2], printout.filename().string());
+}
+
+// A job's sheets become pages as the paper leaves them, however the bytes are cut: here
+// eleven 1-inch paper moves, sent one byte at a time, pass the first sheet before the job ends.
+TEST_F(PrintoutDirectory, SheetsArePrintedAsThePaperLeavesThem) {
+    int pages = 0;
+    VirtualPrinter printer(dir, {.progress = [&pages](int page) { pages = page; }, .finished = {}, .printCommand = {}});
+    std::string bytes = "A";
+    for (int inch = 0; inch < 11; ++inch) bytes += "\x1bJ\xd8";
+    for (char byte : bytes) printer.write(std::string(1, byte));
+    EXPECT_EQ(pages, 1);
+    printer.write("B");
+    printer.endJob();
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(PageCount(printer.lastPrintout), 2);
 }
 
 // The print command gets the finished PDF as its last argument; one that cannot be started
