@@ -3,6 +3,8 @@
 #include "platform/printer_destinations.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -28,26 +30,37 @@ namespace {
 }
 
 // The Linux printer drivers report paper out as ENOSPC and an off-line or faulty printer as
-// EIO; a printer unplugged while printing disappears (ENODEV, ENXIO).
+// EIO; a printer unplugged while printing disappears (ENODEV, ENXIO), and so does the reader
+// of a FIFO or socket that went away (EPIPE).
 [[noreturn]] void RaiseWriteError(int errnoValue) {
     switch (errnoValue) {
         case ENOSPC: RaiseError(err::OutOfPaper);
         case EAGAIN: case ETIMEDOUT: case EBUSY: RaiseError(err::PrinterTimeout);
-        case ENODEV: case ENXIO: case ENOENT: RaiseError(err::DeviceUnavailable);
+        case ENODEV: case ENXIO: case ENOENT: case EPIPE: RaiseError(err::DeviceUnavailable);
         default: RaiseError(err::PrinterFault);
     }
 }
 
+// Writes every byte. A reader that went away must be a printer error, not the end of the
+// program: SIGPIPE is held back during the write and a pending one is taken off again.
 void WriteAll(int fd, const std::string& bytes) {
+    sigset_t pipe, before;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &before);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    int failure = 0;
+    while (done < bytes.size() && !failure) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RaiseWriteError(errno);
-        }
-        done += static_cast<std::size_t>(n);
+        if (n >= 0) done += static_cast<std::size_t>(n);
+        else if (errno != EINTR) failure = errno;
     }
+    if (failure == EPIPE) {
+        const timespec now{};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (failure) RaiseWriteError(failure);
 }
 
 // Only these take printer bytes as a stream; an ordinary file would be written over from its

@@ -2,7 +2,13 @@
 // and where the printed jobs go.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <iterator>
@@ -348,6 +354,52 @@ TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
     unsetenv("EXIT");
     EXPECT_EQ(Read(dir / "printed"), expected);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "PRINTOUT"), {}), 3);
+}
+
+// A FIFO or socket takes the printer's bytes as a device does; a reader that goes away is a
+// printer that is not there, not the end of the program.
+TEST_F(PrintoutDirectory, PrinterFifosAndSocketsTakeTheBytes) {
+    std::filesystem::create_directories(dir);
+    const auto socketPath = dir / "printer.socket";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    Console con;
+    ConnectPrinter(con, {"", socketPath.string()});
+    con.printer.println("OVER THE SOCKET");
+    con.printer.endJob();
+    const int accepted = accept(listener, nullptr, nullptr);
+    char received[64] = {};
+    EXPECT_EQ(read(accepted, received, sizeof received - 1), 17);
+    EXPECT_STREQ(received, "OVER THE SOCKET\r\n");
+    close(accepted);
+
+    const auto fifoPath = dir / "printer.fifo";
+    ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+    const int reader = open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK);
+    ConnectPrinter(con, {"", fifoPath.string()});
+    con.printer.println("INTO THE FIFO");
+    con.printer.endJob();
+    EXPECT_EQ(read(reader, received, sizeof received), 15);
+    close(reader);
+
+    // A job larger than one write, with the reader gone after the first write (which fills the
+    // FIFO's buffer exactly).
+    const int leaving = open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK);
+    con.printer.openRaw();
+    con.printer.writeRaw(std::string(64 * 1024, 'x'));
+    close(leaving);
+    try {
+        con.printer.writeRaw("MORE");
+        con.printer.endJob();
+        ADD_FAILURE() << "a FIFO without a reader accepted the bytes";
+    } catch (const NumberedError& e) {
+        EXPECT_EQ(e.number, err::DeviceUnavailable);
+    }
+    close(listener);
 }
 
 TEST_F(PrintoutDirectory, TheVirtualPrinterIsTheDefaultDestination) {
