@@ -61,7 +61,9 @@ TEST_F(CommandLine, HeadlessRunWritesScreenTextAndSoundLog) {
 
 TEST_F(CommandLine, UnusableOptionsEndTheRunWithTwo) {
     for (const char* options : {"--date 13-01-2028", "--date 1-1-2028", "--scale 0", "--scale x", "--headless",
-                                "--no-such-option", "--keys"})
+                                "--no-such-option", "--keys",
+                                "--print-command lp" /* with the fixture's --printer: no PDF to hand over */,
+                                "--print-command ' '"})
         EXPECT_EQ(Run(options), 2) << options;
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(In("out").find("--sound-log FILE"), std::string::npos);
