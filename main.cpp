@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "archive/driver_import.h"
 #include "platform/backend_module.h"
@@ -20,8 +21,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: torvalex [--drive DIR] [--printer FILE | --printer-device PATH] [--date MM-DD-YYYY]\n"
-    "                [--scale N] [--mute]\n"
+    "usage: torvalex [--drive DIR] [--printer FILE | --printer-device PATH | --print-command CMD]\n"
+    "                [--date MM-DD-YYYY] [--scale N] [--mute]\n"
     "       torvalex --headless --keys FILE [--screenshot FILE] [--text FILE] [--sound-log FILE]\n"
     "                [--wav FILE] [--drive DIR] [--printer FILE] [--date MM-DD-YYYY]\n"
     "       torvalex --export BOXFILE [--frd FILE] [--zma FILE] [--csv FILE] [--drive DIR]\n"
@@ -32,7 +33,10 @@ constexpr const char* Usage =
     "                         (default: $XDG_DATA_HOME/torvalex or ~/.local/share/torvalex)\n"
     "  --printer FILE         printer output as raw bytes appended to FILE (default: PDF\n"
     "                         documents in PRINTOUT on the drive)\n"
-    "  --printer-device PATH  printer output straight to a printer device, e.g. /dev/usb/lp0\n"
+    "  --printer-device PATH  printer output straight to a printer device, FIFO or socket,\n"
+    "                         e.g. /dev/usb/lp0\n"
+    "  --print-command CMD    run CMD (words split at blanks, no shell) with each finished\n"
+    "                         PDF as its last argument, e.g. --print-command \"lp -d Office\"\n"
     "  --date MM-DD-YYYY      the date the program sees (default: today)\n"
     "  --scale N              window size: the page times N (default: the largest that fits)\n"
     "  --mute                 no sound\n"
@@ -59,6 +63,7 @@ constexpr const char* Usage =
 struct Options {
     std::string drive;
     tvx::PrinterChoice printer;
+    std::vector<std::string> printCommand;   // run on each finished PDF
     std::string date;
     tvx::WindowOptions window;
     bool headless = false;
@@ -83,6 +88,14 @@ bool ReadScale(const std::string& text, int& scale) {
     return true;
 }
 
+// The words of a command line given as one text, split at blanks; false when there are none.
+bool SplitWords(const std::string& text, std::vector<std::string>& words) {
+    std::istringstream in(text);
+    words.clear();
+    for (std::string word; in >> word;) words.push_back(word);
+    return !words.empty();
+}
+
 std::string DefaultDrive() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
         return (std::filesystem::path(data) / "torvalex").string();
@@ -103,13 +116,17 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
             return true;
         };
         bool ok = true;
-        std::string scale;
+        std::string scale, printCommand;
         if (arg == "--help" || arg == "-h") help = true;
         else if (arg == "--headless") o.headless = true;
         else if (arg == "--mute") o.window.mute = true;
         else if (arg == "--drive") ok = value(o.drive);
         else if (arg == "--printer") ok = value(o.printer.rawFile);
         else if (arg == "--printer-device") ok = value(o.printer.device);
+        else if (arg == "--print-command") {
+            ok = value(printCommand) && SplitWords(printCommand, o.printCommand);
+            if (!ok) std::cerr << "torvalex: --print-command wants a command\n";
+        }
         else if (arg == "--keys") ok = value(o.keysFile);
         else if (arg == "--screenshot" || arg == "--png") ok = value(o.outputs.pngPath);
         else if (arg == "--text" || arg == "--grid") ok = value(o.outputs.gridPath);
@@ -139,6 +156,15 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
     }
     if (!o.exporting && !(o.exportRequest.frd + o.exportRequest.zma + o.exportRequest.csv).empty()) {
         std::cerr << "torvalex: --frd, --zma and --csv go with --export BOXFILE\n";
+        return false;
+    }
+    if (!o.printCommand.empty() && (!o.printer.rawFile.empty() || !o.printer.device.empty())) {
+        std::cerr << "torvalex: --print-command prints the PDF printouts: it cannot go with --printer or --printer-device\n";
+        return false;
+    }
+    if (!o.printer.device.empty() && !tvx::CanBePrinterDevice(o.printer.device)) {
+        std::cerr << "torvalex: " << o.printer.device
+                  << " is not a printer device, FIFO or socket; to write the printer's bytes to a file use --printer FILE\n";
         return false;
     }
     if (o.headless && o.keysFile.empty()) {
@@ -205,7 +231,7 @@ int main(int argc, char** argv) {
         if (options.exporting) return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
         if (!options.importFile.empty())
             return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
-        tvx::ConnectPrinter(p->con, options.printer);
+        tvx::ConnectPrinter(p->con, options.printer, options.printCommand);
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const std::exception& e) {
         std::cerr << "torvalex: " << e.what() << "\n";

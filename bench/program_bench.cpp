@@ -60,7 +60,7 @@ void BM_WholeDesignRoad(benchmark::State& state) {
         auto p = NewProgram();
         const tvx::HeadlessResult result = tvx::RunHeadless(p->con, road, {}, [&] { tvx::StartProgram(*p); });
         if (result.keysExhausted) state.SkipWithError("the road did not reach the quit path");
-        benchmark::DoNotOptimize(p->con.printer.sent);
+        benchmark::DoNotOptimize(p->con.page);
     }
 }
 BENCHMARK(BM_WholeDesignRoad)->Unit(benchmark::kMillisecond);
@@ -68,12 +68,11 @@ BENCHMARK(BM_WholeDesignRoad)->Unit(benchmark::kMillisecond);
 void BM_GraphHardCopy(benchmark::State& state) {
     auto p = NewProgram();
     tvx::RunHeadless(p->con, RoadToGraph, {}, [&] { tvx::StartProgram(*p); });
-    for (auto _ : state) {
-        p->con.printer.sent.clear();
-        tvx::ScreenHardcopy(*p);
-        benchmark::DoNotOptimize(p->con.printer.sent);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(p->con.printer.sent.size()));
+    // A sink that only counts: the printer keeps nothing itself.
+    int64_t bytes = 0;
+    p->con.printer.sink = {&bytes, [](void* c, const std::string& b) { *static_cast<int64_t*>(c) += static_cast<int64_t>(b.size()); }, nullptr};
+    for (auto _ : state) tvx::ScreenHardcopy(*p);
+    state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_GraphHardCopy)->Unit(benchmark::kMillisecond);
 

@@ -29,6 +29,9 @@ struct Host {
     // Show the page at once, between key polls too, and keep it on view at least holdMs: work
     // that waits for no key (the busy box and its progress) is seen as it is drawn.
     void (*show)(void* context, const Page& page, int holdMs) = nullptr;
+    // Tell the user of something that happened outside the page, such as a printout just
+    // written, for a few seconds (a window shows it in its title).
+    void (*notice)(void* context, const std::string& text) = nullptr;
 };
 
 // A saved screen rectangle (GET/PUT).

@@ -69,17 +69,35 @@ const std::map<char32_t, uint8_t>& CodeOfCodePoint() {
     return table;
 }
 
+// The same table laid out flat below U+2600 (letters and box drawing: nearly all that is
+// printed), so that a catalogue's rules cost no search; 0 where a code point has no code.
+constexpr char32_t DenseLimit = 0x2600;
+const std::array<uint8_t, DenseLimit>& DenseCodeOfCodePoint() {
+    static const std::array<uint8_t, DenseLimit> dense = [] {
+        std::array<uint8_t, DenseLimit> d{};
+        for (const auto& [cp, code] : CodeOfCodePoint())
+            if (cp < DenseLimit) d[cp] = code;
+        return d;
+    }();
+    return dense;
+}
+
 }  // namespace
 
 std::string ToCp437(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     const auto& table = CodeOfCodePoint();
+    const auto& dense = DenseCodeOfCodePoint();
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        char32_t cp = NextCodePoint(utf8, pos);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            out += utf8[pos++];
+            continue;
+        }
+        const char32_t cp = NextCodePoint(utf8, pos);
+        if (cp < DenseLimit && dense[cp]) {
+            out += static_cast<char>(dense[cp]);
             continue;
         }
         auto found = table.find(cp);

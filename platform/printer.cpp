@@ -79,7 +79,6 @@ void Printer::endJob() {
 void Printer::send(const std::string& bytes) {
     if (bytes.empty()) return;
     if (sink.write) sink.write(sink.context, bytes);
-    sent += bytes;
 }
 
 }  // namespace tvx

@@ -21,9 +21,8 @@ struct PrinterSink {
 };
 
 struct Printer {
-    PrinterSink sink;             // null sink: bytes are only kept in `sent`
+    PrinterSink sink;             // null sink: the bytes go nowhere
     std::shared_ptr<void> sinkOwner;  // keeps the sink's context alive
-    std::string sent;             // every byte sent in this run, for tests
     int column = 0;               // characters printed on the current line (0 after a line end)
     bool afterEscape = false;     // the next byte is an escape sequence's command letter
     bool rawOpen = false;         // channel 3 ("LPT1:" opened raw)

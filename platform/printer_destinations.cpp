@@ -3,9 +3,16 @@
 #include "platform/printer_destinations.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <memory>
 
 #include "platform/numbered_error.h"
@@ -23,46 +30,112 @@ namespace {
 }
 
 // The Linux printer drivers report paper out as ENOSPC and an off-line or faulty printer as
-// EIO; a printer unplugged while printing disappears (ENODEV, ENXIO).
+// EIO; a printer unplugged while printing disappears (ENODEV, ENXIO), and so does the reader
+// of a FIFO or socket that went away (EPIPE).
 [[noreturn]] void RaiseWriteError(int errnoValue) {
     switch (errnoValue) {
         case ENOSPC: RaiseError(err::OutOfPaper);
         case EAGAIN: case ETIMEDOUT: case EBUSY: RaiseError(err::PrinterTimeout);
-        case ENODEV: case ENXIO: case ENOENT: RaiseError(err::DeviceUnavailable);
+        case ENODEV: case ENXIO: case ENOENT: case EPIPE: RaiseError(err::DeviceUnavailable);
         default: RaiseError(err::PrinterFault);
     }
 }
 
+// Writes every byte. A reader that went away must be a printer error, not the end of the
+// program: SIGPIPE is held back during the write and a pending one is taken off again.
 void WriteAll(int fd, const std::string& bytes) {
+    sigset_t pipe, before;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &before);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    int failure = 0;
+    while (done < bytes.size() && !failure) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RaiseWriteError(errno);
-        }
-        done += static_cast<std::size_t>(n);
+        if (n >= 0) done += static_cast<std::size_t>(n);
+        else if (errno != EINTR) failure = errno;
     }
+    if (failure == EPIPE) {
+        const timespec now{};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (failure) RaiseWriteError(failure);
+}
+
+// Only these take printer bytes as a stream; an ordinary file would be written over from its
+// first byte by every job.
+bool IsStreamNode(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
+
+// A printer served on a local socket (a print spooler's or a network printer's tunnel).
+int ConnectSocket(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) RaiseError(err::DeviceUnavailable);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) RaiseOpenError(errno);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+        const int why = errno;
+        ::close(fd);
+        RaiseOpenError(why);
+    }
+    return fd;
+}
+
+// A printer device, FIFO or socket. A FIFO nobody reads is a printer that is not there, not a
+// wait for ever; what replaced the device since the start is refused the same way.
+int OpenDevice(const std::string& path) {
+    struct stat node {};
+    if (::stat(path.c_str(), &node) == 0 && S_ISSOCK(node.st_mode)) return ConnectSocket(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) RaiseOpenError(errno == ENXIO ? ENODEV : errno);
+    if (::fstat(fd, &node) != 0 || !IsStreamNode(node.st_mode)) {
+        ::close(fd);
+        RaiseError(err::DeviceUnavailable);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // A raw byte destination: a file the bytes are appended to, or a printer device. The device
 // is opened by the first byte of a job and closed at its end, so a printer switched on between
-// two jobs is found again.
+// two jobs is found again. Bytes are gathered and written in large pieces: a catalogue prints
+// thousands of short items.
 struct RawDestination {
+    static constexpr std::size_t WriteSize = 64 * 1024;
     std::string path;
-    int openFlags;
+    bool device;
     int fd = -1;
+    std::string pending;
 
-    RawDestination(std::string p, int flags) : path(std::move(p)), openFlags(flags) {}
-    ~RawDestination() { close(); }
+    RawDestination(std::string p, bool isDevice) : path(std::move(p)), device(isDevice) {}
+    ~RawDestination() {
+        try {
+            endJob();
+        } catch (const NumberedError&) {
+            // The program is ending: there is nobody left to tell.
+        }
+    }
     RawDestination(const RawDestination&) = delete;
     RawDestination& operator=(const RawDestination&) = delete;
 
     void write(const std::string& bytes) {
-        if (fd < 0) {
-            fd = ::open(path.c_str(), openFlags, 0644);
-            if (fd < 0) RaiseOpenError(errno);
-        }
+        pending += bytes;
+        if (pending.size() >= WriteSize) flush();
+    }
+    void endJob() {
+        flush();
+        close();
+    }
+
+private:
+    void flush() {
+        if (pending.empty()) return;
+        const std::string bytes = std::move(pending);
+        pending.clear();
+        if (fd < 0) fd = device ? OpenDevice(path) : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) RaiseOpenError(errno);
         try {
             WriteAll(fd, bytes);
         } catch (const NumberedError&) {
@@ -87,18 +160,32 @@ void Connect(Printer& printer, std::shared_ptr<Owner> owner, void (*write)(void*
 
 }  // namespace
 
-void ConnectPrinter(Console& con, const PrinterChoice& choice) {
+bool CanBePrinterDevice(const std::string& path) {
+    struct stat node {};
+    if (::stat(path.c_str(), &node) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return IsStreamNode(node.st_mode);
+}
+
+void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector<std::string>& printCommand) {
     if (!choice.rawFile.empty() || !choice.device.empty()) {
         const bool device = choice.rawFile.empty();
-        auto raw = std::make_shared<RawDestination>(
-            device ? choice.device : choice.rawFile,
-            device ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
+        auto raw = std::make_shared<RawDestination>(device ? choice.device : choice.rawFile, device);
         Connect(con.printer, raw,
                 [](void* c, const std::string& bytes) { static_cast<RawDestination*>(c)->write(bytes); },
-                [](void* c) { static_cast<RawDestination*>(c)->close(); });
+                [](void* c) { static_cast<RawDestination*>(c)->endJob(); });
         return;
     }
-    auto virtualPrinter = std::make_shared<VirtualPrinter>(con.files.root() / "PRINTOUT");
+    Host& host = con.host;
+    PrintoutServices services;
+    services.progress = [&host](int page) {
+        if (host.notice) host.notice(host.context, "printing page " + std::to_string(page));
+    };
+    services.finished = [&host](const std::filesystem::path& file) {
+        std::cerr << "printout: " << file.string() << std::endl;
+        if (host.notice) host.notice(host.context, file.filename().string());
+    };
+    services.printCommand = printCommand;
+    auto virtualPrinter = std::make_shared<VirtualPrinter>(con.files.root() / "PRINTOUT", std::move(services));
     Connect(con.printer, virtualPrinter,
             [](void* c, const std::string& bytes) { static_cast<VirtualPrinter*>(c)->write(bytes); },
             [](void* c) { static_cast<VirtualPrinter*>(c)->endJob(); });

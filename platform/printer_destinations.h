@@ -1,8 +1,11 @@
 #pragma once
 // Where printed output goes. By default a virtual printer turns each print job into a PDF in
-// PRINTOUT/ under the drive root; a raw file keeps the bytes for a real printer; a printer
-// device (e.g. /dev/usb/lp0) receives them directly, its failures mapped to printer errors.
+// PRINTOUT/ under the drive root, names it on standard error and in the host's notice, and
+// hands it to a print command when one is given; a raw file keeps the bytes for a real
+// printer; a printer device (e.g. /dev/usb/lp0) receives them directly, its failures mapped to
+// printer errors.
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -13,7 +16,13 @@ struct PrinterChoice {
     std::string device;    // --printer-device PATH
 };
 
-// Connects con.printer to the chosen destination (both empty: the virtual printer).
-void ConnectPrinter(Console& con, const PrinterChoice& choice);
+// False when `path` names something that is not a printer device (a character device, a FIFO
+// or a socket), such as an ordinary file. A path that does not exist yet passes: a printer
+// plugged in later appears there.
+bool CanBePrinterDevice(const std::string& path);
+
+// Connects con.printer to the chosen destination (both empty: the virtual printer, which hands
+// each PDF to `printCommand` when that is not empty).
+void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector<std::string>& printCommand = {});
 
 }  // namespace tvx

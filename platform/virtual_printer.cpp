@@ -2,18 +2,26 @@
 //   - the interpreter: job bytes -> sheets of text runs and bit-image lines (no drawing);
 //   - the renderer: a sheet -> ink dots on a 360 dpi raster, characters from the 8x16 screen
 //     font and box-drawing characters drawn as lines that join across cells;
-//   - the output: rasters -> PDF pages through cairo, one file per job in PRINTOUT.
+//   - the output: rasters -> PDF pages through the PDF module, one file per job in PRINTOUT.
 #include "platform/virtual_printer.h"
 
-#include <cairo/cairo-pdf.h>
-#include <cairo/cairo.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <iostream>
+#include <unordered_map>
 
+#include "platform/backend_module.h"
 #include "platform/font.h"
 #include "platform/numbered_error.h"
+#include "platform/virtual_printer_pdf.h"
 
 namespace tvx {
 
@@ -36,15 +44,50 @@ int ImageColumnPitch720(int mode) {
     }
 }
 
-class Interpreter {
+}  // namespace
+
+// Bytes may come in any pieces: an escape sequence cut by the end of a piece waits for the
+// next one. Each sheet is handed on as soon as the paper has left it, so only the sheet under
+// the head is kept.
+class PrinterInterpreter {
 public:
-    std::vector<PrintedSheet> run(std::string_view bytes) {
+    explicit PrinterInterpreter(std::function<void(PrintedSheet&&)> sheetDone) : sheetDone_(std::move(sheetDone)) {}
+
+    void feed(std::string_view bytes) {
+        std::string joined;
+        if (!pending_.empty()) {
+            joined = std::move(pending_) + std::string(bytes);
+            pending_.clear();
+            bytes = joined;
+        }
         std::size_t i = 0;
-        while (i < bytes.size()) i = step(bytes, i);
-        return finish();
+        while (i < bytes.size()) {
+            if (!complete(bytes, i)) {
+                pending_ = std::string(bytes.substr(i));
+                break;
+            }
+            i = step(bytes, i);
+        }
+        handOnPassedSheets();
+    }
+
+    // The job's end: a sequence still cut short is taken as it is; the sheet under the head
+    // comes out only when something is printed on it.
+    void finish() {
+        const std::string rest = std::move(pending_);
+        pending_.clear();
+        for (std::size_t i = 0; i < rest.size();) i = step(rest, i);
+        handOnPassedSheets();
+        if (!sheets_.empty() && !sheets_.front().blank()) {
+            sheetDone_(std::move(sheets_.front()));
+        }
+        sheets_.clear();
     }
 
 private:
+    std::function<void(PrintedSheet&&)> sheetDone_;
+    std::string pending_;            // the start of a sequence cut by the end of a piece
+    long firstSheet_ = 0;            // the sheet sheets_[0] stands for
     std::vector<PrintedSheet> sheets_;
     long y_ = TopOfForm216;   // head position from the top of the job's first sheet
     int x_ = LeftMargin720;
@@ -60,8 +103,33 @@ private:
     int pitch() const { return (condensed_ ? CondensedPitch720 : PicaPitch720) * (doubleWidth_ ? 2 : 1); }
 
     PrintedSheet& sheet() {
-        if (static_cast<long>(sheets_.size()) <= sheetIndex()) sheets_.resize(sheetIndex() + 1);
-        return sheets_[sheetIndex()];
+        const std::size_t index = static_cast<std::size_t>(sheetIndex() - firstSheet_);
+        if (sheets_.size() <= index) sheets_.resize(index + 1);
+        return sheets_[index];
+    }
+
+    // Every sheet the paper has passed comes out, blank or not.
+    void handOnPassedSheets() {
+        while (firstSheet_ < sheetIndex()) {
+            if (sheets_.empty()) {
+                sheetDone_(PrintedSheet{});
+            } else {
+                sheetDone_(std::move(sheets_.front()));
+                sheets_.erase(sheets_.begin());
+            }
+            ++firstSheet_;
+        }
+    }
+
+    // Whether the sequence starting at b[i] is all there.
+    static bool complete(std::string_view b, std::size_t i) {
+        if (b[i] != ESC) return true;
+        if (i + 1 >= b.size()) return false;
+        if (b[i + 1] == 'J') return i + 2 < b.size();
+        if (b[i + 1] != '*') return true;
+        if (i + 4 >= b.size()) return false;
+        const std::size_t count = static_cast<uint8_t>(b[i + 3]) + 256u * static_cast<uint8_t>(b[i + 4]);
+        return i + 5 + count <= b.size();
     }
 
     void lineEnd() {   // what the printer does with LF: the line is done, the paper moves on
@@ -155,21 +223,14 @@ private:
         }
         return i + 1;
     }
-
-    std::vector<PrintedSheet> finish() {
-        // Sheets the paper has passed come out even when blank; the sheet under the head
-        // only when something is printed on it.
-        std::size_t count = static_cast<std::size_t>(sheetIndex());
-        if (static_cast<long>(sheets_.size()) > sheetIndex() && !sheets_[sheetIndex()].blank()) ++count;
-        sheets_.resize(count);
-        return std::move(sheets_);
-    }
 };
 
-}  // namespace
-
 std::vector<PrintedSheet> InterpretPrinterBytes(std::string_view bytes) {
-    return Interpreter().run(bytes);
+    std::vector<PrintedSheet> sheets;
+    PrinterInterpreter interpreter([&sheets](PrintedSheet&& sheet) { sheets.push_back(std::move(sheet)); });
+    interpreter.feed(bytes);
+    interpreter.finish();
+    return sheets;
 }
 
 // ---- renderer ------------------------------------------------------------------------------
@@ -184,33 +245,99 @@ constexpr double StrokePx = 4.5;                               // box-drawing li
 constexpr double DoubleStrikeShiftPx = PxPer216;               // second pass 1/216 inch lower
 constexpr double EmphasisShiftPx = RasterDpi / 120.0;          // second pass half a dot right
 
+SheetRaster BlankRaster(int width, int height) {
+    SheetRaster out;
+    out.width = width;
+    out.height = height;
+    out.stride = (width + 31) / 32 * 4;
+    out.bits.assign(static_cast<std::size_t>(out.stride) * height, 0);
+    return out;
+}
+
 class Raster {
 public:
     explicit Raster(SheetRaster& r) : r_(r) {}
+
+    // Inks dots x1 <= x < x2 of row y, as far as they lie on the raster.
+    void span(int y, int x1, int x2) {
+        if (y < 0 || y >= r_.height) return;
+        x1 = std::max(x1, 0);
+        x2 = std::min(x2, r_.width);
+        if (x1 >= x2) return;
+        uint8_t* row = &r_.bits[static_cast<std::size_t>(y) * r_.stride];
+        const int first = x1 >> 3, last = (x2 - 1) >> 3;
+        const uint8_t head = static_cast<uint8_t>(0xFF << (x1 & 7));
+        const uint8_t tail = static_cast<uint8_t>(0xFF >> (7 - ((x2 - 1) & 7)));
+        if (first == last) {
+            row[first] |= head & tail;
+            return;
+        }
+        row[first] |= head;
+        std::fill(row + first + 1, row + last, uint8_t{0xFF});
+        row[last] |= tail;
+    }
 
     void dot(double cx, double cy) {
         const double radius = DotDiameterPx / 2;
         const int x1 = static_cast<int>(std::floor(cx - radius)), x2 = static_cast<int>(std::ceil(cx + radius));
         const int y1 = static_cast<int>(std::floor(cy - radius)), y2 = static_cast<int>(std::ceil(cy + radius));
-        for (int y = std::max(y1, 0); y <= std::min(y2, r_.height - 1); ++y)
-            for (int x = std::max(x1, 0); x <= std::min(x2, r_.width - 1); ++x) {
+        for (int y = y1; y <= y2; ++y) {
+            int from = x2 + 1, to = x1 - 1;
+            for (int x = x1; x <= x2; ++x) {
                 const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-                if (dx * dx + dy * dy <= radius * radius) r_.ink[static_cast<std::size_t>(y) * r_.width + x] = 1;
+                if (dx * dx + dy * dy <= radius * radius) {
+                    from = std::min(from, x);
+                    to = x;
+                }
             }
+            if (from <= to) span(y, from, to + 1);
+        }
     }
 
     void rect(double x1, double y1, double x2, double y2) {
-        const int ix1 = std::max(0, static_cast<int>(std::lround(x1)));
-        const int ix2 = std::min(r_.width, static_cast<int>(std::lround(x2)));
-        const int iy1 = std::max(0, static_cast<int>(std::lround(y1)));
-        const int iy2 = std::min(r_.height, static_cast<int>(std::lround(y2)));
-        for (int y = iy1; y < iy2; ++y)
-            std::fill_n(r_.ink.begin() + static_cast<std::ptrdiff_t>(y) * r_.width + ix1, std::max(0, ix2 - ix1), 1);
+        const int ix1 = static_cast<int>(std::lround(x1)), ix2 = static_cast<int>(std::lround(x2));
+        for (int y = static_cast<int>(std::lround(y1)); y < static_cast<int>(std::lround(y2)); ++y) span(y, ix1, ix2);
+    }
+
+    // Lays the ink of `stamp` over the raster with its top left dot at (x, y).
+    void stamp(const SheetRaster& stamp, int x, int y) {
+        const int shift = x & 7, firstByte = x >> 3;   // x >= 0: stamps stay inside the margins
+        for (int sy = 0; sy < stamp.height; ++sy) {
+            const int ry = y + sy;
+            if (ry < 0 || ry >= r_.height) continue;
+            const uint8_t* from = &stamp.bits[static_cast<std::size_t>(sy) * stamp.stride];
+            uint8_t* row = &r_.bits[static_cast<std::size_t>(ry) * r_.stride];
+            for (int b = 0; b < stamp.stride; ++b) {
+                if (!from[b]) continue;
+                const unsigned wide = static_cast<unsigned>(from[b]) << shift;
+                if (firstByte + b < r_.stride) row[firstByte + b] |= static_cast<uint8_t>(wide);
+                if (firstByte + b + 1 < r_.stride) row[firstByte + b + 1] |= static_cast<uint8_t>(wide >> 8);
+            }
+        }
     }
 
 private:
     SheetRaster& r_;
 };
+
+// Dots and characters fall on positions a whole number of sixths of a dot apart, so each
+// shape is drawn once per sixth and then stamped: a page holds thousands of each.
+constexpr int StampSixths = 6;
+constexpr int StampMargin = 4;   // dots of room around a shape's cell for the round dots
+
+struct StampPlace {
+    int x, y;          // where the stamp's top left dot goes
+    int sixthX, sixthY;
+};
+
+StampPlace PlaceStamp(double x, double y) {
+    double fx = std::floor(x), fy = std::floor(y);
+    long sx = std::lround((x - fx) * StampSixths), sy = std::lround((y - fy) * StampSixths);
+    if (sx == StampSixths) fx += 1, sx = 0;
+    if (sy == StampSixths) fy += 1, sy = 0;
+    return {static_cast<int>(fx) - StampMargin, static_cast<int>(fy) - StampMargin, static_cast<int>(sx),
+            static_cast<int>(sy)};
+}
 
 // The arms of a box-drawing character: 0 none, 1 single line, 2 double line.
 struct Arms { uint8_t up, down, left, right; };
@@ -291,7 +418,7 @@ bool DrawCellGraphic(Raster& r, uint8_t code, double x0, double y0, double w, do
 }
 
 // A character from the 8x16 font, each lit pixel a pin dot; dots further apart than a dot's
-// width (double width) are printed twice, as the printer does.
+// width (double width) are printed twice, as the printer does. (x0, y0) is the cell's corner.
 void DrawGlyphDots(Raster& r, uint8_t code, double x0, double y0, double w) {
     const uint8_t* rows = Glyph(code);
     const double colStep = w / 8, rowStep = LineHeightPx / 16;
@@ -304,6 +431,35 @@ void DrawGlyphDots(Raster& r, uint8_t code, double x0, double y0, double w) {
         }
 }
 
+// The dots of one character of that pitch, its cell's corner at the given sixths of a dot.
+const SheetRaster& GlyphStamp(uint8_t code, int pitch720, int sixthX, int sixthY) {
+    thread_local std::unordered_map<uint32_t, SheetRaster> stamps;
+    const uint32_t key = code | static_cast<uint32_t>(pitch720) << 8 | static_cast<uint32_t>(sixthX) << 20 |
+                         static_cast<uint32_t>(sixthY) << 24;
+    auto found = stamps.find(key);
+    if (found != stamps.end()) return found->second;
+    const double w = pitch720 * PxPer720;
+    SheetRaster stamp = BlankRaster(static_cast<int>(std::ceil(w)) + 2 * StampMargin + 1,
+                                    static_cast<int>(std::ceil(LineHeightPx)) + 2 * StampMargin + 1);
+    Raster canvas(stamp);
+    DrawGlyphDots(canvas, code, StampMargin + static_cast<double>(sixthX) / StampSixths,
+                  StampMargin + static_cast<double>(sixthY) / StampSixths, w);
+    return stamps.emplace(key, std::move(stamp)).first->second;
+}
+
+// One pin's dot centred at the given sixths of a dot past a dot's corner.
+const SheetRaster& DotStamp(int sixthX, int sixthY) {
+    thread_local std::unordered_map<int, SheetRaster> stamps;
+    const int key = sixthX * StampSixths + sixthY;
+    auto found = stamps.find(key);
+    if (found != stamps.end()) return found->second;
+    SheetRaster stamp = BlankRaster(2 * StampMargin + 1, 2 * StampMargin + 1);
+    Raster canvas(stamp);
+    canvas.dot(StampMargin + static_cast<double>(sixthX) / StampSixths,
+               StampMargin + static_cast<double>(sixthY) / StampSixths);
+    return stamps.emplace(key, std::move(stamp)).first->second;
+}
+
 void DrawText(Raster& r, const PrintedText& t, double shiftX, double shiftY) {
     const double w = t.pitch720 * PxPer720;
     const double stroke = StrokePx + (t.doubleStrike || t.emphasised ? 1.5 : 0);
@@ -312,27 +468,33 @@ void DrawText(Raster& r, const PrintedText& t, double shiftX, double shiftY) {
         if (code == ' ') continue;
         const double x0 = (t.x720 + static_cast<double>(i) * t.pitch720) * PxPer720 + shiftX;
         const double y0 = t.y216 * PxPer216 + shiftY;
-        if (!DrawCellGraphic(r, code, x0, y0, w, LineHeightPx, stroke)) DrawGlyphDots(r, code, x0, y0, w);
+        if (DrawCellGraphic(r, code, x0, y0, w, LineHeightPx, stroke)) continue;
+        const StampPlace at = PlaceStamp(x0, y0);
+        r.stamp(GlyphStamp(code, t.pitch720, at.sixthX, at.sixthY), at.x, at.y);
     }
 }
 
 void DrawImage(Raster& r, const PrintedImage& image) {
     for (std::size_t i = 0; i < image.columns.size(); ++i) {
         const uint8_t column = static_cast<uint8_t>(image.columns[i]);
+        if (!column) continue;
         const double cx = (image.x720 + (i + 0.5) * image.columnPitch720) * PxPer720;
         for (int pin = 0; pin < 8; ++pin)
-            if (column & (0x80 >> pin))
-                r.dot(cx, (image.y216 + (pin + 0.5) * PinSpacing216) * PxPer216);
+            if (column & (0x80 >> pin)) {
+                const StampPlace at = PlaceStamp(cx, (image.y216 + (pin + 0.5) * PinSpacing216) * PxPer216);
+                r.stamp(DotStamp(at.sixthX, at.sixthY), at.x, at.y);
+            }
     }
 }
 
 }  // namespace
 
-SheetRaster RasterizeSheet(const PrintedSheet& sheet) {
-    SheetRaster out;
-    out.width = SheetWidth720 * RasterDpi / 720;
-    out.height = SheetHeight216 * RasterDpi / 216;
-    out.ink.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+namespace {
+
+// Prints the sheet on `out`, which is cleared first and keeps its memory from sheet to sheet.
+void RasterizeSheetOn(const PrintedSheet& sheet, SheetRaster& out) {
+    if (out.bits.empty()) out = BlankRaster(SheetWidth720 * RasterDpi / 720, SheetHeight216 * RasterDpi / 216);
+    else std::fill(out.bits.begin(), out.bits.end(), uint8_t{0});
     Raster r(out);
     for (const PrintedText& t : sheet.texts) {
         DrawText(r, t, 0, 0);
@@ -340,6 +502,13 @@ SheetRaster RasterizeSheet(const PrintedSheet& sheet) {
         if (t.emphasised) DrawText(r, t, EmphasisShiftPx, 0);
     }
     for (const PrintedImage& image : sheet.images) DrawImage(r, image);
+}
+
+}  // namespace
+
+SheetRaster RasterizeSheet(const PrintedSheet& sheet) {
+    SheetRaster out;
+    RasterizeSheetOn(sheet, out);
     return out;
 }
 
@@ -347,52 +516,107 @@ SheetRaster RasterizeSheet(const PrintedSheet& sheet) {
 
 namespace {
 
-// The raster as a cairo 1-bit surface (pixels packed into native-endian 32-bit words, the
-// first pixel in the lowest bit on this little-endian machine).
-cairo_surface_t* InkSurface(const SheetRaster& raster) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, raster.width, raster.height);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < raster.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        std::fill_n(row, stride / 4, 0u);
-        const uint8_t* ink = &raster.ink[static_cast<std::size_t>(y) * raster.width];
-        for (int x = 0; x < raster.width; ++x)
-            if (ink[x]) row[x >> 5] |= 1u << (x & 31);
+// The PDF writer, loaded the first time a printout is written.
+const PdfWriter& LoadPdfWriter() {
+    static const PdfWriter* writer = nullptr;
+    if (!writer) {
+        try {
+            writer = reinterpret_cast<const PdfWriter* (*)()>(LoadBackendEntry(PdfModuleFile, PdfModuleEntry))();
+        } catch (const BackendMissing& missing) {
+            std::cerr << "torvalex: " << missing.what() << "\n";
+            RaiseError(err::DeviceUnavailable);   // a printer that is not there
+        }
     }
-    cairo_surface_mark_dirty(s);
-    return s;
+    return *writer;
 }
+
+// Makes sure what was written is on the disk before the printout takes its name.
+bool SyncFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// A PDF being written under a hidden name beside its place, so that a printout is never seen
+// half made; dropped unless completed.
+class PrintoutDocument {
+public:
+    explicit PrintoutDocument(const std::filesystem::path& directory)
+        : writer_(LoadPdfWriter()), aside_((directory / ".printing-XXXXXX.pdf").string()) {
+        const int fd = ::mkstemps(aside_.data(), 4);
+        if (fd < 0) RaiseError(err::PrinterFault);
+        ::close(fd);
+        document_ = writer_.open(aside_.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0, "TORVALEX");
+        if (!document_) {
+            drop();
+            RaiseError(err::PrinterFault);
+        }
+    }
+    ~PrintoutDocument() {
+        if (document_) writer_.close(document_);
+        if (!aside_.empty()) drop();
+    }
+    PrintoutDocument(const PrintoutDocument&) = delete;
+    PrintoutDocument& operator=(const PrintoutDocument&) = delete;
+
+    void page(const PrintedSheet& sheet) {
+        if (sheet.blank()) {
+            writer_.page(document_, InkPage{}, RasterDpi);
+            return;
+        }
+        RasterizeSheetOn(sheet, raster_);
+        writer_.page(document_, InkPage{raster_.width, raster_.height, raster_.stride, raster_.bits.data()}, RasterDpi);
+    }
+
+    void complete(const std::filesystem::path& file) {
+        const bool written = writer_.close(document_);
+        document_ = nullptr;
+        std::error_code ec;
+        if (!written || !SyncFile(aside_) || (std::filesystem::rename(aside_, file, ec), ec)) RaiseError(err::PrinterFault);
+        aside_.clear();
+    }
+
+private:
+    const PdfWriter& writer_;
+    std::string aside_;
+    void* document_ = nullptr;
+    SheetRaster raster_;   // one for every sheet of the job
+
+    void drop() {
+        std::error_code ec;
+        std::filesystem::remove(aside_, ec);
+        aside_.clear();
+    }
+};
 
 }  // namespace
 
 void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file) {
-    const double pointsPerPx = 72.0 / RasterDpi;
-    cairo_surface_t* pdf = cairo_pdf_surface_create(file.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0);
-    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, "TORVALEX");
-    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "TORVALEX");
-    cairo_t* cr = cairo_create(pdf);
-    for (const PrintedSheet& sheet : sheets) {
-        if (!sheet.blank()) {
-            cairo_surface_t* ink = InkSurface(RasterizeSheet(sheet));
-            cairo_save(cr);
-            cairo_scale(cr, pointsPerPx, pointsPerPx);
-            cairo_set_source_rgb(cr, 0.13, 0.13, 0.16);   // a black ribbon, slightly worn
-            cairo_pattern_t* mask = cairo_pattern_create_for_surface(ink);
-            cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-            cairo_mask(cr, mask);
-            cairo_pattern_destroy(mask);
-            cairo_restore(cr);
-            cairo_surface_destroy(ink);
-        }
-        cairo_show_page(cr);
+    PrintoutDocument document(file.parent_path());
+    for (const PrintedSheet& sheet : sheets) document.page(sheet);
+    document.complete(file);
+}
+
+void RunPrintCommand(const std::vector<std::string>& command, const std::filesystem::path& file) {
+    std::vector<std::string> words = command;
+    words.push_back(file.string());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::cerr << "torvalex: cannot start the print command " << command[0] << "\n";
+        RaiseError(err::DeviceUnavailable);
     }
-    cairo_destroy(cr);
-    cairo_surface_finish(pdf);
-    const cairo_status_t status = cairo_surface_status(pdf);
-    cairo_surface_destroy(pdf);
-    if (status != CAIRO_STATUS_SUCCESS) RaiseError(err::PrinterFault);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::cerr << "torvalex: the print command " << command[0] << " failed for " << file.string() << "\n";
+        RaiseError(err::PrinterFault);
+    }
 }
 
 std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::time_t when) {
@@ -408,23 +632,63 @@ std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::
 
 // ---- the sink ------------------------------------------------------------------------------
 
+struct VirtualPrinter::Job {
+    VirtualPrinter& printer;
+    PrinterInterpreter interpreter;
+    std::unique_ptr<PrintoutDocument> document;   // opened by the first sheet with ink
+    int blankSheets = 0;                           // blank sheets before it, put in then
+    int pages = 0;
+
+    explicit Job(VirtualPrinter& p)
+        : printer(p), interpreter([this](PrintedSheet&& sheet) { put(sheet); }) {}
+
+    void put(const PrintedSheet& sheet) {
+        // Paper moved without ink (a form feed alone) is worth no document.
+        if (!document && sheet.blank()) {
+            ++blankSheets;
+            return;
+        }
+        if (!document) {
+            std::error_code ec;
+            std::filesystem::create_directories(printer.directory, ec);
+            if (ec) RaiseError(err::PrinterFault);
+            document = std::make_unique<PrintoutDocument>(printer.directory);
+            for (; blankSheets > 0; --blankSheets) add(PrintedSheet{});
+        }
+        add(sheet);
+    }
+    void add(const PrintedSheet& sheet) {
+        if (printer.services.progress) printer.services.progress(++pages);
+        document->page(sheet);
+    }
+};
+
+VirtualPrinter::VirtualPrinter(std::filesystem::path dir, PrintoutServices s)
+    : directory(std::move(dir)), services(std::move(s)) {}
+
+void VirtualPrinter::write(const std::string& bytes) {
+    if (!job_) job_ = std::make_unique<Job>(*this);
+    try {
+        job_->interpreter.feed(bytes);
+    } catch (...) {
+        job_.reset();   // a job that failed leaves no document
+        throw;
+    }
+}
+
 void VirtualPrinter::endJob() {
-    const std::string bytes = std::move(job);
-    job.clear();
-    const std::vector<PrintedSheet> sheets = InterpretPrinterBytes(bytes);
-    // Paper moved without ink (a form feed alone) leaves nothing worth a document.
-    if (std::all_of(sheets.begin(), sheets.end(), [](const PrintedSheet& s) { return s.blank(); }))
-        return;
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    if (ec) RaiseError(err::PrinterFault);
+    if (!job_) return;
+    const std::unique_ptr<Job> job = std::move(job_);
+    job->interpreter.finish();
+    if (!job->document) return;
     const std::filesystem::path file = PrintoutPath(directory, std::time(nullptr));
-    WritePrintoutPdf(sheets, file);
+    job->document->complete(file);
     lastPrintout = file;
+    if (services.finished) services.finished(file);
+    if (!services.printCommand.empty()) RunPrintCommand(services.printCommand, file);
 }
 
 VirtualPrinter::~VirtualPrinter() {
-    if (job.empty()) return;
     try {
         endJob();
     } catch (...) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,35 +55,58 @@ std::vector<PrintedSheet> InterpretPrinterBytes(std::string_view bytes);
 // ---- rendering ----
 constexpr int RasterDpi = 360;
 
-// A sheet printed as ink dots: one byte per pixel, 1 = ink.
+// A sheet printed as ink dots, packed as the PDF writer takes them: `stride` bytes a row, the
+// leftmost dot of a byte in its lowest bit.
 struct SheetRaster {
-    int width = 0, height = 0;
-    std::vector<uint8_t> ink;
-    bool inked(int x, int y) const { return ink[static_cast<std::size_t>(y) * width + x] != 0; }
+    int width = 0, height = 0, stride = 0;
+    std::vector<uint8_t> bits;
+    bool inked(int x, int y) const { return bits[static_cast<std::size_t>(y) * stride + (x >> 3)] >> (x & 7) & 1; }
 };
 SheetRaster RasterizeSheet(const PrintedSheet& sheet);
 
-// Writes the sheets as one PDF (8.5 x 11 inch pages); failures raise printer error 25.
+// What happens around a job's document: `progress` is told each page as it is written (a long
+// catalogue takes a while), `finished` the path of each complete printout, and
+// `printCommand`, when not empty, is run with that path as its last argument.
+struct PrintoutServices {
+    std::function<void(int page)> progress;
+    std::function<void(const std::filesystem::path&)> finished;
+    std::vector<std::string> printCommand;
+};
+
+// Writes the sheets as one PDF (8.5 x 11 inch pages) at `file`, which appears only when the
+// document is complete: it is written aside and then moved there. Failures raise printer
+// error 25, a missing PDF module error 68.
 void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file);
 
 // The file for a job finished at `when` (local time): DIR/2026-12-23_101530.pdf, or with
 // "_2", "_3" ... when that name is taken.
 std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::time_t when);
 
-// The printer sink: collects a job's bytes and puts the job out as a PDF in `directory` when it
-// ends. A job still pending when the printer is destroyed is put out then.
-struct VirtualPrinter {
-    std::filesystem::path directory;
-    std::string job;                      // bytes of the job in progress
-    std::filesystem::path lastPrintout;   // the last PDF written, empty before
+// Runs `command` (program and arguments, no shell) with `file` as its last argument and waits
+// for it: a command that cannot be started raises 68, one that fails raises 25.
+void RunPrintCommand(const std::vector<std::string>& command, const std::filesystem::path& file);
 
-    explicit VirtualPrinter(std::filesystem::path dir) : directory(std::move(dir)) {}
+// The printer sink: prints a job's sheets into a PDF as the paper leaves them, so that a job
+// of any length holds one sheet in memory, and puts the PDF in `directory` when the job ends.
+// A job that leaves no ink gives no document; a job still pending when the printer is
+// destroyed is put out then.
+class VirtualPrinter {
+public:
+    explicit VirtualPrinter(std::filesystem::path dir, PrintoutServices s = {});
     ~VirtualPrinter();
     VirtualPrinter(const VirtualPrinter&) = delete;
     VirtualPrinter& operator=(const VirtualPrinter&) = delete;
 
-    void write(const std::string& bytes) { job += bytes; }
+    void write(const std::string& bytes);
     void endJob();
+
+    std::filesystem::path directory;
+    PrintoutServices services;
+    std::filesystem::path lastPrintout;   // the last PDF written, empty before
+
+private:
+    struct Job;
+    std::unique_ptr<Job> job_;   // the job in progress, none between jobs
 };
 
 }  // namespace tvx

@@ -211,6 +211,20 @@ struct WindowHost::Impl {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         if (closed) throw WindowClosed{};
+        expireNotice();
+    }
+
+    // A notice shows in the title for a few seconds, then the title is the program's again.
+    static constexpr Uint32 NoticeMs = 4000;
+    Uint32 noticeUntilMs = 0;
+    void notice(const std::string& text) {
+        SDL_SetWindowTitle(window, ("TORVALEX - " + text).c_str());
+        noticeUntilMs = SDL_GetTicks() + NoticeMs;
+    }
+    void expireNotice() {
+        if (!noticeUntilMs || SDL_GetTicks() < noticeUntilMs) return;
+        SDL_SetWindowTitle(window, "TORVALEX");
+        noticeUntilMs = 0;
     }
 
     // Shows the page at once and keeps it on view for holdMs; keys typed meanwhile are kept.
@@ -251,6 +265,7 @@ struct WindowHost::Impl {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100)) handle(e);
             if (closed) throw WindowClosed{};
+            expireNotice();
         }
         std::string k = keys.front();
         keys.pop_front();
@@ -304,6 +319,7 @@ void WindowHost::attach(Console& con) {
     con.host.show = [](void* self, const Page& page, int holdMs) {
         static_cast<WindowHost*>(self)->impl_->show(page, holdMs);
     };
+    con.host.notice = [](void* self, const std::string& text) { static_cast<WindowHost*>(self)->impl_->notice(text); };
     con.speaker.sink.context = impl_.get();
     con.speaker.sink.play = [](void* impl, const std::vector<Note>& notes) { static_cast<Impl*>(impl)->play(notes); };
 }

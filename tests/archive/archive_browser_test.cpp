@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -12,6 +13,7 @@ using testing::TextAt;
 
 struct BrowserFixture : ::testing::Test {
     Program p;
+    std::shared_ptr<std::string> printed = testing::RecordPrinted(p.con.printer);
     void SetUp() override
     {
         WriteArchive(p, SampleWoofers());
@@ -149,7 +151,7 @@ TEST_F(BrowserFixture, DeletedRecordInARecordSearch)
     Browse("R4{ENTER}" "Cc" "E" "P" "D" "C" "A" "E");
     ExpectChosen("AP-1", 5);
     EXPECT_EQ(CueCount(p, "L15O0F"), 4);
-    EXPECT_TRUE(p.con.printer.sent.empty());
+    EXPECT_TRUE((*printed).empty());
 
     p.con.queueKeys("R4{ENTER}");
     EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
@@ -182,7 +184,7 @@ TEST_F(BrowserFixture, PrintingOneRecordGoesOn)
 {
     Browse("Fauralis{ENTER}" "P" "E");
     ExpectChosen("AW-250", 3);  // P steps forward after printing
-    const std::string& sent = p.con.printer.sent;
+    const std::string& sent = (*printed);
     const std::string rule = ToCp437(Repeat("═", 79));
     EXPECT_EQ(sent, "\r\n\r\n" + rule + "\r\n" +
                         "STAMPA DATI SINTETICI RELATIVI AL TRASDUTTORE : AW-200\r\n"

@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -27,10 +28,11 @@ std::string Header()
 
 std::string Catalogue(Program& p)
 {
+    const auto printed = testing::RecordPrinted(p.con.printer);
     p.con.queueKeys("PQ");
     ArchiveProcedure(p, "");
     EXPECT_TRUE(p.con.keys.empty());
-    return p.con.printer.sent;
+    return *printed;
 }
 
 std::size_t Count(const std::string& text, const std::string& what)

@@ -341,7 +341,8 @@ TEST_F(FaultRun, PrinterOutOfPaperDuringHardCopiesTwiceGivesThePrinterMessageTwi
 }
 
 // The default printer files each printed document as a PDF on the drive: a full disk there is
-// a printer that cannot print, reported as such, and the program goes on at the main menu.
+// a printer that cannot print, reported as such, and the program goes on at the main menu. No
+// empty or partial printout is left behind.
 TEST_F(FaultRun, FullDiskUnderThePrintoutsIsAPrinterFault) {
     SkipWithoutMounts();
     const auto disk = Mount::SmallDisk(drive.root / "PRINTOUT", 16 * 1024);
@@ -350,6 +351,10 @@ TEST_F(FaultRun, FullDiskUnderThePrintoutsIsAPrinterFault) {
     Run({{"1R1{ENTER}Ek" "91", "printed"}, {"k", "printed_resumed"}});
     ExpectHandler("printed", "ERRORE STAMPANTE  N. 25", MainMenuTitle);
     EXPECT_TRUE(Shows(Grid("printed_resumed"), "Woofer : SONORA SW-250"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.root / "PRINTOUT"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"filler"});
 }
 
 }  // namespace

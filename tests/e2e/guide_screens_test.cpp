@@ -11,6 +11,7 @@
 
 #include "platform/hosts/headless_host.h"
 #include "shell/shell.h"
+#include "tests/testing/printed_bytes.h"
 #include "tests/e2e/scenario_runner.h"
 
 namespace tvx::e2e {
@@ -52,9 +53,10 @@ TEST(GuideScreens, EveryStepStillReachesTheScreenOfItsPicture) {
         TempDrive drive;
         auto program = std::make_unique<Program>();
         drive.attach(*program, false);
+        const auto printed = testing::RecordPrinted(program->con.printer);
         const HeadlessResult result = RunHeadless(program->con, keys, {}, [&] { StartProgram(*program); });
         EXPECT_TRUE(result.keysExhausted) << "the run ended before its keys did";
-        const std::string shown = step.printout ? program->con.printer.sent : program->con.page.gridText();
+        const std::string shown = step.printout ? *printed : program->con.page.gridText();
         EXPECT_NE(shown.find(step.text), std::string::npos) << "\"" << step.text << "\" not in:\n" << shown;
     }
 }

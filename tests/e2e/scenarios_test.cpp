@@ -14,6 +14,7 @@
 #include "platform/printer_destinations.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx::e2e {
 namespace {
@@ -108,13 +109,14 @@ std::string ShownFile(Program& p, const std::string& dosPath) {
     return NormaliseDates(shown);
 }
 
-std::vector<Section> Outcome(Program& p, const TempDrive& drive, const Scenario& s, const RunRecord& run) {
+std::vector<Section> Outcome(Program& p, const TempDrive& drive, const Scenario& s, const RunRecord& run,
+                             const std::string& printed) {
     std::vector<Section> sections;
     for (const Snapshot& shot : run.snapshots) sections.push_back({"grid " + shot.label, NormaliseDates(shot.grid) + "\n"});
     sections.push_back({std::string("end ") + (run.end == RunEnd::Quit ? "quit" : "keys used up"), ""});
     for (const std::string& file : s.files) sections.push_back({"file " + file, ShownFile(p, file)});
     sections.push_back({"archive", DescribeArchive(ArchiveFile(drive.root))});
-    sections.push_back({"printed", NormaliseDates(DescribePrinted(p.con.printer.sent)) + "\n"});
+    sections.push_back({"printed", NormaliseDates(DescribePrinted(printed)) + "\n"});
     return sections;
 }
 
@@ -130,6 +132,8 @@ TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
     TempDrive drive;
     auto program = std::make_unique<Program>();
     Program& p = *program;
+    // What the printer put out, unless the scenario gives it a destination of its own.
+    const auto printed = testing::RecordPrinted(p.con.printer);
     std::shared_ptr<void> kept = s.setup(p, drive);
     std::filesystem::path pngDir;
     if (Updating()) {
@@ -137,7 +141,7 @@ TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
         std::filesystem::create_directories(pngDir);
     }
     const RunRecord run = RunSteps(p, steps, pngDir);
-    const std::vector<Section> actual = Outcome(p, drive, s, run);
+    const std::vector<Section> actual = Outcome(p, drive, s, run, *printed);
     kept.reset();
 
     const std::filesystem::path expectedFile = dir / (std::string(s.name) + ".expected");

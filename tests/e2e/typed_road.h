@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/hosts/headless_host.h"
 #include "shell/shell.h"
+#include "tests/testing/printed_bytes.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"
 
@@ -24,6 +25,7 @@ struct TypedRoad {
     TempDrive drive;
     std::unique_ptr<Program> program = std::make_unique<Program>();
     Program& p = *program;
+    std::shared_ptr<std::string> printedBytes = testing::RecordPrinted(p.con.printer);
 
     TypedRoad() {
         drive.attach(p);
@@ -33,7 +35,7 @@ struct TypedRoad {
     bool run(const std::string& keys) { return RunHeadless(p.con, keys, {}, [&] { StartProgram(p); }).keysExhausted; }
     // The same with the screen recorded after the keys of each step.
     RunRecord runSteps(const std::vector<ScriptStep>& steps) { return RunSteps(p, steps); }
-    std::string printed() const { return FromCp437(p.con.printer.sent); }
+    std::string printed() const { return FromCp437(*printedBytes); }
 };
 
 }  // namespace tvx::e2e

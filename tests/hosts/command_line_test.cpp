@@ -3,6 +3,7 @@
 // before anything runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,9 +30,11 @@ struct CommandLine : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int Run(const std::string& options) {
-        const std::string command = "'" + program.string() + "' --drive '" + (dir / "drive").string() + "' --printer '" +
-                                    (dir / "printer.bin").string() + "' " + options + " >'" + (dir / "out").string() +
+    bool rawPrinter = true;   // printer bytes to a file, not the default PDF printer
+    int Run(const std::string& options, const fs::path& binary = {}) {
+        const std::string printer = rawPrinter ? "--printer '" + (dir / "printer.bin").string() + "' " : "";
+        const std::string command = "'" + (binary.empty() ? program : binary).string() + "' --drive '" +
+                                    (dir / "drive").string() + "' " + printer + options + " >'" + (dir / "out").string() +
                                     "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,7 +62,9 @@ TEST_F(CommandLine, HeadlessRunWritesScreenTextAndSoundLog) {
 
 TEST_F(CommandLine, UnusableOptionsEndTheRunWithTwo) {
     for (const char* options : {"--date 13-01-2028", "--date 1-1-2028", "--scale 0", "--scale x", "--headless",
-                                "--no-such-option", "--keys", "--import", "--dry-run", "--import x --headless --keys k"})
+                                "--no-such-option", "--keys", "--import", "--dry-run", "--import x --headless --keys k",
+                                "--print-command lp" /* with the fixture's --printer: no PDF to hand over */,
+                                "--print-command ' '"})
         EXPECT_EQ(Run(options), 2) << options;
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(In("out").find("--sound-log FILE"), std::string::npos);
@@ -90,6 +95,60 @@ TEST_F(CommandLine, WithoutTheWindowModuleOnlyAWindowRunFails) {
     EXPECT_NE(In("out").find("torvalex: cannot load torvalex-window.so: not found beside the program"),
               std::string::npos)
         << In("out");
+}
+
+// An ordinary file given as the printer device would be written over by every job: refused
+// before anything runs, pointing at --printer; a device, a FIFO and a path with no printer yet pass.
+TEST_F(CommandLine, PrinterDeviceMustBeADeviceFifoOrSocket) {
+    std::ofstream(dir / "letter.txt") << "Dear printer";
+    rawPrinter = false;   // the two cannot be combined
+    auto RunDevice = [&](const fs::path& path) {
+        return Run("--printer-device '" + path.string() + "' --headless --keys '" + (dir / "keys").string() + "'");
+    };
+    for (const fs::path& refused : {dir / "letter.txt", dir}) {
+        EXPECT_EQ(RunDevice(refused), 2) << refused;
+        EXPECT_NE(In("out").find("--printer FILE"), std::string::npos) << In("out");
+    }
+    EXPECT_EQ(In("letter.txt"), "Dear printer");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const fs::path& taken : {fs::path("/dev/null"), dir / "fifo", dir / "no-printer-yet" / "lp0"})
+        EXPECT_EQ(RunDevice(taken), 0) << taken << In("out");
+}
+
+// The catalogue of the example archive printed from the intro menu, then the run ends.
+constexpr const char* PrintCatalogueKeys = "1PQ";
+
+// Each finished printout is named on standard error and handed to the print command, which
+// runs without a shell and gets the PDF's path as its last argument.
+TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
+    rawPrinter = false;
+    std::ofstream(dir / "keys") << PrintCatalogueKeys;
+    const fs::path lp = dir / "lp";
+    std::ofstream(lp) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/printed\"\n";
+    fs::permissions(lp, fs::perms::owner_all);
+    ASSERT_EQ(Run("--print-command '" + lp.string() + " -d Office' --headless --keys '" + (dir / "keys").string() + "'"), 0)
+        << In("out");
+    const std::string out = In("out");
+    const std::size_t named = out.find("printout: ");
+    ASSERT_NE(named, std::string::npos) << out;
+    const std::string pdf = out.substr(named + 10, out.find('\n', named) - named - 10);
+    EXPECT_EQ(fs::path(pdf).parent_path(), dir / "drive" / "PRINTOUT");
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(In("printed"), "-d|Office|" + pdf + "|");
+}
+
+// Without its PDF module the program still starts; a printout is then a printer error.
+TEST_F(CommandLine, AMissingPdfModuleIsAPrinterError) {
+    rawPrinter = false;
+    std::ofstream(dir / "keys") << "1P";   // the keys end on the error's message
+    fs::create_directories(dir / "bin");
+    fs::copy_file(program, dir / "bin" / "torvalex");
+    ASSERT_EQ(Run("--headless --keys '" + (dir / "keys").string() + "' --text '" + (dir / "page.txt").string() + "'",
+                  dir / "bin" / "torvalex"),
+              0)
+        << In("out");
+    EXPECT_NE(In("page.txt").find("ERRORE STAMPANTE  N. 68"), std::string::npos) << In("page.txt");
+    EXPECT_NE(In("out").find("torvalex-pdf.so"), std::string::npos) << In("out");
 }
 
 }  // namespace

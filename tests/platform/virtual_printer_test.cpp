@@ -2,6 +2,14 @@
 // and where the printed jobs go.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -249,26 +257,149 @@ TEST_F(PrintoutDirectory, RawFileCollectsTheBytesOfEveryJob) {
     EXPECT_EQ(Read(file), "OLD\x1bGABC\r\n\f");
 }
 
-TEST(PrinterDevice, FailuresBecomePrinterErrors) {
-    struct Case { const char* device; int error; };
+// A printer device receives a job's bytes in large writes, by the job's end at the latest; what
+// it cannot take is a printer error then.
+TEST_F(PrintoutDirectory, PrinterDeviceFailuresBecomePrinterErrors) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "unread-fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "ordinary-file") << "KEEP";
+    struct Case { std::string device; int error; };
     const Case cases[] = {
-        {"/nonexistent/usb/lp0", err::DeviceUnavailable},   // not connected
-        {"/dev/full", err::OutOfPaper},                      // ENOSPC, as a driver out of paper
+        {"/nonexistent/usb/lp0", err::DeviceUnavailable},    // not connected
+        {"/dev/full", err::OutOfPaper},                       // ENOSPC, as a driver out of paper
+        {(dir / "unread-fifo").string(), err::DeviceUnavailable},   // nobody reads: no wait for ever
+        {(dir / "ordinary-file").string(), err::DeviceUnavailable}, // put there since the start
     };
     for (const Case& c : cases) {
         Console con;
         ConnectPrinter(con, {"", c.device});
         try {
             con.printer.println("TEST");
+            con.printer.endJob();
             ADD_FAILURE() << c.device << " accepted the bytes";
         } catch (const NumberedError& e) {
             EXPECT_EQ(e.number, c.error) << c.device;
         }
     }
+    EXPECT_EQ(Read(dir / "ordinary-file"), "KEEP");
+
     Console con;   // a device that takes the bytes
     ConnectPrinter(con, {"", "/dev/null"});
     con.printer.println("TEST");
     con.printer.endJob();
+}
+
+// Each finished printout is named to the host, and a long job counts its pages there first.
+TEST_F(PrintoutDirectory, TheHostHearsOfEachPageAndOfTheFinishedPrintout) {
+    Console con;
+    con.files.driveRoot = dir;
+    std::vector<std::string> notices;
+    con.host.context = &notices;
+    con.host.notice = [](void* c, const std::string& text) { static_cast<std::vector<std::string>*>(c)->push_back(text); };
+    ConnectPrinter(con, {});
+    con.printer.println("SHEET 1\fSHEET 2");
+    con.printer.endJob();
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[0], "printing page 1");
+    EXPECT_EQ(notices[1], "printing page 2");
+    const auto printout = std::filesystem::directory_iterator(dir / "PRINTOUT")->path();
+    EXPECT_EQ(notices[2], printout.filename().string());
+}
+
+// A job's sheets become pages as the paper leaves them, however the bytes are cut: here
+// eleven 1-inch paper moves, sent one byte at a time, pass the first sheet before the job ends.
+TEST_F(PrintoutDirectory, SheetsArePrintedAsThePaperLeavesThem) {
+    int pages = 0;
+    VirtualPrinter printer(dir, {.progress = [&pages](int page) { pages = page; }, .finished = {}, .printCommand = {}});
+    std::string bytes = "A";
+    for (int inch = 0; inch < 11; ++inch) bytes += "\x1bJ\xd8";
+    for (char byte : bytes) printer.write(std::string(1, byte));
+    EXPECT_EQ(pages, 1);
+    printer.write("B");
+    printer.endJob();
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(PageCount(printer.lastPrintout), 2);
+}
+
+// The print command gets the finished PDF as its last argument; one that cannot be started
+// or that fails is a printer error, and the printout stays.
+TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "lp";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" >> \"$(dirname \"$0\")/printed\"\nexit $EXIT\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    struct Case { std::vector<std::string> command; const char* exit; int error; };
+    const Case cases[] = {
+        {{script.string(), "-d", "Office"}, "0", 0},
+        {{script.string()}, "3", err::PrinterFault},
+        {{(dir / "no-such-command").string()}, "0", err::DeviceUnavailable},
+    };
+    std::string expected;   // what the script was given, run after run
+    for (const Case& c : cases) {
+        setenv("EXIT", c.exit, 1);
+        VirtualPrinter printer(dir / "PRINTOUT", {.progress = {}, .finished = {}, .printCommand = c.command});
+        printer.write("REPORT\r\n");
+        try {
+            printer.endJob();
+            EXPECT_EQ(c.error, 0) << c.command[0];
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number, c.error) << c.command[0];
+        }
+        EXPECT_EQ(Read(printer.lastPrintout).substr(0, 5), "%PDF-") << c.command[0];
+        if (c.command[0] == script.string()) {
+            for (std::size_t i = 1; i < c.command.size(); ++i) expected += c.command[i] + "|";
+            expected += printer.lastPrintout.string() + "|";
+        }
+    }
+    unsetenv("EXIT");
+    EXPECT_EQ(Read(dir / "printed"), expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "PRINTOUT"), {}), 3);
+}
+
+// A FIFO or socket takes the printer's bytes as a device does; a reader that goes away is a
+// printer that is not there, not the end of the program.
+TEST_F(PrintoutDirectory, PrinterFifosAndSocketsTakeTheBytes) {
+    std::filesystem::create_directories(dir);
+    const auto socketPath = dir / "printer.socket";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    Console con;
+    ConnectPrinter(con, {"", socketPath.string()});
+    con.printer.println("OVER THE SOCKET");
+    con.printer.endJob();
+    const int accepted = accept(listener, nullptr, nullptr);
+    char received[64] = {};
+    EXPECT_EQ(read(accepted, received, sizeof received - 1), 17);
+    EXPECT_STREQ(received, "OVER THE SOCKET\r\n");
+    close(accepted);
+
+    const auto fifoPath = dir / "printer.fifo";
+    ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+    const int reader = open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK);
+    ConnectPrinter(con, {"", fifoPath.string()});
+    con.printer.println("INTO THE FIFO");
+    con.printer.endJob();
+    EXPECT_EQ(read(reader, received, sizeof received), 15);
+    close(reader);
+
+    // A job larger than one write, with the reader gone after the first write (which fills the
+    // FIFO's buffer exactly).
+    const int leaving = open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK);
+    con.printer.openRaw();
+    con.printer.writeRaw(std::string(64 * 1024, 'x'));
+    close(leaving);
+    try {
+        con.printer.writeRaw("MORE");
+        con.printer.endJob();
+        ADD_FAILURE() << "a FIFO without a reader accepted the bytes";
+    } catch (const NumberedError& e) {
+        EXPECT_EQ(e.number, err::DeviceUnavailable);
+    }
+    close(listener);
 }
 
 TEST_F(PrintoutDirectory, TheVirtualPrinterIsTheDefaultDestination) {

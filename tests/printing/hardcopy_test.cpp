@@ -2,6 +2,7 @@
 
 #include "platform/numbered_error.h"
 #include "printing/printing.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -16,8 +17,9 @@ unsigned char ColumnByte(const std::string& sent, int y0, int x) {
 
 TEST(ScreenHardcopy, EmptyPageLayout) {
     Program p;
+    const auto printed = testing::RecordPrinted(p.con.printer);
     ScreenHardcopy(p);
-    const std::string& sent = p.con.printer.sent;
+    const std::string& sent = *printed;
     ASSERT_EQ(sent.size(), 60 * BandBytes + 3);
     for (int band = 0; band < 60; ++band) {
         ASSERT_EQ(sent.substr(band * BandBytes, 11), BandStart) << band;
@@ -30,6 +32,7 @@ TEST(ScreenHardcopy, EmptyPageLayout) {
 
 TEST(ScreenHardcopy, DotsOfOneColumn) {
     Program p;
+    const auto printed = testing::RecordPrinted(p.con.printer);
     Page& page = p.con.page;
     page.pixel(10, 8) = 15;   // top row of band 1
     page.pixel(11, 15) = 1;   // bottom row of band 1, the darkest colour still prints
@@ -38,7 +41,7 @@ TEST(ScreenHardcopy, DotsOfOneColumn) {
     page.pixel(639, 0) = 12;
     const Page before = page;
     ScreenHardcopy(p);
-    const std::string& sent = p.con.printer.sent;
+    const std::string& sent = *printed;
     EXPECT_EQ(ColumnByte(sent, 8, 10), 128);
     EXPECT_EQ(ColumnByte(sent, 8, 11), 1);
     EXPECT_EQ(ColumnByte(sent, 8, 12), 0);
@@ -51,6 +54,7 @@ TEST(ScreenHardcopy, DotsOfOneColumn) {
 
 TEST(ScreenHardcopy, WorldWindowPutBack) {
     Program p;
+    const auto printed = testing::RecordPrinted(p.con.printer);
     p.con.setWindow(1, -15, 2.4f, 5);
     p.con.pset(2, 0, 9);  // world (2, 0): pixel column 456, row 359
     ScreenHardcopy(p);
@@ -61,7 +65,7 @@ TEST(ScreenHardcopy, WorldWindowPutBack) {
     EXPECT_EQ(w.x2, 2.4f);
     EXPECT_EQ(w.y2, 5.0f);
     EXPECT_EQ(p.con.pixelX(2), 456);
-    const std::string& sent = p.con.printer.sent;
+    const std::string& sent = *printed;
     const int y = p.con.pixelY(0);
     EXPECT_EQ(ColumnByte(sent, y / 8 * 8, 456), 1 << (7 - y % 8));
 
@@ -79,11 +83,10 @@ TEST(ScreenHardcopy, PrinterFailureLeavesChannelForTheHandler) {
     EXPECT_TRUE(p.con.printer.rawOpen);
     // Once the handler has closed the channel, the next copy opens it again and completes.
     p.con.printer.closeRaw();
-    p.con.printer.sink.write = nullptr;
-    p.con.printer.sent.clear();
+    const auto printed = testing::RecordPrinted(p.con.printer);
     ScreenHardcopy(p);
     EXPECT_EQ(p.state.hardcopyBusy, 0);
-    EXPECT_EQ(p.con.printer.sent.size(), 60 * BandBytes + 3);
+    EXPECT_EQ(printed->size(), 60 * BandBytes + 3);
 }
 
 }  // namespace

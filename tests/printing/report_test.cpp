@@ -13,6 +13,7 @@
 #include "printing/printing.h"
 #include "shell/core/program.h"
 #include "tests/testing/plotted_values.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -42,8 +43,9 @@ std::string Heading(Program& p, const char* key) {
 }
 
 std::string Printed(Program& p, const char* key) {
+    const auto printed = testing::RecordPrinted(p.con.printer);
     PrintReport(p, key);
-    return p.con.printer.sent;
+    return *printed;
 }
 
 // A woofer typed in by hand: no record number, an empty note field of 42 blanks. The derived
@@ -373,8 +375,10 @@ TEST(TableReport, RowsFallOnTheirSheetsWithTheLongestHeadings) {
     p.state.boxTypeText = "C. SIMMETRICO";
     p.state.boxFileName = "ALTEC2.BOX";
     FillTable(p, true);
+    const auto printed = testing::RecordPrinted(p.con.printer);
     p.con.printer.println("\f");
-    const std::vector<PrintedSheet> sheets = InterpretPrinterBytes(Printed(p, "3"));
+    PrintReport(p, "3");
+    const std::vector<PrintedSheet> sheets = InterpretPrinterBytes(*printed);
     ASSERT_EQ(sheets.size(), 4u);   // the blank sheet ejected by the first form feed, then three
     auto sheetOf = [&](int row) {
         const std::string text = ToCp437(TableRow(p.table[row], true));

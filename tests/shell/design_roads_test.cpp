@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "shell/shell.h"
 #include "tests/shell/whole_program_fixture.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -23,6 +24,7 @@ using testing::ShowsMainMenu;
 // The example archive and a reflex box for its first woofer, loaded from the intro menu.
 struct LoadedBoxRun {
     Program p;
+    std::shared_ptr<std::string> printed = testing::RecordPrinted(p.con.printer);
     const std::string loadBox = "3" "BOX.BX{ENTER}S";
 
     explicit LoadedBoxRun(const std::string& pushPullLabel = "") {
@@ -46,8 +48,8 @@ TEST_F(DesignedBox, PrintingAllReportsPutsReportsOneAndTwoOnTheFirstSheet) {
 
     LoadedBoxRun oneAndTwo;
     oneAndTwo.RunUntilKeysEnd("91" "92");
-    const std::string& firstSheet = oneAndTwo.p.con.printer.sent;
-    const std::string& sent = p.con.printer.sent;
+    const std::string& firstSheet = *oneAndTwo.printed;
+    const std::string& sent = *printed;
     ASSERT_GT(sent.size(), firstSheet.size() + 3);
     EXPECT_EQ(sent.substr(0, firstSheet.size() + 3), firstSheet + "\f\r\n");
     EXPECT_EQ(sent.substr(sent.size() - 3), "\f\r\n");

@@ -28,6 +28,7 @@ std::map<std::string, Folders> LayerTable() {
     std::map<std::string, Folders> table = {
         {"platform", {}},
         {"platform/hosts", {"platform"}},
+        {"platform/virtual_printer_pdf", {"platform"}},
         {"transducer/records", {}},
         {"enclosure/records", {}},
         {"simulation/records", {}},

@@ -10,6 +10,7 @@
 #include "tests/testing/screen.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -145,9 +146,10 @@ TEST(PrintsMenu, WithoutBoxTypeOnlyTheWooferSheetIsPossible) {
 
 TEST(PrintsMenu, FormFeedAndOtherKeys) {
     Program p;
+    const auto printed = testing::RecordPrinted(p.con.printer);
     WithWoofer(p);
     RunUntilKeysEnd(p, "95" "9x");
-    EXPECT_EQ(p.con.printer.sent, "\f\r\n");
+    EXPECT_EQ(*printed, "\f\r\n");
     EXPECT_EQ(CueCount(p, "tone 800 4"), 2);
 }
 

@@ -8,6 +8,7 @@
 #include "simulation/response_graph.h"
 #include "simulation/simulation.h"
 #include "tests/testing/screen.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -139,11 +140,12 @@ TEST(GraphCursor, OtherSelectorsDrawNothing) {
 TEST(GraphPrint, HeaderThenHardCopy) {
     for (const char* key : {"P", "p"}) {
         Program p;
+        const auto printed = testing::RecordPrinted(p.con.printer);
         testing::DesignClosedBox(p);
         p.state.pushPullLabel = " (PUSH P. PARAL.)";
         RunGraph(p, "2", key);
         const std::string header = "\x1b" "EACME W200 (PUSH P. PARAL.) : IMPED. & FASE ELETTRICA\r\n\x1b" "F\r\n";
-        const std::string& sent = p.con.printer.sent;
+        const std::string& sent = *printed;
         EXPECT_EQ(sent.substr(0, header.size()), header);
         EXPECT_EQ(sent.size(), header.size() + 60 * 651 + 3);
         EXPECT_EQ(sent.substr(header.size(), 4), "\r\x1bJ\x15");

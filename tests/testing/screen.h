@@ -2,6 +2,7 @@
 // Readers of the headless console: a stretch of one screen row, the whole screen, the sounds,
 // the print jobs.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/text.h"
@@ -23,10 +24,27 @@ inline int CueCount(const Program& p, const std::string& cue) {
     return static_cast<int>(std::count(p.con.speaker.log.begin(), p.con.speaker.log.end(), cue));
 }
 
-// Counts in `jobs` the print jobs the program ends from now on.
+// Counts in `jobs` the print jobs the program ends from now on; the bytes still reach the sink
+// that was in place.
 inline void CountPrintJobs(Program& p, int& jobs) {
-    p.con.printer.sink.context = &jobs;
-    p.con.printer.sink.endJob = [](void* context) { ++*static_cast<int*>(context); };
+    struct Counter {
+        PrinterSink inner;
+        std::shared_ptr<void> innerOwner;
+        int* jobs;
+    };
+    Printer& printer = p.con.printer;
+    auto counter = std::make_shared<Counter>(Counter{printer.sink, printer.sinkOwner, &jobs});
+    printer.sink.context = counter.get();
+    printer.sink.write = [](void* c, const std::string& bytes) {
+        const PrinterSink& inner = static_cast<Counter*>(c)->inner;
+        if (inner.write) inner.write(inner.context, bytes);
+    };
+    printer.sink.endJob = [](void* c) {
+        auto* counter = static_cast<Counter*>(c);
+        ++*counter->jobs;
+        if (counter->inner.endJob) counter->inner.endJob(counter->inner.context);
+    };
+    printer.sinkOwner = counter;
 }
 
 }  // namespace tvx::testing
