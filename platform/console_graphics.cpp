@@ -2,6 +2,7 @@
 // tile fills, pixel reads, saved rectangles, the world window and the palette. Everything is
 // drawn straight into the page's pixel array and clipped to the page.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -132,11 +133,12 @@ int FindRun(const uint8_t* row, int from, int to, bool open) {
     return from;
 }
 
-// blocked[i] = 1 where pixels[i] is the border colour, else 0; eight pixels at a time.
-void MarkBorder(const uint8_t* pixels, uint8_t* blocked, uint8_t border) {
-    static_assert(PageWidth * PageHeight % 8 == 0);
+// blocked[i] = 1 where pixels[i] is the border colour, else 0, for the `count` pixels from
+// `first`; eight pixels at a time.
+void MarkBorder(const uint8_t* pixels, uint8_t* blocked, uint8_t border, int first, int count) {
+    static_assert(PageWidth % 8 == 0);
     constexpr uint64_t Lows7 = 0x7F7F7F7F7F7F7F7Full;
-    for (int i = 0; i < PageWidth * PageHeight; i += 8) {
+    for (int i = first; i < first + count; i += 8) {
         uint64_t word;
         std::memcpy(&word, pixels + i, 8);
         word ^= border * Ones;  // border pixels become zero bytes
@@ -156,14 +158,19 @@ void FloodFill(Page& page, int startX, int startY, uint8_t border, PaintSpan pai
     static thread_local std::vector<uint8_t> blockedStore(PageWidth * PageHeight);
     uint8_t* const blocked = blockedStore.data();
     uint8_t* const pixels = page.pixels.data();
-    MarkBorder(pixels, blocked, border);
+    // Rows are marked when the fill first reaches them: most fills cover a small part of the page.
+    std::array<bool, PageHeight> marked{};
+    auto row = [&](int y) {
+        if (!marked[y]) MarkBorder(pixels, blocked, border, y * PageWidth, PageWidth), marked[y] = true;
+        return &blocked[y * PageWidth];
+    };
     std::vector<int> seeds{startY * PageWidth + startX};
     while (!seeds.empty()) {
         const int seed = seeds.back();
         seeds.pop_back();
-        if (blocked[seed]) continue;
         const int y = seed / PageWidth;
-        uint8_t* taken = &blocked[y * PageWidth];
+        uint8_t* taken = row(y);
+        if (blocked[seed]) continue;
         int left = seed - y * PageWidth;
         while (left > 0 && !taken[left - 1]) --left;
         const int right = FindRun(taken, left, Right, false) - 1;
@@ -171,7 +178,7 @@ void FloodFill(Page& page, int startX, int startY, uint8_t border, PaintSpan pai
         paintSpan(pixels + y * PageWidth, y, left, right);
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny > Bottom) continue;
-            const uint8_t* next = &blocked[ny * PageWidth];
+            const uint8_t* next = row(ny);
             for (int x = FindRun(next, left, right, true); x <= right; x = FindRun(next, x, right, true)) {
                 seeds.push_back(ny * PageWidth + x);
                 x = FindRun(next, x, right, false);
