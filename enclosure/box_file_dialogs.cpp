@@ -73,9 +73,11 @@ void StoreBox(Program& p) {
     DrawTitlePage(p);
     DrawPanel(p);
     for (;;) {
-        con.printAt(8, c + 4, "INSERISCI NOME  ED ESTENSIONE");
-        con.printAt(10, c + 6, "DEL BOX DA  MEMORIZZARE :");
-        con.printAt(19, c + 6, ".... INVIO per annullare");
+        PrintPanelLines(p, {
+            {4, 8, "INSERISCI NOME  ED ESTENSIONE"},
+            {6, 10, "DEL BOX DA  MEMORIZZARE :"},
+            {6, 19, ".... INVIO per annullare"},
+        });
         con.locate(15, c + 12);
         const std::string name = con.lineInput("", PanelLastInnerColumn(p));
         if (name.empty()) {
@@ -84,7 +86,7 @@ void StoreBox(Program& p) {
         }
         con.speaker.cue(cue::DialogOpens);
         con.printAt(19, c + 1, Spaces(34));
-        con.printAt(19, c + 9, "SEI SICURO ? (S/N)");
+        PrintPanelLines(p, {{9, 19, "SEI SICURO ? (S/N)"}});
         const std::string key = UpperCase(con.waitKey());
         if (key != "S" && key != "N") return;
         if (key == "S" && StoreNameAccepted(name)) {
@@ -104,9 +106,11 @@ void LoadBox(Program& p) {
     for (;;) {
         DrawPanel(p);
         con.speaker.cue(cue::ChoiceDialogOpens);
-        con.printAt(8, c + 4, "INSERISCI NOME ED ESTENSIONE");
-        con.printAt(10, c + 7, "DEL BOX DA ANALIZZARE :");
-        con.printAt(19, c + 6, "..... INVIO per annullare");
+        PrintPanelLines(p, {
+            {4, 8, "INSERISCI NOME ED ESTENSIONE"},
+            {7, 10, "DEL BOX DA ANALIZZARE :"},
+            {6, 19, "..... INVIO per annullare"},
+        });
         con.locate(14, c + 12);
         typed = con.lineInput("", PanelLastInnerColumn(p));
         name = UpperCase(typed);
@@ -116,7 +120,7 @@ void LoadBox(Program& p) {
         }
         con.printAt(19, c + 2, Spaces(32));
         con.speaker.cue(cue::BoxDialogOpens);
-        con.printAt(19, c + 8, "SEI SICURO ?   (s/n)");
+        PrintPanelLines(p, {{8, 19, "SEI SICURO ?   (s/n)"}});
         con.zone();
         const std::string key = UpperCase(con.waitKey());
         if (key == "S") break;
