@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/numbered_error.h"
@@ -183,6 +184,48 @@ TEST(ManualEntry, QCrossCheckAtFivePercent)
     EXPECT_FLOAT_EQ(unchecked.p.woofer.Qt, 0.30f);
 }
 
+// Each cross-check at each tolerance, one case just inside and one just outside: a refused
+// answer is followed by the answers the check sends back to, and ends on the derived value.
+TEST(ManualEntry, CrossChecksAtEachTolerance)
+{
+    EntryRun derived(Script(GoodAnswers()));
+    const float vas = derived.p.woofer.Vas;     // from Mms and Sd
+    const float bxl = std::sqrt(2 * 3.14159265f * 30 * 0.03f * 6 / 0.4f);  // from Qe, Fs, Mms and Re
+    struct Case { const char* tolerance; float limit; };
+    const Case tolerances[] = {{"1", 0.05f}, {"2", 0.1f}, {"3", 0.2f}};
+    auto number = [](float x) { return std::to_string(x); };
+    for (const Case& t : tolerances) {
+        for (const float side : {1.002f, 0.998f}) {
+            const bool inside = side > 1;
+            const std::string name = std::string("tolerance ") + t.tolerance + (inside ? " inside" : " outside");
+            // 1/Qm + 1/Qe against 1/Qt, from below: Qt >= (1 - t) / (1/Qm + 1/Qe).
+            const float qt = side * (1 - t.limit) / (1 / 3.0f + 1 / 0.4f);
+            std::vector<std::string> a = GoodAnswers();
+            a[Qt] = number(qt) + (inside ? "" : "\n 3\n.4\n");
+            EntryRun q(Script(a, t.tolerance));
+            EXPECT_TRUE(q.p.con.keys.empty()) << name;
+            EXPECT_NEAR(q.p.woofer.Qt, inside ? qt : 3 * 0.4 / 3.4, 1e-6) << name;
+
+            // Vas against the Vas from Mms and Sd, from above: Vas <= Vas(Mms) / (1 - t).
+            const float typedVas = vas / (1 - t.limit) / side;
+            a = GoodAnswers();
+            a[Vas] = number(typedVas) + (inside ? "" : "\n 30\n\n\n\n.03\n.05\n");
+            EntryRun v(Script(a, t.tolerance));
+            EXPECT_TRUE(v.p.con.keys.empty()) << name;
+            EXPECT_NEAR(v.p.woofer.Vas, inside ? typedVas : vas, 1e-4 * vas) << name;
+
+            // BxL against the BxL from Qe, from below: BxL >= BxL(Qe) / (1 + t).
+            a = GoodAnswers();
+            a[Zmax] = "\n" + number(bxl / (1 + t.limit) * side) +
+                      (inside ? "" : "\n 30\n\n.4\n\n.03\n\n\n\n\n\n6\n40");
+            EntryRun b(Script(a, t.tolerance));
+            EXPECT_TRUE(b.p.con.keys.empty()) << name;
+            if (inside) EXPECT_NE(b.p.woofer.Zmax, 40) << name;
+            else EXPECT_FLOAT_EQ(b.p.woofer.Zmax, 40) << name;
+        }
+    }
+}
+
 TEST(ManualEntry, RangeLimits)
 {
     struct Case { const char* name; Field field; const char* answer; int refusalCues; };
@@ -193,6 +236,18 @@ TEST(ManualEntry, RangeLimits)
         {"Xmax 0.02 accepted", Xmax, ".02", 0},
         {"Xmax 0.021 refused", Xmax, ".021\n.005", 1},
         {"Mms 0.6 refused", Mms, ".6\n.03", 1},
+        {"Mms 0.5 accepted", Mms, ".5", 0},
+        {"Mms 0.501 refused", Mms, ".501\n.03", 1},
+        {"Sd 0.5 accepted", Sd, ".5", 0},
+        {"Sd 0.501 refused", Sd, ".501\n.05", 1},
+        {"De 0.797 accepted", Sd, "\n.797", 0},
+        {"De 0.798 refused", Sd, "\n.798\n.05", 1},
+        {"Fs 0.001 accepted", Fs, ".001", 0},
+        {"Fs 0 refused", Fs, "0\n30", 1},
+        {"Xmax 0 refused", Xmax, "0\n.005", 1},
+        {"Pe 0.001 accepted", Pe, ".001", 0},
+        {"Re just below Znom accepted", Re, "7.99", 0},
+        {"Zmax just above Znom accepted", Zmax, "8.01", 0},
         {"Sd 0.6 refused", Sd, ".6\n.05", 1},
         {"De 0.8 refused", Sd, "\n.8\n.05", 1},
         {"Sd and De empty refused", Sd, "\n\n.05", 1},
