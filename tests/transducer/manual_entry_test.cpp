@@ -431,6 +431,28 @@ TEST(ManualEntry, EndMenuAfterStoring)
     EXPECT_TRUE(p.con.keys.empty());
 }
 
+TEST(ManualEntry, YesNoQuestionsInEitherCase)
+{
+    // The verified question, then the end menu: E, or store (append) and answer whether more
+    // woofers follow. Any other letter sounds the refusal cue and is ignored.
+    struct Case { const char* after; const char* verified; int refusalCues; };
+    const Case cases[] = {
+        {"SE", "SI", 0}, {"sE", "SI", 0}, {"NE", "NO", 0}, {"nE", "NO", 0},
+        {"xsE", "SI", 1}, {"TnE", "NO", 1},
+        {"SMCNE", "SI", 0}, {"SMCnE", "SI", 0}, {"SMCxnE", "SI", 1}, {"SMCyNE", "SI", 1},
+    };
+    for (const Case& c : cases) {
+        EntryRun r(Script(GoodAnswers(), "1", c.after));
+        EXPECT_TRUE(r.p.con.keys.empty()) << c.after;
+        EXPECT_EQ(r.p.woofer.Verified, c.verified) << c.after;
+        EXPECT_EQ(CueCount(r.p, "L15O0F"), c.refusalCues) << c.after;
+    }
+    // "s" to more woofers starts a new one.
+    EntryRun more(Script(GoodAnswers(), "1", "SMCs") + Script(GoodAnswers(), "", "nE"));
+    EXPECT_TRUE(more.p.con.keys.empty());
+    EXPECT_EQ(more.p.woofer.Verified, "NO");
+}
+
 TEST(ManualEntry, StoreFailingWithAFileErrorLeavesNoWooferInMemory)
 {
     // The archive directory is missing: the error resumes at the main menu, where a woofer
