@@ -128,7 +128,7 @@ TEST(BassReflexRows, ComplianceDeviationLimitsAreExcluded) {
     for (const Case& c : cases) {
         const AlignmentRow row = TableFor(c.Qt)[4];
         EXPECT_EQ(row.Vb > 0 && row.Fb > 0, c.obtainable) << c.Qt;
-        if (!c.obtainable) EXPECT_EQ(row.CN, 0) << c.Qt;
+        EXPECT_EQ(row.CN > 0, c.obtainable) << c.Qt;
     }
     const Case b6[] = {{2 * 0.299f, false}, {0.999f * 2 * 0.299f, true},
                        {0.299f / 2, false}, {1.001f * 0.299f / 2, true}};

@@ -220,8 +220,7 @@ TEST(ManualEntry, CrossChecksAtEachTolerance)
                       (inside ? "" : "\n 30\n\n.4\n\n.03\n\n\n\n\n\n6\n40");
             EntryRun b(Script(a, t.tolerance));
             EXPECT_TRUE(b.p.con.keys.empty()) << name;
-            if (inside) EXPECT_NE(b.p.woofer.Zmax, 40) << name;
-            else EXPECT_FLOAT_EQ(b.p.woofer.Zmax, 40) << name;
+            EXPECT_EQ(b.p.woofer.Zmax == 40, !inside) << name;  // 40 typed after a refusal
         }
     }
 }
