@@ -44,8 +44,12 @@ using CheckpointAction = std::function<void(const std::string& label)>;
 RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::filesystem::path& pngDir = {},
                    const CheckpointAction& atCheckpoint = {});
 
-// Today's date in the forms the program shows and prints, replaced by "MM-DD-YYYY" and
-// "DD-MM-YYYY", so that expected texts hold on any day.
+// The date the golden runs see (MM-DD-YYYY): a fixed one, so that a run holds on any day
+// and across midnight; its month and day differ, so that its two printed forms tell apart.
+constexpr const char* ScenarioDate = "03-14-1996";
+
+// ScenarioDate in the forms the program shows and prints, replaced by "MM-DD-YYYY" and
+// "DD-MM-YYYY", so that the expected texts say where the date goes.
 std::string NormaliseDates(std::string text);
 
 // Printer bytes as text: CR LF as line ends, code page 437 as UTF-8, other control bytes as
