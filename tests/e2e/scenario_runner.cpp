@@ -138,17 +138,6 @@ std::string DescribeArchive(const std::filesystem::path& file) {
     return out.str();
 }
 
-TempDrive::TempDrive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvx_e2e_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary drive");
-    root = pattern;
-}
-
-TempDrive::~TempDrive() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-}
-
 void TempDrive::attach(Program& p, bool makeProgramDirs) const {
     p.con.files.driveRoot = root;
     if (makeProgramDirs)

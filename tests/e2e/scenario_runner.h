@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/program.h"
+#include "tests/testing/temp_dir.h"
 
 namespace tvx::e2e {
 
@@ -62,11 +63,8 @@ std::string DescribeArchive(const std::filesystem::path& file);
 // A private drive in a temporary directory, removed at the end; the program's directories
 // are made as the program's entry point makes them.
 struct TempDrive {
-    TempDrive();
-    ~TempDrive();
-    TempDrive(const TempDrive&) = delete;
-    TempDrive& operator=(const TempDrive&) = delete;
-    std::filesystem::path root;
+    testing::TempDir dir;
+    std::filesystem::path root = dir.path;
     void attach(Program& p, bool makeProgramDirs = true) const;
 };
 

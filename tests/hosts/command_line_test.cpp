@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/testing/temp_dir.h"
+
 namespace tvx {
 namespace {
 
@@ -19,14 +20,13 @@ namespace fs = std::filesystem;
 
 struct CommandLine : ::testing::Test {
     fs::path program = fs::canonical("/proc/self/exe").parent_path() / "torvalex";
-    fs::path dir = fs::temp_directory_path() / ("tvx_command_line_" + std::to_string(getpid()));
+    testing::TempDir temp;
+    fs::path dir = temp.path;
 
     void SetUp() override {
         if (!fs::exists(program)) GTEST_SKIP() << "torvalex is not built";
-        fs::create_directories(dir);
         std::ofstream(dir / "keys") << "";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     int Run(const std::string& options) {
         const std::string command = "'" + program.string() + "' --drive '" + (dir / "drive").string() + "' --printer '" +
