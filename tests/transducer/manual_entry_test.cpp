@@ -235,10 +235,12 @@ TEST(ManualEntry, RangeLimits)
         {"Xmax 0.02 accepted", Xmax, ".02", 0},
         {"Xmax 0.021 refused", Xmax, ".021\n.005", 1},
         {"Mms 0.6 refused", Mms, ".6\n.03", 1},
+        {"Znom 16.001 refused", Znom, "16.001\n8", 1},
+        {"Xmax 0.02001 refused", Xmax, ".02001\n.005", 1},
         {"Mms 0.5 accepted", Mms, ".5", 0},
-        {"Mms 0.501 refused", Mms, ".501\n.03", 1},
+        {"Mms 0.5001 refused", Mms, ".5001\n.03", 1},
         {"Sd 0.5 accepted", Sd, ".5", 0},
-        {"Sd 0.501 refused", Sd, ".501\n.05", 1},
+        {"Sd 0.5001 refused", Sd, ".5001\n.05", 1},
         {"De 0.797 accepted", Sd, "\n.797", 0},
         {"De 0.798 refused", Sd, "\n.798\n.05", 1},
         {"Fs 0.001 accepted", Fs, ".001", 0},
@@ -262,6 +264,10 @@ TEST(ManualEntry, RangeLimits)
         EXPECT_TRUE(r.p.con.keys.empty()) << c.name;
         EXPECT_EQ(r.result, "") << c.name;
         EXPECT_EQ(CueCount(r.p, "L15O0F"), c.refusalCues) << c.name;
+        // A refused answer is followed by the good one: the woofer must end as the good one,
+        // or a value past the limit was taken and the retry went to the next question.
+        SCOPED_TRACE(c.name);
+        if (c.refusalCues > 0) ExpectGoodWoofer(r);
     }
 }
 
