@@ -306,6 +306,9 @@ TEST(ManualEntry, NameAndMakerLengths)
     EXPECT_TRUE(maker.p.con.keys.empty());
     EXPECT_EQ(maker.p.woofer.Maker, "ACME");
     EXPECT_EQ(CueCount(maker.p, "L15O0F"), 2);
+    EntryRun maker16(With(Maker, "ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(maker16.p.woofer.Maker, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(CueCount(maker16.p, "L15O0F"), 0);
 }
 
 TEST(ManualEntry, AbandonAndCancel)
