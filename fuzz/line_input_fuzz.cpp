@@ -1,12 +1,15 @@
 // Line input driven by any keys: every line handed back has no comma outside double quotes
-// and no blanks at its ends, and is what the keys typed after BACKSPACE and ESC edited it; a
-// line with such a comma is refused and asked again; the position stays on the page.
+// and no blanks at its ends, and is exactly what was echoed: the echo stays on the input's
+// row and never passes column 79 (a key that no longer fits is not taken), and the page shows
+// the echo the line was read from. A line with such a comma is refused and asked again at
+// the same place; the position stays on the page.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -47,28 +50,44 @@ bool CommaOutsideQuotes(const std::string& line) {
     return false;
 }
 
-// The lines the keys should give: printable keys add their character (at most 255), BACKSPACE
-// takes the last one off, ESC clears, ENTER ends; a line with a comma is asked again.
-std::deque<std::string> ExpectedLines(const std::deque<std::string>& keys) {
-    std::deque<std::string> lines;
-    std::deque<std::string> typed;
+constexpr int LastEchoColumn = 79;
+
+// The column the echo starts at: the prompt is printed from the position and wraps at the
+// end of the row.
+int EchoColumn(int column, const std::string& prompt) {
+    const int promptLength = static_cast<int>(ToCp437(prompt).size());
+    return (column - 1 + promptLength) % 80 + 1;
+}
+
+// The echo (code page 437) of the line the keys should give, read from the echo column:
+// printable keys add their character while it still fits before column 80, BACKSPACE takes
+// the last one off, ESC clears, ENTER ends; a line with a comma is asked again from the same
+// column. Empty when the keys run out first.
+std::optional<std::string> ExpectedEcho(const std::deque<std::string>& keys, int echoColumn) {
+    std::string typed;
     for (const std::string& key : keys) {
         if (key == "\r") {
-            std::string line;
-            for (const std::string& c : typed) line += c;
+            if (!CommaOutsideQuotes(FromCp437(typed))) return typed;
             typed.clear();
-            if (!CommaOutsideQuotes(line)) lines.push_back(Trim(line));
         } else if (key == "\x08") {
             if (!typed.empty()) typed.pop_back();
         } else if (key == "\x1b") {
             typed.clear();
         } else {
             const std::string code = ToCp437(key);
-            if (code.size() == 1 && static_cast<uint8_t>(code[0]) >= 32 && typed.size() < 255)
-                typed.push_back(FromCp437(code));
+            const int column = echoColumn + static_cast<int>(typed.size());
+            if (code.size() == 1 && static_cast<uint8_t>(code[0]) >= 32 && column <= LastEchoColumn)
+                typed += code;
         }
     }
-    return lines;
+    return std::nullopt;
+}
+
+std::string GridText(const Console& con, int row, int column, std::size_t length) {
+    std::string shown;
+    for (std::size_t i = 0; i < length; ++i)
+        shown += static_cast<char>(con.page.cell(row, column + static_cast<int>(i)).code);
+    return shown;
 }
 
 }  // namespace
@@ -81,20 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int form = in.ConsumeIntegralInRange<int>(0, 2);
     const std::string prompt = form == 0 ? in.ConsumeRandomLengthString(100) : "";
     while (in.remaining_bytes() > 0) con.keys.push_back(KeyOf(in));
-    std::deque<std::string> expected = ExpectedLines(con.keys);
-
     con.locate(row, col);
+    std::optional<std::string> echo;
     try {
         while (true) {
+            const int echoColumn = EchoColumn(con.column(), form == 0 ? prompt : "? ");
+            echo = ExpectedEcho(con.keys, echoColumn);
             const std::string line = form == 0 ? con.lineInput(prompt) : con.lineInputQuestion(form == 2);
-            if (expected.empty()) Fail("a line more than typed", line);
-            if (line != expected.front()) Fail("not the line typed", line);
-            expected.pop_front();
+            if (!echo) Fail("a line more than typed", line);
+            if (line != Trim(FromCp437(*echo))) Fail("not the line typed", line);
+            if (echoColumn + static_cast<int>(echo->size()) - 1 > LastEchoColumn) Fail("echo past column 79", line);
+            const int echoRow = form == 2 ? con.row() : con.row() - 1;  // a line end may scroll
+            if (GridText(con, echoRow, echoColumn, echo->size()) != *echo) Fail("the page does not show the line", line);
             if (con.row() < 1 || con.row() > 30 || con.column() < 1 || con.column() > 81)
                 Fail("position off the page", line);
         }
     } catch (const KeysExhausted&) {
+        if (echo) Fail("a typed line was not handed back", FromCp437(*echo));
     }
-    if (!expected.empty()) Fail("a typed line was not handed back", expected.front());
     return 0;
 }

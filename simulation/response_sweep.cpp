@@ -1,9 +1,9 @@
 // ResponseSweep and PowerSweep: walk the grid, show the progress dots after the caller's
 // "Running : ." and fill ResponseTable in plot units.
-#include <cmath>
 #include <string>
 
 #include "platform/colours.h"
+#include "simulation/f3_search.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_grid.h"
 #include "simulation/response_model.h"
@@ -41,18 +41,14 @@ void ResponseSweep(Program& p) {
     // when it finds no such point, none of another design's values stay behind.
     p.box.PmaxF3 = 0;
     p.box.SplMaxF3 = 0;
-    float bestLev = 0;
+    F3Search f3;
 
     const ResponseModel model = PrepareResponse(ModelInputsOf(p));
     ProgressDots dots(p);
     for (float x = GridStart; x <= GridEnd; x += GridStep) {
         dots.before(x);
         const PointResponse r = EvaluateResponse(model, GridFrequency(x));
-        // The first point nearest -3 dB is F3; a later one equally near does not replace it.
-        if (findF3 && std::abs(r.Lev + 3.0f) < std::abs(bestLev + 3.0f)) {
-            p.box.LogF3 = x;
-            bestLev = r.Lev;
-        }
+        if (findF3 && f3.nearer(r.Lev)) p.box.LogF3 = x;
         p.table[GridRow(x)] = {x, r.Lev, ZToPlot(r.Z), PhaseToPlot(r.PhaseDeg), r.Gain,
                                0.0f, 0.0f, r.B6Gain};
     }

@@ -69,7 +69,13 @@ for _ in $(seq 100); do
 done
 [[ -n $window ]] || { echo "window-test: no window appeared"; cat "$work/program.log"; exit 1; }
 xdotool windowmove "$window" 0 0 windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 0.5
+# Typing starts once the window has the keyboard focus (keys before it would be lost).
+focused=""
+for _ in $(seq 100); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && { focused=yes; break; }
+    sleep 0.1
+done
+[[ -n $focused ]] || { echo "window-test: the window never had the focus"; cat "$work/program.log"; exit 1; }
 
 for item in "${road[@]}"; do
     if [[ $item == ENTER ]]; then xdotool key --delay 40 Return; else xdotool type --delay 40 "$item"; fi

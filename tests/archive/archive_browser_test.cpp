@@ -84,6 +84,47 @@ TEST_F(BrowserFixture, SearchesCompareWholeTexts)
     }
 }
 
+TEST_F(BrowserFixture, EachSearchKindFindsOnlyItsWholeKey)
+{
+    // The screen after the search, until the keys run out: a key that only begins a stored
+    // maker or name finds nothing, a whole one (in any case) finds its record.
+    struct Case { const char* keys; int row, column; const char* shown; };
+    const Case cases[] = {
+        {"Faural{ENTER}", 17, 3, "DATI RELATIVI AL PRODUTTORE ESAURITI O MANCANTI !"},
+        {"Fauralis pr{ENTER}", 17, 3, "DATI RELATIVI AL PRODUTTORE ESAURITI O MANCANTI !"},
+        {"Fnordton{ENTER}", 15, 52, "MODELLO : NT-380"},
+        {"Waw-2{ENTER}", 17, 4, "NOME WOOFER ERRATO O NON PRESENTE IN ARCHIVIO !"},
+        {"WBW1{ENTER}", 17, 4, "NOME WOOFER ERRATO O NON PRESENTE IN ARCHIVIO !"},
+        {"R3{ENTER}", 17, 66, "RECORD =  3"},
+        {"R3{ENTER}", 15, 52, "MODELLO : AW-250"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        p.con.queueKeys(c.keys);
+        EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted) << c.keys;
+        EXPECT_EQ(TextAt(p, c.row, c.column, std::string(c.shown).size()), c.shown) << c.keys;
+    }
+    // The name search with its whole key takes the record at once.
+    p.con.queueKeys("Wbw12{ENTER}");
+    ArchiveProcedure(p, "");
+    ExpectChosen("BW12", 2);
+}
+
+TEST_F(BrowserFixture, VerifiedFlagOtherThanSiReadsNo)
+{
+    struct Case { const char* stored; const char* shown; };
+    const Case cases[] = {{"SI", "SI"}, {"si", "SI"}, {"sI", "SI"}, {"NO", "NO"}, {"S ", "NO"},
+                          {" S", "NO"}, {"  ", "NO"}, {"IS", "NO"}, {"XX", "NO"}};
+    for (const Case& c : cases) {
+        TransducerParams w = Woofer("ACME", "A1");
+        w.Verified = c.stored;
+        WriteArchive(p, {w});
+        Browse("R1{ENTER}" "E");
+        EXPECT_EQ(p.woofer.Verified, c.shown) << c.stored;
+        EXPECT_EQ(TextAt(p, 17, 3, 18), std::string("DATI VERIFIC. : ") + c.shown) << c.stored;
+    }
+}
+
 TEST_F(BrowserFixture, MakerSearchReversesAtTheEnds)
 {
     // Matches 1 and 3. A from 3 runs off the end: message, then back to the last match (3).

@@ -19,8 +19,7 @@ std::string Footer(int page)
 // line end: the first rule follows on the same line).
 std::string Header()
 {
-    const std::string date = DateText();  // MM-DD-YYYY, printed day first
-    const std::string dayFirst = date.substr(3, 2) + "-" + date.substr(0, 2) + "-" + date.substr(6, 4);
+    const std::string dayFirst = "14-03-1996";  // the program's date, printed day first
     return "\x1bG\r\n" + Rule + "\r\n\r\n" + "Vinrox TORVALEX ----->  catalogo dedicato trasduttori :\r\n" +
            "(generato dalla versione  M/6  il giorno  " + dayFirst + ")\r\n\r\n" + Rule + "\r\n" +
            std::string(7, '\n') + "\x1bH";
@@ -28,6 +27,7 @@ std::string Header()
 
 std::string Catalogue(Program& p)
 {
+    p.con.fixedDate = "03-14-1996";  // a fixed day: the test holds across midnight
     const auto printed = testing::RecordPrinted(p.con.printer);
     p.con.queueKeys("PQ");
     ArchiveProcedure(p, "");

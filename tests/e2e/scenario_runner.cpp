@@ -88,12 +88,12 @@ RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::
 }
 
 std::string NormaliseDates(std::string text) {
-    const std::string today = DateText();  // MM-DD-YYYY
-    const std::string dayFirst = today.substr(3, 3) + today.substr(0, 2) + today.substr(5);
-    const std::pair<std::string, std::string> forms[] = {{today, "MM-DD-YYYY"}, {dayFirst, "DD-MM-YYYY"}};
-    for (const auto& [date, mark] : forms) {
-        for (std::size_t at = text.find(date); at != std::string::npos; at = text.find(date, at + mark.size()))
-            text.replace(at, date.size(), mark);
+    const std::string date = ScenarioDate;
+    const std::string dayFirst = date.substr(3, 3) + date.substr(0, 2) + date.substr(5);
+    const std::pair<std::string, std::string> forms[] = {{date, "MM-DD-YYYY"}, {dayFirst, "DD-MM-YYYY"}};
+    for (const auto& [form, mark] : forms) {
+        for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at + mark.size()))
+            text.replace(at, form.size(), mark);
     }
     return text;
 }
@@ -136,17 +136,6 @@ std::string DescribeArchive(const std::filesystem::path& file) {
             << " Zmax=" << w.Zmax << " Re=" << w.Re << " Pe=" << w.Pe << " [" << w.Notes << "]\n";
     }
     return out.str();
-}
-
-TempDrive::TempDrive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvx_e2e_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary drive");
-    root = pattern;
-}
-
-TempDrive::~TempDrive() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 
 void TempDrive::attach(Program& p, bool makeProgramDirs) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/core/program.h"
+#include "tests/testing/temp_dir.h"
 
 namespace tvx::e2e {
 
@@ -44,8 +45,12 @@ using CheckpointAction = std::function<void(const std::string& label)>;
 RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::filesystem::path& pngDir = {},
                    const CheckpointAction& atCheckpoint = {});
 
-// Today's date in the forms the program shows and prints, replaced by "MM-DD-YYYY" and
-// "DD-MM-YYYY", so that expected texts hold on any day.
+// The date the golden runs see (MM-DD-YYYY): a fixed one, so that a run holds on any day
+// and across midnight; its month and day differ, so that its two printed forms tell apart.
+constexpr const char* ScenarioDate = "03-14-1996";
+
+// ScenarioDate in the forms the program shows and prints, replaced by "MM-DD-YYYY" and
+// "DD-MM-YYYY", so that the expected texts say where the date goes.
 std::string NormaliseDates(std::string text);
 
 // Printer bytes as text: CR LF as line ends, code page 437 as UTF-8, other control bytes as
@@ -58,11 +63,8 @@ std::string DescribeArchive(const std::filesystem::path& file);
 // A private drive in a temporary directory, removed at the end; the program's directories
 // are made as the program's entry point makes them.
 struct TempDrive {
-    TempDrive();
-    ~TempDrive();
-    TempDrive(const TempDrive&) = delete;
-    TempDrive& operator=(const TempDrive&) = delete;
-    std::filesystem::path root;
+    testing::TempDir dir;
+    std::filesystem::path root = dir.path;
     void attach(Program& p, bool makeProgramDirs = true) const;
 };
 

@@ -1,7 +1,7 @@
 // Whole-program roads: each key file under scenarios/ runs from start-up on its own drive, and
-// the screens at its checkpoints, the files it leaves, the archive and the printed output are
-// compared with NAME.expected. TVX_E2E_UPDATE=1 rewrites the expected texts (and writes the
-// checkpoint pages as PNG under the build directory) for review.
+// the screens at its checkpoints, the files it leaves, the archive, the printed output and the
+// sound log are compared with NAME.expected. TVX_E2E_UPDATE=1 rewrites the expected texts (and
+// writes the checkpoint pages as PNG under the build directory) for review.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,6 +117,9 @@ std::vector<Section> Outcome(Program& p, const TempDrive& drive, const Scenario&
     for (const std::string& file : s.files) sections.push_back({"file " + file, ShownFile(p, file)});
     sections.push_back({"archive", DescribeArchive(ArchiveFile(drive.root))});
     sections.push_back({"printed", NormaliseDates(DescribePrinted(printed)) + "\n"});
+    std::string sounds;
+    for (const std::string& sound : p.con.speaker.log) sounds += sound + "\n";
+    sections.push_back({"sound", sounds});
     return sections;
 }
 
@@ -135,6 +138,7 @@ TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
     // What the printer put out, unless the scenario gives it a destination of its own.
     const auto printed = testing::RecordPrinted(p.con.printer);
     std::shared_ptr<void> kept = s.setup(p, drive);
+    p.con.fixedDate = ScenarioDate;
     std::filesystem::path pngDir;
     if (Updating()) {
         pngDir = std::filesystem::current_path() / "e2e_pages" / s.name;

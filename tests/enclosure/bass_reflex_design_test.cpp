@@ -2,6 +2,7 @@
 // Vas 0.1 m^3 (hand-calculated values in the comments).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "design_fixture.h"
@@ -92,6 +93,46 @@ TEST(BassReflexRows, UnobtainableRowOnlySoundsTheCue) {
         EXPECT_EQ(p->state.boxTypeText, "") << c.keys;
         EXPECT_EQ(CueCount(*p, "L15O0F"), 2) << c.keys;
     }
+}
+
+// The table shown for a woofer of total Q Qt, Fs 30 Hz and Vas 0.1 m^3.
+std::array<AlignmentRow, 9> TableFor(float Qt) {
+    auto p = ProgramWithWoofer(Qt, 30, 0.1f);
+    p->box.BoxKind = BassReflex;
+    p->con.queueKeys("{ENTER}");
+    ChooseBoxType(*p, DesignAnew, TypeDialog::Skip);
+    return p->box.AlignmentTable;
+}
+
+TEST(BassReflexRows, EveryRowFromItsQtAlphaAndH) {
+    // Each alignment's own Qt0, Vas/Vb and Fb/Fs: a woofer of total Q Qt0 takes the row as it is.
+    struct Row { float Qt0, alpha0, h0; };
+    const Row rows[] = {{0.18f, 10.48f, 2.0f},   {0.209f, 7.48f, 1.73f}, {0.259f, 4.46f, 1.42f},
+                        {0.303f, 2.95f, 1.23f},  {0.383f, 1.414f, 1.0f}, {0.415f, 1.055f, 0.927f},
+                        {0.466f, 0.729f, 0.829f}, {0.518f, 0.559f, 0.757f}, {0.557f, 0.485f, 0.716f}};
+    for (int n = 1; n <= 9; ++n) {
+        const Row& r = rows[n - 1];
+        const AlignmentRow got = TableFor(r.Qt0)[n - 1];
+        EXPECT_FLOAT_EQ(got.CN, 1) << "row " << n;
+        EXPECT_NEAR(got.Vb, 1.1f * 0.1f / r.alpha0, 1e-6f) << "row " << n;
+        EXPECT_NEAR(got.Fb, r.h0 * 30, 1e-4f) << "row " << n;
+    }
+}
+
+TEST(BassReflexRows, ComplianceDeviationLimitsAreExcluded) {
+    // Qt = 2 Qt0 gives CN 0.25 and Qt = Qt0 / 2 gives CN 4 exactly: both refused, and the
+    // woofers just inside them obtain the row (row 5, Qt0 0.383; B6, Qt0 0.299).
+    struct Case { float Qt; bool obtainable; };
+    const Case cases[] = {{2 * 0.383f, false}, {0.999f * 2 * 0.383f, true},
+                          {0.383f / 2, false}, {1.001f * 0.383f / 2, true}};
+    for (const Case& c : cases) {
+        const AlignmentRow row = TableFor(c.Qt)[4];
+        EXPECT_EQ(row.Vb > 0 && row.Fb > 0, c.obtainable) << c.Qt;
+        EXPECT_EQ(row.CN > 0, c.obtainable) << c.Qt;
+    }
+    const Case b6[] = {{2 * 0.299f, false}, {0.999f * 2 * 0.299f, true},
+                       {0.299f / 2, false}, {1.001f * 0.299f / 2, true}};
+    for (const Case& c : b6) EXPECT_EQ(AlignB6(c.Qt, 30, 0.1f).obtainable, c.obtainable) << c.Qt;
 }
 
 TEST_F(BassReflexDesign, MaximallyFlat) {

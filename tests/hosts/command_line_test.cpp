@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/testing/temp_dir.h"
+
 namespace tvx {
 namespace {
 
@@ -21,14 +22,13 @@ namespace fs = std::filesystem;
 
 struct CommandLine : ::testing::Test {
     fs::path program = fs::canonical("/proc/self/exe").parent_path() / "torvalex";
-    fs::path dir = fs::temp_directory_path() / ("tvx_command_line_" + std::to_string(getpid()));
+    testing::TempDir temp;
+    fs::path dir = temp.path;
 
     void SetUp() override {
         if (!fs::exists(program)) GTEST_SKIP() << "torvalex is not built";
-        fs::create_directories(dir);
         std::ofstream(dir / "keys") << "";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     bool rawPrinter = true;   // printer bytes to a file, not the default PDF printer
     int Run(const std::string& options, const fs::path& binary = {}) {

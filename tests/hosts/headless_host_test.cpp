@@ -9,19 +9,17 @@
 
 #include "platform/hosts/headless_host.h"
 #include "platform/png_writer.h"
+#include "tests/testing/temp_dir.h"
 
 namespace tvx {
 namespace {
 
 struct HeadlessRun : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tvx_headless_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testing::TempDir temp;
+    std::filesystem::path dir = temp.path;
     HeadlessOutputs outputs{(dir / "page.png").string(), (dir / "grid.txt").string(), (dir / "sound.log").string(),
                             (dir / "sound.wav").string()};
     Console con;
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     static std::string Slurp(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/png_writer.h"
+#include "tests/testing/temp_dir.h"
 
 namespace tvx {
 namespace {
@@ -13,10 +14,10 @@ TEST(PngWriter, PageReadsBackThroughItsPalette) {
     Page page;
     for (int x = 0; x < PageWidth; ++x) page.pixel(x, 100) = static_cast<uint8_t>(x % 16);
     page.palette[6] = {63, 5, 42};
-    const std::string path = (std::filesystem::temp_directory_path() / "tvx_png_writer_test.png").string();
+    const testing::TempDir dir;
+    const std::string path = (dir.path / "page.png").string();
     WritePagePng(page, path);
     const RgbImage image = ReadPng(path);
-    std::filesystem::remove(path);
     ASSERT_EQ(image.width, PageWidth);
     ASSERT_EQ(image.height, PageHeight);
     auto rgb = [&](int x, int y) {

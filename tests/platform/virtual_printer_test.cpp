@@ -19,6 +19,7 @@
 #include "platform/numbered_error.h"
 #include "platform/printer_destinations.h"
 #include "platform/virtual_printer.h"
+#include "tests/testing/temp_dir.h"
 
 namespace tvx {
 namespace {
@@ -193,14 +194,8 @@ TEST(VirtualPrinterRaster, FramesJoinAcrossCellsAndLines) {
 }
 
 struct PrintoutDirectory : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tvx_printout_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    testing::TempDir temp;
+    std::filesystem::path dir = temp.path / "printout";  // not made yet
 
     static std::string Read(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);

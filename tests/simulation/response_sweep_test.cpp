@@ -9,6 +9,7 @@
 
 #include "double_reference.h"
 #include "platform/text.h"
+#include "simulation/f3_search.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_grid.h"
 #include "simulation/response_model.h"
@@ -215,6 +216,26 @@ TEST(ResponseSweep, FirstPointNearestMinus3dBWins) {
         const float distance = std::abs(p->table[i].Lev + 3), best = std::abs(p->table[f3].Lev + 3);
         if (i < f3) EXPECT_GT(distance, best) << i;
         else EXPECT_GE(distance, best) << i;
+    }
+}
+
+TEST(F3Search, FirstOfTwoEquallyNearPointsWins) {
+    // Levels in dB at x = 1.00, 1.01, ...; the index of the point taken as F3, -1 for none.
+    struct Case { std::vector<float> levels; int f3; };
+    const Case cases[] = {
+        {{-1, -2.5f, -3.5f, -5}, 1},   // -2.5 and -3.5 equally near: the first stays
+        {{-1, -3.5f, -2.5f, -5}, 1},
+        {{-1, -2.5f, -3.25f, -3.5f}, 2},  // a nearer later point replaces it
+        {{0, -6, 1, -7}, -1},          // 3 dB away from -3 dB is never near
+        {{1, -0.01f}, 1},              // just inside 3 dB is
+        {{-7, -5.99f}, 1},
+    };
+    for (const Case& c : cases) {
+        F3Search search;
+        int taken = -1;
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            if (search.nearer(c.levels[i])) taken = static_cast<int>(i);
+        EXPECT_EQ(taken, c.f3) << ::testing::PrintToString(c.levels);
     }
 }
 

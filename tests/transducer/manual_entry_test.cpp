@@ -185,6 +185,47 @@ TEST(ManualEntry, QCrossCheckAtFivePercent)
     EXPECT_FLOAT_EQ(unchecked.p.woofer.Qt, 0.30f);
 }
 
+// Each cross-check at each tolerance, one case just inside and one just outside: a refused
+// answer is followed by the answers the check sends back to, and ends on the derived value.
+TEST(ManualEntry, CrossChecksAtEachTolerance)
+{
+    EntryRun derived(Script(GoodAnswers()));
+    const float vas = derived.p.woofer.Vas;     // from Mms and Sd
+    const float bxl = std::sqrt(2 * 3.14159265f * 30 * 0.03f * 6 / 0.4f);  // from Qe, Fs, Mms and Re
+    struct Case { const char* tolerance; float limit; };
+    const Case tolerances[] = {{"1", 0.05f}, {"2", 0.1f}, {"3", 0.2f}};
+    auto number = [](float x) { return std::to_string(x); };
+    for (const Case& t : tolerances) {
+        for (const float side : {1.002f, 0.998f}) {
+            const bool inside = side > 1;
+            const std::string name = std::string("tolerance ") + t.tolerance + (inside ? " inside" : " outside");
+            // 1/Qm + 1/Qe against 1/Qt, from below: Qt >= (1 - t) / (1/Qm + 1/Qe).
+            const float qt = side * (1 - t.limit) / (1 / 3.0f + 1 / 0.4f);
+            std::vector<std::string> a = GoodAnswers();
+            a[Qt] = number(qt) + (inside ? "" : "\n 3\n.4\n");
+            EntryRun q(Script(a, t.tolerance));
+            EXPECT_TRUE(q.p.con.keys.empty()) << name;
+            EXPECT_NEAR(q.p.woofer.Qt, inside ? qt : 3 * 0.4 / 3.4, 1e-6) << name;
+
+            // Vas against the Vas from Mms and Sd, from above: Vas <= Vas(Mms) / (1 - t).
+            const float typedVas = vas / (1 - t.limit) / side;
+            a = GoodAnswers();
+            a[Vas] = number(typedVas) + (inside ? "" : "\n 30\n\n\n\n.03\n.05\n");
+            EntryRun v(Script(a, t.tolerance));
+            EXPECT_TRUE(v.p.con.keys.empty()) << name;
+            EXPECT_NEAR(v.p.woofer.Vas, inside ? typedVas : vas, 1e-4 * vas) << name;
+
+            // BxL against the BxL from Qe, from below: BxL >= BxL(Qe) / (1 + t).
+            a = GoodAnswers();
+            a[Zmax] = "\n" + number(bxl / (1 + t.limit) * side) +
+                      (inside ? "" : "\n 30\n\n.4\n\n.03\n\n\n\n\n\n6\n40");
+            EntryRun b(Script(a, t.tolerance));
+            EXPECT_TRUE(b.p.con.keys.empty()) << name;
+            EXPECT_EQ(b.p.woofer.Zmax == 40, !inside) << name;  // 40 typed after a refusal
+        }
+    }
+}
+
 TEST(ManualEntry, RangeLimits)
 {
     struct Case { const char* name; Field field; const char* answer; int refusalCues; };
@@ -195,6 +236,20 @@ TEST(ManualEntry, RangeLimits)
         {"Xmax 0.02 accepted", Xmax, ".02", 0},
         {"Xmax 0.021 refused", Xmax, ".021\n.005", 1},
         {"Mms 0.6 refused", Mms, ".6\n.03", 1},
+        {"Znom 16.001 refused", Znom, "16.001\n8", 1},
+        {"Xmax 0.02001 refused", Xmax, ".02001\n.005", 1},
+        {"Mms 0.5 accepted", Mms, ".5", 0},
+        {"Mms 0.5001 refused", Mms, ".5001\n.03", 1},
+        {"Sd 0.5 accepted", Sd, ".5", 0},
+        {"Sd 0.5001 refused", Sd, ".5001\n.05", 1},
+        {"De 0.797 accepted", Sd, "\n.797", 0},
+        {"De 0.798 refused", Sd, "\n.798\n.05", 1},
+        {"Fs 0.001 accepted", Fs, ".001", 0},
+        {"Fs 0 refused", Fs, "0\n30", 1},
+        {"Xmax 0 refused", Xmax, "0\n.005", 1},
+        {"Pe 0.001 accepted", Pe, ".001", 0},
+        {"Re just below Znom accepted", Re, "7.99", 0},
+        {"Zmax just above Znom accepted", Zmax, "8.01", 0},
         {"Sd 0.6 refused", Sd, ".6\n.05", 1},
         {"De 0.8 refused", Sd, "\n.8\n.05", 1},
         {"Sd and De empty refused", Sd, "\n\n.05", 1},
@@ -210,6 +265,10 @@ TEST(ManualEntry, RangeLimits)
         EXPECT_TRUE(r.p.con.keys.empty()) << c.name;
         EXPECT_EQ(r.result, "") << c.name;
         EXPECT_EQ(CueCount(r.p, "L15O0F"), c.refusalCues) << c.name;
+        // A refused answer is followed by the good one: the woofer must end as the good one,
+        // or a value past the limit was taken and the retry went to the next question.
+        SCOPED_TRACE(c.name);
+        if (c.refusalCues > 0) ExpectGoodWoofer(r);
     }
 }
 
@@ -248,6 +307,9 @@ TEST(ManualEntry, NameAndMakerLengths)
     EXPECT_TRUE(maker.p.con.keys.empty());
     EXPECT_EQ(maker.p.woofer.Maker, "ACME");
     EXPECT_EQ(CueCount(maker.p, "L15O0F"), 2);
+    EntryRun maker16(With(Maker, "ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(maker16.p.woofer.Maker, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(CueCount(maker16.p, "L15O0F"), 0);
 }
 
 TEST(ManualEntry, AbandonAndCancel)
@@ -376,6 +438,28 @@ TEST(ManualEntry, EndMenuAfterStoring)
     p.con.queueKeys(Script(GoodAnswers(), "1", "SM{ENTER}MCS") + Script(GoodAnswers(), "", "NE"));
     EXPECT_EQ(ManualEntry(p, StoreRecord), "");
     EXPECT_TRUE(p.con.keys.empty());
+}
+
+TEST(ManualEntry, YesNoQuestionsInEitherCase)
+{
+    // The verified question, then the end menu: E, or store (append) and answer whether more
+    // woofers follow. Any other letter sounds the refusal cue and is ignored.
+    struct Case { const char* after; const char* verified; int refusalCues; };
+    const Case cases[] = {
+        {"SE", "SI", 0}, {"sE", "SI", 0}, {"NE", "NO", 0}, {"nE", "NO", 0},
+        {"xsE", "SI", 1}, {"TnE", "NO", 1},
+        {"SMCNE", "SI", 0}, {"SMCnE", "SI", 0}, {"SMCxnE", "SI", 1}, {"SMCyNE", "SI", 1},
+    };
+    for (const Case& c : cases) {
+        EntryRun r(Script(GoodAnswers(), "1", c.after));
+        EXPECT_TRUE(r.p.con.keys.empty()) << c.after;
+        EXPECT_EQ(r.p.woofer.Verified, c.verified) << c.after;
+        EXPECT_EQ(CueCount(r.p, "L15O0F"), c.refusalCues) << c.after;
+    }
+    // "s" to more woofers starts a new one.
+    EntryRun more(Script(GoodAnswers(), "1", "SMCs") + Script(GoodAnswers(), "", "nE"));
+    EXPECT_TRUE(more.p.con.keys.empty());
+    EXPECT_EQ(more.p.woofer.Verified, "NO");
 }
 
 TEST(ManualEntry, StoreFailingWithAFileErrorKeepsTheTypedWoofer)

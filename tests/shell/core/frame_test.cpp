@@ -155,6 +155,11 @@ TEST(Dialogs, YesNoAcceptsEitherCaseAndRefusesOtherKeys) {
     p.con.queueKeys("s");
     EXPECT_TRUE(AskYesNo(p));
     EXPECT_TRUE(p.con.keys.empty());
+    p.con.queueKeys("N" "yS");  // upper case too; a refused letter sounds the cue once more
+    EXPECT_FALSE(AskYesNo(p));
+    EXPECT_TRUE(AskYesNo(p));
+    EXPECT_TRUE(p.con.keys.empty());
+    EXPECT_EQ(p.con.speaker.log, (std::vector<std::string>{"L15O0F", "L15O0F", "L15O0F"}));
 }
 
 TEST(Dialogs, WaitAnyKeyTakesFunctionKeysToo) {
