@@ -20,7 +20,8 @@ tvx::Program& ProgramWithLargeArchive() {
         q.con.files.makeDirs("\\HFX\\Woofers");
         tvx::RandomFile file(q.con.files, "\\HFX\\Woofers\\Woofers.NEW", tvx::WooferRecordSize);
         tvx::TransducerParams w;
-        w.Maker = "BENCH", w.Verified = "SI", w.Notes = "";
+        w.Maker = "BENCH";
+        w.Verified = std::string("SI");
         w.Fs = 30, w.Qm = 4, w.Qe = 0.4f, w.Qt = 0.36f, w.Mms = 0.05f, w.Vas = 0.1f, w.Znom = 8, w.Sd = 0.035f,
         w.Xmax = 0.005f, w.Zmax = 40, w.Re = 6, w.Pe = 100;
         std::string bytes;

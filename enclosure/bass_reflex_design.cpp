@@ -161,7 +161,7 @@ DesignOutcome ReadReflexChoice(Program& p) {
 }  // namespace
 
 void DesignBassReflex(Program& p, int keepBox) {
-    if (keepBox != 1 && !RunDesignMenu(p, DrawReflexScreen, ReadReflexChoice)) return;
+    if (keepBox != KeepBox && !RunDesignMenu(p, DrawReflexScreen, ReadReflexChoice)) return;
     CommitDesign(p, keepBox);
 }
 

@@ -115,7 +115,7 @@ void LoadBox(Program& p) {
         typed = con.lineInput("", PanelLastInnerColumn(p));
         name = UpperCase(typed);
         if (name.empty()) {
-            p.state.keepBox = 0;
+            p.state.keepBox = DesignAnew;
             return;
         }
         con.printAt(19, c + 2, Spaces(32));
@@ -137,7 +137,7 @@ void ReadBoxFile(Program& p, const std::string& typed) {
     // "mybox.bx", even beside a "MYBOX.BX". The graph header shows the name in upper case.
     // Nothing is taken into memory unless the whole file reads as a box.
     TakeLoadedBox(p, ParseBoxFile(ReadTextFile(p.con.files, typed)), UpperCase(typed));
-    p.state.keepBox = 1;
+    p.state.keepBox = KeepBox;
 }
 
 }  // namespace tvx

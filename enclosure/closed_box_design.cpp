@@ -92,7 +92,7 @@ DesignOutcome ReadClosedBoxChoice(Program& p) {
 }  // namespace
 
 void DesignClosedBox(Program& p, int keepBox) {
-    if (keepBox == 1) {
+    if (keepBox == KeepBox) {
         p.box.Qtc = QtcOfVolume(p.woofer.Qt, p.woofer.Vas, p.box.Vb);
     } else {
         DrawTitlePage(p);

@@ -31,8 +31,8 @@ void Evaluate(Program& p) {
 
 void CommitDesign(Program& p, int keepBox) {
     RecordBoxType(p);
-    if (keepBox == 1) RetuneKeptVents(p);
-    if (keepBox == 0 && VentsNeedResizing(p)) {
+    if (keepBox == KeepBox) RetuneKeptVents(p);
+    if (keepBox == DesignAnew && VentsNeedResizing(p)) {
         ForgetVents(p);
         VentCalc(p, p.box.Vb, p.box.Fb);
     }

@@ -175,7 +175,7 @@ void RecomputeForWoofer(Program& p) {
 }  // namespace
 
 void DesignSymmetricLoad(Program& p, int keepBox) {
-    if (keepBox == 1) {
+    if (keepBox == KeepBox) {
         RecomputeForWoofer(p);
     } else if (!RunDesignMenu(p, DrawSymmetricMenu, ReadSymmetricChoice)) {
         return;

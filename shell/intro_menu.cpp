@@ -32,7 +32,7 @@ Resume FromManualEntry(Program& p) {
 
 Resume FromStoredBox(Program& p) {
     LoadBox(p);
-    if (p.state.keepBox != 1) return Resume::Reinitialisation;
+    if (p.state.keepBox != KeepBox) return Resume::Reinitialisation;
     return EvaluateStoredBox(p);
 }
 

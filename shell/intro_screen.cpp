@@ -19,7 +19,7 @@ void Reinitialise(Program& p) {
     s.pushPullLabel.clear();
     s.boxFileName.clear();
     s.archiveAborted = 0;
-    s.keepBox = 0;
+    s.keepBox = DesignAnew;
 
     p.woofer.Maker.clear();
     p.woofer.Name.clear();

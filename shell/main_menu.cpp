@@ -26,13 +26,13 @@ struct Command {
 };
 
 Resume RedesignBox(Program& p) {
-    p.state.keepBox = 0;
+    p.state.keepBox = DesignAnew;
     ChooseBoxType(p, DesignAnew, TypeDialog::Skip);
     return Resume::MainMenu;
 }
 
 Resume DefineBoxType(Program& p) {
-    p.state.keepBox = 0;
+    p.state.keepBox = DesignAnew;
     const BoxKindCode kind = p.box.BoxKind;
     const std::string typeText = p.state.boxTypeText;
     ChooseBoxType(p, DesignAnew, TypeDialog::Ask);
@@ -42,7 +42,7 @@ Resume DefineBoxType(Program& p) {
 }
 
 Resume ReplaceWoofer(Program& p) {
-    p.state.keepBox = 1;
+    p.state.keepBox = KeepBox;
     ArchiveProcedure(p, "");
     if (p.state.archiveAborted == 1) return Resume::MainMenu;
     p.state.pushPullLabel.clear();
@@ -52,7 +52,7 @@ Resume ReplaceWoofer(Program& p) {
 }
 
 Resume ChangeAddedResistance(Program& p) {
-    p.state.keepBox = 1;
+    p.state.keepBox = KeepBox;
     const float ragg = AskAddedResistance(p);
     if (ragg != p.woofer.Ragg) {
         p.woofer.Ragg = ragg;
@@ -122,7 +122,7 @@ Resume OpenProgramInfo(Program& p) {
 
 Resume ConfigurePushPull(Program& p) {
     if (PushPullDialog(p) && (p.box.BoxKind > 0 || !p.state.boxTypeText.empty())) {
-        p.state.keepBox = 1;  // a silent recomputation of the box in memory
+        p.state.keepBox = KeepBox;  // a silent recomputation of the box in memory
         ChooseBoxType(p, KeepBox, TypeDialog::Skip);
     }
     return Resume::MainMenu;

@@ -45,7 +45,7 @@ std::string DayFirstDate(const std::string& monthFirst) {
 void PrintGraphFrameTexts(Program& p, int keepBox) {
     p.con.setColour(colour::White);
     int productColumn = 18;
-    if (keepBox == 1 && !p.state.boxFileName.empty()) {
+    if (keepBox == KeepBox && !p.state.boxFileName.empty()) {
         p.con.printAt(1, 51, p.state.boxFileName + " : " + DayFirstDate(p.state.boxFileDate));
         productColumn = 8;
     }

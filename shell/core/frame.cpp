@@ -107,10 +107,10 @@ void ShowBusyBox(Program& p) {
     c.printAt(15, CentredColumn(col, PanelWidth, static_cast<int>(TextLength(maker))), maker);
     const std::string design = p.woofer.Name + " in : " + p.state.boxTypeText;
     c.printAt(17, CentredColumn(col, PanelWidth, static_cast<int>(TextLength(design))), design);
-    if (p.state.keepBox == 1) c.printAt(19, col + 6, "Caricato da archivio BOX");
+    if (p.state.keepBox == KeepBox) c.printAt(19, col + 6, "Caricato da archivio BOX");
     // The box is computed without a key being awaited, so the page is shown now; a box loaded
     // from its file stays on view long enough to read that it was.
-    c.show(p.state.keepBox == 1 ? LoadedBoxReadingTime : std::chrono::milliseconds{0});
+    c.show(p.state.keepBox == KeepBox ? LoadedBoxReadingTime : std::chrono::milliseconds{0});
 }
 
 int CentredColumn(int base, int width, int length) {

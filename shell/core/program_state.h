@@ -28,7 +28,7 @@ struct ProgramState {
     PushPullOriginals pushPullOriginals;
     std::string boxFileName;           // box file the current box was loaded from, "" = none
     std::string boxFileDate;           // "MM-DD-YYYY" read from that file
-    int keepBox = 0;                   // 1 = recompute the current box without dialogs
+    int keepBox = DesignAnew;          // KeepBox: recompute the current box without dialogs
     int archiveAborted = 0;            // 1 = the archive procedure left without a woofer
     int hardcopyBusy = 0;              // 1 while the screen hard copy writes to channel 3
     std::array<std::string, 16> notepadLines{};  // lines 0..11 are used

@@ -154,7 +154,9 @@ TEST(DriverValues, DecimalsInAUnitAreReadAsTyped)
     for (const Case& c : cases) {
         float value = -1;
         EXPECT_EQ(ReadDecimal(c.text, c.shift, value), c.readable) << c.text;
-        if (c.readable) EXPECT_EQ(value, c.value) << c.text;
+        if (c.readable) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
