@@ -1,6 +1,7 @@
 // Line input driven by any keys: every line handed back has no comma outside double quotes
 // and no blanks at its ends, and is exactly what was echoed: the echo stays on the input's
-// row and never passes column 79 (a key that no longer fits is not taken), and the page shows
+// row and never passes its last column (79 on the page, 75 in the right-hand panel: a key that
+// no longer fits is not taken), and the page shows
 // the echo the line was read from. A line with such a comma is refused and asked again at
 // the same place; the position stays on the page.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -50,7 +51,7 @@ bool CommaOutsideQuotes(const std::string& line) {
     return false;
 }
 
-constexpr int LastEchoColumn = 79;
+constexpr int PageLastColumn = 79, PanelLastColumn = 75;
 
 // The column the echo starts at: the prompt is printed from the position and wraps at the
 // end of the row.
@@ -60,10 +61,10 @@ int EchoColumn(int column, const std::string& prompt) {
 }
 
 // The echo (code page 437) of the line the keys should give, read from the echo column:
-// printable keys add their character while it still fits before column 80, BACKSPACE takes
+// printable keys add their character while it still fits up to the last column, BACKSPACE takes
 // the last one off, ESC clears, ENTER ends; a line with a comma is asked again from the same
 // column. Empty when the keys run out first.
-std::optional<std::string> ExpectedEcho(const std::deque<std::string>& keys, int echoColumn) {
+std::optional<std::string> ExpectedEcho(const std::deque<std::string>& keys, int echoColumn, int lastColumn) {
     std::string typed;
     for (const std::string& key : keys) {
         if (key == "\r") {
@@ -76,7 +77,7 @@ std::optional<std::string> ExpectedEcho(const std::deque<std::string>& keys, int
         } else {
             const std::string code = ToCp437(key);
             const int column = echoColumn + static_cast<int>(typed.size());
-            if (code.size() == 1 && static_cast<uint8_t>(code[0]) >= 32 && column <= LastEchoColumn)
+            if (code.size() == 1 && static_cast<uint8_t>(code[0]) >= 32 && column <= lastColumn)
                 typed += code;
         }
     }
@@ -98,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int row = in.ConsumeIntegralInRange<int>(1, 30);
     const int col = in.ConsumeIntegralInRange<int>(1, 80);
     const int form = in.ConsumeIntegralInRange<int>(0, 2);
+    const int lastColumn = in.ConsumeBool() ? PanelLastColumn : PageLastColumn;
     const std::string prompt = form == 0 ? in.ConsumeRandomLengthString(100) : "";
     while (in.remaining_bytes() > 0) con.keys.push_back(KeyOf(in));
     con.locate(row, col);
@@ -105,11 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         while (true) {
             const int echoColumn = EchoColumn(con.column(), form == 0 ? prompt : "? ");
-            echo = ExpectedEcho(con.keys, echoColumn);
-            const std::string line = form == 0 ? con.lineInput(prompt) : con.lineInputQuestion(form == 2);
+            echo = ExpectedEcho(con.keys, echoColumn, lastColumn);
+            const std::string line =
+                form == 0 ? con.lineInput(prompt, lastColumn) : con.lineInputQuestion(form == 2, lastColumn);
             if (!echo) Fail("a line more than typed", line);
             if (line != Trim(FromCp437(*echo))) Fail("not the line typed", line);
-            if (echoColumn + static_cast<int>(echo->size()) - 1 > LastEchoColumn) Fail("echo past column 79", line);
+            if (!echo->empty() && echoColumn + static_cast<int>(echo->size()) - 1 > lastColumn)
+                Fail("echo past the last column", line);
             const int echoRow = form == 2 ? con.row() : con.row() - 1;  // a line end may scroll
             if (GridText(con, echoRow, echoColumn, echo->size()) != *echo) Fail("the page does not show the line", line);
             if (con.row() < 1 || con.row() > 30 || con.column() < 1 || con.column() > 81)
