@@ -63,7 +63,7 @@ constexpr const char* Usage =
 struct Options {
     std::string drive;
     tvx::PrinterChoice printer;
-    std::vector<std::string> printCommand;   // run on each finished PDF
+    std::vector<std::string> printCommand;  // run on each finished PDF
     std::string date;
     tvx::WindowOptions window;
     bool headless = false;
@@ -117,27 +117,43 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
         };
         bool ok = true;
         std::string scale, printCommand;
-        if (arg == "--help" || arg == "-h") help = true;
-        else if (arg == "--headless") o.headless = true;
-        else if (arg == "--mute") o.window.mute = true;
-        else if (arg == "--drive") ok = value(o.drive);
-        else if (arg == "--printer") ok = value(o.printer.rawFile);
-        else if (arg == "--printer-device") ok = value(o.printer.device);
+        if (arg == "--help" || arg == "-h")
+            help = true;
+        else if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--mute")
+            o.window.mute = true;
+        else if (arg == "--drive")
+            ok = value(o.drive);
+        else if (arg == "--printer")
+            ok = value(o.printer.rawFile);
+        else if (arg == "--printer-device")
+            ok = value(o.printer.device);
         else if (arg == "--print-command") {
             ok = value(printCommand) && SplitWords(printCommand, o.printCommand);
             if (!ok) std::cerr << "torvalex: --print-command wants a command\n";
-        }
-        else if (arg == "--keys") ok = value(o.keysFile);
-        else if (arg == "--screenshot" || arg == "--png") ok = value(o.outputs.pngPath);
-        else if (arg == "--text" || arg == "--grid") ok = value(o.outputs.gridPath);
-        else if (arg == "--sound-log") ok = value(o.outputs.soundLogPath);
-        else if (arg == "--wav") ok = value(o.outputs.wavPath);
-        else if (arg == "--export") ok = o.exporting = value(o.exportRequest.boxFile);
-        else if (arg == "--frd") ok = value(o.exportRequest.frd);
-        else if (arg == "--zma") ok = value(o.exportRequest.zma);
-        else if (arg == "--csv") ok = value(o.exportRequest.csv);
-        else if (arg == "--import") ok = value(o.importFile);
-        else if (arg == "--dry-run") o.dryRun = true;
+        } else if (arg == "--keys")
+            ok = value(o.keysFile);
+        else if (arg == "--screenshot" || arg == "--png")
+            ok = value(o.outputs.pngPath);
+        else if (arg == "--text" || arg == "--grid")
+            ok = value(o.outputs.gridPath);
+        else if (arg == "--sound-log")
+            ok = value(o.outputs.soundLogPath);
+        else if (arg == "--wav")
+            ok = value(o.outputs.wavPath);
+        else if (arg == "--export")
+            ok = o.exporting = value(o.exportRequest.boxFile);
+        else if (arg == "--frd")
+            ok = value(o.exportRequest.frd);
+        else if (arg == "--zma")
+            ok = value(o.exportRequest.zma);
+        else if (arg == "--csv")
+            ok = value(o.exportRequest.csv);
+        else if (arg == "--import")
+            ok = value(o.importFile);
+        else if (arg == "--dry-run")
+            o.dryRun = true;
         else if (arg == "--date") {
             ok = value(o.date) && IsDateText(o.date);
             if (!ok) std::cerr << "torvalex: --date wants MM-DD-YYYY\n";
@@ -159,12 +175,14 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
         return false;
     }
     if (!o.printCommand.empty() && (!o.printer.rawFile.empty() || !o.printer.device.empty())) {
-        std::cerr << "torvalex: --print-command prints the PDF printouts: it cannot go with --printer or --printer-device\n";
+        std::cerr
+            << "torvalex: --print-command prints the PDF printouts: it cannot go with --printer or --printer-device\n";
         return false;
     }
     if (!o.printer.device.empty() && !tvx::CanBePrinterDevice(o.printer.device)) {
-        std::cerr << "torvalex: " << o.printer.device
-                  << " is not a printer device, FIFO or socket; to write the printer's bytes to a file use --printer FILE\n";
+        std::cerr
+            << "torvalex: " << o.printer.device
+            << " is not a printer device, FIFO or socket; to write the printer's bytes to a file use --printer FILE\n";
         return false;
     }
     if (o.headless && o.keysFile.empty()) {
@@ -205,8 +223,8 @@ int RunHeadless(tvx::Program& p, const Options& o) {
 // The window host is loaded only now, so that a headless run never maps SDL; a missing module
 // ends the run with a message naming it.
 int RunWindow(tvx::Program& p, const tvx::WindowOptions& options) {
-    const auto runInWindow =
-        reinterpret_cast<tvx::WindowEntry>(tvx::LoadBackendEntry(tvx::WindowModuleFile, tvx::WindowEntrySymbol));
+    const auto runInWindow = reinterpret_cast<tvx::WindowEntry>(
+        tvx::LoadBackendEntry(tvx::WindowModuleFile, tvx::WindowEntrySymbol));
     runInWindow(p.con, options, [&] { tvx::StartProgram(p); });
     return 0;
 }
@@ -228,7 +246,8 @@ int main(int argc, char** argv) {
         auto p = std::make_unique<tvx::Program>();
         PrepareDrive(p->con.files, options.drive);
         p->con.fixedDate = options.date;
-        if (options.exporting) return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
+        if (options.exporting)
+            return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
         if (!options.importFile.empty())
             return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
         tvx::ConnectPrinter(p->con, options.printer, options.printCommand);

@@ -27,8 +27,7 @@ public:
     Browser(Program& p, WooferArchive& archive) : p_(p), con_(p.con), archive_(archive) {}
 
     // Interactive: true when a woofer was chosen.
-    bool run()
-    {
+    bool run() {
         for (;;) {
             drawMenu();
             const std::string kind = UpperCase(con_.waitKey());
@@ -52,8 +51,7 @@ public:
     }
 
     // Quick access: the first record with that name becomes the current woofer.
-    bool find(const std::string& name)
-    {
+    bool find(const std::string& name) {
         nameKey_ = name;
         return search() == SearchEnd::Chosen;
     }
@@ -71,21 +69,18 @@ private:
 
     bool quickAccess() const { return kind_.empty(); }
 
-    void clearRows(std::initializer_list<int> rows)
-    {
+    void clearRows(std::initializer_list<int> rows) {
         for (int row : rows) con_.printAt(row, 2, Spaces(78));
     }
 
-    void drawFrameAndTitle(int versionColumn, std::string_view versionText)
-    {
+    void drawFrameAndTitle(int versionColumn, std::string_view versionText) {
         DrawPageFrame(p_);
         con_.printAt(5, versionColumn, std::string(versionText) + p_.state.version);
         con_.printAt(8, 20, Title);
         con_.box(7, 205, 632, 318, colour::Cyan);
     }
 
-    void drawMenu()
-    {
+    void drawMenu() {
         drawFrameAndTitle(28, "T O R V A L E X   vers. ");
         con_.setColour(colour::Cyan);
         con_.printAt(15, 3, "RICERCA >");
@@ -96,8 +91,7 @@ private:
     }
 
     // The search key of the chosen kind; false (after the refusal cue) when it is unusable.
-    bool askKey(const std::string& kind)
-    {
+    bool askKey(const std::string& kind) {
         kind_ = kind;
         makerKey_.clear(), nameKey_.clear(), recordKey_ = 0;
         con_.speaker.cue(cue::DialogOpens);
@@ -108,7 +102,8 @@ private:
             makerKey_ = UpperCase(con_.lineInput("Digita il nome del fabbricante .......... : "));
             usable = !makerKey_.empty();
         } else if (kind == "W") {
-            nameKey_ = UpperCase(con_.lineInput("Digita il nome completo del Woofer [accesso rapido] ..... : "));
+            nameKey_ =
+                UpperCase(con_.lineInput("Digita il nome completo del Woofer [accesso rapido] ..... : "));
             usable = !nameKey_.empty() && TextLength(nameKey_) <= 16;
         } else {
             con_.print("Digita il numero esatto del record [ max" + IntegerText(archive_.recordCount()) +
@@ -121,8 +116,7 @@ private:
         return usable;
     }
 
-    SearchEnd search()
-    {
+    SearchEnd search() {
         for (;;) {
             found_ = false;
             dir_ = 1;
@@ -133,8 +127,7 @@ private:
     }
 
     // One pass from cur_; no value means: deleted, start the search again.
-    std::optional<SearchEnd> scan()
-    {
+    std::optional<SearchEnd> scan() {
         for (;;) {
             if (cur_ > archive_.recordCount() || cur_ < 1) {
                 const std::optional<SearchEnd> end = ranOffAnEnd();
@@ -157,15 +150,13 @@ private:
         }
     }
 
-    void step()
-    {
+    void step() {
         cur_ += dir_;
         if (kind_ == "R") recordKey_ += dir_;  // every record is shown while stepping
     }
 
     // No value: the direction was reversed and the scan goes on.
-    std::optional<SearchEnd> ranOffAnEnd()
-    {
+    std::optional<SearchEnd> ranOffAnEnd() {
         archive_.forgetBlock();  // another copy may write while this one waits on the user
         if (quickAccess()) return SearchEnd::NotFound;
         con_.speaker.cue(cue::Refused);
@@ -181,7 +172,8 @@ private:
             con_.printAt(17, 9, "NUMERO RECORD ECCEDENTE I LIMITI !  [ Un tasto per proseguire ]");
             WaitAnyKey(p_);
         } else {
-            con_.printAt(17, 4, "NOME WOOFER ERRATO O NON PRESENTE IN ARCHIVIO ! [ Un tasto per proseguire ]");
+            con_.printAt(17, 4,
+                         "NOME WOOFER ERRATO O NON PRESENTE IN ARCHIVIO ! [ Un tasto per proseguire ]");
             WaitAnyKey(p_);
             return SearchEnd::AskNameAgain;
         }
@@ -189,8 +181,7 @@ private:
         return std::nullopt;
     }
 
-    void readCurrent()
-    {
+    void readCurrent() {
         const std::string image = archive_.readImage(cur_);
         deleted_ = IsDeletedRecord(image);
         TransducerParams w = DecodeWooferRecord(image);
@@ -202,8 +193,7 @@ private:
         p_.woofer = w;
     }
 
-    void showRecord(bool deleted)
-    {
+    void showRecord(bool deleted) {
         const TransducerParams& w = p_.woofer;
         con_.speaker.cue(cue::ChoiceDialogOpens);
         found_ = true;
@@ -225,15 +215,13 @@ private:
         con_.printAt(19, 3, "ANNOTAZIONI [event.] :" + w.Notes);
     }
 
-    void showKeyLines()
-    {
+    void showKeyLines() {
         con_.printAt(22, 3, ">Avanti      [ A ]   >Elaboraz.   [ E ]   >Indietro[ I ]   >Cancellaz.[ C ]");
         con_.printAt(24, 3, ">Avanti+Print[ P ]   >Dati espansi[ D ]   >Uscita  [ Q ]    ");
     }
 
     // True when the user confirmed the deletion.
-    bool confirmDeletion()
-    {
+    bool confirmDeletion() {
         con_.speaker.cue(cue::ArchiveDialog);
         clearRows({22, 24});
         con_.setColour(colour::LightRed);
@@ -246,14 +234,12 @@ private:
         return confirmed;
     }
 
-    void expandedData()
-    {
+    void expandedData() {
         TransducerSummary(p_, SummaryMode::Show, "");
         drawFrameAndTitle(27, "T O R V A L E X  vers. ");
     }
 
-    ShowEnd show()
-    {
+    ShowEnd show() {
         archive_.forgetBlock();  // another copy may write while this one waits on the user
         const bool deleted = deleted_;
         showRecord(deleted);
@@ -306,12 +292,10 @@ private:
 class WooferRestorer {
 public:
     explicit WooferRestorer(Program& p) : p_(p), woofer_(p.woofer), derived_(p.derived) {}
-    ~WooferRestorer()
-    {
+    ~WooferRestorer() {
         if (!kept_) restore();
     }
-    void restore()
-    {
+    void restore() {
         p_.woofer = woofer_;
         p_.derived = derived_;
     }
@@ -325,8 +309,7 @@ private:
 };
 }  // namespace
 
-void ArchiveProcedure(Program& p, const std::string& name)
-{
+void ArchiveProcedure(Program& p, const std::string& name) {
     WooferRestorer restorer(p);
     p.state.archiveAborted = 1;
     WooferArchive archive(p);

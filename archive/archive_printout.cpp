@@ -9,23 +9,22 @@ namespace {
 constexpr int RecordsPerPage = 5;
 constexpr int PageNumberColumn = 69;
 
-std::string Rule() { return Repeat("═", 79); }
+std::string Rule() {
+    return Repeat("═", 79);
+}
 
 // "MM-DD-YYYY" as day-month-year.
-std::string DayMonthYear(const std::string& monthDayYear)
-{
+std::string DayMonthYear(const std::string& monthDayYear) {
     return Mid(monthDayYear, 4, 2) + "-" + Left(monthDayYear, 2) + "-" + Right(monthDayYear, 4);
 }
 
-void PageFooter(Printer& printer, int page)
-{
+void PageFooter(Printer& printer, int page) {
     for (int i = 0; i < 4; ++i) printer.println();
     printer.tab(PageNumberColumn);
     printer.println("PAGINA" + IntegerText(page));
 }
 
-void PrintDeletedBlock(Printer& printer, long recordNo)
-{
+void PrintDeletedBlock(Printer& printer, long recordNo) {
     printer.println(Rule());
     printer.println("IL RECORD" + IntegerText(recordNo) + "E' STATO CANCELLATO !!!");
     printer.print(std::string(7, '\n'));
@@ -33,8 +32,7 @@ void PrintDeletedBlock(Printer& printer, long recordNo)
 }
 }  // namespace
 
-void PrintRecordBlock(Printer& printer, const TransducerParams& w, long recordNo)
-{
+void PrintRecordBlock(Printer& printer, const TransducerParams& w, long recordNo) {
     printer.println(Rule());
     printer.println("STAMPA DATI SINTETICI RELATIVI AL TRASDUTTORE : " + w.Name);
     printer.println("PRODUTTORE : " + w.Maker);
@@ -48,8 +46,7 @@ void PrintRecordBlock(Printer& printer, const TransducerParams& w, long recordNo
 }
 
 // The first page holds records 1-4, every later page five records.
-void PrintCatalogue(Program& p, WooferArchive& archive)
-{
+void PrintCatalogue(Program& p, WooferArchive& archive) {
     Printer& printer = p.con.printer;
     const std::string date = DayMonthYear(p.con.date());
 
@@ -71,8 +68,10 @@ void PrintCatalogue(Program& p, WooferArchive& archive)
             ++page;
         }
         const std::string image = archive.readImage(n);
-        if (IsDeletedRecord(image)) PrintDeletedBlock(printer, n);
-        else PrintRecordBlock(printer, DecodeWooferRecord(image), n);
+        if (IsDeletedRecord(image))
+            PrintDeletedBlock(printer, n);
+        else
+            PrintRecordBlock(printer, DecodeWooferRecord(image), n);
     }
     PageFooter(printer, page);
 }

@@ -24,8 +24,7 @@ namespace tvx {
 namespace {
 constexpr const char* ArchiveFile = "\\HFX\\Woofers\\Woofers.NEW";
 
-bool ReadHostFile(const std::string& path, std::string& text)
-{
+bool ReadHostFile(const std::string& path, std::string& text) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
@@ -36,16 +35,14 @@ bool ReadHostFile(const std::string& path, std::string& text)
     return !in.bad();
 }
 
-bool LooksLikeXml(std::string_view text)
-{
+bool LooksLikeXml(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     return first != std::string_view::npos && text[first] == '<';
 }
 
 // Maker and name of a record, compared as the browser shows them.
-std::string IdentityKey(const std::string& maker, const std::string& name)
-{
+std::string IdentityKey(const std::string& maker, const std::string& name) {
     return UpperCase(Trim(maker)) + '\n' + UpperCase(Trim(name));
 }
 
@@ -55,8 +52,7 @@ struct ArchiveContents {
     std::set<std::string> identities;
 };
 
-ArchiveContents ReadArchive(Program& p, bool dryRun)
-{
+ArchiveContents ReadArchive(Program& p, bool dryRun) {
     ArchiveContents contents;
     if (dryRun && !p.con.files.exists(ArchiveFile)) return contents;
     if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
@@ -75,21 +71,20 @@ ArchiveContents ReadArchive(Program& p, bool dryRun)
 // The archive file replaced as a whole: written beside the old one and renamed over it, so a
 // failed write leaves the old file in place. The text-file service does exactly that; the
 // record bytes pass through it as the code-page-437 text they read as.
-void ReplaceArchive(Program& p, const std::string& images)
-{
+void ReplaceArchive(Program& p, const std::string& images) {
     WriteTextFile(p.con.files, ArchiveFile, FromCp437(images));
 }
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
-std::string StoredText(const std::string& text)
-{
+std::string StoredText(const std::string& text) {
     return TrimRight(Left(FromCp437(ToCp437(text)), rules::MaxTextLength));
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
-std::string FileErrorText(int number)
-{
+std::string FileErrorText(int number) {
     switch (number) {
     case err::DiskFull: return "the disk is full";
     case err::PermissionDenied: return "access denied";
@@ -105,15 +100,13 @@ struct Tally {
 
 class Import {
 public:
-    Import(Program& p, const std::string& file, std::ostream& out) : p_(p), out_(out)
-    {
+    Import(Program& p, const std::string& file, std::ostream& out) : p_(p), out_(out) {
         const std::string source = CleanText(std::filesystem::path(file).filename().string());
         notes_ = "importato " + p.con.date() + " da " + source;
         notes_ = Left(notes_, rules::MaxNotesLength);
     }
 
-    void take(const SourceDriver& driver, ArchiveContents& archive)
-    {
+    void take(const SourceDriver& driver, ArchiveContents& archive) {
         ++tally.read;
         DataSheet sheet = driver.sheet;
         sheet.Maker = StoredText(driver.sheet.Maker);
@@ -150,8 +143,7 @@ public:
 private:
     // The woofer manual entry would make of the sheet, or the rule it breaks. A woofer whose
     // summary could not be computed is refused too: it would fail on the first screen.
-    std::string complete(const DataSheet& sheet, TransducerParams& w)
-    {
+    std::string complete(const DataSheet& sheet, TransducerParams& w) {
         try {
             SheetWoofer made = WooferFromDataSheet(p_.state, sheet);
             if (!made.brokenRule.empty()) return made.brokenRule;
@@ -171,10 +163,9 @@ private:
     }
 
     // The maker and the name the archive holds when they differ from those of the file.
-    void listShortening(const DataSheet& given, const DataSheet& stored, int line)
-    {
+    void listShortening(const DataSheet& given, const DataSheet& stored, int line) {
         const std::pair<const char*, std::string DataSheet::*> texts[] = {{"maker", &DataSheet::Maker},
-                                                                        {"name", &DataSheet::Name}};
+                                                                          {"name", &DataSheet::Name}};
         for (const auto& [what, text] : texts) {
             if (given.*text == stored.*text) continue;
             const bool cut = TextLength(given.*text) > rules::MaxTextLength;
@@ -190,8 +181,7 @@ private:
 };
 }  // namespace
 
-int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err)
-{
+int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     std::string text;
     if (!ReadHostFile(file, text)) {
         err << "torvalex: cannot read " << file << "\n";
@@ -212,8 +202,8 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
         for (const SourceDriver& driver : drivers.drivers) import.take(driver, archive);
         if (!dryRun && !import.newImages().empty()) ReplaceArchive(p, archive.images + import.newImages());
         const Tally& t = import.tally;
-        out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported " << t.imported
-            << ", skipped " << t.skipped << ", already present " << t.present << "\n";
+        out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
+            << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return 0;
     } catch (const NumberedError& e) {
         err << "torvalex: the archive HFX/Woofers/Woofers.NEW: " << FileErrorText(e.number)

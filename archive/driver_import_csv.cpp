@@ -35,14 +35,30 @@ constexpr ColumnKind Kinds[] = {
     {{"Vas"},
      nullptr,
      &DataSheet::Vas,
-     {{{"m3", 0}, {"m^3", 0}, {"m³", 0}, {"l", -3}, {"litres", -3}, {"liters", -3}, {"dm3", -3}, {"dm^3", -3}, {"dm³", -3}}},
+     {{{"m3", 0},
+       {"m^3", 0},
+       {"m³", 0},
+       {"l", -3},
+       {"litres", -3},
+       {"liters", -3},
+       {"dm3", -3},
+       {"dm^3", -3},
+       {"dm³", -3}}},
      true},
-    {{"Sd"}, nullptr, &DataSheet::Sd, {{{"m2", 0}, {"m^2", 0}, {"m²", 0}, {"cm2", -4}, {"cm^2", -4}, {"cm²", -4}}}, true},
+    {{"Sd"},
+     nullptr,
+     &DataSheet::Sd,
+     {{{"m2", 0}, {"m^2", 0}, {"m²", 0}, {"cm2", -4}, {"cm^2", -4}, {"cm²", -4}}},
+     true},
     {{"De", "Dia", "Diameter"}, nullptr, &DataSheet::De, {{{"m", 0}, {"cm", -2}, {"mm", -3}}}, true},
     {{"Znom", "Z", "Impedance"}, nullptr, &DataSheet::Znom, Ohm, false},
     {{"Re"}, nullptr, &DataSheet::Re, Ohm, false},
     {{"Zmax"}, nullptr, &DataSheet::Zmax, Ohm, false},
-    {{"BxL", "BL"}, nullptr, &DataSheet::BxL, {{{"Tm", 0}, {"T m", 0}, {"T·m", 0}, {"T*m", 0}, {"N/A", 0}}}, false},
+    {{"BxL", "BL"},
+     nullptr,
+     &DataSheet::BxL,
+     {{{"Tm", 0}, {"T m", 0}, {"T·m", 0}, {"T*m", 0}, {"N/A", 0}}},
+     false},
     {{"Xmax"}, nullptr, &DataSheet::Xmax, {{{"m", 0}, {"mm", -3}}}, true},
     {{"Pe"}, nullptr, &DataSheet::Pe, {{{"W", 0}}}, false},
 };
@@ -58,8 +74,7 @@ struct Row {
 };
 
 // The separator the header row (the first line not blank) uses.
-char SeparatorOf(std::string_view text)
-{
+char SeparatorOf(std::string_view text) {
     std::string_view header;
     while (!text.empty() && CleanText(header).empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
@@ -73,8 +88,7 @@ char SeparatorOf(std::string_view text)
 
 // The rows of the file. A field that begins with a quote runs to the closing quote and may
 // hold separators, line ends and doubled quotes; elsewhere a quote is a character (12" SUB).
-std::vector<Row> SplitRows(std::string_view text, char separator)
-{
+std::vector<Row> SplitRows(std::string_view text, char separator) {
     std::vector<Row> rows;
     Row row{1, {""}};
     int line = 1;
@@ -83,9 +97,12 @@ std::vector<Row> SplitRows(std::string_view text, char separator)
         const char c = text[i];
         if (c == '\n') ++line;
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') row.fields.back() += text[++i];
-            else if (c == '"') quoted = false;
-            else row.fields.back() += c;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                row.fields.back() += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                row.fields.back() += c;
         } else if (c == '"' && row.fields.back().empty()) {
             quoted = true;
         } else if (c == separator) {
@@ -101,16 +118,14 @@ std::vector<Row> SplitRows(std::string_view text, char separator)
     return rows;
 }
 
-bool IsBlank(const Row& row)
-{
+bool IsBlank(const Row& row) {
     for (const std::string& field : row.fields)
         if (!CleanText(field).empty()) return false;
     return true;
 }
 
 // "Vas (l)" or "Vas [l]": the name and the unit; a cell without brackets names no unit.
-void SplitHeading(const std::string& heading, std::string& name, std::string& unit)
-{
+void SplitHeading(const std::string& heading, std::string& name, std::string& unit) {
     name = heading, unit.clear();
     for (const char* brackets : {"()", "[]"}) {
         const std::size_t open = heading.find(brackets[0]);
@@ -121,16 +136,14 @@ void SplitHeading(const std::string& heading, std::string& name, std::string& un
     }
 }
 
-std::string UnitList(const ColumnKind& kind)
-{
+std::string UnitList(const ColumnKind& kind) {
     std::string list;
     for (const Unit& u : kind.units)
         if (u.spelling) list += std::string(list.empty() ? "" : ", ") + u.spelling;
     return list;
 }
 
-Column ColumnOf(const std::string& heading, DriverFile& file)
-{
+Column ColumnOf(const std::string& heading, DriverFile& file) {
     std::string name, unit;
     SplitHeading(heading, name, unit);
     for (const ColumnKind& kind : Kinds) {
@@ -141,15 +154,14 @@ Column ColumnOf(const std::string& heading, DriverFile& file)
             throw DriverFileError("column \"" + heading + "\" needs its unit in brackets: " + UnitList(kind));
         if (unit.empty()) return {&kind, 0};
         if (const Unit* u = FindUnit(kind.units, unit)) return {&kind, u->shift};
-        throw DriverFileError("column \"" + heading + "\": unit \"" + unit + "\" is not one of: " +
-                              (kind.units[0].spelling ? UnitList(kind) : "none"));
+        throw DriverFileError("column \"" + heading + "\": unit \"" + unit +
+                              "\" is not one of: " + (kind.units[0].spelling ? UnitList(kind) : "none"));
     }
     if (!heading.empty()) file.notes.push_back("column \"" + heading + "\" is not one the import takes");
     return {};
 }
 
-std::vector<Column> ReadHeader(const Row& header, DriverFile& file)
-{
+std::vector<Column> ReadHeader(const Row& header, DriverFile& file) {
     std::vector<Column> columns;
     for (const std::string& cell : header.fields) {
         const Column column = ColumnOf(CleanText(cell), file);
@@ -166,8 +178,7 @@ std::vector<Column> ReadHeader(const Row& header, DriverFile& file)
     return columns;
 }
 
-SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char separator)
-{
+SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char separator) {
     SourceDriver driver;
     driver.line = row.line;
     for (std::size_t i = columns.size(); i < row.fields.size(); ++i)
@@ -186,14 +197,14 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
             for (char& c : value)
                 if (c == ',') c = '.';
         if (!ReadDecimal(value, columns[i].shift, driver.sheet.*kind->number) && driver.problem.empty())
-            driver.problem = std::string(kind->names[0]) + " \"" + CleanText(row.fields[i]) + "\" is not a number";
+            driver.problem =
+                std::string(kind->names[0]) + " \"" + CleanText(row.fields[i]) + "\" is not a number";
     }
     return driver;
 }
 }  // namespace
 
-DriverFile ReadDriverTable(std::string_view csv)
-{
+DriverFile ReadDriverTable(std::string_view csv) {
     if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);  // the byte-order mark spreadsheets write
     const char separator = SeparatorOf(csv);
     std::vector<Row> rows = SplitRows(csv, separator);
@@ -201,7 +212,8 @@ DriverFile ReadDriverTable(std::string_view csv)
     if (rows.empty()) throw DriverFileError("the file holds no header row");
     DriverFile file;
     const std::vector<Column> columns = ReadHeader(rows.front(), file);
-    for (std::size_t r = 1; r < rows.size(); ++r) file.drivers.push_back(ReadRow(rows[r], columns, separator));
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        file.drivers.push_back(ReadRow(rows[r], columns, separator));
     return file;
 }
 

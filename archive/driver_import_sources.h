@@ -13,7 +13,7 @@ namespace tvx {
 
 struct SourceDriver {
     DataSheet sheet;
-    int line = 0;         // where the driver starts in the file
+    int line = 0;  // where the driver starts in the file
     std::string problem;  // a value that could not be read ("" = none): the driver is skipped
 };
 
@@ -38,14 +38,14 @@ struct Unit {
     const char* spelling;  // nullptr: an unused place of a list
     int shift;
 };
-template <std::size_t N> using Units = std::array<Unit, N>;
+template <std::size_t N>
+using Units = std::array<Unit, N>;
 
 bool SameSpelling(std::string_view a, std::string_view b);  // ASCII letters in any case
 
 // The unit of `units` spelt so, or none.
 template <std::size_t N>
-const Unit* FindUnit(const Units<N>& units, std::string_view spelling)
-{
+const Unit* FindUnit(const Units<N>& units, std::string_view spelling) {
     for (const Unit& u : units)
         if (u.spelling && SameSpelling(u.spelling, spelling)) return &u;
     return nullptr;

@@ -8,8 +8,7 @@
 
 namespace tvx {
 
-bool ReadDecimal(std::string_view text, int shift, float& value)
-{
+bool ReadDecimal(std::string_view text, int shift, float& value) {
     static const std::regex form(R"(([+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+))(?:[eE]([+-]?[0-9]{1,4}))?)");
     const std::string number = CleanText(text);
     value = 0;
@@ -24,10 +23,11 @@ bool ReadDecimal(std::string_view text, int shift, float& value)
     return error == std::errc() && end == scaled.data() + scaled.size() && std::isfinite(value);
 }
 
-bool SameSpelling(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
+bool SameSpelling(std::string_view a, std::string_view b) {
+    return UpperCase(a) == UpperCase(b);
+}
 
-std::string CleanText(std::string_view text)
-{
+std::string CleanText(std::string_view text) {
     std::string clean(text);
     for (char& c : clean)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';

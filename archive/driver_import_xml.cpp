@@ -22,13 +22,20 @@ struct Attribute {
 };
 
 constexpr Attribute Numbers[] = {
-    {"fs", &DataSheet::Fs, {{{"Hz", 0}}}},      {"qms", &DataSheet::Qm, {}},
-    {"qes", &DataSheet::Qe, {}},                {"qts", &DataSheet::Qt, {}},
-    {"vas", &DataSheet::Vas, {{{"l", -3}}}},    {"mms", &DataSheet::Mms, {{{"g", -3}}}},
-    {"cms", &DataSheet::Cms, {{{"mm/N", -3}}}}, {"re", &DataSheet::Re, {{{"Ohm", 0}}}},
-    {"z", &DataSheet::Znom, {{{"Ohm", 0}}}},    {"sd", &DataSheet::Sd, {{{"m2", 0}, {"m^2", 0}}}},
-    {"dia", &DataSheet::De, {{{"m", 0}}}},      {"xmax", &DataSheet::Xmax, {{{"mm", -3}}}},
-    {"pe", &DataSheet::Pe, {{{"W", 0}}}},       {"bl", &DataSheet::BxL, {{{"N/A", 0}, {"Tm", 0}}}},
+    {"fs", &DataSheet::Fs, {{{"Hz", 0}}}},
+    {"qms", &DataSheet::Qm, {}},
+    {"qes", &DataSheet::Qe, {}},
+    {"qts", &DataSheet::Qt, {}},
+    {"vas", &DataSheet::Vas, {{{"l", -3}}}},
+    {"mms", &DataSheet::Mms, {{{"g", -3}}}},
+    {"cms", &DataSheet::Cms, {{{"mm/N", -3}}}},
+    {"re", &DataSheet::Re, {{{"Ohm", 0}}}},
+    {"z", &DataSheet::Znom, {{{"Ohm", 0}}}},
+    {"sd", &DataSheet::Sd, {{{"m2", 0}, {"m^2", 0}}}},
+    {"dia", &DataSheet::De, {{{"m", 0}}}},
+    {"xmax", &DataSheet::Xmax, {{{"mm", -3}}}},
+    {"pe", &DataSheet::Pe, {{{"W", 0}}}},
+    {"bl", &DataSheet::BxL, {{{"N/A", 0}, {"Tm", 0}}}},
 };
 
 struct Reading {
@@ -37,8 +44,7 @@ struct Reading {
 };
 
 // "5.5 N/A": the number and, after a blank, one of the attribute's units.
-bool ReadNumber(const Attribute& a, std::string_view value, float& number)
-{
+bool ReadNumber(const Attribute& a, std::string_view value, float& number) {
     const std::string text = CleanText(value);
     const std::size_t blank = text.find(' ');
     const Unit* unit = &a.units[0];
@@ -46,10 +52,11 @@ bool ReadNumber(const Attribute& a, std::string_view value, float& number)
     return unit && ReadDecimal(text.substr(0, blank), unit->spelling ? unit->shift : 0, number);
 }
 
-void TakeAttribute(SourceDriver& driver, std::string_view name, const char* value)
-{
-    if (name == "vendor") driver.sheet.Maker = CleanText(value);
-    else if (name == "model") driver.sheet.Name = CleanText(value);
+void TakeAttribute(SourceDriver& driver, std::string_view name, const char* value) {
+    if (name == "vendor")
+        driver.sheet.Maker = CleanText(value);
+    else if (name == "model")
+        driver.sheet.Name = CleanText(value);
     for (const Attribute& a : Numbers) {
         if (name != a.name) continue;
         if (!ReadNumber(a, value, driver.sheet.*a.field) && driver.problem.empty())
@@ -57,8 +64,7 @@ void TakeAttribute(SourceDriver& driver, std::string_view name, const char* valu
     }
 }
 
-void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
-{
+void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
     auto& reading = *static_cast<Reading*>(data);
     if (std::string_view(name) != "speaker") return;
     SourceDriver driver;
@@ -68,18 +74,19 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
 }
 }  // namespace
 
-DriverFile ReadDriverDatabase(std::string_view xml)
-{
+DriverFile ReadDriverDatabase(std::string_view xml) {
     if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw DriverFileError("the file is too large");
     Reading reading{XML_ParserCreate(nullptr), {}};
     if (!reading.parser) throw DriverFileError("no memory for the XML parser");
     XML_SetUserData(reading.parser, &reading);
     XML_SetStartElementHandler(reading.parser, StartElement);
-    const bool parsed = XML_Parse(reading.parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
-    const std::string failure = parsed ? "" : "XML error at line " +
-                                                  std::to_string(XML_GetCurrentLineNumber(reading.parser)) + ": " +
-                                                  XML_ErrorString(XML_GetErrorCode(reading.parser));
+    const bool parsed =
+        XML_Parse(reading.parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
+    const std::string failure = parsed ? ""
+                                       : "XML error at line " +
+                                             std::to_string(XML_GetCurrentLineNumber(reading.parser)) + ": " +
+                                             XML_ErrorString(XML_GetErrorCode(reading.parser));
     XML_ParserFree(reading.parser);
     if (!parsed) throw DriverFileError(failure);
     return std::move(reading.file);

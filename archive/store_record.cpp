@@ -8,8 +8,7 @@
 
 namespace tvx {
 
-int StoreRecord(Program& p)
-{
+int StoreRecord(Program& p) {
     Console& con = p.con;
     WooferArchive archive(p);
     const long count = archive.recordCount();

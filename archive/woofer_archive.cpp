@@ -4,8 +4,7 @@
 namespace tvx {
 
 namespace {
-FileSystem& EnterArchiveDirectory(FileSystem& fs)
-{
+FileSystem& EnterArchiveDirectory(FileSystem& fs) {
     fs.changeDir("\\HFX\\Woofers");
     return fs;
 }
@@ -13,12 +12,9 @@ FileSystem& EnterArchiveDirectory(FileSystem& fs)
 
 WooferArchive::WooferArchive(Program& p)
     : file_(EnterArchiveDirectory(p.con.files), "Woofers.NEW", WooferRecordSize),
-      count_(RecordCountOf(file_.lengthBytes()))
-{
-}
+      count_(RecordCountOf(file_.lengthBytes())) {}
 
-std::string WooferArchive::readImage(long n)
-{
+std::string WooferArchive::readImage(long n) {
     if (blockFirst_ == 0 || n < blockFirst_ || n >= blockFirst_ + BlockRecords) {
         const long first = n - (n - 1) % BlockRecords;
         block_ = file_.readRecords(first, BlockRecords);
@@ -27,14 +23,12 @@ std::string WooferArchive::readImage(long n)
     return block_.substr(static_cast<std::size_t>(n - blockFirst_) * WooferRecordSize, WooferRecordSize);
 }
 
-void WooferArchive::write(long n, const std::string& image)
-{
+void WooferArchive::write(long n, const std::string& image) {
     forgetBlock();
     file_.writeRecord(n, image);
 }
 
-long WooferArchive::append(const std::string& image)
-{
+long WooferArchive::append(const std::string& image) {
     forgetBlock();
     RandomFile::Lock lock(file_);
     const long n = RecordCountOf(file_.lengthBytes()) + 1;
@@ -42,8 +36,7 @@ long WooferArchive::append(const std::string& image)
     return n;
 }
 
-void WooferArchive::markDeleted(long n)
-{
+void WooferArchive::markDeleted(long n) {
     forgetBlock();
     RandomFile::Lock lock(file_);
     file_.writeRecord(n, DeletedRecord(file_.readRecord(n)));

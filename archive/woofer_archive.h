@@ -14,7 +14,7 @@ class WooferArchive {
 public:
     explicit WooferArchive(Program& p);
 
-    long recordCount() const { return count_; }   // counted once, when opened
+    long recordCount() const { return count_; }  // counted once, when opened
     // Raw record n (1-based). Records are read from the drive a block at a time, so that a
     // scan costs one read per block; the block is read again after anything is written and
     // after forgetBlock(), which a caller uses before it waits on the user.

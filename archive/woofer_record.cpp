@@ -17,42 +17,37 @@ constexpr std::size_t TextWidth = 16, VerifiedWidth = 2, NotesWidth = 42;
 static_assert(NotesOffset + NotesWidth == WooferRecordSize);
 
 constexpr std::array<float TransducerParams::*, 12> Numbers = {
-    &TransducerParams::Fs,   &TransducerParams::Qm,  &TransducerParams::Qe,   &TransducerParams::Qt,
-    &TransducerParams::Mms,  &TransducerParams::Vas, &TransducerParams::Znom, &TransducerParams::Sd,
-    &TransducerParams::Xmax, &TransducerParams::Zmax, &TransducerParams::Re,  &TransducerParams::Pe,
+    &TransducerParams::Fs,   &TransducerParams::Qm,   &TransducerParams::Qe,   &TransducerParams::Qt,
+    &TransducerParams::Mms,  &TransducerParams::Vas,  &TransducerParams::Znom, &TransducerParams::Sd,
+    &TransducerParams::Xmax, &TransducerParams::Zmax, &TransducerParams::Re,   &TransducerParams::Pe,
 };
 static_assert(Numbers.size() * 4 == NameOffset);
 
 // A text field: code page 437, left-justified, blank-padded or cut to its width.
-std::string FieldBytes(std::string_view utf8, std::size_t width)
-{
+std::string FieldBytes(std::string_view utf8, std::size_t width) {
     std::string bytes = ToCp437(utf8);
     bytes.resize(width, ' ');
     return bytes;
 }
 
-int16_t LengthWord(std::string_view utf8)
-{
+int16_t LengthWord(std::string_view utf8) {
     return static_cast<int16_t>(std::min<std::size_t>(TextLength(utf8), 32767));
 }
 
-std::string Padded(std::string_view record)
-{
+std::string Padded(std::string_view record) {
     std::string image(record.substr(0, WooferRecordSize));
     image.resize(WooferRecordSize, '\0');
     return image;
 }
 
 // The first `length` characters of a text field; lengths outside the field are cut to it.
-std::string_view StoredText(std::string_view image, std::size_t offset, std::size_t lengthOffset)
-{
+std::string_view StoredText(std::string_view image, std::size_t offset, std::size_t lengthOffset) {
     const int length = std::clamp<int>(BytesToInteger(image.substr(lengthOffset, 2)), 0, TextWidth);
     return image.substr(offset, static_cast<std::size_t>(length));
 }
 }  // namespace
 
-std::string EncodeWooferRecord(const TransducerParams& w)
-{
+std::string EncodeWooferRecord(const TransducerParams& w) {
     std::string image;
     image.reserve(WooferRecordSize);
     for (float TransducerParams::*number : Numbers) image += SingleToBytes(w.*number);
@@ -65,8 +60,7 @@ std::string EncodeWooferRecord(const TransducerParams& w)
     return image;
 }
 
-TransducerParams DecodeWooferRecord(std::string_view record)
-{
+TransducerParams DecodeWooferRecord(std::string_view record) {
     const std::string image = Padded(record);
     const std::string_view view = image;
     TransducerParams w;
@@ -78,23 +72,20 @@ TransducerParams DecodeWooferRecord(std::string_view record)
     return w;
 }
 
-bool IsDeletedRecord(std::string_view record)
-{
+bool IsDeletedRecord(std::string_view record) {
     const std::string image = Padded(record);
     const std::string_view maker = StoredText(image, MakerOffset, MakerLengthOffset);
     return std::all_of(maker.begin(), maker.end(), [](char c) { return c == '+'; });
 }
 
-std::string DeletedRecord(std::string_view record)
-{
+std::string DeletedRecord(std::string_view record) {
     std::string image = Padded(record);
     image.replace(NameOffset, TextWidth, TextWidth, '+');
     image.replace(MakerOffset, TextWidth, TextWidth, '+');
     return image;
 }
 
-long RecordCountOf(long fileLengthBytes)
-{
+long RecordCountOf(long fileLengthBytes) {
     // Nearest integer, a half going to the even neighbour.
     long count = fileLengthBytes / WooferRecordSize;
     const long rest = fileLengthBytes % WooferRecordSize;

@@ -22,15 +22,16 @@ tvx::Program& ProgramWithLargeArchive() {
         tvx::TransducerParams w;
         w.Maker = "BENCH";
         w.Verified = std::string("SI");
-        w.Fs = 30, w.Qm = 4, w.Qe = 0.4f, w.Qt = 0.36f, w.Mms = 0.05f, w.Vas = 0.1f, w.Znom = 8, w.Sd = 0.035f,
-        w.Xmax = 0.005f, w.Zmax = 40, w.Re = 6, w.Pe = 100;
+        w.Fs = 30, w.Qm = 4, w.Qe = 0.4f, w.Qt = 0.36f, w.Mms = 0.05f, w.Vas = 0.1f, w.Znom = 8,
+        w.Sd = 0.035f, w.Xmax = 0.005f, w.Zmax = 40, w.Re = 6, w.Pe = 100;
         std::string bytes;
         for (long n = 1; n <= Records; ++n) {
             w.Name = "W" + std::to_string(n);
             bytes += tvx::EncodeWooferRecord(w);
         }
         for (long n = 1; n <= Records; ++n)
-            file.writeRecord(n, bytes.substr(static_cast<std::size_t>(n - 1) * tvx::WooferRecordSize, tvx::WooferRecordSize));
+            file.writeRecord(n, bytes.substr(static_cast<std::size_t>(n - 1) * tvx::WooferRecordSize,
+                                             tvx::WooferRecordSize));
         file.close();
         return q;
     }();
@@ -45,8 +46,8 @@ void BM_NameSearchPerRecord(benchmark::State& state) {
         if (p.woofer.ArchiveRecordNo != Records) state.SkipWithError("the last record was not found");
     }
     // Time per record read and compared.
-    state.counters["per_record"] =
-        benchmark::Counter(Records, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_record"] = benchmark::Counter(
+        Records, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NameSearchPerRecord)->Unit(benchmark::kMillisecond);
 

@@ -41,7 +41,8 @@ void BM_GraphCurveInWorldWindow(benchmark::State& state) {
     tvx::Console con;
     con.setWindow(1, -15, 2.4f, 5);
     for (auto _ : state) {
-        for (int i = 1; i <= 140; ++i) con.line(1 + 0.01f * i, -5 + (i % 7), 1 + 0.01f * (i - 1), -5 + ((i - 1) % 7), 13);
+        for (int i = 1; i <= 140; ++i)
+            con.line(1 + 0.01f * i, -5 + (i % 7), 1 + 0.01f * (i - 1), -5 + ((i - 1) % 7), 13);
         benchmark::DoNotOptimize(con.page.pixels.data());
     }
 }

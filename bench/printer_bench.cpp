@@ -46,7 +46,8 @@ std::unique_ptr<Program> ProgramWithArchive(long records) {
 // Records what the printer is sent.
 std::shared_ptr<std::string> Record(tvx::Printer& printer) {
     auto bytes = std::make_shared<std::string>();
-    printer.sink = {bytes.get(), [](void* c, const std::string& b) { static_cast<std::string*>(c)->append(b); }, nullptr};
+    printer.sink = {bytes.get(),
+                    [](void* c, const std::string& b) { static_cast<std::string*>(c)->append(b); }, nullptr};
     printer.sinkOwner = bytes;
     return bytes;
 }
@@ -56,9 +57,14 @@ std::string HardCopyBytes() {
     p.con.files.driveRoot = NewDirectory();
     // A bass reflex of row 5 for a woofer typed by hand, and graph 1 on the page.
     tvx::RunHeadless(p.con,
-                     "24" "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}" "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
-                     "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}" "BENCH{ENTER}ACME{ENTER}SE" "k215"
-                     "{ENTER}7.36{ENTER}S" "71aaaaA",
+                     "24"
+                     "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}"
+                     "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
+                     "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}"
+                     "BENCH{ENTER}ACME{ENTER}SE"
+                     "k215"
+                     "{ENTER}7.36{ENTER}S"
+                     "71aaaaA",
                      {}, [&] { tvx::StartProgram(p); });
     const auto bytes = Record(p.con.printer);
     tvx::ScreenHardcopy(p);
@@ -79,16 +85,20 @@ void PdfPages(benchmark::State& state, const std::string& bytes) {
     const auto sheets = tvx::InterpretPrinterBytes(bytes);
     for (auto _ : state) tvx::WritePrintoutPdf(tvx::InterpretPrinterBytes(bytes), dir / "printout.pdf");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * sheets.size()));
-    state.counters["seconds/page"] = benchmark::Counter(static_cast<double>(state.iterations() * sheets.size()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                   benchmark::Counter::kIs1000);
+    state.counters["seconds/page"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * sheets.size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     std::filesystem::remove_all(dir);
 }
 
-void BM_PdfHardCopyPage(benchmark::State& state) { PdfPages(state, HardCopyBytes()); }
+void BM_PdfHardCopyPage(benchmark::State& state) {
+    PdfPages(state, HardCopyBytes());
+}
 BENCHMARK(BM_PdfHardCopyPage)->Unit(benchmark::kMillisecond);
 
-void BM_PdfCataloguePage(benchmark::State& state) { PdfPages(state, CatalogueBytes(49)); }   // ten full pages
+void BM_PdfCataloguePage(benchmark::State& state) {
+    PdfPages(state, CatalogueBytes(49));
+}  // ten full pages
 BENCHMARK(BM_PdfCataloguePage)->Unit(benchmark::kMillisecond);
 
 // The whole catalogue of a large archive to a printer file (here /dev/null), per record.
@@ -102,8 +112,9 @@ void BM_CatalogueToPrinterFile(benchmark::State& state) {
         p->con.printer.endJob();
     }
     state.SetItemsProcessed(state.iterations() * records);
-    state.counters["seconds/record"] = benchmark::Counter(static_cast<double>(state.iterations() * records),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["seconds/record"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * records),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(p->con.files.driveRoot);
 }
 BENCHMARK(BM_CatalogueToPrinterFile)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -20,8 +20,13 @@ using tvx::Program;
 // A woofer typed by hand, a bass reflex from row 5 of the alignment table with one vent of
 // 7.36 cm, and graph 1 with the cursor moved.
 constexpr const char* RoadToGraph =
-    "24" "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}" "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
-    "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}" "BENCH{ENTER}ACME{ENTER}SE" "k215" "{ENTER}7.36{ENTER}S"
+    "24"
+    "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}"
+    "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
+    "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}"
+    "BENCH{ENTER}ACME{ENTER}SE"
+    "k215"
+    "{ENTER}7.36{ENTER}S"
     "71aaaaA";
 // Then the graph is left, the box data sheet printed and the program left.
 constexpr const char* RoadToQuit = "x92QS";
@@ -70,7 +75,10 @@ void BM_GraphHardCopy(benchmark::State& state) {
     tvx::RunHeadless(p->con, RoadToGraph, {}, [&] { tvx::StartProgram(*p); });
     // A sink that only counts: the printer keeps nothing itself.
     int64_t bytes = 0;
-    p->con.printer.sink = {&bytes, [](void* c, const std::string& b) { *static_cast<int64_t*>(c) += static_cast<int64_t>(b.size()); }, nullptr};
+    p->con.printer.sink = {
+        &bytes,
+        [](void* c, const std::string& b) { *static_cast<int64_t*>(c) += static_cast<int64_t>(b.size()); },
+        nullptr};
     for (auto _ : state) tvx::ScreenHardcopy(*p);
     state.SetBytesProcessed(bytes);
 }

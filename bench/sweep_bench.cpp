@@ -22,7 +22,9 @@ std::unique_ptr<Program> ReflexWithB6() {
     return p;
 }
 
-std::unique_ptr<Program> Closed() { return tvx::testing::ClosedProgram(); }
+std::unique_ptr<Program> Closed() {
+    return tvx::testing::ClosedProgram();
+}
 
 void BM_ResponseSweep(benchmark::State& state, const DesignedProgram& design) {
     auto p = design();

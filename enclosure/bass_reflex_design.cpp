@@ -73,11 +73,11 @@ void ShowB6Refusal(Program& p) {
     PrintPanelTitle(p, 8, p.woofer.Name + " in BOX REFLEX");
     p.con.setColour(colour::LightRed);
     PrintPanelLines(p, {
-        {4, 11, "Allineam. B6  non ottenibile"},
-        {5, 13, "per superamento del limite"},
-        {5, 15, "di scarto cedevolezza (CN)"},
-        {3, 19, "premi un tasto  per proseguire"},
-    });
+                           {4, 11, "Allineam. B6  non ottenibile"},
+                           {5, 13, "per superamento del limite"},
+                           {5, 15, "di scarto cedevolezza (CN)"},
+                           {3, 19, "premi un tasto  per proseguire"},
+                       });
     p.con.setColour(colour::White);
     p.box.B6On = 0;
     p.box.Faux = 0;

@@ -43,22 +43,20 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
     }
     p.box.BoxKind = static_cast<BoxKindCode>(c.boxKind);  // the reader takes kinds 1 to 3 only
     switch (c.boxKind) {
-        case BassReflex:
-            p.box.Fb = c.Fb;
-            p.box.Qb = c.Qb;
-            p.box.Vb = c.Vb;
-            p.box.VentLength = c.VentLength;
-            p.box.VentArea = c.VentArea;
-            break;
-        case ClosedBox:
-            p.box.Vb = c.Vb;
-            break;
-        case SymmetricLoad:
-            p.box.Vab2 = c.Vab2;
-            p.box.Vb1 = c.Vb1;
-            p.box.VentLength = c.VentLength;
-            p.box.VentArea = c.VentArea;
-            break;
+    case BassReflex:
+        p.box.Fb = c.Fb;
+        p.box.Qb = c.Qb;
+        p.box.Vb = c.Vb;
+        p.box.VentLength = c.VentLength;
+        p.box.VentArea = c.VentArea;
+        break;
+    case ClosedBox: p.box.Vb = c.Vb; break;
+    case SymmetricLoad:
+        p.box.Vab2 = c.Vab2;
+        p.box.Vb1 = c.Vb1;
+        p.box.VentLength = c.VentLength;
+        p.box.VentArea = c.VentArea;
+        break;
     }
     p.woofer.Ragg = c.Ragg;
     p.state.boxFileName = fileName;
@@ -74,10 +72,10 @@ void StoreBox(Program& p) {
     DrawPanel(p);
     for (;;) {
         PrintPanelLines(p, {
-            {4, 8, "INSERISCI NOME  ED ESTENSIONE"},
-            {6, 10, "DEL BOX DA  MEMORIZZARE :"},
-            {6, 19, ".... INVIO per annullare"},
-        });
+                               {4, 8, "INSERISCI NOME  ED ESTENSIONE"},
+                               {6, 10, "DEL BOX DA  MEMORIZZARE :"},
+                               {6, 19, ".... INVIO per annullare"},
+                           });
         con.locate(15, c + 12);
         const std::string name = con.lineInput("", PanelLastInnerColumn(p));
         if (name.empty()) {
@@ -107,10 +105,10 @@ void LoadBox(Program& p) {
         DrawPanel(p);
         con.speaker.cue(cue::ChoiceDialogOpens);
         PrintPanelLines(p, {
-            {4, 8, "INSERISCI NOME ED ESTENSIONE"},
-            {7, 10, "DEL BOX DA ANALIZZARE :"},
-            {6, 19, "..... INVIO per annullare"},
-        });
+                               {4, 8, "INSERISCI NOME ED ESTENSIONE"},
+                               {7, 10, "DEL BOX DA ANALIZZARE :"},
+                               {6, 19, "..... INVIO per annullare"},
+                           });
         con.locate(14, c + 12);
         typed = con.lineInput("", PanelLastInnerColumn(p));
         name = UpperCase(typed);

@@ -22,35 +22,39 @@ constexpr char EndOfFileMark = '\x1a';  // DOS editors end a text file with Ctrl
 
 struct LineTwoField {
     float BoxFileContents::*field;
-    bool positive;   // a volume, a tuning or a Q: only a value above 0 makes a box
+    bool positive;  // a volume, a tuning or a Q: only a value above 0 makes a box
 };
 
 constexpr LineTwoField ReflexFields[] = {
-    {&BoxFileContents::Fb, true},          {&BoxFileContents::Qb, true},
-    {&BoxFileContents::Vb, true},          {&BoxFileContents::VentLength, false},
-    {&BoxFileContents::VentArea, false},   {&BoxFileContents::Ragg, false}};
-constexpr LineTwoField ClosedFields[] = {
-    {&BoxFileContents::Vb, true}, {&BoxFileContents::Ragg, false}};
-constexpr LineTwoField SymmetricFields[] = {
-    {&BoxFileContents::Vab2, true},        {&BoxFileContents::Vb1, true},
-    {&BoxFileContents::VentLength, false}, {&BoxFileContents::VentArea, false},
-    {&BoxFileContents::Ragg, false}};
+    {&BoxFileContents::Fb, true},        {&BoxFileContents::Qb, true},
+    {&BoxFileContents::Vb, true},        {&BoxFileContents::VentLength, false},
+    {&BoxFileContents::VentArea, false}, {&BoxFileContents::Ragg, false}};
+constexpr LineTwoField ClosedFields[] = {{&BoxFileContents::Vb, true}, {&BoxFileContents::Ragg, false}};
+constexpr LineTwoField SymmetricFields[] = {{&BoxFileContents::Vab2, true},
+                                            {&BoxFileContents::Vb1, true},
+                                            {&BoxFileContents::VentLength, false},
+                                            {&BoxFileContents::VentArea, false},
+                                            {&BoxFileContents::Ragg, false}};
 
 // Empty for a kind that has no line 2.
 std::span<const LineTwoField> LineTwoFields(int kind) {
     switch (kind) {
-        case 1: return ReflexFields;
-        case 2: return ClosedFields;
-        case 3: return SymmetricFields;
-        default: return {};
+    case 1: return ReflexFields;
+    case 2: return ClosedFields;
+    case 3: return SymmetricFields;
+    default: return {};
     }
 }
 
 // ---- reading ----
 
-[[noreturn]] void NotABoxFile() { RaiseError(err::FileNotFound); }
+[[noreturn]] void NotABoxFile() {
+    RaiseError(err::FileNotFound);
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The whole item must read as one number: sign, digits with at most one point, an optional
 // exponent. Anything else in a box file means the file is not one of ours.

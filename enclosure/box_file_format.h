@@ -11,9 +11,9 @@ namespace tvx {
 // What a box file holds. Only the numbers of its box kind are written and read.
 struct BoxFileContents {
     int16_t boxKind = 0;
-    std::string header;   // woofer name, or the name padded to 16 characters and the tag
+    std::string header;  // woofer name, or the name padded to 16 characters and the tag
     float Fb = 0, Qb = 0, Vb = 0, Vab2 = 0, Vb1 = 0, VentLength = 0, VentArea = 0, Ragg = 0;
-    std::string date;     // "MM-DD-YYYY" at the moment of storing
+    std::string date;  // "MM-DD-YYYY" at the moment of storing
 };
 
 // Marker of the B6 auxiliary filter at the end of the header.
@@ -26,7 +26,7 @@ std::string BoxFileHeader(std::string_view name, std::string_view tag);
 // push-pull label (what follows character 16, every trailing "B6" removed).
 struct BoxFileHeaderParts {
     std::string name;
-    bool hasLabel = false;   // false: label and b6 say nothing, the loader leaves them alone
+    bool hasLabel = false;  // false: label and b6 say nothing, the loader leaves them alone
     std::string label;
     bool b6 = false;
 };

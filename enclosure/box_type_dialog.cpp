@@ -19,12 +19,12 @@ bool AskBoxType(Program& p) {
     for (;;) {
         DrawPanel(p);
         PrintPanelLines(p, {
-            {3, 8, "****  OPZIONE  SCELTA BOX  ****"},
-            {6, 11, "1).... BASS REFLEX"},
-            {6, 13, "2).... BOX CHIUSO"},
-            {6, 15, "3).... CARICO SIMMETRICO"},
-            {6, 19, "...INVIO per annullare"},
-        });
+                               {3, 8, "****  OPZIONE  SCELTA BOX  ****"},
+                               {6, 11, "1).... BASS REFLEX"},
+                               {6, 13, "2).... BOX CHIUSO"},
+                               {6, 15, "3).... CARICO SIMMETRICO"},
+                               {6, 19, "...INVIO per annullare"},
+                           });
         p.con.speaker.cue(cue::BoxDialogOpens);
         const int n = DigitOf(p.con.waitKey());
         if (n == 0 || n == p.box.BoxKind) {

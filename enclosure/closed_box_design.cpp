@@ -12,7 +12,9 @@ namespace tvx {
 
 namespace {
 
-float QtcOfVolume(float Qt, float Vas, float Vb) { return Fin(Qt * Sqrt(Div(Vas, Vb) + 1.0f)); }
+float QtcOfVolume(float Qt, float Vas, float Vb) {
+    return Fin(Qt * Sqrt(Div(Vas, Vb) + 1.0f));
+}
 
 float VolumeOfQtc(float Qt, float Vas, float Qtc) {
     const float ratio = Div(Qtc, Qt);
@@ -25,10 +27,10 @@ void DrawClosedBoxMenu(Program& p) {
     PrintPanelTitle(p, 8, p.woofer.Name + " in : BOX CHIUSO");
     p.con.setColour(colour::White);
     PrintPanelLines(p, {
-        {5, 10, "Elaborazione a partire  da :"},
-        {7, 13, "1) Vb           2) Qtc"},
-        {7, 20, "...INVIO per annullare"},
-    });
+                           {5, 10, "Elaborazione a partire  da :"},
+                           {7, 13, "1) Vb           2) Qtc"},
+                           {7, 20, "...INVIO per annullare"},
+                       });
 }
 
 // A closed box can only raise the woofer's Q.
@@ -37,10 +39,10 @@ void ShowIllegalQtc(Program& p) {
     p.con.speaker.cue(cue::Refused);
     p.con.setColour(colour::LightRed);
     PrintPanelLines(p, {
-        {4, 10, "ATTENZIONE  Qtc ILLEGALE !!!"},
-        {4, 13, "(non è ammissibile Qtc < Qt)"},
-        {3, 19, "premi un tasto  per proseguire"},
-    });
+                           {4, 10, "ATTENZIONE  Qtc ILLEGALE !!!"},
+                           {4, 13, "(non è ammissibile Qtc < Qt)"},
+                           {3, 19, "premi un tasto  per proseguire"},
+                       });
     WaitAnyKey(p);
     p.con.setColour(colour::White);
 }

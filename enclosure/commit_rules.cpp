@@ -84,8 +84,7 @@ bool DesignUnchanged(const Program& p) {
                             p.state.pushPullLabel == b.LastPushPull;
     if (!sameWoofer) return false;
     switch (b.BoxKind) {
-    case BassReflex:
-        return b.Vb == b.LastVb && b.Fb == b.LastFb && b.Qb == b.LastQb && b.B6On == b.LastB6On;
+    case BassReflex: return b.Vb == b.LastVb && b.Fb == b.LastFb && b.Qb == b.LastQb && b.B6On == b.LastB6On;
     case ClosedBox: return WithinTolerance(b.Vb, b.LastVb, 0.005f);
     case SymmetricLoad:
         return WithinTolerance(b.Vb1, b.LastVb1, 0.005f) && WithinTolerance(b.Fc, b.LastFc, 0.001f);

@@ -20,7 +20,8 @@ void PrintPanelTitle(Program& p, int row, std::string_view title) {
     p.con.printAt(row, CentredColumn(c, PanelWidth, static_cast<int>(TextLength(title))), title);
 }
 
-void ShowDesignNotice(Program& p, int titleRow, std::string_view title, std::initializer_list<PanelLine> lines) {
+void ShowDesignNotice(Program& p, int titleRow, std::string_view title,
+                      std::initializer_list<PanelLine> lines) {
     p.con.speaker.cue(cue::Refused);
     DrawPanel(p);
     p.con.setColour(colour::Cyan);

@@ -26,6 +26,7 @@ void PrintPanelTitle(Program& p, int row, std::string_view title);
 
 // A notice that stops a design: cue "L15O0F", the panel with the title on `titleRow` in cyan,
 // the lines in light red above the closing prompt, a key, then cue "O4L40CF".
-void ShowDesignNotice(Program& p, int titleRow, std::string_view title, std::initializer_list<PanelLine> lines);
+void ShowDesignNotice(Program& p, int titleRow, std::string_view title,
+                      std::initializer_list<PanelLine> lines);
 
 }  // namespace tvx

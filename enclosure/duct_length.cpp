@@ -4,7 +4,7 @@
 
 namespace tvx {
 
-const std::array<float, 10> StandardDuctDiametersMm{26.4f, 33.6f, 43.6f,  56.6f,  73.6f,
+const std::array<float, 10> StandardDuctDiametersMm{26.4f, 33.6f,  43.6f,  56.6f,  73.6f,
                                                     93.6f, 118.6f, 133.6f, 153.6f, 193.6f};
 
 float DuctArea(int ducts, float diameterCm, float pi) {
@@ -27,7 +27,11 @@ DuctVerdict Verdict(float lengthCm, float longest) {
 
 }  // namespace
 
-DuctVerdict ListedDuctVerdict(float lengthCm) { return Verdict(lengthCm, 99.0f); }
-DuctVerdict TypedDuctVerdict(float lengthCm) { return Verdict(lengthCm, 100.0f); }
+DuctVerdict ListedDuctVerdict(float lengthCm) {
+    return Verdict(lengthCm, 99.0f);
+}
+DuctVerdict TypedDuctVerdict(float lengthCm) {
+    return Verdict(lengthCm, 100.0f);
+}
 
 }  // namespace tvx

@@ -8,7 +8,7 @@ namespace tvx {
 // The standard tube diameters of the KORVANDEL series, in millimetres.
 extern const std::array<float, 10> StandardDuctDiametersMm;
 
-float DuctArea(int ducts, float diameterCm, float pi);   // cm^2, all ducts together
+float DuctArea(int ducts, float diameterCm, float pi);  // cm^2, all ducts together
 // Length of each duct in cm for a total area in cm^2, a box in m^3 and a tuning in Hz
 // (end correction included).
 float DuctLength(float areaCm2, float volumeM3, float tuningHz);

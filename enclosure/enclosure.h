@@ -17,7 +17,7 @@ void DesignBox(Program& p, int keepBox);
 void CommitDesign(Program& p, int keepBox);
 // Vent calculation on copies of the volume and tuning (main-menu key T and the commit step).
 void VentCalc(Program& p, float vb, float fb);
-void StoreBox(Program& p);   // main-menu key 5
+void StoreBox(Program& p);  // main-menu key 5
 // Intro way 3: choose and read a box file; sets p.state.keepBox = 1 when a box was loaded,
 // BoxKind, the box numbers, Name, Ragg, pushPullLabel, B6On, boxFileName and boxFileDate.
 void LoadBox(Program& p);

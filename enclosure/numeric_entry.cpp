@@ -40,7 +40,8 @@ void EchoOverTyped(Program& p, int row, int inputColumn, int lastColumn, int ech
 
 void EchoEntry(Program& p, const EntryPrompt& prompt, float value) {
     const int inputColumn = prompt.column + static_cast<int>(TextLength(prompt.text));
-    EchoOverTyped(p, prompt.row, inputColumn, PanelLastInnerColumn(p), prompt.echoColumn, prompt.echoMask, value);
+    EchoOverTyped(p, prompt.row, inputColumn, PanelLastInnerColumn(p), prompt.echoColumn, prompt.echoMask,
+                  value);
 }
 
 bool EnterPositiveValue(Program& p, const EntryPrompt& prompt, float& field) {

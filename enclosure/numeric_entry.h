@@ -12,7 +12,7 @@ namespace tvx {
 struct EntryPrompt {
     int row;
     int column;
-    std::string_view text;   // printed as it is: no question mark is added
+    std::string_view text;  // printed as it is: no question mark is added
     int echoColumn;
     std::string_view echoMask;
 };

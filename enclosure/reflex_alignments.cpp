@@ -16,10 +16,12 @@ const std::array<Alignment, 9> ReflexAlignments{{
     {0.557f, 0.485f, 0.716f, "C4"},
 }};
 
-bool ComplianceDeviationObtainable(float CN) { return CN > 0.25f && CN < 4.0f; }
+bool ComplianceDeviationObtainable(float CN) {
+    return CN > 0.25f && CN < 4.0f;
+}
 
-AdaptedAlignment AdaptAlignment(float Qt0, float alpha0, float h0, float volumeFactor, float Qt,
-                                float Fs, float Vas) {
+AdaptedAlignment AdaptAlignment(float Qt0, float alpha0, float h0, float volumeFactor, float Qt, float Fs,
+                                float Vas) {
     AdaptedAlignment a{};
     const float ratio = Div(Qt0, Qt);
     a.CN = Fin(ratio * ratio);

@@ -7,9 +7,9 @@
 namespace tvx {
 
 struct Alignment {
-    float Qt0;     // the alignment's own total Q
+    float Qt0;  // the alignment's own total Q
     float alpha0;  // compliance ratio Vas/Vb
-    float h0;      // tuning ratio Fb/Fs
+    float h0;  // tuning ratio Fb/Fs
     std::string_view family;
 };
 
@@ -23,14 +23,16 @@ struct AdaptedAlignment {
 };
 
 // `volumeFactor` is 1.1 for the table rows, 1.05 for the B6 alignment.
-AdaptedAlignment AdaptAlignment(float Qt0, float alpha0, float h0, float volumeFactor, float Qt,
-                                float Fs, float Vas);
+AdaptedAlignment AdaptAlignment(float Qt0, float alpha0, float h0, float volumeFactor, float Qt, float Fs,
+                                float Vas);
 bool ComplianceDeviationObtainable(float CN);
 
 // Box loss Q of a vented box of volume Vb (m^3): 17.5 / (litres)^(2/9).
 float VentedBoxLossQ(float Vb);
 
-struct ReflexBox { float Vb, Fb, Qb; };
+struct ReflexBox {
+    float Vb, Fb, Qb;
+};
 
 // Maximally flat vented box after Margolis and Small.
 ReflexBox MaximallyFlat(float Qt, float Fs, float Vas);

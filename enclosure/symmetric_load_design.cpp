@@ -20,7 +20,9 @@ struct WayField {
     std::string_view mask;
     float BoxDesign::*field;
 };
-struct Way { WayField first, second; };
+struct Way {
+    WayField first, second;
+};
 
 const std::array<Way, 5> Ways{{
     {{"Vol. cassa chiusa (m^3) = ", ".#### ", &BoxDesign::Vab2},
@@ -35,7 +37,9 @@ const std::array<Way, 5> Ways{{
      {"Fattore  di merito  q   = ", "#.##   ", &BoxDesign::q}},
 }};
 
-std::string Title(const Program& p) { return p.woofer.Name + " in : C. SIMMETRICO"; }
+std::string Title(const Program& p) {
+    return p.woofer.Name + " in : C. SIMMETRICO";
+}
 
 void DrawSymmetricMenu(Program& p) {
     DrawTitlePage(p);
@@ -44,14 +48,14 @@ void DrawSymmetricMenu(Program& p) {
     PrintPanelTitle(p, 6, Title(p));
     p.con.setColour(colour::White);
     PrintPanelLines(p, {
-        {4, 8, "Elaborazione a partire da :"},
-        {4, 10, "1)....Vab2  e Alfat"},
-        {4, 12, "2)....Vab2  e Vb1"},
-        {4, 14, "3)....Vb1   e Alfat"},
-        {4, 16, "4)....Vb1   e Fb"},
-        {4, 18, "5)....Alfat e q"},
-        {4, 20, "......INVIO per annullare"},
-    });
+                           {4, 8, "Elaborazione a partire da :"},
+                           {4, 10, "1)....Vab2  e Alfat"},
+                           {4, 12, "2)....Vab2  e Vb1"},
+                           {4, 14, "3)....Vb1   e Alfat"},
+                           {4, 16, "4)....Vb1   e Fb"},
+                           {4, 18, "5)....Alfat e q"},
+                           {4, 20, "......INVIO per annullare"},
+                       });
 }
 
 // Data that would give a closed chamber of negative volume.
@@ -82,8 +86,7 @@ DesignOutcome AskWayValues(Program& p, int way) {
     const Way& w = Ways[way - 1];
     for (int row = 8; row <= 20; row += 2) p.con.printAt(row, c + 1, Spaces(34));
     p.con.speaker.tone(800, 4);
-    if (!EnterPositiveValue(p, {13, c + 2, w.first.text, c + 28, w.first.mask},
-                            p.box.*w.first.field))
+    if (!EnterPositiveValue(p, {13, c + 2, w.first.text, c + 28, w.first.mask}, p.box.*w.first.field))
         return DesignOutcome::Restart;
     p.con.speaker.tone(800, 4);
     const EntryPrompt second{16, c + 2, w.second.text, c + 28, w.second.mask};

@@ -6,7 +6,9 @@
 
 namespace tvx {
 
-float ClosedChamberStiffening(float Vas, float Vab2) { return 1.0f + Div(Vas, Vab2); }
+float ClosedChamberStiffening(float Vas, float Vab2) {
+    return 1.0f + Div(Vas, Vab2);
+}
 
 float ClosedChamberForTuning(float Vas, float Fs, float Fc) {
     return Div(Fin(Vas * Fin(Fs * Fs)), Fin(Fc * Fc) - Fin(Fs * Fs));

@@ -16,12 +16,15 @@ namespace {
 const std::string_view Dashes76 =
     "----------------------------------------------------------------------------";
 
-void BlankRow(Program& p, int row) { p.con.printAt(row, 3, Spaces(76)); }
+void BlankRow(Program& p, int row) {
+    p.con.printAt(row, 3, Spaces(76));
+}
 
 // The two questions of the screen start in column 3; the typed answers follow them.
 constexpr int QuestionColumn = 3;
 constexpr std::string_view DuctCountQuestion = "Numero condotti ( default = 1 ) , uguali e cilindrici ?  ";
-constexpr std::string_view DiameterQuestion = "Inserisci in cm il diametro prescelto (anche non standard)  : ";
+constexpr std::string_view DiameterQuestion =
+    "Inserisci in cm il diametro prescelto (anche non standard)  : ";
 
 int AnswerColumn(std::string_view question) {
     return QuestionColumn + static_cast<int>(TextLength(question));
@@ -47,8 +50,10 @@ void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
         const int row = 13 + i;
         const DuctVerdict verdict = ListedDuctVerdict(length);
         if (verdict == DuctVerdict::Usable) {
-            p.con.printAt(row, 3, UsingMask("##) Diam. std:##.## cm -->Area tot:###.## cm^2  Lunghezza tubo(i):##.## cm",
-                                            {float(i), d, area, length}));
+            p.con.printAt(
+                row, 3,
+                UsingMask("##) Diam. std:##.## cm -->Area tot:###.## cm^2  Lunghezza tubo(i):##.## cm",
+                          {float(i), d, area, length}));
             p.con.speaker.tone(2000, 1);
             continue;
         }
@@ -61,7 +66,9 @@ void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
     }
 }
 
-struct Duct { float diameter = 0, area = 0, length = 0; };
+struct Duct {
+    float diameter = 0, area = 0, length = 0;
+};
 
 // The diameter typed by the user, asked until it gives a usable length; 0 keeps the vent in
 // memory.
@@ -75,7 +82,8 @@ Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
         // The outcome written from column 3 may end before a long typed answer does.
         BlankTyped(p, 25, AnswerColumn(DiameterQuestion), LastInnerColumn);
         if (duct.diameter <= 0) {
-            p.con.printAt(25, 3, "     E' STATO CONFERMATO IL CONTENUTO DELLA MEMORIA (nessuna variazione)     ");
+            p.con.printAt(25, 3,
+                          "     E' STATO CONFERMATO IL CONTENUTO DELLA MEMORIA (nessuna variazione)     ");
             return duct;
         }
         duct.area = DuctArea(ducts, duct.diameter, p.state.pi);
@@ -84,15 +92,18 @@ Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
         BlankRow(p, 26);
         const DuctVerdict verdict = TypedDuctVerdict(duct.length);
         if (verdict == DuctVerdict::Usable) {
-            p.con.printAt(25, 3, UsingMask("Diametro inserito : ##.## cm   Lunghezza tubo(i) risultante : ##.## cm",
-                                           {duct.diameter, duct.length}));
+            p.con.printAt(25, 3,
+                          UsingMask("Diametro inserito : ##.## cm   Lunghezza tubo(i) risultante : ##.## cm",
+                                    {duct.diameter, duct.length}));
             return duct;
         }
         p.con.setColour(colour::LightRed);
-        p.con.printAt(25, 3, UsingMask(verdict == DuctVerdict::TooLong
-                                           ? "il diametro condotto(i)  > =  a  ##.## cm  è ECCESSIVO :   ...premi un tasto"
-                                           : "il diametro condotto(i)  < =  a ##.## cm è INSUFFICIENTE : ...premi un tasto",
-                                       {duct.diameter}));
+        p.con.printAt(
+            25, 3,
+            UsingMask(verdict == DuctVerdict::TooLong
+                          ? "il diametro condotto(i)  > =  a  ##.## cm  è ECCESSIVO :   ...premi un tasto"
+                          : "il diametro condotto(i)  < =  a ##.## cm è INSUFFICIENTE : ...premi un tasto",
+                      {duct.diameter}));
         WaitAnyKey(p);
         p.con.setColour(colour::White);
         p.con.speaker.cue(cue::Refused);
@@ -149,8 +160,10 @@ void VentCalc(Program& p, float vb, float fb) {
         const int ducts = AskDuctCount(p);
         EchoOverTyped(p, 10, AnswerColumn(DuctCountQuestion), LastInnerColumn, 56, " :## ", float(ducts));
         p.con.setColour(colour::Cyan);
-        p.con.printAt(12, 3, UsingMask("VALORI in memoria : Volume=###.##lt Fb=###.#Hz Area=###.##cm^2 Lung.=##.##cm",
-                                       {Fin(vb * 1000.0f), fb, areaCm2, lengthCm}));
+        p.con.printAt(
+            12, 3,
+            UsingMask("VALORI in memoria : Volume=###.##lt Fb=###.#Hz Area=###.##cm^2 Lung.=##.##cm",
+                      {Fin(vb * 1000.0f), fb, areaCm2, lengthCm}));
         p.con.printAt(13, 3, Dashes76);
         p.con.setColour(colour::White);
         ListStandardDiameters(p, ducts, vb, fb);

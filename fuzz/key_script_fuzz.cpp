@@ -24,11 +24,14 @@ std::string ScriptOf(const std::string& key) {
     if (key == "{") return "{{";
     if (key == "\r") return "{ENTER}";
     if (key.size() == 2 && key[0] == '\0') {
-        static const struct { int scan; const char* name; } named[] = {
-            {59, "F1"}, {60, "F2"}, {61, "F3"}, {62, "F4"}, {63, "F5"}, {64, "F6"}, {65, "F7"},
-            {66, "F8"}, {67, "F9"}, {68, "F10"}, {133, "F11"}, {134, "F12"}, {72, "UP"},
-            {80, "DOWN"}, {75, "LEFT"}, {77, "RIGHT"}, {71, "HOME"}, {79, "END"}, {73, "PGUP"},
-            {81, "PGDN"}, {82, "INS"}, {83, "DEL"},
+        static const struct {
+            int scan;
+            const char* name;
+        } named[] = {
+            {59, "F1"},   {60, "F2"},   {61, "F3"},   {62, "F4"},    {63, "F5"},   {64, "F6"},
+            {65, "F7"},   {66, "F8"},   {67, "F9"},   {68, "F10"},   {133, "F11"}, {134, "F12"},
+            {72, "UP"},   {80, "DOWN"}, {75, "LEFT"}, {77, "RIGHT"}, {71, "HOME"}, {79, "END"},
+            {73, "PGUP"}, {81, "PGDN"}, {82, "INS"},  {83, "DEL"},
         };
         for (const auto& n : named)
             if (static_cast<unsigned char>(key[1]) == n.scan) return std::string("{") + n.name + "}";
@@ -50,7 +53,8 @@ void CheckKey(const std::string& key) {
         return;
     }
     for (std::size_t i = 1; i < key.size(); ++i)
-        if ((static_cast<unsigned char>(key[i]) & 0xC0) != 0x80) Fail("more than one character in a key", key);
+        if ((static_cast<unsigned char>(key[i]) & 0xC0) != 0x80)
+            Fail("more than one character in a key", key);
     if (key.size() > 4) Fail("character longer than UTF-8 allows", key);
 }
 

@@ -29,8 +29,8 @@ namespace {
 
 // Keys a user can press at a line input, the editing ones and the comma often.
 const char* const Keys[] = {
-    "\r", "\x08", "\x1b", ",", "\"", " ", "a", "Z", "1", ".", "-", "è", "░", "€", "\t", "\x01",
-    "\0;", "\0H", "\0P", "\0K", "\0M", "\0S", "{", "?",
+    "\r", "\x08", "\x1b", ",",    "\"",  " ",   "a",   "Z",   "1",   ".",   "-", "è",
+    "░",  "€",    "\t",   "\x01", "\0;", "\0H", "\0P", "\0K", "\0M", "\0S", "{", "?",
 };
 
 std::string KeyOf(FuzzedDataProvider& in) {
@@ -45,8 +45,10 @@ std::string KeyOf(FuzzedDataProvider& in) {
 bool CommaOutsideQuotes(const std::string& line) {
     bool quoted = false;
     for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) return true;
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            return true;
     }
     return false;
 }
@@ -115,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!echo->empty() && echoColumn + static_cast<int>(echo->size()) - 1 > lastColumn)
                 Fail("echo past the last column", line);
             const int echoRow = form == 2 ? con.row() : con.row() - 1;  // a line end may scroll
-            if (GridText(con, echoRow, echoColumn, echo->size()) != *echo) Fail("the page does not show the line", line);
+            if (GridText(con, echoRow, echoColumn, echo->size()) != *echo)
+                Fail("the page does not show the line", line);
             if (con.row() < 1 || con.row() > 30 || con.column() < 1 || con.column() > 81)
                 Fail("position off the page", line);
         }

@@ -28,9 +28,12 @@ namespace {
 int SingleFieldDecimals(const std::string& mask) {
     std::size_t hashes = 0, point = std::string::npos;
     for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (mask[i] == '#') ++hashes;
-        else if (mask[i] == '.' && point == std::string::npos) point = i;
-        else return -1;
+        if (mask[i] == '#')
+            ++hashes;
+        else if (mask[i] == '.' && point == std::string::npos)
+            point = i;
+        else
+            return -1;
     }
     if (hashes == 0) return -1;
     if (point == std::string::npos) return 0;

@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&x, data, sizeof x);
     if (!std::isfinite(x)) return 0;
     const std::string printed = NumberText(x);
-    if (printed.size() < 3 || (printed.front() != ' ' && printed.front() != '-') ||
-        printed.back() != ' ')
+    if (printed.size() < 3 || (printed.front() != ' ' && printed.front() != '-') || printed.back() != ' ')
         Fail("not sign position, digits, blank", printed);
     if ((printed.front() == '-') != (x < 0)) Fail("sign lost", printed);
     const float back = Val(printed);

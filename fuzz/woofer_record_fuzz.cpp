@@ -20,10 +20,10 @@ namespace {
     std::abort();
 }
 
-constexpr float TransducerParams::* Numbers[] = {
-    &TransducerParams::Fs,  &TransducerParams::Qm,   &TransducerParams::Qe,   &TransducerParams::Qt,
-    &TransducerParams::Mms, &TransducerParams::Vas,  &TransducerParams::Znom, &TransducerParams::Sd,
-    &TransducerParams::Xmax, &TransducerParams::Zmax, &TransducerParams::Re,  &TransducerParams::Pe,
+constexpr float TransducerParams::*Numbers[] = {
+    &TransducerParams::Fs,   &TransducerParams::Qm,   &TransducerParams::Qe,   &TransducerParams::Qt,
+    &TransducerParams::Mms,  &TransducerParams::Vas,  &TransducerParams::Znom, &TransducerParams::Sd,
+    &TransducerParams::Xmax, &TransducerParams::Zmax, &TransducerParams::Re,   &TransducerParams::Pe,
 };
 
 // Numbers compared bit for bit, so that a NaN read from a damaged file is kept as it was.

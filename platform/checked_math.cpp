@@ -28,9 +28,13 @@ float Ln(float x) {
     return Fin(std::log(x));
 }
 
-float Log10(float x, float ln10) { return Div(Ln(x), ln10); }
+float Log10(float x, float ln10) {
+    return Div(Ln(x), ln10);
+}
 
-float Exp(float x) { return Fin(std::exp(Fin(x))); }
+float Exp(float x) {
+    return Fin(std::exp(Fin(x)));
+}
 
 float Pow(float base, float e) {
     if (base < 0.0f && e != std::floor(e)) RaiseError(err::IllegalCall);
@@ -38,12 +42,22 @@ float Pow(float base, float e) {
     return Fin(std::pow(Fin(base), Fin(e)));
 }
 
-float Atn(float x) { return std::atan(Fin(x)); }
-float Sin(float x) { return std::sin(Fin(x)); }
-float Cos(float x) { return std::cos(Fin(x)); }
-float Floor(float x) { return std::floor(Fin(x)); }
+float Atn(float x) {
+    return std::atan(Fin(x));
+}
+float Sin(float x) {
+    return std::sin(Fin(x));
+}
+float Cos(float x) {
+    return std::cos(Fin(x));
+}
+float Floor(float x) {
+    return std::floor(Fin(x));
+}
 
-float RoundEven(float x) { return std::nearbyint(Fin(x)); }
+float RoundEven(float x) {
+    return std::nearbyint(Fin(x));
+}
 
 int16_t CInt(float x) {
     float r = RoundEven(x);

@@ -26,19 +26,25 @@ const char* const RefusalText = "?Ricominciare da capo";
 // A loop polling for keys shows the page at this rate, not at every poll.
 constexpr std::chrono::milliseconds PollPresentInterval{15};
 
-std::string ExtendedKey(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string ExtendedKey(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+}
 
 // Key names of the key script, upper case.
 std::string NamedKey(const std::string& name) {
-    struct Named { const char* name; int scan; const char* plain; };
+    struct Named {
+        const char* name;
+        int scan;
+        const char* plain;
+    };
     static const Named table[] = {
-        {"ENTER", 0, "\r"}, {"ESC", 0, "\x1b"}, {"BS", 0, "\x08"}, {"BKSP", 0, "\x08"}, {"TAB", 0, "\t"},
-        {"F1", 59, nullptr}, {"F2", 60, nullptr}, {"F3", 61, nullptr}, {"F4", 62, nullptr},
-        {"F5", 63, nullptr}, {"F6", 64, nullptr}, {"F7", 65, nullptr}, {"F8", 66, nullptr},
-        {"F9", 67, nullptr}, {"F10", 68, nullptr}, {"F11", 133, nullptr}, {"F12", 134, nullptr},
-        {"UP", 72, nullptr}, {"DOWN", 80, nullptr}, {"LEFT", 75, nullptr}, {"RIGHT", 77, nullptr},
-        {"HOME", 71, nullptr}, {"END", 79, nullptr}, {"PGUP", 73, nullptr}, {"PGDN", 81, nullptr},
-        {"INS", 82, nullptr}, {"DEL", 83, nullptr},
+        {"ENTER", 0, "\r"},     {"ESC", 0, "\x1b"},    {"BS", 0, "\x08"},     {"BKSP", 0, "\x08"},
+        {"TAB", 0, "\t"},       {"F1", 59, nullptr},   {"F2", 60, nullptr},   {"F3", 61, nullptr},
+        {"F4", 62, nullptr},    {"F5", 63, nullptr},   {"F6", 64, nullptr},   {"F7", 65, nullptr},
+        {"F8", 66, nullptr},    {"F9", 67, nullptr},   {"F10", 68, nullptr},  {"F11", 133, nullptr},
+        {"F12", 134, nullptr},  {"UP", 72, nullptr},   {"DOWN", 80, nullptr}, {"LEFT", 75, nullptr},
+        {"RIGHT", 77, nullptr}, {"HOME", 71, nullptr}, {"END", 79, nullptr},  {"PGUP", 73, nullptr},
+        {"PGDN", 81, nullptr},  {"INS", 82, nullptr},  {"DEL", 83, nullptr},
     };
     for (const Named& n : table)
         if (name == n.name) return n.plain ? std::string(n.plain) : ExtendedKey(n.scan);
@@ -49,7 +55,10 @@ std::string NamedKey(const std::string& name) {
 // (as many as follow); any other byte stands alone, as the code page mapping reads it.
 std::size_t CharLength(std::string_view s, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(s[pos]);
-    const std::size_t announced = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+    const std::size_t announced = (lead & 0xE0) == 0xC0   ? 1
+                                  : (lead & 0xF0) == 0xE0 ? 2
+                                  : (lead & 0xF8) == 0xF0 ? 3
+                                                          : 0;
     std::size_t k = pos + 1;
     while (k < s.size() && k - pos <= announced && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) ++k;
     return k - pos;
@@ -58,8 +67,10 @@ std::size_t CharLength(std::string_view s, std::size_t pos) {
 bool HasCommaOutsideQuotes(std::string_view line) {
     bool quoted = false;
     for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) return true;
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            return true;
     }
     return false;
 }
@@ -289,7 +300,9 @@ std::string Console::lineInputQuestion(bool stayOnLine, int lastColumn) {
 
 // ---- system ----
 
-std::string Console::date() const { return fixedDate.empty() ? DateText() : fixedDate; }
+std::string Console::date() const {
+    return fixedDate.empty() ? DateText() : fixedDate;
+}
 
 void Console::runShell() {
     // No terminal to give the shell: the user hears the refusal instead of nothing.

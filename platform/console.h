@@ -62,23 +62,23 @@ public:
     void queueKeys(std::string_view script);
 
     // ---- page and text ----
-    void selectPage();                 // clear, colour 7, position 1,1, palette standard, world window off
+    void selectPage();  // clear, colour 7, position 1,1, palette standard, world window off
     void clearPage();
-    void locate(int row, int col);     // 5 outside 1..30 / 1..80
-    void setColour(int colour);        // 0..15
+    void locate(int row, int col);  // 5 outside 1..30 / 1..80
+    void setColour(int colour);  // 0..15
     int colour() const { return colour_; }
     int row() const { return row_; }
     int column() const { return col_; }  // 81 after a character in column 80: the next one wraps
-    void print(std::string_view utf8);        // ";": no line end; wraps at column 80
-    void println(std::string_view utf8 = ""); // text then line end (scrolls on row 30)
-    void zone();                              // ",": next 14-column print zone
+    void print(std::string_view utf8);  // ";": no line end; wraps at column 80
+    void println(std::string_view utf8 = "");  // text then line end (scrolls on row 30)
+    void zone();  // ",": next 14-column print zone
     void printAt(int row, int col, std::string_view utf8);  // locate + print
     // Column computed by the program: nearest integer with ties to even, 5 outside 1..80.
     static int ColumnOf(float computed);
 
     // ---- keyboard ----
-    std::string inkey();               // "" when no key is waiting; shows the page now and then
-    std::string waitKey();             // blocks; the key as inkey returns it
+    std::string inkey();  // "" when no key is waiting; shows the page now and then
+    std::string waitKey();  // blocks; the key as inkey returns it
     // Line input: prints prompt, reads with echo and BACKSPACE until ENTER, moves to the next
     // line. The echo stays on its row and ends at `lastColumn` (the page frame's inner edge by
     // default; a dialog of the right-hand panel passes the column inside the panel's border):
@@ -97,33 +97,36 @@ public:
     static constexpr int Current = -1;  // colour -1 = current foreground
     void line(float x1, float y1, float x2, float y2, int colour = Current);
     void lineTo(float x, float y, int colour = Current);  // from the last point
-    void box(float x1, float y1, float x2, float y2, int colour = Current);       // outline
+    void box(float x1, float y1, float x2, float y2, int colour = Current);  // outline
     void filledBox(float x1, float y1, float x2, float y2, int colour = Current);
     void pset(float x, float y, int colour = Current);
-    void moveTo(float x, float y);     // sets the last point
+    void moveTo(float x, float y);  // sets the last point
     void circle(float x, float y, float radius, int colour = Current);
     // Dashed line: pattern bit 15 first, one bit per pixel (0xAAAA: every other pixel).
     void dashedLine(float x1, float y1, float x2, float y2, uint16_t pattern, int colour = Current);
     void paint(float x, float y, int fillColour, int borderColour = Current);  // border default = fill
     void paintTiles(float x, float y, const std::string& pattern);  // bounded by the foreground colour
-    int point(float x, float y) const; // colour of a pixel; -1 outside the page
-    ImageBuffer getImage(int x1, int y1, int x2, int y2) const;   // pixel coordinates, inclusive
-    void putImage(int x, int y, const ImageBuffer& image);         // replaces the pixels under it
-    void setWindow(float x1, float y1, float x2, float y2);        // world window, y up
+    int point(float x, float y) const;  // colour of a pixel; -1 outside the page
+    ImageBuffer getImage(int x1, int y1, int x2, int y2) const;  // pixel coordinates, inclusive
+    void putImage(int x, int y, const ImageBuffer& image);  // replaces the pixels under it
+    void setWindow(float x1, float y1, float x2, float y2);  // world window, y up
     void resetWindow();
     bool windowActive() const { return window_.active; }
-    void setPalette(int entry, int r, int g, int b);               // 0..63 each
+    void setPalette(int entry, int r, int g, int b);  // 0..63 each
 
     // ---- system ----
-    std::string date() const;          // "MM-DD-YYYY": fixedDate when set, else today
-    std::string fixedDate;             // the date the program sees instead of today's ("" = today)
-    void runShell();                   // the host's command shell (no-op headless); "L15O0F" when it has none
-    void present();                    // hand the page to the host now
+    std::string date() const;  // "MM-DD-YYYY": fixedDate when set, else today
+    std::string fixedDate;  // the date the program sees instead of today's ("" = today)
+    void runShell();  // the host's command shell (no-op headless); "L15O0F" when it has none
+    void present();  // hand the page to the host now
     // Show the page now although no key is awaited, and keep it on view for `hold` (a window
     // only: a scripted run never waits).
     void show(std::chrono::milliseconds hold = std::chrono::milliseconds{0});
 
-    struct Window { bool active = false; float x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
+    struct Window {
+        bool active = false;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
     const Window& window() const { return window_; }
     // World to pixel (rounded), as the drawing calls map coordinates.
     int pixelX(float x) const;
@@ -134,11 +137,16 @@ private:
     int row_ = 1, col_ = 1;
     float lastX_ = 0, lastY_ = 0;
     Window window_;
-    int emptyPolls_ = 0;    // inkey calls in a row that found no key
-    std::chrono::steady_clock::time_point lastPresent_{};  // last time the page was shown (key polling shows it every 15 ms at most)
+    int emptyPolls_ = 0;  // inkey calls in a row that found no key
+    std::chrono::steady_clock::time_point
+        lastPresent_{};  // last time the page was shown (key polling shows it every 15 ms at most)
     void putChar(uint8_t code);
     void newLine();
-    struct SavedRow { int row; std::vector<GridCell> cells; ImageBuffer image; };
+    struct SavedRow {
+        int row;
+        std::vector<GridCell> cells;
+        ImageBuffer image;
+    };
     SavedRow saveRow(int row) const;
     void restoreRow(const SavedRow& saved);
     std::string readLine(std::string_view prompt, bool stayOnLine, int lastColumn);

@@ -30,7 +30,7 @@ struct Mapping {
         if (!w.active) return;
         scaleX = Right / (double(w.x2) - w.x1);
         offsetX = -w.x1 * scaleX;
-        scaleY = -Bottom / (double(w.y2) - w.y1);   // y grows upwards in the world
+        scaleY = -Bottom / (double(w.y2) - w.y1);  // y grows upwards in the world
         offsetY = -w.y2 * scaleY;
     }
     double x(float wx) const { return wx * scaleX + offsetX; }
@@ -69,12 +69,28 @@ bool ClipFar(double& x1, double& y1, double& x2, double& y2) {
         if (c1 & c2) return false;
         const int c = c1 ? c1 : c2;
         double x, y;
-        if (c & Above) { x = x1 + (x2 - x1) * (lo - y1) / (y2 - y1); y = lo; }
-        else if (c & Below) { x = x1 + (x2 - x1) * (hiY - y1) / (y2 - y1); y = hiY; }
-        else if (c & Left) { y = y1 + (y2 - y1) * (lo - x1) / (x2 - x1); x = lo; }
-        else { y = y1 + (y2 - y1) * (hiX - x1) / (x2 - x1); x = hiX; }
-        if (c == c1) { x1 = x; y1 = y; c1 = code(x, y); }
-        else { x2 = x; y2 = y; c2 = code(x, y); }
+        if (c & Above) {
+            x = x1 + (x2 - x1) * (lo - y1) / (y2 - y1);
+            y = lo;
+        } else if (c & Below) {
+            x = x1 + (x2 - x1) * (hiY - y1) / (y2 - y1);
+            y = hiY;
+        } else if (c & Left) {
+            y = y1 + (y2 - y1) * (lo - x1) / (x2 - x1);
+            x = lo;
+        } else {
+            y = y1 + (y2 - y1) * (hiX - x1) / (x2 - x1);
+            x = hiX;
+        }
+        if (c == c1) {
+            x1 = x;
+            y1 = y;
+            c1 = code(x, y);
+        } else {
+            x2 = x;
+            y2 = y;
+            c2 = code(x, y);
+        }
     }
     return true;
 }
@@ -97,8 +113,14 @@ void TraceLine(double fx1, double fy1, double fx2, double fy2, Plot plot) {
         if (OnPage(x, y)) plot(x, y, step);
         if (x == x2 && y == y2) break;
         const int e2 = 2 * error;
-        if (e2 >= dy) { error += dy; x += sx; }
-        if (e2 <= dx) { error += dx; y += sy; }
+        if (e2 >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            error += dx;
+            y += sy;
+        }
         ++step;
     }
 }
@@ -121,10 +143,10 @@ int FindRun(const uint8_t* row, int from, int to, bool open) {
     while (from + 8 <= to + 1) {
         uint64_t word;
         std::memcpy(&word, row + from, 8);
-        const uint64_t hits = (open ? ~word : word) & Ones;   // bytes are 0 or 1
+        const uint64_t hits = (open ? ~word : word) & Ones;  // bytes are 0 or 1
         if (hits) {
             const int byte = std::endian::native == std::endian::little ? std::countr_zero(hits) / 8
-                                                                         : std::countl_zero(hits) / 8;
+                                                                        : std::countl_zero(hits) / 8;
             return from + byte;
         }
         from += 8;
@@ -189,15 +211,21 @@ void FloodFill(Page& page, int startX, int startY, uint8_t border, PaintSpan pai
 
 }  // namespace
 
-int Console::pixelX(float x) const { return RoundPixel(Mapping(window_).x(x)); }
-int Console::pixelY(float y) const { return RoundPixel(Mapping(window_).y(y)); }
+int Console::pixelX(float x) const {
+    return RoundPixel(Mapping(window_).x(x));
+}
+int Console::pixelY(float y) const {
+    return RoundPixel(Mapping(window_).y(y));
+}
 
 void Console::setWindow(float x1, float y1, float x2, float y2) {
     if (x1 == x2 || y1 == y2) RaiseError(err::IllegalCall);
     window_ = {true, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-void Console::resetWindow() { window_ = Window{}; }
+void Console::resetWindow() {
+    window_ = Window{};
+}
 
 void Console::setPalette(int entry, int r, int g, int b) {
     auto inRange = [](int v, int top) { return v >= 0 && v <= top; };
@@ -214,7 +242,9 @@ void Console::line(float x1, float y1, float x2, float y2, int colour) {
     lastY_ = y2;
 }
 
-void Console::lineTo(float x, float y, int colour) { line(lastX_, lastY_, x, y, colour); }
+void Console::lineTo(float x, float y, int colour) {
+    line(lastX_, lastY_, x, y, colour);
+}
 
 void Console::moveTo(float x, float y) {
     lastX_ = x;
@@ -287,8 +317,9 @@ void Console::circle(float x, float y, float radius, int colour) {
 void Console::paint(float x, float y, int fillColour, int borderColour) {
     const uint8_t fill = DrawingColour(fillColour, colour_);
     const uint8_t border = borderColour == Current ? fill : DrawingColour(borderColour, colour_);
-    FloodFill(page, pixelX(x), pixelY(y), border,
-              [fill](uint8_t* row, int, int left, int right) { std::memset(row + left, fill, right - left + 1); });
+    FloodFill(page, pixelX(x), pixelY(y), border, [fill](uint8_t* row, int, int left, int right) {
+        std::memset(row + left, fill, right - left + 1);
+    });
     lastX_ = x;
     lastY_ = y;
 }
@@ -311,7 +342,8 @@ void Console::paintTiles(float x, float y, const std::string& pattern) {
     }
     FloodFill(page, pixelX(x), pixelY(y), static_cast<uint8_t>(colour_),
               [&](uint8_t* row, int py, int left, int right) {
-                  std::memcpy(row + left, &tileRows[std::size_t(py % rows) * PageWidth + left], right - left + 1);
+                  std::memcpy(row + left, &tileRows[std::size_t(py % rows) * PageWidth + left],
+                              right - left + 1);
               });
     lastX_ = x;
     lastY_ = y;

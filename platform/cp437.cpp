@@ -31,7 +31,11 @@ constexpr std::array<const char*, 32> ControlPictures = {
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char first = byte(pos);
-    int extra = first < 0x80 ? 0 : (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = first < 0x80             ? 0
+                : (first & 0xE0) == 0xC0 ? 1
+                : (first & 0xF0) == 0xE0 ? 2
+                : (first & 0xF8) == 0xF0 ? 3
+                                         : -1;
     if (extra < 0) {
         ++pos;
         return 0xFFFD;

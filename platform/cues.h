@@ -10,17 +10,17 @@ inline constexpr std::string_view Refused = "L15O0F";
 // but is written apart, so a sound log tells a stray key from a refused command.
 inline constexpr std::string_view NotACommand = "L15O0 F";
 inline constexpr std::string_view IntroKeyRefused = "L015 O0 F";  // a key other than 1, 2, 3
-inline constexpr std::string_view ErrorMessage = "L02 O0 F";      // a long low note
-inline constexpr std::string_view EntryRefused = "L05O0F";        // manual entry: a value refused, the entry left
-inline constexpr std::string_view DialogOpens = "O4L30CA";        // a dialog or sub-menu
+inline constexpr std::string_view ErrorMessage = "L02 O0 F";  // a long low note
+inline constexpr std::string_view EntryRefused = "L05O0F";  // manual entry: a value refused, the entry left
+inline constexpr std::string_view DialogOpens = "O4L30CA";  // a dialog or sub-menu
 inline constexpr std::string_view ChoiceDialogOpens = "O4L30AC";  // precision, archive, entry prompts
 inline constexpr std::string_view ArchiveDialog = "O4L30DC";
-inline constexpr std::string_view BoxDialogOpens = "O4L40CF";     // box type and box archive
+inline constexpr std::string_view BoxDialogOpens = "O4L40CF";  // box type and box archive
 inline constexpr std::string_view ShellStarts = "O4L44DD";
 inline constexpr std::string_view NotepadEnterOrBackspace = "O4L64G";
 inline constexpr std::string_view NotepadCharacter = "O6L64D";
 inline constexpr std::string_view NotepadCleared = "O6L35A";
-inline constexpr std::string_view NotepadWraps = "O4L35BA";      // from the last line to the first
+inline constexpr std::string_view NotepadWraps = "O4L35BA";  // from the last line to the first
 inline constexpr std::string_view EntryComplete = "O4G12EE";
 
 }  // namespace tvx::cue

@@ -34,7 +34,7 @@ bool IllegalInName(char c) {
 }
 
 struct Resolved {
-    fs::path path;                        // on the drive
+    fs::path path;  // on the drive
     std::vector<std::string> components;  // below the root, as found on disk where they exist
 };
 
@@ -110,7 +110,9 @@ fs::path FileSystem::root() {
     return driveRoot;
 }
 
-fs::path FileSystem::resolve(std::string_view dosPath) { return ResolveUnder(root(), dosPath, currentDir).path; }
+fs::path FileSystem::resolve(std::string_view dosPath) {
+    return ResolveUnder(root(), dosPath, currentDir).path;
+}
 
 bool FileSystem::exists(std::string_view dosPath) {
     std::error_code ec;
@@ -140,7 +142,8 @@ std::vector<std::string> FileSystem::list(std::string_view dosDir) {
     if (!IsDirectory(dir)) RaiseError(err::PathNotFound);
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        names.push_back(entry.path().filename().string());
     if (ec) RaiseFileError(ec.value(), true);
     std::sort(names.begin(), names.end());
     return names;
@@ -155,7 +158,8 @@ bool BuildDirectoryAside(FileSystem& files, std::string_view dosPath,
     ::umask(mask);
     ::chmod(standIn.c_str(), 0777 & ~mask);  // as mkdir would have made it
     const std::size_t lastSeparator = dosPath.rfind('\\');
-    const std::string dosParent(lastSeparator == std::string_view::npos ? "" : dosPath.substr(0, lastSeparator + 1));
+    const std::string dosParent(
+        lastSeparator == std::string_view::npos ? "" : dosPath.substr(0, lastSeparator + 1));
     bool placed = false;
     try {
         fill(dosParent + fs::path(standIn).filename().string());
@@ -200,7 +204,8 @@ namespace {
 void WriteAll(int fd, std::string_view bytes, off_t offset, bool positioned) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done))
+        ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                          offset + static_cast<off_t>(done))
                                : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) RaiseFileError(errno);
@@ -213,7 +218,7 @@ void WriteAll(int fd, std::string_view bytes, off_t offset, bool positioned) {
 // file is opened (a FIFO or a device would block or swallow what is written), and the open
 // itself never waits. Anything else is not a file of the program: 53.
 int OpenRegularFile(const fs::path& path, int flags) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) RaiseError(err::FileNotFound);
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) RaiseOpenError(errno, path);
@@ -228,7 +233,8 @@ int OpenRegularFile(const fs::path& path, int flags) {
 // The open file is still the one its path names on the drive: not removed with its
 // directory, not replaced by another file.
 void RaiseUnlessStillOnDrive(int fd, const fs::path& path) {
-    struct stat open{}, named{};
+    struct stat open {
+    }, named{};
     if (::fstat(fd, &open) != 0) RaiseFileError(errno);
     if (::stat(path.c_str(), &named) != 0) RaiseOpenError(errno, path);
     if (open.st_nlink == 0 || open.st_dev != named.st_dev || open.st_ino != named.st_ino)
@@ -239,7 +245,8 @@ void RaiseUnlessStillOnDrive(int fd, const fs::path& path) {
 
 // ---- random-access files -------------------------------------------------------------------
 
-RandomFile::RandomFile(FileSystem& files, std::string_view dosPath, int recordLength) : recordLength_(recordLength) {
+RandomFile::RandomFile(FileSystem& files, std::string_view dosPath, int recordLength)
+    : recordLength_(recordLength) {
     if (recordLength < 1 || recordLength > 32767) RaiseError(err::IllegalCall);
     path_ = files.resolve(dosPath);
     if (IsDirectory(path_)) RaiseError(err::PathAccess);
@@ -252,12 +259,14 @@ RandomFile::~RandomFile() {
 
 long RandomFile::lengthBytes() const {
     if (fd_ < 0) RaiseError(err::BadFileNumber);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0) RaiseFileError(errno);
     return static_cast<long>(st.st_size);
 }
 
-std::string RandomFile::readRecord(long n) { return readRecords(n, 1); }
+std::string RandomFile::readRecord(long n) {
+    return readRecords(n, 1);
+}
 
 std::string RandomFile::readRecords(long first, long count) {
     if (fd_ < 0) RaiseError(err::BadFileNumber);
@@ -266,7 +275,8 @@ std::string RandomFile::readRecords(long first, long count) {
     off_t offset = static_cast<off_t>(first - 1) * recordLength_;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        ssize_t got =
+            ::pread(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) RaiseFileError(errno);
         if (got == 0) break;  // past the end: the rest stays zero
@@ -291,7 +301,9 @@ RandomFile::Lock::Lock(RandomFile& file) : fd_(file.fd_) {
         if (errno != EINTR) RaiseFileError(errno);
 }
 
-RandomFile::Lock::~Lock() { ::flock(fd_, LOCK_UN); }
+RandomFile::Lock::~Lock() {
+    ::flock(fd_, LOCK_UN);
+}
 
 void RandomFile::close() {
     if (fd_ < 0) return;
@@ -354,8 +366,10 @@ std::string WriteFormat(const std::vector<WriteItem>& items) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out += ',';
-        if (const auto* text = std::get_if<std::string>(&items[i])) out += "\"" + *text + "\"";
-        else out += Trim(NumberText(std::get<float>(items[i])));
+        if (const auto* text = std::get_if<std::string>(&items[i]))
+            out += "\"" + *text + "\"";
+        else
+            out += Trim(NumberText(std::get<float>(items[i])));
     }
     return out;
 }
@@ -364,7 +378,9 @@ std::string WriteFormat(const std::vector<WriteItem>& items) {
 
 namespace {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 constexpr char EndOfFileMark = '\x1a';  // DOS editors end text files with Ctrl-Z
 
 }  // namespace
@@ -436,7 +452,8 @@ static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "IEEE
 std::string SingleToBytes(float x) {
     uint32_t bits = std::bit_cast<uint32_t>(x);
     std::string b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);  // least significant first
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);  // least significant first
     return b;
 }
 
@@ -454,7 +471,8 @@ std::string IntegerToBytes(int16_t x) {
 
 int16_t BytesToInteger(std::string_view b2) {
     if (b2.size() < 2) RaiseError(err::IllegalCall);
-    auto bits = static_cast<uint16_t>(static_cast<unsigned char>(b2[0]) | (static_cast<unsigned char>(b2[1]) << 8));
+    auto bits =
+        static_cast<uint16_t>(static_cast<unsigned char>(b2[0]) | (static_cast<unsigned char>(b2[1]) << 8));
     return static_cast<int16_t>(bits);
 }
 

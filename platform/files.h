@@ -17,15 +17,15 @@ namespace tvx {
 
 struct FileSystem {
     std::filesystem::path driveRoot;  // empty: a private temporary directory made on first use
-    std::string currentDir = "\\";    // DOS form, always absolute
+    std::string currentDir = "\\";  // DOS form, always absolute
     std::shared_ptr<void> privateDrive;  // the temporary drive, removed with the last copy
 
-    std::filesystem::path root();                              // the drive root, created if needed
-    std::filesystem::path resolve(std::string_view dosPath);   // existing entry or the path it would have
+    std::filesystem::path root();  // the drive root, created if needed
+    std::filesystem::path resolve(std::string_view dosPath);  // existing entry or the path it would have
     bool exists(std::string_view dosPath);
-    void changeDir(std::string_view dosPath);                  // 76 when the directory is missing
-    void makeDirs(std::string_view dosPath);                   // mkdir -p; errors mapped
-    std::vector<std::string> list(std::string_view dosDir);    // entry names, sorted
+    void changeDir(std::string_view dosPath);  // 76 when the directory is missing
+    void makeDirs(std::string_view dosPath);  // mkdir -p; errors mapped
+    std::vector<std::string> list(std::string_view dosDir);  // entry names, sorted
 };
 
 // A directory that appears whole or not at all: fill builds it under a hidden name beside
@@ -47,8 +47,8 @@ struct RandomFile {
     RandomFile(const RandomFile&) = delete;
     RandomFile& operator=(const RandomFile&) = delete;
 
-    long lengthBytes() const;                          // LOF
-    std::string readRecord(long n);                    // recordLength bytes; past the end: zeros
+    long lengthBytes() const;  // LOF
+    std::string readRecord(long n);  // recordLength bytes; past the end: zeros
     // Records first .. first + count - 1 in one read; past the end: zeros.
     std::string readRecords(long first, long count);
     // That record only, zero-padded, in one write at its offset; 5 when longer. A record that
@@ -66,6 +66,7 @@ struct RandomFile {
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
+
     private:
         int fd_;
     };
@@ -86,24 +87,25 @@ inline constexpr std::size_t TextFileLimit = 64 * 1024;
 
 // "WRITE #" form: texts in double quotes, numbers without blanks, items separated by commas.
 using WriteItem = std::variant<std::string, float>;
-std::string WriteFormat(const std::vector<WriteItem>& items);   // no line end
+std::string WriteFormat(const std::vector<WriteItem>& items);  // no line end
 
 // "INPUT #" reader over a text: items separated by commas or line ends; a quoted text runs to
 // its closing quote; raises 62 when asked for an item past the end.
 struct SequentialReader {
     explicit SequentialReader(std::string text);
     std::string readText();
-    float readNumber();        // Val of the item
+    float readNumber();  // Val of the item
     bool atEnd() const;
+
 private:
     std::string text_;
     std::size_t pos_ = 0;
 };
 
 // Binary fields of random-access records (little-endian).
-std::string SingleToBytes(float x);         // MKS$: IEEE single, 4 bytes
-float BytesToSingle(std::string_view b4);   // CVS
-std::string IntegerToBytes(int16_t x);      // MKI$: 2 bytes
+std::string SingleToBytes(float x);  // MKS$: IEEE single, 4 bytes
+float BytesToSingle(std::string_view b4);  // CVS
+std::string IntegerToBytes(int16_t x);  // MKI$: 2 bytes
 int16_t BytesToInteger(std::string_view b2);  // CVI
 
 }  // namespace tvx

@@ -8,7 +8,9 @@ constexpr uint8_t Glyphs[256][16] = {
 };
 }  // namespace
 
-const uint8_t* Glyph(uint8_t code) { return Glyphs[code]; }
+const uint8_t* Glyph(uint8_t code) {
+    return Glyphs[code];
+}
 
 void DrawGlyph(Page& page, int row1, int col1, uint8_t code, uint8_t colour) {
     const uint8_t* rows = Glyphs[code];

@@ -15,11 +15,13 @@ private:
     std::string text_;
 };
 
-[[noreturn]] inline void RaiseError(int number) { throw NumberedError(number); }
+[[noreturn]] inline void RaiseError(int number) {
+    throw NumberedError(number);
+}
 
 // Error numbers used by the services.
 namespace err {
-constexpr int IllegalCall = 5;       // argument out of range, sqrt/log of bad value
+constexpr int IllegalCall = 5;  // argument out of range, sqrt/log of bad value
 constexpr int Overflow = 6;
 constexpr int DivisionByZero = 11;
 constexpr int PrinterTimeout = 24;

@@ -12,15 +12,17 @@ constexpr int PageHeight = 480;
 constexpr int GridColumns = 80;
 constexpr int GridRows = 30;
 
-struct Rgb63 { uint8_t r, g, b; };  // intensities 0..63
+struct Rgb63 {
+    uint8_t r, g, b;
+};  // intensities 0..63
 
 struct GridCell {
-    uint8_t code = 32;   // code page 437
+    uint8_t code = 32;  // code page 437
     uint8_t colour = 7;
 };
 
 struct Page {
-    std::array<uint8_t, PageWidth * PageHeight> pixels{};   // colour index 0..15
+    std::array<uint8_t, PageWidth * PageHeight> pixels{};  // colour index 0..15
     std::array<Rgb63, 16> palette = StandardPalette();
     std::array<GridCell, GridColumns * GridRows> grid{};
 

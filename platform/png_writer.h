@@ -15,12 +15,14 @@ void WritePagePng(const Page& page, const std::string& path);
 
 struct RgbImage {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgb;   // 3 bytes per pixel, rows top to bottom
+    std::vector<uint8_t> rgb;  // 3 bytes per pixel, rows top to bottom
 };
 // Reads any 8-bit PNG as RGB. Throws std::runtime_error on failure.
 RgbImage ReadPng(const std::string& path);
 
 // The 0..255 form of a palette intensity.
-inline uint8_t Intensity255(uint8_t v63) { return static_cast<uint8_t>(v63 * 255 / 63); }
+inline uint8_t Intensity255(uint8_t v63) {
+    return static_cast<uint8_t>(v63 * 255 / 63);
+}
 
 }  // namespace tvx

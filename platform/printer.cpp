@@ -25,10 +25,14 @@ void Printer::print(std::string_view utf8) {
         out += byte;
         // Only what the head prints takes a position: control codes and the command letter
         // of an escape sequence do not (a line feed or an "ESC H" never shortens a line).
-        if (byte == '\r') column = 0;
-        else if (afterEscape) afterEscape = false;
-        else if (byte == '\x1b') afterEscape = true;
-        else if (static_cast<unsigned char>(byte) >= 32) ++column;
+        if (byte == '\r')
+            column = 0;
+        else if (afterEscape)
+            afterEscape = false;
+        else if (byte == '\x1b')
+            afterEscape = true;
+        else if (static_cast<unsigned char>(byte) >= 32)
+            ++column;
     }
     send(out);
 }
@@ -69,7 +73,9 @@ void Printer::writeRaw(const std::string& bytes) {
     send(bytes);
 }
 
-void Printer::closeRaw() { rawOpen = false; }
+void Printer::closeRaw() {
+    rawOpen = false;
+}
 
 void Printer::endJob() {
     column = 0;

@@ -21,25 +21,25 @@ struct PrinterSink {
 };
 
 struct Printer {
-    PrinterSink sink;             // null sink: the bytes go nowhere
+    PrinterSink sink;  // null sink: the bytes go nowhere
     std::shared_ptr<void> sinkOwner;  // keeps the sink's context alive
-    int column = 0;               // characters printed on the current line (0 after a line end)
-    bool afterEscape = false;     // the next byte is an escape sequence's command letter
-    bool rawOpen = false;         // channel 3 ("LPT1:" opened raw)
+    int column = 0;  // characters printed on the current line (0 after a line end)
+    bool afterEscape = false;  // the next byte is an escape sequence's command letter
+    bool rawOpen = false;  // channel 3 ("LPT1:" opened raw)
 
     // Text channel ("LPRINT"): UTF-8 text mapped to code page 437; after the 80th printed
     // character of a line a CR LF is inserted. Control codes and escape sequences do not count.
     void print(std::string_view utf8);
-    void println(std::string_view utf8 = "");   // text then CR LF
-    void zone();                                 // "," separator: next 14-column zone
-    void tab(int column1);                       // TAB(n): pad to column n, next line first if past it
+    void println(std::string_view utf8 = "");  // text then CR LF
+    void zone();  // "," separator: next 14-column zone
+    void tab(int column1);  // TAB(n): pad to column n, next line first if past it
 
     // Raw channel 3: opening twice raises 55; writing while closed raises 52.
     void openRaw();
-    void writeRaw(const std::string& bytes);     // bytes unchanged, no width
+    void writeRaw(const std::string& bytes);  // bytes unchanged, no width
     void closeRaw();
 
-    void endJob();                               // the printing command has finished
+    void endJob();  // the printing command has finished
 private:
     void send(const std::string& bytes);
 };

@@ -25,7 +25,8 @@ namespace {
 // A device or file that cannot be opened is a printer that is not there (68), except a
 // device that is busy, which is a printer not ready in time (24).
 [[noreturn]] void RaiseOpenError(int errnoValue) {
-    if (errnoValue == EBUSY || errnoValue == EAGAIN || errnoValue == ETIMEDOUT) RaiseError(err::PrinterTimeout);
+    if (errnoValue == EBUSY || errnoValue == EAGAIN || errnoValue == ETIMEDOUT)
+        RaiseError(err::PrinterTimeout);
     RaiseError(err::DeviceUnavailable);
 }
 
@@ -34,10 +35,15 @@ namespace {
 // of a FIFO or socket that went away (EPIPE).
 [[noreturn]] void RaiseWriteError(int errnoValue) {
     switch (errnoValue) {
-        case ENOSPC: RaiseError(err::OutOfPaper);
-        case EAGAIN: case ETIMEDOUT: case EBUSY: RaiseError(err::PrinterTimeout);
-        case ENODEV: case ENXIO: case ENOENT: case EPIPE: RaiseError(err::DeviceUnavailable);
-        default: RaiseError(err::PrinterFault);
+    case ENOSPC: RaiseError(err::OutOfPaper);
+    case EAGAIN:
+    case ETIMEDOUT:
+    case EBUSY: RaiseError(err::PrinterTimeout);
+    case ENODEV:
+    case ENXIO:
+    case ENOENT:
+    case EPIPE: RaiseError(err::DeviceUnavailable);
+    default: RaiseError(err::PrinterFault);
     }
 }
 
@@ -52,8 +58,10 @@ void WriteAll(int fd, const std::string& bytes) {
     int failure = 0;
     while (done < bytes.size() && !failure) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n >= 0) done += static_cast<std::size_t>(n);
-        else if (errno != EINTR) failure = errno;
+        if (n >= 0)
+            done += static_cast<std::size_t>(n);
+        else if (errno != EINTR)
+            failure = errno;
     }
     if (failure == EPIPE) {
         const timespec now{};
@@ -65,7 +73,9 @@ void WriteAll(int fd, const std::string& bytes) {
 
 // Only these take printer bytes as a stream; an ordinary file would be written over from its
 // first byte by every job.
-bool IsStreamNode(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
+bool IsStreamNode(mode_t mode) {
+    return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
 
 // A printer served on a local socket (a print spooler's or a network printer's tunnel).
 int ConnectSocket(const std::string& path) {
@@ -134,12 +144,14 @@ private:
         if (pending.empty()) return;
         const std::string bytes = std::move(pending);
         pending.clear();
-        if (fd < 0) fd = device ? OpenDevice(path) : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0)
+            fd = device ? OpenDevice(path)
+                        : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) RaiseOpenError(errno);
         try {
             WriteAll(fd, bytes);
         } catch (const NumberedError&) {
-            close();   // the next job tries the printer afresh
+            close();  // the next job tries the printer afresh
             throw;
         }
     }
@@ -170,9 +182,10 @@ void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector
     if (!choice.rawFile.empty() || !choice.device.empty()) {
         const bool device = choice.rawFile.empty();
         auto raw = std::make_shared<RawDestination>(device ? choice.device : choice.rawFile, device);
-        Connect(con.printer, raw,
-                [](void* c, const std::string& bytes) { static_cast<RawDestination*>(c)->write(bytes); },
-                [](void* c) { static_cast<RawDestination*>(c)->endJob(); });
+        Connect(
+            con.printer, raw,
+            [](void* c, const std::string& bytes) { static_cast<RawDestination*>(c)->write(bytes); },
+            [](void* c) { static_cast<RawDestination*>(c)->endJob(); });
         return;
     }
     Host& host = con.host;
@@ -185,10 +198,12 @@ void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector
         if (host.notice) host.notice(host.context, file.filename().string());
     };
     services.printCommand = printCommand;
-    auto virtualPrinter = std::make_shared<VirtualPrinter>(con.files.root() / "PRINTOUT", std::move(services));
-    Connect(con.printer, virtualPrinter,
-            [](void* c, const std::string& bytes) { static_cast<VirtualPrinter*>(c)->write(bytes); },
-            [](void* c) { static_cast<VirtualPrinter*>(c)->endJob(); });
+    auto virtualPrinter =
+        std::make_shared<VirtualPrinter>(con.files.root() / "PRINTOUT", std::move(services));
+    Connect(
+        con.printer, virtualPrinter,
+        [](void* c, const std::string& bytes) { static_cast<VirtualPrinter*>(c)->write(bytes); },
+        [](void* c) { static_cast<VirtualPrinter*>(c)->endJob(); });
 }
 
 }  // namespace tvx

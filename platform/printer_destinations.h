@@ -12,8 +12,8 @@
 namespace tvx {
 
 struct PrinterChoice {
-    std::string rawFile;   // --printer FILE
-    std::string device;    // --printer-device PATH
+    std::string rawFile;  // --printer FILE
+    std::string device;  // --printer-device PATH
 };
 
 // False when `path` names something that is not a printer device (a character device, a FIFO
@@ -23,6 +23,7 @@ bool CanBePrinterDevice(const std::string& path);
 
 // Connects con.printer to the chosen destination (both empty: the virtual printer, which hands
 // each PDF to `printCommand` when that is not empty).
-void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector<std::string>& printCommand = {});
+void ConnectPrinter(Console& con, const PrinterChoice& choice,
+                    const std::vector<std::string>& printCommand = {});
 
 }  // namespace tvx

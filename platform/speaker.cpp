@@ -12,7 +12,7 @@ namespace tvx {
 
 namespace {
 
-constexpr float WholeNote_s = 2.0f;       // 120 quarter notes a minute
+constexpr float WholeNote_s = 2.0f;  // 120 quarter notes a minute
 constexpr float TicksPerSecond = 18.2f;  // the PC clock
 
 // Semitones above C of the letters A..G.

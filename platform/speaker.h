@@ -8,7 +8,7 @@
 namespace tvx {
 
 struct Note {
-    float freq_hz;       // 0 = silence
+    float freq_hz;  // 0 = silence
     float duration_s;
 };
 
@@ -25,8 +25,8 @@ struct Speaker {
     SpeakerSink sink;
     std::vector<std::string> log;  // "L15O0F" for a cue, "tone 800 4" for a tone
 
-    void cue(std::string_view musicCue);              // play a MusicCue in the background
-    void tone(float freq_hz, int ticks);               // ticks of 1/18.2 s, in the background
+    void cue(std::string_view musicCue);  // play a MusicCue in the background
+    void tone(float freq_hz, int ticks);  // ticks of 1/18.2 s, in the background
 };
 
 }  // namespace tvx

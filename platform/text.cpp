@@ -17,7 +17,9 @@ namespace tvx {
 
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Byte offset of character number n (0-based); s.size() when the text is shorter.
 std::size_t ByteOffset(std::string_view s, std::size_t n) {
@@ -39,7 +41,9 @@ std::size_t TextLength(std::string_view utf8) {
     return n;
 }
 
-std::string Left(std::string_view s, std::size_t n) { return std::string(s.substr(0, ByteOffset(s, n))); }
+std::string Left(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, ByteOffset(s, n)));
+}
 
 std::string Right(std::string_view s, std::size_t n) {
     std::size_t length = TextLength(s);
@@ -59,7 +63,9 @@ std::size_t Instr(std::string_view s, std::string_view what) {
     return at == std::string_view::npos ? 0 : TextLength(s.substr(0, at)) + 1;
 }
 
-std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+std::string Spaces(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 std::string Repeat(std::string_view ch, std::size_t n) {
     std::string one = Left(ch, 1);
@@ -86,7 +92,9 @@ std::string TrimRight(std::string_view s) {
     return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
 }
 
-std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+std::string Trim(std::string_view s) {
+    return TrimLeft(TrimRight(s));
+}
 
 std::string Chr(int code) {
     if (code < 0 || code > 255) RaiseError(err::IllegalCall);
@@ -104,14 +112,22 @@ float Val(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     std::size_t start = i;
-    auto isDigit = [&](std::size_t k) { return k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])); };
+    auto isDigit = [&](std::size_t k) {
+        return k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]));
+    };
 
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool digits = false;
-    while (isDigit(i)) { ++i; digits = true; }
+    while (isDigit(i)) {
+        ++i;
+        digits = true;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (isDigit(i)) { ++i; digits = true; }
+        while (isDigit(i)) {
+            ++i;
+            digits = true;
+        }
     }
     if (!digits) return 0.0f;
     std::size_t end = i;
@@ -138,7 +154,7 @@ namespace {
 struct Decimal {
     bool negative = false;
     std::string digits;  // "" for zero
-    int exponent = 0;    // value = 0.d1d2d3... * 10^(exponent + 1)
+    int exponent = 0;  // value = 0.d1d2d3... * 10^(exponent + 1)
 };
 
 Decimal ToDecimal(float x) {
@@ -159,7 +175,7 @@ Decimal ToDecimal(float x) {
 // Digits of a decimal in fixed form cut to `decimals` places, rounded half away from zero.
 struct Fixed {
     bool negative = false;
-    std::string integer;   // "" when the integer part is 0
+    std::string integer;  // "" when the integer part is 0
     std::string fraction;  // exactly `decimals` digits
 };
 
@@ -176,8 +192,10 @@ Fixed ToFixed(float x, int decimals) {
     if (roundUp) {
         int k = static_cast<int>(scaled.size()) - 1;
         while (k >= 0 && scaled[k] == '9') scaled[k--] = '0';
-        if (k >= 0) ++scaled[k];
-        else scaled.insert(scaled.begin(), '1');
+        if (k >= 0)
+            ++scaled[k];
+        else
+            scaled.insert(scaled.begin(), '1');
     }
     if (static_cast<int>(scaled.size()) < decimals)
         scaled.insert(scaled.begin(), decimals - scaled.size(), '0');
@@ -222,17 +240,21 @@ std::string NumberText(float x) {
     return (bare[0] == '-' ? "" : " ") + bare + " ";
 }
 
-std::string IntegerText(long x) { return Str(x) + " "; }
+std::string IntegerText(long x) {
+    return Str(x) + " ";
+}
 
-std::string Str(long x) { return (x < 0 ? "" : " ") + std::to_string(x); }
+std::string Str(long x) {
+    return (x < 0 ? "" : " ") + std::to_string(x);
+}
 
 // ---- masks ---------------------------------------------------------------------------------
 
 namespace {
 
 struct Field {
-    int before = 0;       // "#" positions before the point
-    int decimals = 0;     // "#" positions after the point
+    int before = 0;  // "#" positions before the point
+    int decimals = 0;  // "#" positions after the point
     bool point = false;
 };
 
@@ -240,11 +262,18 @@ struct Field {
 std::size_t FieldAt(std::string_view mask, std::size_t i, Field& field) {
     field = Field{};
     std::size_t k = i;
-    while (k < mask.size() && mask[k] == '#') { ++field.before; ++k; }
-    if (k < mask.size() && mask[k] == '.' && (field.before > 0 || (k + 1 < mask.size() && mask[k + 1] == '#'))) {
+    while (k < mask.size() && mask[k] == '#') {
+        ++field.before;
+        ++k;
+    }
+    if (k < mask.size() && mask[k] == '.' &&
+        (field.before > 0 || (k + 1 < mask.size() && mask[k + 1] == '#'))) {
         field.point = true;
         ++k;
-        while (k < mask.size() && mask[k] == '#') { ++field.decimals; ++k; }
+        while (k < mask.size() && mask[k] == '#') {
+            ++field.decimals;
+            ++k;
+        }
     }
     return k - i;
 }
@@ -256,8 +285,7 @@ std::string FormatField(const Field& field, float value) {
     std::string sign = f.negative ? "-" : "";
     std::string integer = f.integer;
     bool fits = static_cast<int>(sign.size() + integer.size()) <= field.before;
-    if (integer.empty() && fits && field.before > 0 &&
-        static_cast<int>(sign.size()) + 1 <= field.before)
+    if (integer.empty() && fits && field.before > 0 && static_cast<int>(sign.size()) + 1 <= field.before)
         integer = "0";  // the leading zero, only where there is room for it
     std::string text = sign + integer + fraction;
     if (!fits) return "%" + sign + (f.integer.empty() && field.before > 0 ? "0" : f.integer) + fraction;
@@ -302,7 +330,8 @@ std::string DateText() {
     std::tm local{};
     localtime_r(&now, &local);
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year + 1900);
     return buffer;
 }
 

@@ -8,19 +8,19 @@
 
 namespace tvx {
 
-std::size_t TextLength(std::string_view utf8);                       // characters
-std::string Left(std::string_view s, std::size_t n);                 // first n characters
-std::string Right(std::string_view s, std::size_t n);                // last n characters
+std::size_t TextLength(std::string_view utf8);  // characters
+std::string Left(std::string_view s, std::size_t n);  // first n characters
+std::string Right(std::string_view s, std::size_t n);  // last n characters
 std::string Mid(std::string_view s, std::size_t start1, std::size_t n = std::string::npos);  // start from 1
-std::size_t Instr(std::string_view s, std::string_view what);       // 1-based position, 0 = absent
+std::size_t Instr(std::string_view s, std::string_view what);  // 1-based position, 0 = absent
 std::string Spaces(std::size_t n);
-std::string Repeat(std::string_view ch, std::size_t n);              // n copies of one character
-std::string UpperCase(std::string_view s);                           // only a-z change
-std::string TrimLeft(std::string_view s);                            // blanks only
+std::string Repeat(std::string_view ch, std::size_t n);  // n copies of one character
+std::string UpperCase(std::string_view s);  // only a-z change
+std::string TrimLeft(std::string_view s);  // blanks only
 std::string TrimRight(std::string_view s);
 std::string Trim(std::string_view s);
-std::string Chr(int code);       // character of a code-page-437 code, as UTF-8; 5 outside 0..255
-int Asc(std::string_view s);     // code-page-437 code of the first character; 5 on ""
+std::string Chr(int code);  // character of a code-page-437 code, as UTF-8; 5 outside 0..255
+int Asc(std::string_view s);  // code-page-437 code of the first character; 5 on ""
 
 // Text to number: leading blanks skipped, the longest prefix that reads as a number
 // (sign, digits, one point, exponent); "" and non-numeric texts give 0; "1,5" gives 1.

@@ -35,12 +35,13 @@ constexpr char LF = 10, FF = 12, CR = 13, SO = 14, SI = 15, DC2 = 18, DC4 = 20;
 // Column pitch of the bit-image densities of ESC * m, in 1/720 inch.
 int ImageColumnPitch720(int mode) {
     switch (mode) {
-        case 1: case 2: return 6;   // 120 dpi
-        case 3: return 3;           // 240 dpi
-        case 4: return 9;           // 80 dpi
-        case 5: return 10;          // 72 dpi
-        case 6: return 8;           // 90 dpi
-        default: return 12;         // 60 dpi
+    case 1:
+    case 2: return 6;  // 120 dpi
+    case 3: return 3;  // 240 dpi
+    case 4: return 9;  // 80 dpi
+    case 5: return 10;  // 72 dpi
+    case 6: return 8;  // 90 dpi
+    default: return 12;  // 60 dpi
     }
 }
 
@@ -51,7 +52,8 @@ int ImageColumnPitch720(int mode) {
 // the head is kept.
 class PrinterInterpreter {
 public:
-    explicit PrinterInterpreter(std::function<void(PrintedSheet&&)> sheetDone) : sheetDone_(std::move(sheetDone)) {}
+    explicit PrinterInterpreter(std::function<void(PrintedSheet&&)> sheetDone)
+        : sheetDone_(std::move(sheetDone)) {}
 
     void feed(std::string_view bytes) {
         std::string joined;
@@ -86,10 +88,10 @@ public:
 
 private:
     std::function<void(PrintedSheet&&)> sheetDone_;
-    std::string pending_;            // the start of a sequence cut by the end of a piece
-    long firstSheet_ = 0;            // the sheet sheets_[0] stands for
+    std::string pending_;  // the start of a sequence cut by the end of a piece
+    long firstSheet_ = 0;  // the sheet sheets_[0] stands for
     std::vector<PrintedSheet> sheets_;
-    long y_ = TopOfForm216;   // head position from the top of the job's first sheet
+    long y_ = TopOfForm216;  // head position from the top of the job's first sheet
     int x_ = LeftMargin720;
     bool condensed_ = false, doubleWidth_ = false, doubleStrike_ = false, emphasised_ = false;
     // ESC J has moved the paper for this line: the line end the program sends after it is
@@ -132,11 +134,13 @@ private:
         return i + 5 + count <= b.size();
     }
 
-    void lineEnd() {   // what the printer does with LF: the line is done, the paper moves on
+    void lineEnd() {  // what the printer does with LF: the line is done, the paper moves on
         x_ = LeftMargin720;
         doubleWidth_ = false;
-        if (lineAdvanced_) lineAdvanced_ = false;
-        else y_ += LineSpacing216;
+        if (lineAdvanced_)
+            lineAdvanced_ = false;
+        else
+            y_ += LineSpacing216;
     }
 
     void formFeed() {
@@ -149,7 +153,7 @@ private:
     }
 
     void printCharacter(uint8_t code) {
-        if (x_ + pitch() > rightEdge()) {   // the line is full: the printer ends it itself
+        if (x_ + pitch() > rightEdge()) {  // the line is full: the printer ends it itself
             x_ = LeftMargin720;
             doubleWidth_ = false;
             y_ += LineSpacing216;
@@ -160,14 +164,14 @@ private:
         if (!s.texts.empty()) {
             PrintedText& last = s.texts.back();
             if (last.y216 == sheetY() && last.pitch720 == w && last.doubleStrike == doubleStrike_ &&
-                last.emphasised == emphasised_ &&
-                last.x720 + static_cast<int>(last.codes.size()) * w == x_) {
+                last.emphasised == emphasised_ && last.x720 + static_cast<int>(last.codes.size()) * w == x_) {
                 last.codes += static_cast<char>(code);
                 x_ += w;
                 return;
             }
         }
-        s.texts.push_back({x_, sheetY(), w, doubleStrike_, emphasised_, std::string(1, static_cast<char>(code))});
+        s.texts.push_back(
+            {x_, sheetY(), w, doubleStrike_, emphasised_, std::string(1, static_cast<char>(code))});
         x_ += w;
     }
 
@@ -179,9 +183,11 @@ private:
         const std::size_t start = i + 5;
         const std::string_view data = b.substr(start, std::min(count, b.size() - start));
         const int colPitch = ImageColumnPitch720(mode);
-        const std::size_t fits = x_ < rightEdge() ? static_cast<std::size_t>((rightEdge() - x_) / colPitch) : 0;
+        const std::size_t fits =
+            x_ < rightEdge() ? static_cast<std::size_t>((rightEdge() - x_) / colPitch) : 0;
         lineAdvanced_ = false;
-        sheet().images.push_back({x_, sheetY(), colPitch, std::string(data.substr(0, std::min(fits, data.size())))});
+        sheet().images.push_back(
+            {x_, sheetY(), colPitch, std::string(data.substr(0, std::min(fits, data.size())))});
         x_ += static_cast<int>(std::min(fits, data.size())) * colPitch;
         return start + data.size();
     }
@@ -189,19 +195,19 @@ private:
     std::size_t escape(std::string_view b, std::size_t i) {
         if (i + 1 >= b.size()) return b.size();
         switch (b[i + 1]) {
-            case 'G': doubleStrike_ = true; break;
-            case 'H': doubleStrike_ = false; break;
-            case 'E': emphasised_ = true; break;
-            case 'F': emphasised_ = false; break;
-            case SO: doubleWidth_ = true; break;
-            case SI: condensed_ = true; break;
-            case 'J':
-                if (i + 2 >= b.size()) return b.size();
-                y_ += static_cast<uint8_t>(b[i + 2]);
-                lineAdvanced_ = true;
-                return i + 3;
-            case '*': return bitImage(b, i);
-            default: break;   // a command this printer does not know: skipped
+        case 'G': doubleStrike_ = true; break;
+        case 'H': doubleStrike_ = false; break;
+        case 'E': emphasised_ = true; break;
+        case 'F': emphasised_ = false; break;
+        case SO: doubleWidth_ = true; break;
+        case SI: condensed_ = true; break;
+        case 'J':
+            if (i + 2 >= b.size()) return b.size();
+            y_ += static_cast<uint8_t>(b[i + 2]);
+            lineAdvanced_ = true;
+            return i + 3;
+        case '*': return bitImage(b, i);
+        default: break;  // a command this printer does not know: skipped
         }
         return i + 2;
     }
@@ -209,17 +215,20 @@ private:
     std::size_t step(std::string_view b, std::size_t i) {
         const char c = b[i];
         switch (c) {
-            case ESC: return escape(b, i);
-            case CR: x_ = LeftMargin720; doubleWidth_ = false; break;
-            case LF: lineEnd(); break;
-            case FF: formFeed(); break;
-            case SO: doubleWidth_ = true; break;
-            case DC4: doubleWidth_ = false; break;
-            case SI: condensed_ = true; break;
-            case DC2: condensed_ = false; break;
-            default:
-                if (static_cast<uint8_t>(c) >= 32 && c != 127) printCharacter(static_cast<uint8_t>(c));
-                break;
+        case ESC: return escape(b, i);
+        case CR:
+            x_ = LeftMargin720;
+            doubleWidth_ = false;
+            break;
+        case LF: lineEnd(); break;
+        case FF: formFeed(); break;
+        case SO: doubleWidth_ = true; break;
+        case DC4: doubleWidth_ = false; break;
+        case SI: condensed_ = true; break;
+        case DC2: condensed_ = false; break;
+        default:
+            if (static_cast<uint8_t>(c) >= 32 && c != 127) printCharacter(static_cast<uint8_t>(c));
+            break;
         }
         return i + 1;
     }
@@ -239,11 +248,11 @@ namespace {
 
 constexpr double PxPer720 = RasterDpi / 720.0;
 constexpr double PxPer216 = RasterDpi / 216.0;
-constexpr double LineHeightPx = LineSpacing216 * PxPer216;   // one character cell, 1/6 inch
-constexpr double DotDiameterPx = 5.0;                          // a pin's dot, about 0.35 mm
-constexpr double StrokePx = 4.5;                               // box-drawing lines
-constexpr double DoubleStrikeShiftPx = PxPer216;               // second pass 1/216 inch lower
-constexpr double EmphasisShiftPx = RasterDpi / 120.0;          // second pass half a dot right
+constexpr double LineHeightPx = LineSpacing216 * PxPer216;  // one character cell, 1/6 inch
+constexpr double DotDiameterPx = 5.0;  // a pin's dot, about 0.35 mm
+constexpr double StrokePx = 4.5;  // box-drawing lines
+constexpr double DoubleStrikeShiftPx = PxPer216;  // second pass 1/216 inch lower
+constexpr double EmphasisShiftPx = RasterDpi / 120.0;  // second pass half a dot right
 
 SheetRaster BlankRaster(int width, int height) {
     SheetRaster out;
@@ -279,8 +288,10 @@ public:
 
     void dot(double cx, double cy) {
         const double radius = DotDiameterPx / 2;
-        const int x1 = static_cast<int>(std::floor(cx - radius)), x2 = static_cast<int>(std::ceil(cx + radius));
-        const int y1 = static_cast<int>(std::floor(cy - radius)), y2 = static_cast<int>(std::ceil(cy + radius));
+        const int x1 = static_cast<int>(std::floor(cx - radius)),
+                  x2 = static_cast<int>(std::ceil(cx + radius));
+        const int y1 = static_cast<int>(std::floor(cy - radius)),
+                  y2 = static_cast<int>(std::ceil(cy + radius));
         for (int y = y1; y <= y2; ++y) {
             int from = x2 + 1, to = x1 - 1;
             for (int x = x1; x <= x2; ++x) {
@@ -296,12 +307,13 @@ public:
 
     void rect(double x1, double y1, double x2, double y2) {
         const int ix1 = static_cast<int>(std::lround(x1)), ix2 = static_cast<int>(std::lround(x2));
-        for (int y = static_cast<int>(std::lround(y1)); y < static_cast<int>(std::lround(y2)); ++y) span(y, ix1, ix2);
+        for (int y = static_cast<int>(std::lround(y1)); y < static_cast<int>(std::lround(y2)); ++y)
+            span(y, ix1, ix2);
     }
 
     // Lays the ink of `stamp` over the raster with its top left dot at (x, y).
     void stamp(const SheetRaster& stamp, int x, int y) {
-        const int shift = x & 7, firstByte = x >> 3;   // x >= 0: stamps stay inside the margins
+        const int shift = x & 7, firstByte = x >> 3;  // x >= 0: stamps stay inside the margins
         for (int sy = 0; sy < stamp.height; ++sy) {
             const int ry = y + sy;
             if (ry < 0 || ry >= r_.height) continue;
@@ -323,10 +335,10 @@ private:
 // Dots and characters fall on positions a whole number of sixths of a dot apart, so each
 // shape is drawn once per sixth and then stamped: a page holds thousands of each.
 constexpr int StampSixths = 6;
-constexpr int StampMargin = 4;   // dots of room around a shape's cell for the round dots
+constexpr int StampMargin = 4;  // dots of room around a shape's cell for the round dots
 
 struct StampPlace {
-    int x, y;          // where the stamp's top left dot goes
+    int x, y;  // where the stamp's top left dot goes
     int sixthX, sixthY;
 };
 
@@ -340,7 +352,9 @@ StampPlace PlaceStamp(double x, double y) {
 }
 
 // The arms of a box-drawing character: 0 none, 1 single line, 2 double line.
-struct Arms { uint8_t up, down, left, right; };
+struct Arms {
+    uint8_t up, down, left, right;
+};
 
 bool BoxArms(uint8_t code, Arms& arms) {
     static const Arms table[] = {
@@ -350,7 +364,7 @@ bool BoxArms(uint8_t code, Arms& arms) {
         {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},  // C5-CA
         {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1},  // CB-D0
         {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1},  // D1-D6
-        {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},                              // D7-DA
+        {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},  // D7-DA
     };
     if (code < 0xB3 || code > 0xDA) return false;
     arms = table[code - 0xB3];
@@ -363,11 +377,11 @@ bool BoxArms(uint8_t code, Arms& arms) {
 // the two perpendicular arms); `offset` is where double perpendicular lines lie.
 double ArmStart(int weight, int sameSide, int otherSide, double offset, double half) {
     if (weight == 2) {
-        if (sameSide == 2) return offset - half;      // stops at the inner line
-        if (otherSide == 2) return -offset - half;    // outer line of a corner
+        if (sameSide == 2) return offset - half;  // stops at the inner line
+        if (otherSide == 2) return -offset - half;  // outer line of a corner
         return -half;
     }
-    if (sameSide == 2 && otherSide == 2) return offset - half;   // meets a double line passing by
+    if (sameSide == 2 && otherSide == 2) return offset - half;  // meets a double line passing by
     if (sameSide == 2 || otherSide == 2) return -offset - half;  // reaches the far line of a corner
     return -half;
 }
@@ -376,42 +390,48 @@ double ArmStart(int weight, int sameSide, int otherSide, double offset, double h
 // frames join from character to character and from line to line.
 bool DrawCellGraphic(Raster& r, uint8_t code, double x0, double y0, double w, double h, double stroke) {
     switch (code) {
-        case 0xDB: r.rect(x0, y0, x0 + w, y0 + h); return true;
-        case 0xDC: r.rect(x0, y0 + h / 2, x0 + w, y0 + h); return true;
-        case 0xDD: r.rect(x0, y0, x0 + w / 2, y0 + h); return true;
-        case 0xDE: r.rect(x0 + w / 2, y0, x0 + w, y0 + h); return true;
-        case 0xDF: r.rect(x0, y0, x0 + w, y0 + h / 2); return true;
-        default: break;
+    case 0xDB: r.rect(x0, y0, x0 + w, y0 + h); return true;
+    case 0xDC: r.rect(x0, y0 + h / 2, x0 + w, y0 + h); return true;
+    case 0xDD: r.rect(x0, y0, x0 + w / 2, y0 + h); return true;
+    case 0xDE: r.rect(x0 + w / 2, y0, x0 + w, y0 + h); return true;
+    case 0xDF: r.rect(x0, y0, x0 + w, y0 + h / 2); return true;
+    default: break;
     }
     Arms a{};
     if (!BoxArms(code, a)) return false;
     const double cx = x0 + w / 2, cy = y0 + h / 2, half = stroke / 2;
-    const double dx = std::max(w / 6, 5.0);   // half the gap of a double vertical line
-    const double dy = 6.0;                      // half the gap of a double horizontal line
+    const double dx = std::max(w / 6, 5.0);  // half the gap of a double vertical line
+    const double dy = 6.0;  // half the gap of a double horizontal line
     // Horizontal arms: lines at cy (single) or cy -/+ dy (double).
     for (int dir : {-1, 1}) {
         const int weight = dir < 0 ? a.left : a.right;
         if (weight == 0) continue;
-        for (int side = weight == 2 ? -1 : 0; side <= (weight == 2 ? 1 : 0); side += 2) {  // the lines of the arm
+        for (int side = weight == 2 ? -1 : 0; side <= (weight == 2 ? 1 : 0);
+             side += 2) {  // the lines of the arm
             const int same = side < 0 ? a.up : side > 0 ? a.down : a.up;
             const int other = side < 0 ? a.down : side > 0 ? a.up : a.down;
             const double start = ArmStart(weight, same, other, dx, half);
             const double ly = cy + side * dy;
-            if (dir > 0) r.rect(cx + start, ly - half, x0 + w, ly + half);
-            else r.rect(x0, ly - half, cx - start, ly + half);
+            if (dir > 0)
+                r.rect(cx + start, ly - half, x0 + w, ly + half);
+            else
+                r.rect(x0, ly - half, cx - start, ly + half);
         }
     }
     // Vertical arms: lines at cx (single) or cx -/+ dx (double).
     for (int dir : {-1, 1}) {
         const int weight = dir < 0 ? a.up : a.down;
         if (weight == 0) continue;
-        for (int side = weight == 2 ? -1 : 0; side <= (weight == 2 ? 1 : 0); side += 2) {  // the lines of the arm
+        for (int side = weight == 2 ? -1 : 0; side <= (weight == 2 ? 1 : 0);
+             side += 2) {  // the lines of the arm
             const int same = side < 0 ? a.left : side > 0 ? a.right : a.left;
             const int other = side < 0 ? a.right : side > 0 ? a.left : a.right;
             const double start = ArmStart(weight, same, other, dy, half);
             const double lx = cx + side * dx;
-            if (dir > 0) r.rect(lx - half, cy + start, lx + half, y0 + h);
-            else r.rect(lx - half, y0, lx + half, cy - start);
+            if (dir > 0)
+                r.rect(lx - half, cy + start, lx + half, y0 + h);
+            else
+                r.rect(lx - half, y0, lx + half, cy - start);
         }
     }
     return true;
@@ -493,8 +513,10 @@ namespace {
 
 // Prints the sheet on `out`, which is cleared first and keeps its memory from sheet to sheet.
 void RasterizeSheetOn(const PrintedSheet& sheet, SheetRaster& out) {
-    if (out.bits.empty()) out = BlankRaster(SheetWidth720 * RasterDpi / 720, SheetHeight216 * RasterDpi / 216);
-    else std::fill(out.bits.begin(), out.bits.end(), uint8_t{0});
+    if (out.bits.empty())
+        out = BlankRaster(SheetWidth720 * RasterDpi / 720, SheetHeight216 * RasterDpi / 216);
+    else
+        std::fill(out.bits.begin(), out.bits.end(), uint8_t{0});
     Raster r(out);
     for (const PrintedText& t : sheet.texts) {
         DrawText(r, t, 0, 0);
@@ -521,10 +543,11 @@ const PdfWriter& LoadPdfWriter() {
     static const PdfWriter* writer = nullptr;
     if (!writer) {
         try {
-            writer = reinterpret_cast<const PdfWriter* (*)()>(LoadBackendEntry(PdfModuleFile, PdfModuleEntry))();
+            writer =
+                reinterpret_cast<const PdfWriter* (*)()>(LoadBackendEntry(PdfModuleFile, PdfModuleEntry))();
         } catch (const BackendMissing& missing) {
             std::cerr << "torvalex: " << missing.what() << "\n";
-            RaiseError(err::DeviceUnavailable);   // a printer that is not there
+            RaiseError(err::DeviceUnavailable);  // a printer that is not there
         }
     }
     return *writer;
@@ -567,14 +590,16 @@ public:
             return;
         }
         RasterizeSheetOn(sheet, raster_);
-        writer_.page(document_, InkPage{raster_.width, raster_.height, raster_.stride, raster_.bits.data()}, RasterDpi);
+        writer_.page(document_, InkPage{raster_.width, raster_.height, raster_.stride, raster_.bits.data()},
+                     RasterDpi);
     }
 
     void complete(const std::filesystem::path& file) {
         const bool written = writer_.close(document_);
         document_ = nullptr;
         std::error_code ec;
-        if (!written || !SyncFile(aside_) || (std::filesystem::rename(aside_, file, ec), ec)) RaiseError(err::PrinterFault);
+        if (!written || !SyncFile(aside_) || (std::filesystem::rename(aside_, file, ec), ec))
+            RaiseError(err::PrinterFault);
         aside_.clear();
     }
 
@@ -582,7 +607,7 @@ private:
     const PdfWriter& writer_;
     std::string aside_;
     void* document_ = nullptr;
-    SheetRaster raster_;   // one for every sheet of the job
+    SheetRaster raster_;  // one for every sheet of the job
 
     void drop() {
         std::error_code ec;
@@ -635,12 +660,11 @@ std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::
 struct VirtualPrinter::Job {
     VirtualPrinter& printer;
     PrinterInterpreter interpreter;
-    std::unique_ptr<PrintoutDocument> document;   // opened by the first sheet with ink
-    int blankSheets = 0;                           // blank sheets before it, put in then
+    std::unique_ptr<PrintoutDocument> document;  // opened by the first sheet with ink
+    int blankSheets = 0;  // blank sheets before it, put in then
     int pages = 0;
 
-    explicit Job(VirtualPrinter& p)
-        : printer(p), interpreter([this](PrintedSheet&& sheet) { put(sheet); }) {}
+    explicit Job(VirtualPrinter& p) : printer(p), interpreter([this](PrintedSheet&& sheet) { put(sheet); }) {}
 
     void put(const PrintedSheet& sheet) {
         // Paper moved without ink (a form feed alone) is worth no document.
@@ -671,7 +695,7 @@ void VirtualPrinter::write(const std::string& bytes) {
     try {
         job_->interpreter.feed(bytes);
     } catch (...) {
-        job_.reset();   // a job that failed leaves no document
+        job_.reset();  // a job that failed leaves no document
         throw;
     }
 }

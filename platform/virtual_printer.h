@@ -16,15 +16,15 @@ namespace tvx {
 
 // ---- sheet geometry: horizontal positions in 1/720 inch, vertical ones in 1/216 inch, both
 // from the top left corner of the sheet ----
-constexpr int SheetWidth720 = 6120;        // 8.5 in
-constexpr int SheetHeight216 = 2376;       // 11 in: 66 lines at 6 lines per inch
-constexpr int LeftMargin720 = 180;         // the 8-inch line is centred on the sheet
-constexpr int LineLength720 = 5760;        // 80 characters at 10 per inch
-constexpr int TopOfForm216 = 72;           // the head's first line, a third of an inch down
-constexpr int LineSpacing216 = 36;         // 1/6 inch
-constexpr int PicaPitch720 = 72;           // 10 characters per inch
-constexpr int CondensedPitch720 = 42;      // 17.1 characters per inch
-constexpr int PinSpacing216 = 3;           // 1/72 inch between two pins of the head
+constexpr int SheetWidth720 = 6120;  // 8.5 in
+constexpr int SheetHeight216 = 2376;  // 11 in: 66 lines at 6 lines per inch
+constexpr int LeftMargin720 = 180;  // the 8-inch line is centred on the sheet
+constexpr int LineLength720 = 5760;  // 80 characters at 10 per inch
+constexpr int TopOfForm216 = 72;  // the head's first line, a third of an inch down
+constexpr int LineSpacing216 = 36;  // 1/6 inch
+constexpr int PicaPitch720 = 72;  // 10 characters per inch
+constexpr int CondensedPitch720 = 42;  // 17.1 characters per inch
+constexpr int PinSpacing216 = 3;  // 1/72 inch between two pins of the head
 
 // Characters printed side by side with the same pitch and weight. `pitch720` is the width of
 // one character (doubled in double width); `codes` are code-page-437 bytes.
@@ -38,7 +38,7 @@ struct PrintedText {
 // One bit-image line: one byte per column, bit 7 the top pin; the top pin prints at y216.
 struct PrintedImage {
     int x720 = 0, y216 = 0;
-    int columnPitch720 = 8;    // ESC * 6: 90 dots per inch
+    int columnPitch720 = 8;  // ESC * 6: 90 dots per inch
     std::string columns;
 };
 
@@ -60,7 +60,9 @@ constexpr int RasterDpi = 360;
 struct SheetRaster {
     int width = 0, height = 0, stride = 0;
     std::vector<uint8_t> bits;
-    bool inked(int x, int y) const { return bits[static_cast<std::size_t>(y) * stride + (x >> 3)] >> (x & 7) & 1; }
+    bool inked(int x, int y) const {
+        return bits[static_cast<std::size_t>(y) * stride + (x >> 3)] >> (x & 7) & 1;
+    }
 };
 SheetRaster RasterizeSheet(const PrintedSheet& sheet);
 
@@ -102,11 +104,11 @@ public:
 
     std::filesystem::path directory;
     PrintoutServices services;
-    std::filesystem::path lastPrintout;   // the last PDF written, empty before
+    std::filesystem::path lastPrintout;  // the last PDF written, empty before
 
 private:
     struct Job;
-    std::unique_ptr<Job> job_;   // the job in progress, none between jobs
+    std::unique_ptr<Job> job_;  // the job in progress, none between jobs
 };
 
 }  // namespace tvx

@@ -13,7 +13,7 @@ constexpr const char* PdfModuleEntry = "tvx_pdf_writer";
 // leftmost dot of a byte in its lowest bit; 1 = ink.
 struct InkPage {
     int width = 0, height = 0, stride = 0;
-    const uint8_t* bits = nullptr;   // null: a blank page
+    const uint8_t* bits = nullptr;  // null: a blank page
 };
 
 struct PdfWriter {

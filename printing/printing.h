@@ -6,7 +6,7 @@
 
 namespace tvx {
 
-void PrintReport(Program& p, const std::string& key);   // "1", "2" or "3"
-void ScreenHardcopy(Program& p);                         // Epson bit image of the page
+void PrintReport(Program& p, const std::string& key);  // "1", "2" or "3"
+void ScreenHardcopy(Program& p);  // Epson bit image of the page
 
 }  // namespace tvx

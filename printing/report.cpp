@@ -11,16 +11,22 @@ namespace {
 const char* const ProductNotice = "(C) Vinrox TORVALEX  vers. ";
 }  // namespace
 
-std::string FrameTop(int n) { return "╔" + Repeat("═", n) + "╗"; }
-std::string FrameBottom(int n) { return "╚" + Repeat("═", n) + "╝"; }
+std::string FrameTop(int n) {
+    return "╔" + Repeat("═", n) + "╗";
+}
+std::string FrameBottom(int n) {
+    return "╚" + Repeat("═", n) + "╝";
+}
 
-bool MaxPowerComputed(const ResponseTable& table) { return table[0].SplPlot != 0; }
+bool MaxPowerComputed(const ResponseTable& table) {
+    return table[0].SplPlot != 0;
+}
 
 void PrintReportHeading(Program& p, const std::string& key) {
     Printer& lp = p.con.printer;
     lp.println(DoubleStrikeOn);
     lp.print(DoubleWidthLine);
-    lp.println(ProductNotice + p.state.version);   // the line end also ends the double width
+    lp.println(ProductNotice + p.state.version);  // the line end also ends the double width
     lp.println();
     // The console gives month-day-year; the sheet shows day-month-year.
     const std::string today = p.con.date();
@@ -42,9 +48,12 @@ void PrintBoxIdentity(Program& p) {
 
 void PrintReport(Program& p, const std::string& key) {
     PrintReportHeading(p, key);
-    if (key == "1") PrintWooferReport(p);
-    else if (key == "2") PrintBoxReport(p);
-    else if (key == "3") PrintTableReport(p);
+    if (key == "1")
+        PrintWooferReport(p);
+    else if (key == "2")
+        PrintBoxReport(p);
+    else if (key == "3")
+        PrintTableReport(p);
 }
 
 }  // namespace tvx

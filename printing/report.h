@@ -10,7 +10,7 @@ namespace tvx {
 // The printer's control sequences the data sheets use.
 inline constexpr const char* DoubleStrikeOn = "\x1bG";
 inline constexpr const char* DoubleStrikeOff = "\x1bH";
-inline constexpr const char* DoubleWidthLine = "\x1b\x0e";   // ends with the line
+inline constexpr const char* DoubleWidthLine = "\x1b\x0e";  // ends with the line
 inline constexpr const char* CondensedOn = "\x1b\x0f";
 inline constexpr const char* CondensedOff = "\x12";
 inline constexpr const char* FormFeedCode = "\f";
@@ -27,8 +27,8 @@ void PrintReportHeading(Program& p, const std::string& key);
 // The box type, the woofer and the box file name: the first lines of reports 2 and 3.
 void PrintBoxIdentity(Program& p);
 
-void PrintWooferReport(Program& p);   // report 1
-void PrintBoxReport(Program& p);      // report 2
-void PrintTableReport(Program& p);    // report 3
+void PrintWooferReport(Program& p);  // report 1
+void PrintBoxReport(Program& p);  // report 2
+void PrintTableReport(Program& p);  // report 3
 
 }  // namespace tvx

@@ -9,7 +9,9 @@ namespace tvx {
 
 namespace {
 
-std::string Masked(std::string_view mask, float value) { return UsingMask(mask, {value}); }
+std::string Masked(std::string_view mask, float value) {
+    return UsingMask(mask, {value});
+}
 
 void PrintFramed(Printer& lp, int width, const std::vector<std::string>& lines) {
     lp.println(FrameTop(width));
@@ -17,13 +19,23 @@ void PrintFramed(Printer& lp, int width, const std::vector<std::string>& lines) 
     lp.println(FrameBottom(width));
 }
 
-float Litres(float m3) { return Fin(1000.0f * m3); }
-float SquareCm(float m2) { return Fin(10000.0f * m2); }
-float Cm(float m) { return Fin(100.0f * m); }
-float Hz(float logF) { return Pow(10.0f, logF); }
+float Litres(float m3) {
+    return Fin(1000.0f * m3);
+}
+float SquareCm(float m2) {
+    return Fin(10000.0f * m2);
+}
+float Cm(float m) {
+    return Fin(100.0f * m);
+}
+float Hz(float logF) {
+    return Pow(10.0f, logF);
+}
 
 // The values at F3 exist only where the sweep found an F3 (LogF3 is 0 when it found none).
-bool ValuesAtF3(const BoxDesign& b, bool maxPower) { return maxPower && b.LogF3 != 0; }
+bool ValuesAtF3(const BoxDesign& b, bool maxPower) {
+    return maxPower && b.LogF3 != 0;
+}
 
 void PrintReflex(Printer& lp, const Program& p, bool maxPower) {
     const BoxDesign& b = p.box;
@@ -87,12 +99,15 @@ void PrintBoxReport(Program& p) {
     Printer& lp = p.con.printer;
     PrintBoxIdentity(p);
     lp.println("DATI ALLINEAMENTO :");
-    lp.print(DoubleStrikeOff);   // the frame top follows on the same printed line
+    lp.print(DoubleStrikeOff);  // the frame top follows on the same printed line
     const bool maxPower = MaxPowerComputed(p.table);
     const std::string& type = p.state.boxTypeText;
-    if (type == box_type_text::Reflex) PrintReflex(lp, p, maxPower);
-    else if (type == box_type_text::Closed) PrintClosed(lp, p, maxPower);
-    else if (type == box_type_text::Symmetric) PrintSymmetric(lp, p, maxPower);
+    if (type == box_type_text::Reflex)
+        PrintReflex(lp, p, maxPower);
+    else if (type == box_type_text::Closed)
+        PrintClosed(lp, p, maxPower);
+    else if (type == box_type_text::Symmetric)
+        PrintSymmetric(lp, p, maxPower);
 }
 
 }  // namespace tvx

@@ -11,10 +11,14 @@ namespace {
 
 // The rows before which a new sheet begins: the headings share the first sheet with rows
 // 0 to 46, the second holds 47 to 106, the third the rest and the closing frame.
-bool StartsSheet(int row) { return row == 47 || row == 107; }
+bool StartsSheet(int row) {
+    return row == 47 || row == 107;
+}
 
 // The table keeps plot units; the sheet shows physical ones.
-float FrequencyHz(const ResponseRow& r) { return Pow(10.0f, r.LogF); }
+float FrequencyHz(const ResponseRow& r) {
+    return Pow(10.0f, r.LogF);
+}
 
 // The two layouts of the table: with the maximum-power columns once the power sweep has run,
 // without them before.
@@ -26,13 +30,12 @@ struct TableLayout {
     bool maxPower;
 };
 
-const TableLayout SixColumns = {
-    60, "║   f   ║  Liv.  ║   Z   ║  Fase  ║ Per.max(f) ║ SPL.max(f)  ║",
-    "║   Hz  ║   dB   ║  Ohm  ║  gradi ║     W      ║     dB      ║",
-    "║ ###.# ║ ####.# ║ ###.# ║ ###.#  ║   ###.#    ║    ###.#    ║", true};
-const TableLayout FourColumns = {
-    33, "║   f   ║  Liv.  ║   Z   ║  Fase  ║", "║   Hz  ║   dB   ║  Ohm  ║  gradi ║",
-    "║ ###.# ║ ####.# ║ ###.# ║ ###.#  ║", false};
+const TableLayout SixColumns = {60, "║   f   ║  Liv.  ║   Z   ║  Fase  ║ Per.max(f) ║ SPL.max(f)  ║",
+                                "║   Hz  ║   dB   ║  Ohm  ║  gradi ║     W      ║     dB      ║",
+                                "║ ###.# ║ ####.# ║ ###.# ║ ###.#  ║   ###.#    ║    ###.#    ║", true};
+const TableLayout FourColumns = {33, "║   f   ║  Liv.  ║   Z   ║  Fase  ║",
+                                 "║   Hz  ║   dB   ║  Ohm  ║  gradi ║", "║ ###.# ║ ####.# ║ ###.# ║ ###.#  ║",
+                                 false};
 
 void PrintTable(Printer& lp, const ResponseTable& table, const TableLayout& layout) {
     lp.println(FrameTop(layout.width));
@@ -59,7 +62,7 @@ void PrintTableReport(Program& p) {
     Printer& lp = p.con.printer;
     PrintBoxIdentity(p);
     lp.print("TABELLA VALORI DISCRETI DEI PARAMETRI DI SISTEMA :");
-    lp.println(DoubleStrikeOff);   // double strike ends on the title's own line
+    lp.println(DoubleStrikeOff);  // double strike ends on the title's own line
     lp.print(CondensedOn);  // condensed, with the first frame line on the same printed line
     PrintTable(lp, p.table, MaxPowerComputed(p.table) ? SixColumns : FourColumns);
     lp.println(CondensedOff);

@@ -23,7 +23,10 @@ void PrintWooferReport(Program& p) {
     // The values marked "*" are those of the bare woofer: Qe0 and the total Q made from it,
     // whatever resistance is added in series.
     const float bareQt = Div(w.Qm * d.Qe0, w.Qm + d.Qe0);
-    struct Line { const char* mask; float value; };
+    struct Line {
+        const char* mask;
+        float value;
+    };
     const Line lines[] = {
         {"║ Frequenza di risonanza in aria libera ( Fs     )    = ##.#   Hz     ║ ", w.Fs},
         {"║ Fattore di merito meccanico           ( Qm     )    = ##.##         ║ ", w.Qm},

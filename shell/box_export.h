@@ -9,8 +9,8 @@
 namespace tvx {
 
 struct ExportRequest {
-    std::string boxFile;          // a file of \HFX\SPEAKERS on the drive
-    std::string frd, zma, csv;    // files to write; "" = not wanted (all "" = all three)
+    std::string boxFile;  // a file of \HFX\SPEAKERS on the drive
+    std::string frd, zma, csv;  // files to write; "" = not wanted (all "" = all three)
 };
 
 // With no output named, the three files are written in the current directory, named after

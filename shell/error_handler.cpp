@@ -64,24 +64,28 @@ void ShowGenericError(Program& p, int number) {
 
 std::string ErrorHeading(int number) {
     switch (ClassOfError(number)) {
-        case ErrorClass::Printer: return WithNumber("ERRORE STAMPANTE  N.", number);
-        case ErrorClass::MissingArchive:
-        case ErrorClass::DiskOrPath: return WithNumber("ERRORE ACCESSO ARCHIVIO N.", number);
-        case ErrorClass::Generic: break;
+    case ErrorClass::Printer: return WithNumber("ERRORE STAMPANTE  N.", number);
+    case ErrorClass::MissingArchive:
+    case ErrorClass::DiskOrPath: return WithNumber("ERRORE ACCESSO ARCHIVIO N.", number);
+    case ErrorClass::Generic: break;
     }
     return "ERRORE INTERNO  GENERICO";
 }
 
 ErrorClass ClassOfError(int number) {
     switch (number) {
-        case 24: case 25: case 27: case 68:
-            return ErrorClass::Printer;
-        case 53:
-            return ErrorClass::MissingArchive;
-        case 64: case 70: case 71: case 72: case 75: case 76:
-            return ErrorClass::DiskOrPath;
-        default:
-            return ErrorClass::Generic;
+    case 24:
+    case 25:
+    case 27:
+    case 68: return ErrorClass::Printer;
+    case 53: return ErrorClass::MissingArchive;
+    case 64:
+    case 70:
+    case 71:
+    case 72:
+    case 75:
+    case 76: return ErrorClass::DiskOrPath;
+    default: return ErrorClass::Generic;
     }
 }
 
@@ -99,10 +103,10 @@ Resume HandleError(Program& p, int number) {
     p.con.speaker.cue(cue::ErrorMessage);
     const ErrorClass kind = ClassOfError(number);
     switch (kind) {
-        case ErrorClass::Printer: ShowPrinterError(p, number); break;
-        case ErrorClass::MissingArchive: ShowMissingArchive(p, number); break;
-        case ErrorClass::DiskOrPath: ShowDiskOrPathError(p, number); break;
-        case ErrorClass::Generic: ShowGenericError(p, number); break;
+    case ErrorClass::Printer: ShowPrinterError(p, number); break;
+    case ErrorClass::MissingArchive: ShowMissingArchive(p, number); break;
+    case ErrorClass::DiskOrPath: ShowDiskOrPathError(p, number); break;
+    case ErrorClass::Generic: ShowGenericError(p, number); break;
     }
     WaitAnyKey(p);
     return kind == ErrorClass::Generic ? Resume::Reinitialisation : Resume::MainMenu;

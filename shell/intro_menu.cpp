@@ -57,10 +57,10 @@ Resume EvaluateStoredBox(Program& p) {
 
 Resume CarryOutIntroChoice(Program& p, int choice) {
     switch (choice) {
-        case 1: return FromArchive(p);
-        case 2: return FromManualEntry(p);
-        case 3: return FromStoredBox(p);
-        default: return Resume::MainMenu;
+    case 1: return FromArchive(p);
+    case 2: return FromManualEntry(p);
+    case 3: return FromStoredBox(p);
+    default: return Resume::MainMenu;
     }
 }
 

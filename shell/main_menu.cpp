@@ -67,7 +67,9 @@ Resume StoreDesignedBox(Program& p) {
     return Resume::MainMenu;
 }
 
-Resume BackToIntro(Program&) { return Resume::Reinitialisation; }
+Resume BackToIntro(Program&) {
+    return Resume::Reinitialisation;
+}
 
 Resume GraphsMenu(Program& p) {
     DrawGraphsMenu(p);
@@ -80,7 +82,9 @@ Resume GraphsMenu(Program& p) {
     return Resume::MainMenu;
 }
 
-void FormFeed(Program& p) { p.con.printer.println("\f"); }
+void FormFeed(Program& p) {
+    p.con.printer.println("\f");
+}
 
 Resume PrintsMenu(Program& p) {
     DrawPrintsMenu(p);
@@ -147,20 +151,13 @@ Resume LeaveProgram(Program& p) {
 }
 
 constexpr Command Commands[] = {
-    {'1', Needs::BoxType, true, RedesignBox},
-    {'2', Needs::Woofer, true, DefineBoxType},
-    {'3', Needs::BoxType, true, ReplaceWoofer},
-    {'4', Needs::Woofer, true, ChangeAddedResistance},
-    {'5', Needs::BoxType, false, StoreDesignedBox},
-    {'6', Needs::Nothing, false, BackToIntro},
-    {'7', Needs::BoxType, false, GraphsMenu},
-    {'8', Needs::Woofer, false, ShowSummaryAgain},
-    {'9', Needs::Woofer, false, PrintsMenu},
-    {'B', Needs::Nothing, false, OpenNotepad},
-    {'I', Needs::Nothing, false, OpenProgramInfo},
-    {'P', Needs::Woofer, true, ConfigurePushPull},
-    {'S', Needs::Nothing, false, CommandShell},
-    {'T', Needs::VentedBox, false, CalculateVent},
+    {'1', Needs::BoxType, true, RedesignBox},       {'2', Needs::Woofer, true, DefineBoxType},
+    {'3', Needs::BoxType, true, ReplaceWoofer},     {'4', Needs::Woofer, true, ChangeAddedResistance},
+    {'5', Needs::BoxType, false, StoreDesignedBox}, {'6', Needs::Nothing, false, BackToIntro},
+    {'7', Needs::BoxType, false, GraphsMenu},       {'8', Needs::Woofer, false, ShowSummaryAgain},
+    {'9', Needs::Woofer, false, PrintsMenu},        {'B', Needs::Nothing, false, OpenNotepad},
+    {'I', Needs::Nothing, false, OpenProgramInfo},  {'P', Needs::Woofer, true, ConfigurePushPull},
+    {'S', Needs::Nothing, false, CommandShell},     {'T', Needs::VentedBox, false, CalculateVent},
     {'Q', Needs::Nothing, false, LeaveProgram},
 };
 
@@ -175,20 +172,19 @@ const Command* FindCommand(const std::string& key) {
 bool Permitted(Program& p, Needs needs) {
     const std::string& type = p.state.boxTypeText;
     switch (needs) {
-        case Needs::Nothing:
-            return true;
-        case Needs::Woofer:
-            if (!p.woofer.Name.empty()) return true;
-            RefuseMissingWoofer(p);
-            return false;
-        case Needs::BoxType:
-            if (!type.empty()) return true;
-            RefuseMissingBoxType(p);
-            return false;
-        case Needs::VentedBox:
-            if (!type.empty() && type != box_type_text::Closed) return true;
-            RefuseMissingBoxType(p);
-            return false;
+    case Needs::Nothing: return true;
+    case Needs::Woofer:
+        if (!p.woofer.Name.empty()) return true;
+        RefuseMissingWoofer(p);
+        return false;
+    case Needs::BoxType:
+        if (!type.empty()) return true;
+        RefuseMissingBoxType(p);
+        return false;
+    case Needs::VentedBox:
+        if (!type.empty() && type != box_type_text::Closed) return true;
+        RefuseMissingBoxType(p);
+        return false;
     }
     return false;
 }

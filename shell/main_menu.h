@@ -15,13 +15,13 @@ void DrawMainMenu(Program& p);
 void DrawMemoryLine(Program& p);
 
 // Refusals of commands whose data are missing.
-void RefuseMissingBoxType(Program& p);       // keys 1, 3, 5, 7, T (and T with a closed box)
-void RefuseMissingWoofer(Program& p);        // keys 2, 4, 8, 9, P
-void RefuseReportWithoutBox(Program& p);     // prints sub-menu keys 2, 3, 4
+void RefuseMissingBoxType(Program& p);  // keys 1, 3, 5, 7, T (and T with a closed box)
+void RefuseMissingWoofer(Program& p);  // keys 2, 4, 8, 9, P
+void RefuseReportWithoutBox(Program& p);  // prints sub-menu keys 2, 3, 4
 
-void DrawGraphsMenu(Program& p);             // panel of key 7, with its 800 Hz tone
-void DrawPrintsMenu(Program& p);             // panel of key 9, with its 800 Hz tone
-bool ConfirmQuit(Program& p);                // the "ABBANDONI TORVALEX ?" question
+void DrawGraphsMenu(Program& p);  // panel of key 7, with its 800 Hz tone
+void DrawPrintsMenu(Program& p);  // panel of key 9, with its 800 Hz tone
+bool ConfirmQuit(Program& p);  // the "ABBANDONI TORVALEX ?" question
 
 // The quit path: clear the page and go back to the root of the drive.
 void QuitProgram(Program& p);

@@ -13,7 +13,10 @@ namespace {
 
 constexpr int Cyan = 3, Red = 4, White = 7, LightRed = 12;
 
-struct MenuItem { int row, column; const char* text; };
+struct MenuItem {
+    int row, column;
+    const char* text;
+};
 
 constexpr MenuItem MenuItems[] = {
     {10, 7, " 1) VARIAZIONE PARAMETRI BOX"},
@@ -32,7 +35,9 @@ constexpr MenuItem MenuItems[] = {
     {20, 50, " T) CALCOLO TUBO (i)"},
 };
 
-int Length(const std::string& s) { return static_cast<int>(TextLength(s)); }
+int Length(const std::string& s) {
+    return static_cast<int>(TextLength(s));
+}
 
 // "name in box type" centred over the panel, in cyan (title of the graphs and prints panels).
 void PrintDesignTitle(Program& p, int row) {

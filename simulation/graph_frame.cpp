@@ -15,8 +15,8 @@ namespace {
 constexpr uint16_t GridDashes = 0xAAAA;  // every other pixel
 
 // Vertical grid lines: the left border (10 Hz), 20..100 Hz, 150 Hz, 200 Hz, the right border.
-constexpr std::array<float, 13> GridFrequencyLines = {
-    1.0f, 1.301f, 1.477f, 1.602f, 1.699f, 1.778f, 1.845f, 1.903f, 1.954f, 2.0f, 2.176f, 2.301f, 2.4f};
+constexpr std::array<float, 13> GridFrequencyLines = {1.0f,   1.301f, 1.477f, 1.602f, 1.699f, 1.778f, 1.845f,
+                                                      1.903f, 1.954f, 2.0f,   2.176f, 2.301f, 2.4f};
 
 void DrawGrid(Program& p, const GraphWindow& w) {
     p.con.setColour(colour::Grey);

@@ -41,8 +41,7 @@ std::string FrdText(const ExportSheet& sheet) {
 
 std::string ZmaText(const ExportSheet& sheet) {
     std::string text = CommentedTable(sheet, "Freq (Hz)\tZ (Ohm)\tPhase (deg)");
-    for (const ExportPoint& p : sheet.points)
-        text += Row({p.frequency, p.impedance, p.impedancePhase}, '\t');
+    for (const ExportPoint& p : sheet.points) text += Row({p.frequency, p.impedance, p.impedancePhase}, '\t');
     return text;
 }
 
@@ -52,8 +51,8 @@ std::string CsvText(const ExportSheet& sheet) {
         "group_delay_ms,max_power_w,max_spl_db";
     text += LineEnd;
     for (const ExportPoint& p : sheet.points)
-        text += Row({p.frequency, p.spl, p.level, p.impedance, p.impedancePhase, p.groupDelayMs,
-                     p.maxPower, p.maxSpl},
+        text += Row({p.frequency, p.spl, p.level, p.impedance, p.impedancePhase, p.groupDelayMs, p.maxPower,
+                     p.maxSpl},
                     ',');
     return text;
 }

@@ -12,20 +12,20 @@ namespace tvx {
 
 // One grid point, in physical units.
 struct ExportPoint {
-    float frequency = 0;       // Hz
-    float spl = 0;             // dB for 2.83 V at 1 m
-    float level = 0;           // dB, the relative level of graph 1
-    float phase = 0;           // degrees, of the acoustic response
-    float groupDelayMs = 0;    // ms, of the acoustic response
-    float impedance = 0;       // Ohm, as graph 2
+    float frequency = 0;  // Hz
+    float spl = 0;  // dB for 2.83 V at 1 m
+    float level = 0;  // dB, the relative level of graph 1
+    float phase = 0;  // degrees, of the acoustic response
+    float groupDelayMs = 0;  // ms, of the acoustic response
+    float impedance = 0;  // Ohm, as graph 2
     float impedancePhase = 0;  // degrees, as graph 2
-    float maxPower = 0;        // W, as graph 3
-    float maxSpl = 0;          // dB, as graph 3
+    float maxPower = 0;  // W, as graph 3
+    float maxSpl = 0;  // dB, as graph 3
 };
 
 struct ExportSheet {
     std::vector<std::string> comments;  // without the leading '*'
-    std::vector<ExportPoint> points;    // frequency rising
+    std::vector<ExportPoint> points;  // frequency rising
 };
 
 // The evaluated box of `p`: both sweeps have run, so every column of the table is filled.

@@ -17,7 +17,9 @@ std::string Value(const char* label, float x, const char* unit = "") {
     return std::string(label) + " = " + ExportNumber(x) + unit;
 }
 
-std::string Frequency(const char* label, float logF) { return Value(label, Pow(10.0f, logF), " Hz"); }
+std::string Frequency(const char* label, float logF) {
+    return Value(label, Pow(10.0f, logF), " Hz");
+}
 
 // The box line: its type and the values the data box of graph 1 shows.
 std::string BoxLine(const Program& p) {
@@ -35,11 +37,10 @@ std::string BoxLine(const Program& p) {
         break;
     case ModelBox::Symmetric:
         line += Value("Vab2", b.Vab2, " m^3") + ", " + Value("Vb1", b.Vb1, " m^3") + ", " +
-                Value("Fc=Fb", b.Fc, " Hz") + ", " + Value("AlfaT", b.AlfaT) + ", " + Value("q", b.q) +
-                ", " + Frequency("Fl", b.LogFl) + ", " + Frequency("Fh", b.LogFh);
+                Value("Fc=Fb", b.Fc, " Hz") + ", " + Value("AlfaT", b.AlfaT) + ", " + Value("q", b.q) + ", " +
+                Frequency("Fl", b.LogFl) + ", " + Frequency("Fh", b.LogFh);
         break;
-    case ModelBox::None:
-        break;
+    case ModelBox::None: break;
     }
     return line;
 }
@@ -61,8 +62,7 @@ ExportSheet ExportSheetOf(const Program& p) {
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
 
     // 2.83 V gives 2.83^2 / (Re + Ragg) W in the resistance that Spl is rated on.
-    const float forVolts =
-        Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
+    const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
     const ResponseModel model = PrepareResponse(ModelInputsOf(p));
     for (const ResponseRow& row : p.table) {
         const float f = GridFrequency(row.LogF);

@@ -1,11 +1,11 @@
 // The graphs command: draws the chosen graph, then moves the cursor and prints on request until
 // the user presses any other key. Called by the graphs sub-menu of the main menu.
+#include "simulation/response_graph.h"
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
 #include "printing/printing.h"
 #include "shell/core/frame.h"
-#include "simulation/response_graph.h"
 #include "simulation/simulation.h"
 
 namespace tvx {
@@ -20,7 +20,9 @@ int GraphNumber(const std::string& key) {
 }
 
 // The power columns are left at zero by every new response sweep.
-bool PowerColumnsDue(const Program& p) { return p.table[0].PerPlot == 0 || p.table[0].SplPlot == 0; }
+bool PowerColumnsDue(const Program& p) {
+    return p.table[0].PerPlot == 0 || p.table[0].SplPlot == 0;
+}
 
 int CursorStep(const std::string& key) {
     if (key == "a") return 1;

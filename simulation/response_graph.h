@@ -33,8 +33,8 @@ void PrintDataBox(Program& p, int graph);
 // ---- cursor ----
 struct GraphCursor {
     int CursorIndex = 0;
-    float CursorX = 0;          // 0: no cursor line drawn yet
-    ImageBuffer CursorStrip;    // the pixels under the cursor line
+    float CursorX = 0;  // 0: no cursor line drawn yet
+    ImageBuffer CursorStrip;  // the pixels under the cursor line
 };
 // Index after a step; leaving 1..139 jumps to the 10 Hz point (index 140 is never shown).
 int NextCursorIndex(int index, int step);

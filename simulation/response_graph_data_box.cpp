@@ -11,7 +11,9 @@ namespace tvx {
 
 namespace {
 
-bool IsSymmetricLoad(const Program& p) { return p.state.boxTypeText == box_type_text::Symmetric; }
+bool IsSymmetricLoad(const Program& p) {
+    return p.state.boxTypeText == box_type_text::Symmetric;
+}
 
 // The value lines of the box, bottom first.
 std::vector<std::string> ValueLines(const Program& p, int graph) {
@@ -58,7 +60,9 @@ std::vector<std::string> ValueLines(const Program& p, int graph) {
 
 }  // namespace
 
-float PassBandLabelColumn(float logF) { return logF * 80 / 1.4f - 54; }
+float PassBandLabelColumn(float logF) {
+    return logF * 80 / 1.4f - 54;
+}
 
 std::vector<std::string> DataBoxLines(const Program& p, int graph) {
     std::vector<std::string> lines = ValueLines(p, graph);
@@ -93,7 +97,8 @@ int RuledColumn(const Program& p, int graph, int& baseRow) {
 DataBoxPlace DataBoxPlacement(const Program& p, int graph) {
     const bool alone = p.state.pushPullLabel.empty();
     int baseRow = alone ? 28 : 29;
-    if (graph == 1 && p.state.boxTypeText == box_type_text::Reflex) baseRow = alone && p.box.B6On == 0 ? 28 : 29;
+    if (graph == 1 && p.state.boxTypeText == box_type_text::Reflex)
+        baseRow = alone && p.box.B6On == 0 ? 28 : 29;
     int column = RuledColumn(p, graph, baseRow);
     // A long woofer name would wrap onto the next row: the whole box moves left instead.
     std::size_t longest = 0;

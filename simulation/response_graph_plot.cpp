@@ -23,11 +23,29 @@ struct AxisLabel {
 // and SPL (left). Each label has the colour of the curve it reads.
 const std::vector<AxisLabel>& AxisLabels(int graph) {
     static const std::array<std::vector<AxisLabel>, 3> labels = {{
-        {{1, 1, FirstCurve, "+5dB"}, {8, 1, FirstCurve, "0"}, {15, 1, FirstCurve, "-5"}, {23, 1, FirstCurve, "-10"}, {8, 80, FirstCurve, "0"}},
-        {{1, 1, FirstCurve, "50 Ohm"}, {9, 1, FirstCurve, "35"}, {15, 1, FirstCurve, "25"}, {21, 1, FirstCurve, "15"}, {27, 1, FirstCurve, "5"},
-         {8, 78, SecondCurve, "+45"}, {15, 80, SecondCurve, "0"}, {23, 78, SecondCurve, "-45"}},
-        {{1, 77, FirstCurve, "200W"}, {9, 78, FirstCurve, "140"}, {15, 78, FirstCurve, "100"}, {21, 79, FirstCurve, "60"}, {27, 79, FirstCurve, "20"},
-         {1, 1, SecondCurve, "120 dB"}, {9, 1, SecondCurve, "105"}, {15, 1, SecondCurve, "95"}, {21, 1, SecondCurve, "85"}, {27, 1, SecondCurve, "75"}},
+        {{1, 1, FirstCurve, "+5dB"},
+         {8, 1, FirstCurve, "0"},
+         {15, 1, FirstCurve, "-5"},
+         {23, 1, FirstCurve, "-10"},
+         {8, 80, FirstCurve, "0"}},
+        {{1, 1, FirstCurve, "50 Ohm"},
+         {9, 1, FirstCurve, "35"},
+         {15, 1, FirstCurve, "25"},
+         {21, 1, FirstCurve, "15"},
+         {27, 1, FirstCurve, "5"},
+         {8, 78, SecondCurve, "+45"},
+         {15, 80, SecondCurve, "0"},
+         {23, 78, SecondCurve, "-45"}},
+        {{1, 77, FirstCurve, "200W"},
+         {9, 78, FirstCurve, "140"},
+         {15, 78, FirstCurve, "100"},
+         {21, 79, FirstCurve, "60"},
+         {27, 79, FirstCurve, "20"},
+         {1, 1, SecondCurve, "120 dB"},
+         {9, 1, SecondCurve, "105"},
+         {15, 1, SecondCurve, "95"},
+         {21, 1, SecondCurve, "85"},
+         {27, 1, SecondCurve, "75"}},
     }};
     return labels[graph - 1];
 }
@@ -68,8 +86,7 @@ void DrawPassBandMarker(Program& p, const char* name, float logF, float level) {
     p.con.line(logF, level - 0.5f, logF, level + 0.5f);
     const float c = PassBandLabelColumn(logF);
     const float r = 11.4f - level;
-    if (r > 1 && r < 29 && c > 1 && c < 75)
-        PrintMarkerLabel(p, CInt(r), c, FrequencyLabel(name, logF));
+    if (r > 1 && r < 29 && c > 1 && c < 75) PrintMarkerLabel(p, CInt(r), c, FrequencyLabel(name, logF));
 }
 
 void DrawMarkers(Program& p) {

@@ -4,9 +4,13 @@
 
 namespace tvx {
 
-int GridRow(float x) { return CInt(100.0f * x - 100.0f); }
+int GridRow(float x) {
+    return CInt(100.0f * x - 100.0f);
+}
 
-float GridFrequency(float x) { return Pow(10.0f, x); }
+float GridFrequency(float x) {
+    return Pow(10.0f, x);
+}
 
 bool IsProgressPoint(float x) {
     const int hundredX = static_cast<int>(Floor(100.0f * x));

@@ -8,7 +8,7 @@ constexpr float GridStart = 1.0f;
 constexpr float GridStep = 0.01f;
 constexpr float GridEnd = 2.4f;
 
-int GridRow(float x);          // table row of a grid point: nearest integer of 100x - 100
+int GridRow(float x);  // table row of a grid point: nearest integer of 100x - 100
 float GridFrequency(float x);  // f = 10^x, Hz
 // A progress dot is due before the points whose 100x has the integer part 110, 120 ... 230.
 bool IsProgressPoint(float x);

@@ -9,14 +9,18 @@ namespace tvx {
 
 namespace {
 
-struct Complex { float re = 0, im = 0; };
+struct Complex {
+    float re = 0, im = 0;
+};
 
 Complex Reciprocal(Complex z) {
     const float m = Fin(z.re * z.re + z.im * z.im);
     return {Div(z.re, m), Div(-z.im, m)};
 }
 
-float Square(float x) { return Fin(x * x); }
+float Square(float x) {
+    return Fin(x * x);
+}
 
 // B6 auxiliary filter: second-order high-pass of Q 1.930 (1.73154 = 2 - 1/1.930^2).
 float B6FilterGain(float f, float Faux) {
@@ -30,8 +34,7 @@ float B6FilterGain(float f, float Faux) {
 Complex TerminalImpedance(const ResponseModel& m, float omega) {
     Complex ym{m.Gm, Fin(omega * m.parallelC) - Div(1.0f, Fin(omega * m.parallelL))};
     if (m.ventedBranch) {
-        const Complex branch{m.branchR,
-                             Fin(omega * m.branchL) - Div(1.0f, Fin(omega * m.branchC))};
+        const Complex branch{m.branchR, Fin(omega * m.branchL) - Div(1.0f, Fin(omega * m.branchC))};
         const Complex yb = Reciprocal(branch);
         ym.re += yb.re;
         ym.im += yb.im;
@@ -132,8 +135,7 @@ ResponseModel PrepareResponse(const ModelInputs& in) {
         m.Qc = in.Qc;
         break;
     }
-    case ModelBox::None:
-        break;
+    case ModelBox::None: break;
     }
     return m;
 }
@@ -204,8 +206,7 @@ PointPower EvaluatePower(const PowerModel& m, float f, float gain) {
         const float u2 = Square(u);
         const float uv2 = Square(uv);
         const float numerator = Fin(Square(u2) + u2 * (Div(1.0f, Square(m.Ql)) - 2.0f) + 1.0f);
-        const float denominator =
-            Fin(Square(uv2) + m.d6 * uv2 * uv + m.d4 * uv2 + m.d2 * uv + 1.0f);
+        const float denominator = Fin(Square(uv2) + m.d6 * uv2 * uv + m.d4 * uv2 + m.d2 * uv + 1.0f);
         excursion = Sqrt(Div(numerator, denominator));
     }
     PointPower r;

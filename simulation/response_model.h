@@ -31,24 +31,24 @@ struct ResponseModel {
     ModelBox box = ModelBox::None;
     float twoPi = 0, ln10 = 0, degreesPerRadian = 0;
     float Re = 0, Gm = 0;
-    float parallelL = 0;   // woofer compliance (with the closed chamber) seen at the terminals
-    float parallelC = 0;   // moving mass seen at the terminals
-    bool ventedBranch = false;                    // reflex and symmetric load
+    float parallelL = 0;  // woofer compliance (with the closed chamber) seen at the terminals
+    float parallelC = 0;  // moving mass seen at the terminals
+    bool ventedBranch = false;  // reflex and symmetric load
     float branchR = 0, branchL = 0, branchC = 0;  // the vented branch, R, L and C in series
     // pressure gain
-    float Fs = 0, A1 = 0, A2 = 0, A3 = 0, A4 = 0;   // reflex
-    float Fc = 0, Qtc = 0;                           // closed
-    float Fb = 0, AlfaT = 0, Qc = 0;                 // symmetric
+    float Fs = 0, A1 = 0, A2 = 0, A3 = 0, A4 = 0;  // reflex
+    float Fc = 0, Qtc = 0;  // closed
+    float Fb = 0, AlfaT = 0, Qc = 0;  // symmetric
     int B6On = 0;
     float Faux = 0;
 };
 
 struct PointResponse {
-    float Lev = 0;         // dB, with the B6 filter
-    float Z = 0;           // Ohm
-    float PhaseDeg = 0;    // degrees
-    float Gain = 0;        // |G| without the B6 filter
-    float B6Gain = 0;      // |H| of the B6 filter (reflex), 0 for the other boxes
+    float Lev = 0;  // dB, with the B6 filter
+    float Z = 0;  // Ohm
+    float PhaseDeg = 0;  // degrees
+    float Gain = 0;  // |G| without the B6 filter
+    float B6Gain = 0;  // |H| of the B6 filter (reflex), 0 for the other boxes
 };
 
 ResponseModel PrepareResponse(const ModelInputs& in);
@@ -58,12 +58,12 @@ struct PowerModel {
     ModelBox box = ModelBox::None;
     float ln10 = 0, PerMax0 = 0, Pe = 0, NoRef = 0, splReference = 0;
     float Fs = 0, Fb = 0, Ql = 0, d6 = 0, d4 = 0, d2 = 0;  // reflex, symmetric
-    float Fc = 0, Qtc = 0, k = 0;                          // closed
+    float Fc = 0, Qtc = 0, k = 0;  // closed
 };
 
 struct PointPower {
-    float Pmax = 0;     // W
-    float SplMax = 0;   // dB
+    float Pmax = 0;  // W
+    float SplMax = 0;  // dB
 };
 
 PowerModel PreparePower(const ModelInputs& in);

@@ -49,8 +49,7 @@ void ResponseSweep(Program& p) {
         dots.before(x);
         const PointResponse r = EvaluateResponse(model, GridFrequency(x));
         if (findF3 && f3.nearer(r.Lev)) p.box.LogF3 = x;
-        p.table[GridRow(x)] = {x, r.Lev, ZToPlot(r.Z), PhaseToPlot(r.PhaseDeg), r.Gain,
-                               0.0f, 0.0f, r.B6Gain};
+        p.table[GridRow(x)] = {x, r.Lev, ZToPlot(r.Z), PhaseToPlot(r.PhaseDeg), r.Gain, 0.0f, 0.0f, r.B6Gain};
     }
     p.con.setColour(colour::White);
 }
@@ -69,9 +68,8 @@ void PowerSweep(Program& p) {
         row.SplPlot = SplToPlot(r.SplMax);
         // Closed box and reflex: the F3 point is a grid point itself. Symmetric load: the
         // point just below Fl (the later of two candidates wins).
-        const bool atReference = box == ModelBox::Symmetric
-                                     ? x <= p.box.LogFl && p.box.LogFl <= x + GridStep
-                                     : x == p.box.LogF3;
+        const bool atReference =
+            box == ModelBox::Symmetric ? x <= p.box.LogFl && p.box.LogFl <= x + GridStep : x == p.box.LogF3;
         if (atReference) {
             p.box.PmaxF3 = r.Pmax;
             p.box.SplMaxF3 = r.SplMax;

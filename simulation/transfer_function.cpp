@@ -12,8 +12,7 @@ using Complex = std::complex<double>;
 // s^order / D(s) with s = j·f/f0 and D given by its coefficients from s^0 upwards. The
 // numerator is a pure power of s: it turns the phase but adds no delay, so the delay is
 // Re(D'/D) on the normalised frequency, divided by 2π·f0.
-BoxTransfer Section(std::initializer_list<double> denominator, int order, double f, double f0,
-                    double twoPi) {
+BoxTransfer Section(std::initializer_list<double> denominator, int order, double f, double f0, double twoPi) {
     const Complex s(0, f / f0);
     Complex d = 0, slope = 0, power = 1;
     int k = 0;
@@ -53,8 +52,7 @@ BoxTransfer EvaluateTransfer(const ResponseModel& m, float f) {
         const double b = 1.0 / m.Qc;
         return Section({1.0, b, 2.0 + m.AlfaT, b, 1.0}, 2, f, m.Fb, twoPi);
     }
-    case ModelBox::None:
-        break;
+    case ModelBox::None: break;
     }
     return {};
 }

@@ -11,7 +11,7 @@ namespace tvx {
 
 struct BoxTransfer {
     std::complex<double> value;  // G·H: the box's response times the B6 filter when it is on
-    double groupDelay = 0;       // s, -d(arg)/d(omega)
+    double groupDelay = 0;  // s, -d(arg)/d(omega)
 };
 
 BoxTransfer EvaluateTransfer(const ResponseModel& m, float f);

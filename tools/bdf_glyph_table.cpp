@@ -17,7 +17,9 @@ constexpr int CellWidth = 8;
 constexpr int CellHeight = 16;
 using GlyphTable = std::array<std::array<uint8_t, CellHeight>, 256>;
 
-struct FontBox { int width = 0, height = 0, xOffset = 0, yOffset = 0; };
+struct FontBox {
+    int width = 0, height = 0, xOffset = 0, yOffset = 0;
+};
 
 // Reads every glyph into the table, placing its bitmap on the common baseline of the font.
 bool ReadBdf(std::istream& in, GlyphTable& table, std::string& problem) {

@@ -20,7 +20,9 @@ namespace {
 
 // Squares of the title page around the logo, in page pixels: the crown with its balls, and
 // the crown with the name and the flag below it.
-struct Square { int left, top, side; };
+struct Square {
+    int left, top, side;
+};
 constexpr Square CrownOnly{28, 47, 250};
 constexpr Square WholeLogo{22, 62, 262};
 constexpr int WholeLogoFromSize = 48;

@@ -9,16 +9,14 @@
 namespace tvx {
 
 namespace {
-float ReadResistance(std::string_view typed, float present)
-{
+float ReadResistance(std::string_view typed, float present) {
     if (!typed.empty() && typed.front() == '+') return Fin(present + Val(typed.substr(1)));
     if (!typed.empty() && typed.front() == '-') return Fin(present - Val(typed.substr(1)));
     return Val(typed);
 }
 }  // namespace
 
-float AskAddedResistance(Program& p)
-{
+float AskAddedResistance(Program& p) {
     Console& con = p.con;
     const int pc = p.state.panelColumn;
     DrawPanel(p);

@@ -6,13 +6,12 @@
 namespace tvx {
 
 namespace {
-constexpr float AirDensity = 1.18f;          // kg/m^3
-constexpr float ReferencePressure = 2e-5f;   // Pa
+constexpr float AirDensity = 1.18f;  // kg/m^3
+constexpr float ReferencePressure = 2e-5f;  // Pa
 constexpr float ExcursionPowerFactor = 27.92f;  // (2 pi)^2 / sqrt 2, rounded as the program uses it
 
 // 20 log10 of the pressure at 1 m, half space, for 1 W dissipated in `r` ohm.
-float Sensitivity(const Program& p, float r, float bxl)
-{
+float Sensitivity(const Program& p, float r, float bxl) {
     const TransducerParams& w = p.woofer;
     const float pressure =
         Fin(Div(Sqrt(r), Fin(r * w.Mms * p.state.twoPi * ReferencePressure)) * AirDensity * bxl * w.Sd);
@@ -20,15 +19,13 @@ float Sensitivity(const Program& p, float r, float bxl)
 }
 }  // namespace
 
-float EquivalentVolume(const ProgramState& s, float fs, float sd, float mass)
-{
+float EquivalentVolume(const ProgramState& s, float fs, float sd, float mass) {
     const float c = s.soundSpeed, pi = s.pi;
     return Fin(Div(Fin(c * c * sd * sd), Fin(fs * fs * pi * pi * mass * 4.0f)) * AirDensity);
 }
 
 // Precondition: Qe holds the bare electrical Q (callers that recompute restore it from Qe0).
-void ComputeDerived(Program& p)
-{
+void ComputeDerived(Program& p) {
     TransducerParams& w = p.woofer;
     DerivedParams& d = p.derived;
     const float pi = p.state.pi;

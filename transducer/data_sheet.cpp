@@ -9,25 +9,26 @@
 namespace tvx {
 
 namespace {
-std::string Value(const char* field, float value) { return std::string(field) + " = " + Trim(NumberText(value)); }
+std::string Value(const char* field, float value) {
+    return std::string(field) + " = " + Trim(NumberText(value));
+}
 
 // The rule with the value that breaks it, or the note that the sheet lacks the value.
-std::string Broken(const char* rule, const char* field, float value)
-{
+std::string Broken(const char* rule, const char* field, float value) {
     return std::string(rule) + " (" + (value > 0 ? Value(field, value) : std::string("no ") + field) + ")";
 }
 
 // A rule between two values, with both.
-std::string Broken(const char* rule, const char* field, float value, const char* other, float otherValue)
-{
+std::string Broken(const char* rule, const char* field, float value, const char* other, float otherValue) {
     return std::string(rule) + " (" + Value(field, value) + ", " + Value(other, otherValue) + ")";
 }
 
-float Given(float x) { return x > 0 ? x : 0; }
+float Given(float x) {
+    return x > 0 ? x : 0;
+}
 
 // The three Qs, two of them given; "" or the rule broken.
-std::string CompleteQs(TransducerParams& w)
-{
+std::string CompleteQs(TransducerParams& w) {
     constexpr const char* TwoOfThree = "two of Qm, Qe, Qt";
     if (w.Qm == 0 && w.Qe == 0) return TwoOfThree;
     if (w.Qe == 0 && w.Qt > 0) {
@@ -44,15 +45,13 @@ std::string CompleteQs(TransducerParams& w)
     return "";
 }
 
-std::string CheckText(const std::string& text, const char* rule)
-{
+std::string CheckText(const std::string& text, const char* rule) {
     if (text.empty()) return std::string(rule) + " (none)";
     if (TextLength(text) > rules::MaxTextLength) return std::string(rule) + " (\"" + text + "\")";
     return "";
 }
 
-std::string Complete(const ProgramState& s, const DataSheet& sheet, TransducerParams& w)
-{
+std::string Complete(const ProgramState& s, const DataSheet& sheet, TransducerParams& w) {
     w.Fs = Given(sheet.Fs);
     if (!rules::Fs.holds(w.Fs)) return Broken(rules::Fs.text, "Fs", w.Fs);
 
@@ -93,8 +92,7 @@ std::string Complete(const ProgramState& s, const DataSheet& sheet, TransducerPa
 }
 }  // namespace
 
-SheetWoofer WooferFromDataSheet(const ProgramState& s, const DataSheet& sheet)
-{
+SheetWoofer WooferFromDataSheet(const ProgramState& s, const DataSheet& sheet) {
     SheetWoofer result;
     result.brokenRule = Complete(s, sheet, result.woofer);
     return result;

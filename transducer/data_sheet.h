@@ -12,13 +12,13 @@ namespace tvx {
 // SI units; 0 (or less) where the sheet gives no value, as an empty answer in entry.
 struct DataSheet {
     std::string Name, Maker;
-    float Fs = 0, Qm = 0, Qe = 0, Qt = 0, Mms = 0, Cms = 0, Sd = 0, De = 0, Vas = 0, Znom = 0,
-          Xmax = 0, Re = 0, Zmax = 0, BxL = 0, Pe = 0;
+    float Fs = 0, Qm = 0, Qe = 0, Qt = 0, Mms = 0, Cms = 0, Sd = 0, De = 0, Vas = 0, Znom = 0, Xmax = 0,
+          Re = 0, Zmax = 0, BxL = 0, Pe = 0;
 };
 
 struct SheetWoofer {
     TransducerParams woofer;  // the twelve numbers, Name and Maker; Verified and Notes empty
-    std::string brokenRule;   // the first rule the sheet breaks, with its value; "" = none
+    std::string brokenRule;  // the first rule the sheet breaks, with its value; "" = none
 };
 
 // Raises the numbered errors of the checked arithmetic on values beyond its reach.

@@ -23,7 +23,7 @@ constexpr RangeRule Znom{"0 < Znom <= 16 Ohm", 16};
 constexpr RangeRule Xmax{"0 < Xmax <= 0.02 m", 0.02f};
 constexpr RangeRule Pe{"Pe > 0 W"};
 constexpr float MaxMms = 0.5f;  // kg; 0 passes, Mms then follows from Vas
-constexpr std::size_t MaxTextLength = 16;   // Name and Maker, in characters
+constexpr std::size_t MaxTextLength = 16;  // Name and Maker, in characters
 constexpr std::size_t MaxNotesLength = 42;
 }  // namespace rules
 

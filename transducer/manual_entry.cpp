@@ -13,8 +13,7 @@ namespace tvx {
 namespace {
 using namespace entry;
 
-void AskNote(Entry& e)
-{
+void AskNote(Entry& e) {
     Console& con = e.con;
     for (;;) {
         con.speaker.cue(cue::DialogOpens);
@@ -33,8 +32,7 @@ void AskNote(Entry& e)
 }
 
 // After storing: "S" = another woofer; otherwise the final choice E, Q or R.
-std::optional<std::string> AskAfterStore(Entry& e)
-{
+std::optional<std::string> AskAfterStore(Entry& e) {
     Console& con = e.con;
     con.speaker.cue(cue::DialogOpens);
     for (int row : {22, 24, QuestionRow}) con.printAt(row, 2, Spaces(76));
@@ -57,8 +55,7 @@ std::optional<std::string> AskAfterStore(Entry& e)
 // A file error abandons the store and brings the main menu back with the typed woofer in
 // memory: its derived quantities are computed as processing it would, so it can be used
 // there. A store that succeeds writes the values as typed.
-int StoreTypedWoofer(Entry& e)
-{
+int StoreTypedWoofer(Entry& e) {
     try {
         return e.store(e.p);
     } catch (const NumberedError&) {
@@ -69,15 +66,15 @@ int StoreTypedWoofer(Entry& e)
 
 enum class EndChoice { Process, Correct, NewWoofer, Done };
 
-EndChoice EndMenu(Entry& e, std::string& result)
-{
+EndChoice EndMenu(Entry& e, std::string& result) {
     Console& con = e.con;
     for (;;) {
         con.speaker.cue(cue::DialogOpens);
         e.clearRow(22), e.clearRow(24);
         con.printAt(22, 25, "Immissione dei dati completata !");
         con.speaker.cue(cue::EntryComplete);
-        con.printAt(QuestionRow, 4, "E...Per ELABOR.   N...Per NOTE   C...Per CORREGGERE   M...Per MEMORIZZARE");
+        con.printAt(QuestionRow, 4,
+                    "E...Per ELABOR.   N...Per NOTE   C...Per CORREGGERE   M...Per MEMORIZZARE");
         const std::string key = UpperCase(con.waitKey());
         e.correction = key == "C";
         if (key == "E") {
@@ -102,8 +99,7 @@ EndChoice EndMenu(Entry& e, std::string& result)
 }
 }  // namespace
 
-std::string ManualEntry(Program& p, StoreRoutine store)
-{
+std::string ManualEntry(Program& p, StoreRoutine store) {
     const float tolerance = AskTolerance(p);
     if (static_cast<int>(tolerance) == 99) return "R";
 

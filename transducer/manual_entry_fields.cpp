@@ -13,8 +13,8 @@ namespace {
 // ---- numeric fields, in the order asked ----
 
 // A value that must keep to its range rule; an empty answer keeps the present one.
-Step AskBounded(Entry& e, int column, const char* prompt, const Place& place, float& value, const RangeRule& rule)
-{
+Step AskBounded(Entry& e, int column, const char* prompt, const Place& place, float& value,
+                const RangeRule& rule) {
     const float x = e.askNumber(column, prompt, &place, &value);
     if (x > 0) value = x;
     if (!rule.holds(value)) return e.refuse();
@@ -22,14 +22,13 @@ Step AskBounded(Entry& e, int column, const char* prompt, const Place& place, fl
     return Step::Next;
 }
 
-Step AskFs(Entry& e)
-{
-    return AskBounded(e, 17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", place::Fs, e.w.Fs, rules::Fs);
+Step AskFs(Entry& e) {
+    return AskBounded(e, 17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", place::Fs, e.w.Fs,
+                      rules::Fs);
 }
 
 // Qm and Qe: a value not above a known Qt makes that Qt invalid.
-void TakeQ(Entry& e, float x, float& q)
-{
+void TakeQ(Entry& e, float x, float& q) {
     if (x <= 0) return;
     if (e.w.Qt >= x) {
         e.w.Qt = 0;
@@ -38,23 +37,22 @@ void TakeQ(Entry& e, float x, float& q)
     q = x;
 }
 
-Step AskQm(Entry& e)
-{
-    TakeQ(e, e.askNumber(15, "Fattore di merito meccanico ( Qm è numero puro ) = ", &place::Qm, &e.w.Qm), e.w.Qm);
+Step AskQm(Entry& e) {
+    TakeQ(e, e.askNumber(15, "Fattore di merito meccanico ( Qm è numero puro ) = ", &place::Qm, &e.w.Qm),
+          e.w.Qm);
     e.show(place::Qm, e.w.Qm);
     return Step::Next;
 }
 
-Step AskQe(Entry& e)
-{
-    TakeQ(e, e.askNumber(15, "Fattore di merito elettrico ( Qe è numero puro ) = ", &place::Qe, &e.w.Qe), e.w.Qe);
+Step AskQe(Entry& e) {
+    TakeQ(e, e.askNumber(15, "Fattore di merito elettrico ( Qe è numero puro ) = ", &place::Qe, &e.w.Qe),
+          e.w.Qe);
     if (e.w.Qm <= 0 && e.w.Qe <= 0) return e.twoOfThreeQ();
     e.show(place::Qe, e.w.Qe);
     return Step::Next;
 }
 
-Step AskQt(Entry& e)
-{
+Step AskQt(Entry& e) {
     TransducerParams& w = e.w;
     const float x = e.askNumber(14, "Fattore di merito totale ( Qt è un numero puro ) = ", &place::Qt, &w.Qt);
     if (x > 0) w.Qt = x;
@@ -78,14 +76,14 @@ Step AskQt(Entry& e)
     return Step::Next;
 }
 
-Step AskMms(Entry& e)
-{
+Step AskMms(Entry& e) {
     TransducerParams& w = e.w;
     const float x = e.askNumber(15, "Massa meccanica mobile  espressa in Kg ( Mms ) = ", &place::Mms, &w.Mms);
     if (x > 0) {
         w.Mms = x;
     } else {
-        const float cms = e.askNumber(16, "Cedevolezza meccanica espressa in m/N ( Cms ) = ", nullptr, nullptr);
+        const float cms =
+            e.askNumber(16, "Cedevolezza meccanica espressa in m/N ( Cms ) = ", nullptr, nullptr);
         if (cms > 0) w.Mms = MmsFromCms(e.p.state, w.Fs, cms);
     }
     if (w.Mms < 0 || w.Mms > rules::MaxMms) return e.refuse();
@@ -93,15 +91,15 @@ Step AskMms(Entry& e)
     return Step::Next;
 }
 
-Step AskSd(Entry& e)
-{
+Step AskSd(Entry& e) {
     TransducerParams& w = e.w;
     const float x =
         e.askNumber(12, "Superfice mobile del diaframma espressa in m^2 ( Sd ) = ", &place::Sd, &w.Sd);
     if (x > 0) {
         w.Sd = x;
     } else {
-        const float de = e.askNumber(13, "Diametro del diaframma mobile  espresso in m ( De ) = ", nullptr, nullptr);
+        const float de =
+            e.askNumber(13, "Diametro del diaframma mobile  espresso in m ( De ) = ", nullptr, nullptr);
         if (de > 0) {
             e.De = de;
             w.Sd = SdFromDiameter(e.p.state, e.De);
@@ -112,8 +110,7 @@ Step AskSd(Entry& e)
     return Step::Next;
 }
 
-Step AskVas(Entry& e)
-{
+Step AskVas(Entry& e) {
     TransducerParams& w = e.w;
     const float x =
         e.askNumber(9, "Volume ac. equivalente alla cedev. espresso in m^3  ( Vas ) = ", &place::Vas, &w.Vas);
@@ -134,23 +131,20 @@ Step AskVas(Entry& e)
     return Step::Next;
 }
 
-Step AskZnom(Entry& e)
-{
-    return AskBounded(e, 12, "Valore nominale dell'impedenza espresso in Ohm ( Znom ) = ", place::Znom, e.w.Znom,
-                      rules::Znom);
+Step AskZnom(Entry& e) {
+    return AskBounded(e, 12, "Valore nominale dell'impedenza espresso in Ohm ( Znom ) = ", place::Znom,
+                      e.w.Znom, rules::Znom);
 }
 
-Step AskXmax(Entry& e)
-{
+Step AskXmax(Entry& e) {
     return AskBounded(e, 9, "Max spost. possibile del diaframma  espresso in m ( Xmax  ) = ", place::Xmax,
                       e.w.Xmax, rules::Xmax);
 }
 
-Step AskRe(Entry& e)
-{
+Step AskRe(Entry& e) {
     TransducerParams& w = e.w;
-    const float x = e.askNumber(10, "Resistenza Ohmica dell'avvolgimento  espressa in Ohm ( Re ) = ", &place::Re,
-                                &w.Re);
+    const float x =
+        e.askNumber(10, "Resistenza Ohmica dell'avvolgimento  espressa in Ohm ( Re ) = ", &place::Re, &w.Re);
     // An empty answer keeps the present Re, which must still be below a corrected Znom.
     const float candidate = x > 0 ? x : w.Re;
     if (w.Znom <= candidate) {
@@ -163,8 +157,7 @@ Step AskRe(Entry& e)
     return Step::Next;
 }
 
-Step AskZmax(Entry& e)
-{
+Step AskZmax(Entry& e) {
     TransducerParams& w = e.w;
     const float x =
         e.askNumber(14, "Impedenza alla risonanza espressa in Ohm ( Zmax ) = ", &place::Zmax, &w.Zmax);
@@ -200,9 +193,9 @@ Step AskZmax(Entry& e)
     return Step::Next;
 }
 
-Step AskPe(Entry& e)
-{
-    return AskBounded(e, 4, "Potenza el. max applicabile alla bob. mobile espressa in Watt ( Pe ) = ", place::Pe,
+Step AskPe(Entry& e) {
+    return AskBounded(e, 4,
+                      "Potenza el. max applicabile alla bob. mobile espressa in Watt ( Pe ) = ", place::Pe,
                       e.w.Pe, rules::Pe);
 }
 
@@ -212,22 +205,26 @@ constexpr const char* TooLongName =
     "--------->  IL NOME INSERITO E' TROPPO LUNGO ! (max 16 car.)    <---------";
 
 struct TextField {
-    int column;            // of the question
+    int column;  // of the question
     const char* prompt;
-    int placeColumn;       // of the label on row R+12
+    int placeColumn;  // of the label on row R+12
     const char* label;
-    int clearColumn;       // of the text; the 16 columns a text can take are cleared
+    int clearColumn;  // of the text; the 16 columns a text can take are cleared
     bool emptyCheckFirst;
     std::string TransducerParams::*text;
 };
 
-constexpr TextField NameField{7, "Nome esatto del woofer  come indic. dal costruttore = ", 3, "WOOFER : ",
-                              12, false, &TransducerParams::Name};
-constexpr TextField MakerField{22, "Nome esatto produttore del woofer = ", 34, "PRODUTT. : ",
-                               45, true, &TransducerParams::Maker};
+constexpr TextField NameField{7,
+                              "Nome esatto del woofer  come indic. dal costruttore = ",
+                              3,
+                              "WOOFER : ",
+                              12,
+                              false,
+                              &TransducerParams::Name};
+constexpr TextField MakerField{
+    22, "Nome esatto produttore del woofer = ", 34, "PRODUTT. : ", 45, true, &TransducerParams::Maker};
 
-Step AskText(Entry& e, const TextField& f)
-{
+Step AskText(Entry& e, const TextField& f) {
     std::string& text = e.w.*f.text;
     const std::string answer =
         e.askLine(f.column, f.prompt, [&] { e.con.printAt(R + 12, f.placeColumn, f.label + text); });
@@ -250,11 +247,14 @@ Step AskText(Entry& e, const TextField& f)
     return Step::Next;
 }
 
-Step AskName(Entry& e) { return AskText(e, NameField); }
-Step AskMaker(Entry& e) { return AskText(e, MakerField); }
+Step AskName(Entry& e) {
+    return AskText(e, NameField);
+}
+Step AskMaker(Entry& e) {
+    return AskText(e, MakerField);
+}
 
-Step AskVerified(Entry& e)
-{
+Step AskVerified(Entry& e) {
     Console& con = e.con;
     con.speaker.cue(cue::ChoiceDialogOpens);
     if (e.correction) con.setColour(colour::LightRed);  // the present answer, as for every field
@@ -264,28 +264,29 @@ Step AskVerified(Entry& e)
     const std::string key = UpperCase(con.waitKey());
     e.clearRow(QuestionRow);
     if (key == "Q") throw EntryAbandoned{};
-    if (key == "S") e.w.Verified = "SI";
-    else if (key == "N") e.w.Verified = "NO";
-    else return e.refuse();
+    if (key == "S")
+        e.w.Verified = "SI";
+    else if (key == "N")
+        e.w.Verified = "NO";
+    else
+        return e.refuse();
     con.printAt(R + 12, 60, "DATI MISURATI : " + e.w.Verified);
     return Step::Next;
 }
 
 using FieldRule = Step (*)(Entry&);
-constexpr FieldRule Fields[] = {AskFs,  AskQm,   AskQe, AskQt, AskMms,  AskSd,    AskVas,     AskZnom,
+constexpr FieldRule Fields[] = {AskFs,   AskQm, AskQe,   AskQt, AskMms,  AskSd,    AskVas,     AskZnom,
                                 AskXmax, AskRe, AskZmax, AskPe, AskName, AskMaker, AskVerified};
 constexpr int FsField = 0, QmField = 1;
 
-void DrawInstructions(Entry& e)
-{
+void DrawInstructions(Entry& e) {
     e.con.line(4, 315, 635, 315, colour::Red);
     e.con.printAt(22, 4, "Per ogni parametro inserisci il valore tipico del trasduttore in oggetto :");
     e.con.printAt(24, 4, AbandonLine);
 }
 }  // namespace
 
-void StartNewWoofer(Entry& e)
-{
+void StartNewWoofer(Entry& e) {
     TransducerParams& w = e.w;
     w.Fs = w.Qm = w.Qe = w.Qt = w.Mms = w.Vas = w.Znom = w.Sd = w.Xmax = w.Zmax = w.Re = w.Pe = 0;
     e.De = e.BxL = 0;
@@ -294,8 +295,7 @@ void StartNewWoofer(Entry& e)
     DrawPageFrame(e.p);
 }
 
-void AskAllFields(Entry& e)
-{
+void AskAllFields(Entry& e) {
     DrawInstructions(e);
     int field = FsField;
     while (field < static_cast<int>(std::size(Fields))) {

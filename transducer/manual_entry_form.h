@@ -18,7 +18,7 @@
 
 namespace tvx::entry {
 
-constexpr int R = 5;           // base row of the data area
+constexpr int R = 5;  // base row of the data area
 constexpr int QuestionRow = 26;
 
 // Answer "Q" to any question: the run ends with "R".
@@ -66,15 +66,13 @@ struct Entry {
     void show(const Place& at, float value) { con.printAt(at.row, at.column, UsingMask(at.mask, {value})); }
     void blank(const Place& at) { con.printAt(at.row, at.column, at.blank); }
 
-    Step refuse()
-    {
+    Step refuse() {
         con.speaker.cue(cue::Refused);
         return Step::Again;
     }
 
     // Pattern steps 1-3: cue, current value in light red when correcting, the question.
-    std::string askLine(int column, std::string_view prompt, const std::function<void()>& showCurrent)
-    {
+    std::string askLine(int column, std::string_view prompt, const std::function<void()>& showCurrent) {
         con.speaker.cue(cue::ChoiceDialogOpens);
         if (correction && showCurrent) {
             con.setColour(colour::LightRed);
@@ -89,8 +87,7 @@ struct Entry {
     }
 
     // Pattern steps 1-4 for a number; `at` is the field's place (none for Cms, De, BxL).
-    float askNumber(int column, std::string_view prompt, const Place* at, const float* current)
-    {
+    float askNumber(int column, std::string_view prompt, const Place* at, const float* current) {
         std::function<void()> showCurrent;
         if (at) showCurrent = [this, at, current] { show(*at, *current); };
         const float x = Val(askLine(column, prompt, showCurrent));
@@ -98,8 +95,7 @@ struct Entry {
         return x;
     }
 
-    void incoherent()
-    {
+    void incoherent() {
         con.setColour(colour::LightRed);
         con.printAt(QuestionRow, 13, "----->  ATTENZIONE PRESENZA DI DATI INCOERENTI !  <-----");
         con.setColour(colour::White);
@@ -108,21 +104,18 @@ struct Entry {
         con.printAt(QuestionRow, 11, Spaces(58));
     }
 
-    void warnOnRow24(std::string_view message)
-    {
+    void warnOnRow24(std::string_view message) {
         con.setColour(colour::LightRed);
         con.printAt(24, 4, message);
         con.setColour(colour::White);
     }
 
-    void restoreAbandonLine()
-    {
+    void restoreAbandonLine() {
         clearRow(24);
         con.printAt(24, 4, AbandonLine);
     }
 
-    Step twoOfThreeQ()
-    {
+    Step twoOfThreeQ() {
         con.speaker.cue(cue::Refused);
         warnOnRow24("--------->     E' OBBLIGATORIO DEFINIRE 2 DEI 3 << Q >>  !!     <---------");
         WaitAnyKey(p);
@@ -130,8 +123,7 @@ struct Entry {
         return Step::BackToQm;
     }
 
-    Step incoherentQ()
-    {
+    Step incoherentQ() {
         incoherent();
         w.Qm = w.Qe = w.Qt = 0;
         blank(place::Qm), blank(place::Qe), blank(place::Qt);

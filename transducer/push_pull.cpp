@@ -25,34 +25,29 @@ constexpr Configuration Configurations[] = {
 
 // Storing a box with the B6 filter appends "B6" markers to the label; they do not make a
 // configuration.
-bool ConfigurationInForce(std::string_view label)
-{
+bool ConfigurationInForce(std::string_view label) {
     while (label.ends_with("B6")) label.remove_suffix(2);
     return !label.empty();
 }
 
-void SaveOriginals(Program& p)
-{
+void SaveOriginals(Program& p) {
     const TransducerParams& w = p.woofer;
     p.state.pushPullOriginals = {w.Mms, w.Vas, w.Zmax, w.Znom, w.Re, w.Pe, w.Sd, w.Ragg};
 }
 
-void RestoreOriginals(Program& p)
-{
+void RestoreOriginals(Program& p) {
     TransducerParams& w = p.woofer;
     const PushPullOriginals& o = p.state.pushPullOriginals;
-    w.Mms = o.Mms, w.Vas = o.Vas, w.Zmax = o.Zmax, w.Znom = o.Znom, w.Re = o.Re, w.Pe = o.Pe,
-    w.Sd = o.Sd, w.Ragg = o.Ragg;
+    w.Mms = o.Mms, w.Vas = o.Vas, w.Zmax = o.Zmax, w.Znom = o.Znom, w.Re = o.Re, w.Pe = o.Pe, w.Sd = o.Sd,
+    w.Ragg = o.Ragg;
 }
 
-void Scale(TransducerParams& w, const Configuration& c)
-{
-    w.Mms *= c.Mms, w.Vas *= c.Vas, w.Zmax *= c.Zmax, w.Znom *= c.Znom, w.Re *= c.Re,
-        w.Pe *= c.Pe, w.Sd *= c.Sd;
+void Scale(TransducerParams& w, const Configuration& c) {
+    w.Mms *= c.Mms, w.Vas *= c.Vas, w.Zmax *= c.Zmax, w.Znom *= c.Znom, w.Re *= c.Re, w.Pe *= c.Pe,
+        w.Sd *= c.Sd;
 }
 
-void DrawDialog(Program& p)
-{
+void DrawDialog(Program& p) {
     Console& con = p.con;
     const int pc = p.state.panelColumn;
     DrawPanel(p);
@@ -67,16 +62,14 @@ void DrawDialog(Program& p)
     con.printAt(20, pc + 6, "...INVIO per annullare");
 }
 
-const Configuration* ConfigurationOfKey(const std::string& key)
-{
+const Configuration* ConfigurationOfKey(const std::string& key) {
     for (const Configuration& c : Configurations)
         if (key.size() == 1 && key[0] == c.key) return &c;
     return nullptr;
 }
 }  // namespace
 
-bool PushPullDialog(Program& p)
-{
+bool PushPullDialog(Program& p) {
     Console& con = p.con;
     std::string& label = p.state.pushPullLabel;
     DrawDialog(p);
@@ -114,8 +107,7 @@ bool PushPullDialog(Program& p)
 
 // The woofer was just read from the archive for a loaded box: it holds the single woofer's
 // values with the bare Qe, and Ragg as read from the box file (kept, not zeroed).
-void ApplyLoadedPushPull(Program& p)
-{
+void ApplyLoadedPushPull(Program& p) {
     const std::string& label = p.state.pushPullLabel;
     if (label.empty() || label == "B6") return;
     SaveOriginals(p);

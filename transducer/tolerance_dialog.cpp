@@ -5,9 +5,12 @@
 
 namespace tvx {
 
-float AskTolerance(Program& p)
-{
-    struct Option { const char* key; const char* text; float tolerance; };
+float AskTolerance(Program& p) {
+    struct Option {
+        const char* key;
+        const char* text;
+        float tolerance;
+    };
     static constexpr Option options[] = {
         {"1", "1)......  5 %", 0.05f},
         {"2", "2)...... 10 %", 0.1f},

@@ -19,10 +19,10 @@ using StoreRoutine = int (*)(Program& p);
 // Manual entry, storing through `store`; returns "Q" (leave the program), "R" (back to the
 // intro menu) or "" / "E".
 std::string ManualEntry(Program& p, StoreRoutine store);
-float AskTolerance(Program& p);             // 0.05, 0.1, 0.2, 0 or 99 (cancel)
-float AskAddedResistance(Program& p);       // the new value; never changes Ragg itself
+float AskTolerance(Program& p);  // 0.05, 0.1, 0.2, 0 or 99 (cancel)
+float AskAddedResistance(Program& p);  // the new value; never changes Ragg itself
 // Main-menu key P; true when a configuration was applied or undone (the woofer changed).
 bool PushPullDialog(Program& p);
-void ApplyLoadedPushPull(Program& p);       // re-apply the label read from a box file
+void ApplyLoadedPushPull(Program& p);  // re-apply the label read from a box file
 
 }  // namespace tvx

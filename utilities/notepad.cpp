@@ -114,11 +114,11 @@ void Notepad(Program& p) {
         const std::string key = c.waitKey();
         const int code = Asc(key);
         switch (code) {
-            case Backspace: pad.eraseBack(); break;
-            case Enter: pad.newLine(); break;
-            case ClearAll: pad.clearAll(); break;
-            case Escape: return;
-            default: pad.type(key, code); break;
+        case Backspace: pad.eraseBack(); break;
+        case Enter: pad.newLine(); break;
+        case ClearAll: pad.clearAll(); break;
+        case Escape: return;
+        default: pad.type(key, code); break;
         }
     }
 }

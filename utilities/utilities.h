@@ -3,7 +3,7 @@
 
 namespace tvx {
 
-void Notepad(Program& p);          // main-menu key B
+void Notepad(Program& p);  // main-menu key B
 void ShowProgramInfo(Program& p);  // main-menu key I
 
 }  // namespace tvx

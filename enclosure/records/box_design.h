@@ -18,7 +18,9 @@ inline constexpr std::string_view Closed = "BOX CHIUSO";
 inline constexpr std::string_view Symmetric = "C. SIMMETRICO";
 }  // namespace box_type_text
 
-struct AlignmentRow { float Vb = 0, Fb = 0, CN = 0; };
+struct AlignmentRow {
+    float Vb = 0, Fb = 0, CN = 0;
+};
 
 struct BoxDesign {
     BoxKindCode BoxKind = NoBox;

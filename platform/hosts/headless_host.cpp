@@ -29,7 +29,8 @@ void WriteText(const std::string& path, const std::string& text) {
 // The speaker logs a tone as "tone F T" and a cue as its macro string.
 std::string SoundLog(const Speaker& speaker) {
     std::string text;
-    for (const std::string& entry : speaker.log) text += (entry.starts_with("tone ") ? "" : "play ") + entry + "\n";
+    for (const std::string& entry : speaker.log)
+        text += (entry.starts_with("tone ") ? "" : "play ") + entry + "\n";
     return text;
 }
 

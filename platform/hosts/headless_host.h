@@ -12,7 +12,7 @@
 namespace tvx {
 
 struct HeadlessOutputs {
-    std::string pngPath;    // "" = not written
+    std::string pngPath;  // "" = not written
     std::string gridPath;
     std::string soundLogPath;  // one line per cue or tone: "play L15O0F", "tone 1000 2"
     std::string wavPath;

@@ -69,13 +69,13 @@ void WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
     out.write("RIFF", 4);
     PutLE(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
-    PutLE(out, 16, 4);                       // fmt chunk size
-    PutLE(out, 1, 2);                        // PCM
-    PutLE(out, 1, 2);                        // mono
+    PutLE(out, 16, 4);  // fmt chunk size
+    PutLE(out, 1, 2);  // PCM
+    PutLE(out, 1, 2);  // mono
     PutLE(out, SquareWave::SampleRate, 4);
     PutLE(out, SquareWave::SampleRate * 2, 4);  // bytes per second
-    PutLE(out, 2, 2);                        // bytes per frame
-    PutLE(out, 16, 2);                       // bits per sample
+    PutLE(out, 2, 2);  // bytes per frame
+    PutLE(out, 16, 2);  // bits per sample
     out.write("data", 4);
     PutLE(out, dataBytes, 4);
     for (int16_t s : samples) PutLE(out, static_cast<uint16_t>(s), 2);

@@ -17,7 +17,7 @@ class SquareWave {
 public:
     static constexpr int SampleRate = 44100;
     static constexpr int RampFrames = SampleRate / 1000;
-    static constexpr int16_t Amplitude = 6000;   // about a fifth of full scale
+    static constexpr int16_t Amplitude = 6000;  // about a fifth of full scale
 
     // Appends notes after those still queued.
     void add(const std::vector<Note>& notes);
@@ -26,11 +26,14 @@ public:
     std::size_t queuedFrames() const;
 
 private:
-    struct Queued { double freq_hz; long frames; };
+    struct Queued {
+        double freq_hz;
+        long frames;
+    };
     std::deque<Queued> queue_;
-    long played_ = 0;          // frames of the front note already rendered
-    double phase_ = 0;         // 0..1 within the period, continuous across notes
-    double queuedSeconds_ = 0; // total duration ever queued, so rounding never drifts
+    long played_ = 0;  // frames of the front note already rendered
+    double phase_ = 0;  // 0..1 within the period, continuous across notes
+    double queuedSeconds_ = 0;  // total duration ever queued, so rounding never drifts
     long queuedTotalFrames_ = 0;
 };
 

@@ -27,15 +27,18 @@ namespace tvx {
 
 namespace {
 
-constexpr Uint32 PollPresentMs = 30;   // a polling program still shows its page this often
-constexpr int IdlePollsBeforeNap = 50; // then each empty poll sleeps a millisecond
+constexpr Uint32 PollPresentMs = 30;  // a polling program still shows its page this often
+constexpr int IdlePollsBeforeNap = 50;  // then each empty poll sleeps a millisecond
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+std::string Extended(int scanCode) {
+    return std::string(1, '\0') + char(scanCode);
+}
 
 // Keys that give no text: the control keys and the extended (character 0 + scan code) keys.
 std::string KeyDownText(SDL_Keycode key) {
     switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return "\r";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "\r";
     case SDLK_ESCAPE: return "\x1b";
     case SDLK_BACKSPACE: return "\x08";
     case SDLK_TAB: return "\t";
@@ -72,7 +75,8 @@ bool OnPath(const std::string& program) {
     std::string dirs = path ? path : "/usr/bin:/bin";
     for (std::size_t start = 0; start <= dirs.size();) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / program;
+        const std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(start, end - start)) / program;
         if (access(candidate.c_str(), X_OK) == 0) return true;
         start = end + 1;
     }
@@ -100,7 +104,8 @@ void DrawScaledPage(const Page& page, SDL_Surface& surface) {
     SDL_LockSurface(&surface);
     auto* pixels = static_cast<uint8_t*>(surface.pixels);
     for (int y = 0; y < height; ++y) {
-        uint8_t* target = pixels + std::ptrdiff_t(top + y) * surface.pitch + std::ptrdiff_t(left) * bytesPerPixel;
+        uint8_t* target =
+            pixels + std::ptrdiff_t(top + y) * surface.pitch + std::ptrdiff_t(left) * bytesPerPixel;
         if (y % scale != 0) {  // the same page row again
             std::memcpy(target, target - surface.pitch, std::size_t(width) * bytesPerPixel);
             continue;
@@ -108,9 +113,11 @@ void DrawScaledPage(const Page& page, SDL_Surface& surface) {
         const uint8_t* from = &page.pixels[std::size_t(y / scale) * PageWidth];
         for (int x = 0, i = 0; x < PageWidth; ++x)
             for (int k = 0; k < scale; ++k) row[i++] = colours[from[x] & 15];
-        if (direct) std::memcpy(target, row.data(), std::size_t(width) * 4);
-        else SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, row.data(), width * 4, surface.format->format, target,
-                               surface.pitch);
+        if (direct)
+            std::memcpy(target, row.data(), std::size_t(width) * 4);
+        else
+            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, row.data(), width * 4, surface.format->format,
+                              target, surface.pitch);
     }
     SDL_UnlockSurface(&surface);
     if (!direct) SDL_FreeFormat(const_cast<SDL_PixelFormat*>(rowFormat));
@@ -127,9 +134,9 @@ struct WindowHost::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* drawnSurface = nullptr;  // the window surface last drawn on; a new one is cleared first
     SDL_AudioDeviceID audio = 0;
-    SquareWave wave;                 // filled by the program, drained by the audio thread
+    SquareWave wave;  // filled by the program, drained by the audio thread
     std::deque<std::string> keys;
-    const Page* page = nullptr;      // the attached console's page
+    const Page* page = nullptr;  // the attached console's page
     Uint32 lastPresentMs = 0;
     int idlePolls = 0;
     bool closed = false;
@@ -180,9 +187,7 @@ struct WindowHost::Impl {
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_QUIT:
-            closed = true;
-            break;
+        case SDL_QUIT: closed = true; break;
         case SDL_KEYDOWN:
             if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                 (e.key.keysym.mod & KMOD_ALT)) {
@@ -191,19 +196,16 @@ struct WindowHost::Impl {
                 keys.push_back(k);
             }
             break;
-        case SDL_TEXTINPUT:
-            QueueCharacters(keys, e.text.text);
-            break;
+        case SDL_TEXTINPUT: QueueCharacters(keys, e.text.text); break;
         case SDL_WINDOWEVENT:
             // A new size gives the window a new image, whose margins are not yet cleared (it
             // may even lie at the old one's address).
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) drawnSurface = nullptr;
-            if (page && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            if (page &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 present(*page);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -285,9 +287,9 @@ WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Im
         SDL_GetDisplayUsableBounds(0, &usable);
         scale = FittingScale(usable.w, usable.h);
     }
-    w.window = SDL_CreateWindow("TORVALEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth * scale,
-                                PageHeight * scale,
-                                SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    w.window = SDL_CreateWindow(
+        "TORVALEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PageWidth * scale, PageHeight * scale,
+        SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     // A 640x480 page of 16 colours needs no renderer and no GL: the page is drawn, scaled,
     // straight into the window's own image (shared memory on X11). Measured against SDL's
     // renderers (bench/window_measure.sh) it starts in a third of the time and a fifth of the
@@ -319,9 +321,13 @@ void WindowHost::attach(Console& con) {
     con.host.show = [](void* self, const Page& page, int holdMs) {
         static_cast<WindowHost*>(self)->impl_->show(page, holdMs);
     };
-    con.host.notice = [](void* self, const std::string& text) { static_cast<WindowHost*>(self)->impl_->notice(text); };
+    con.host.notice = [](void* self, const std::string& text) {
+        static_cast<WindowHost*>(self)->impl_->notice(text);
+    };
     con.speaker.sink.context = impl_.get();
-    con.speaker.sink.play = [](void* impl, const std::vector<Note>& notes) { static_cast<Impl*>(impl)->play(notes); };
+    con.speaker.sink.play = [](void* impl, const std::vector<Note>& notes) {
+        static_cast<Impl*>(impl)->play(notes);
+    };
 }
 
 void WindowHost::present(const Page& page) {
@@ -329,9 +335,13 @@ void WindowHost::present(const Page& page) {
     impl_->present(page);
 }
 
-std::string WindowHost::key(bool wait) { return impl_->nextKey(wait); }
+std::string WindowHost::key(bool wait) {
+    return impl_->nextKey(wait);
+}
 
-bool WindowHost::audioOpen() const { return impl_->audio != 0; }
+bool WindowHost::audioOpen() const {
+    return impl_->audio != 0;
+}
 
 // The user's shell runs in the terminal the program was started from; started from a desktop
 // without one, it gets a terminal window of its own. The window stays drawn meanwhile.
@@ -354,7 +364,8 @@ bool WindowHost::runShell() {
     argv.push_back(nullptr);
     // As system() does: the interrupt keys typed in the shared terminal are the shell's, so the
     // program ignores them while it waits, and the shell gets them back.
-    struct sigaction ignore{}, oldInt{}, oldQuit{};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);

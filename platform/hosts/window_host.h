@@ -18,9 +18,9 @@ struct WindowClosed : std::exception {
 };
 
 struct WindowOptions {
-    int scale = 0;            // window size = page size times this; 0: the largest that fits
+    int scale = 0;  // window size = page size times this; 0: the largest that fits
     bool fullScreen = false;
-    bool mute = false;        // no audio device: the speaker stays silent
+    bool mute = false;  // no audio device: the speaker stays silent
 };
 
 // The largest whole factor by which the page fits a usable area of that size (at least 1).
@@ -47,6 +47,7 @@ public:
     bool audioOpen() const;
 
     struct Impl;
+
 private:
     std::unique_ptr<Impl> impl_;
 };

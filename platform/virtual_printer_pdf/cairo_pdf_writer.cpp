@@ -33,16 +33,16 @@ void Page(void* document, const tvx::InkPage& page, double dotsPerInch) {
         cairo_save(cr);
         const double pointsPerDot = 72.0 / dotsPerInch;
         cairo_scale(cr, pointsPerDot, pointsPerDot);
-        cairo_set_source_rgb(cr, 0.13, 0.13, 0.16);   // a black ribbon, slightly worn
+        cairo_set_source_rgb(cr, 0.13, 0.13, 0.16);  // a black ribbon, slightly worn
         cairo_pattern_t* mask = cairo_pattern_create_for_surface(ink);
         cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
         cairo_mask(cr, mask);
         cairo_pattern_destroy(mask);
         cairo_restore(cr);
     }
-    cairo_show_page(cr);   // the page and its image are written out here
+    cairo_show_page(cr);  // the page and its image are written out here
     if (ink) {
-        cairo_surface_finish(ink);   // nothing reads the caller's ink after this call
+        cairo_surface_finish(ink);  // nothing reads the caller's ink after this call
         cairo_surface_destroy(ink);
     }
 }
@@ -61,4 +61,6 @@ const tvx::PdfWriter Writer{Open, Page, Close};
 
 }  // namespace
 
-extern "C" const tvx::PdfWriter* tvx_pdf_writer() { return &Writer; }
+extern "C" const tvx::PdfWriter* tvx_pdf_writer() {
+    return &Writer;
+}

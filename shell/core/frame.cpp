@@ -28,7 +28,7 @@ const std::string CrownPattern{"\x00\x00\x8A\x2A\xEA\x00\x00\x8A\x2A\xEA", 10};
 void DrawPageFrame(Program& p) {
     Console& c = p.con;
     c.selectPage();  // also clears the page and resets the world window
-    c.box(165, 4, 475, 37, colour::Red);    // title box
+    c.box(165, 4, 475, 37, colour::Red);  // title box
     c.box(94, 475, 545, 438, colour::Red);  // bottom box
     c.box(0, 0, 639, 479, colour::Red);
     c.box(4, 4, 635, 475, colour::Red);
@@ -91,7 +91,9 @@ void DrawPanel(Program& p) {
     c.setColour(colour::White);
 }
 
-int PanelLastInnerColumn(const Program& p) { return p.state.panelColumn + PanelWidth - 2; }
+int PanelLastInnerColumn(const Program& p) {
+    return p.state.panelColumn + PanelWidth - 2;
+}
 
 void ShowBusyBox(Program& p) {
     Console& c = p.con;
@@ -119,7 +121,9 @@ int CentredColumn(int base, int width, int length) {
 
 // ---- dialog conventions ----
 
-void WaitAnyKey(Program& p) { p.con.waitKey(); }
+void WaitAnyKey(Program& p) {
+    p.con.waitKey();
+}
 
 bool AskYesNo(Program& p) {
     for (;;) {
@@ -131,7 +135,8 @@ bool AskYesNo(Program& p) {
 }
 
 void PrintPanelLines(Program& p, std::initializer_list<PanelLine> lines) {
-    for (const PanelLine& line : lines) p.con.printAt(line.row, p.state.panelColumn + line.columnOffset, line.text);
+    for (const PanelLine& line : lines)
+        p.con.printAt(line.row, p.state.panelColumn + line.columnOffset, line.text);
 }
 
 void RefusalBox(Program& p, std::initializer_list<PanelLine> lines) {

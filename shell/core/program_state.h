@@ -16,25 +16,25 @@ struct PushPullOriginals {  // the woofer values saved when a push-pull configur
 enum KeepBoxFlag : int { DesignAnew = 0, KeepBox = 1 };
 
 struct ProgramState {
-    float ln10 = std::log(10.0f);     // ln 10 as the program computes it, not a rounded literal
+    float ln10 = std::log(10.0f);  // ln 10 as the program computes it, not a rounded literal
     float pi = 3.141593f;
-    float twoPi = 2.0f * 3.141593f;   // 6.283186
+    float twoPi = 2.0f * 3.141593f;  // 6.283186
     float soundSpeed = 345.0f;
     std::string version = "M/6";
     int panelColumn = 41;
 
-    std::string boxTypeText;           // "" or one of box_type_text (enclosure/records/box_design.h)
-    std::string pushPullLabel;         // "" or " (PUSH P. AFFR. SERIE)" ...
+    std::string boxTypeText;  // "" or one of box_type_text (enclosure/records/box_design.h)
+    std::string pushPullLabel;  // "" or " (PUSH P. AFFR. SERIE)" ...
     PushPullOriginals pushPullOriginals;
-    std::string boxFileName;           // box file the current box was loaded from, "" = none
-    std::string boxFileDate;           // "MM-DD-YYYY" read from that file
-    int keepBox = DesignAnew;          // KeepBox: recompute the current box without dialogs
-    int archiveAborted = 0;            // 1 = the archive procedure left without a woofer
-    int hardcopyBusy = 0;              // 1 while the screen hard copy writes to channel 3
+    std::string boxFileName;  // box file the current box was loaded from, "" = none
+    std::string boxFileDate;  // "MM-DD-YYYY" read from that file
+    int keepBox = DesignAnew;  // KeepBox: recompute the current box without dialogs
+    int archiveAborted = 0;  // 1 = the archive procedure left without a woofer
+    int hardcopyBusy = 0;  // 1 while the screen hard copy writes to channel 3
     std::array<std::string, 16> notepadLines{};  // lines 0..11 are used
     // Where the notepad's writing goes on when it is opened again; kept across reinitialisations.
-    int notepadCurrentLine = 0;        // 0..11
-    std::string notepadCurrentText;    // what was typed on the current line since arriving there
+    int notepadCurrentLine = 0;  // 0..11
+    std::string notepadCurrentText;  // what was typed on the current line since arriving there
 };
 
 }  // namespace tvx

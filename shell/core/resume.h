@@ -3,9 +3,9 @@
 namespace tvx {
 
 enum class Resume {
-    MainMenu,          // the main-menu point: redraw the main menu
+    MainMenu,  // the main-menu point: redraw the main menu
     Reinitialisation,  // the reinitialisation point: reset and show the intro menu
-    Quit,              // the quit path has run: the program ends
+    Quit,  // the quit path has run: the program ends
 };
 
 }  // namespace tvx

@@ -14,28 +14,24 @@ using testing::TextAt;
 struct BrowserFixture : ::testing::Test {
     Program p;
     std::shared_ptr<std::string> printed = testing::RecordPrinted(p.con.printer);
-    void SetUp() override
-    {
+    void SetUp() override {
         WriteArchive(p, SampleWoofers());
         p.woofer = Woofer("OLDMAKER", "OLD");
         p.woofer.Ragg = 0.5f;
         p.derived.BxL = 1.25f;
     }
     // Runs the interactive procedure; every key must be used.
-    void Browse(const char* keys)
-    {
+    void Browse(const char* keys) {
         p.con.queueKeys(keys);
         ArchiveProcedure(p, "");
         EXPECT_TRUE(p.con.keys.empty()) << keys;
     }
-    void ExpectChosen(const char* name, int recordNo)
-    {
+    void ExpectChosen(const char* name, int recordNo) {
         EXPECT_EQ(p.state.archiveAborted, 0);
         EXPECT_EQ(p.woofer.Name, name);
         EXPECT_EQ(p.woofer.ArchiveRecordNo, recordNo);
     }
-    void ExpectOldWoofer()
-    {
+    void ExpectOldWoofer() {
         EXPECT_EQ(p.state.archiveAborted, 1);
         EXPECT_EQ(p.woofer.Name, "OLD");
         EXPECT_EQ(p.woofer.Maker, "OLDMAKER");
@@ -45,14 +41,16 @@ struct BrowserFixture : ::testing::Test {
     }
 };
 
-TEST_F(BrowserFixture, MakerSearchShowsTheFirstMatch)
-{
-    Browse("F" "auralis{ENTER}" "E");
+TEST_F(BrowserFixture, MakerSearchShowsTheFirstMatch) {
+    Browse(
+        "F"
+        "auralis{ENTER}"
+        "E");
     ExpectChosen("AW-200", 1);
     const TransducerParams& w = p.woofer;
     EXPECT_EQ(w.Maker, "AURALIS");  // upper case in memory
     EXPECT_EQ(w.Verified, "SI");
-    EXPECT_EQ(w.Ragg, 0.5f);        // not part of the record
+    EXPECT_EQ(w.Ragg, 0.5f);  // not part of the record
     EXPECT_EQ(TextAt(p, 15, 3, 20), "DATI SINTETICI ---->");
     EXPECT_EQ(TextAt(p, 15, 25, 20), "PRODUTTORE : AURALIS");
     EXPECT_EQ(TextAt(p, 15, 52, 16), "MODELLO : AW-200");
@@ -67,14 +65,22 @@ TEST_F(BrowserFixture, MakerSearchShowsTheFirstMatch)
     EXPECT_EQ(TextAt(p, 24, 3, 60), ">Avanti+Print[ P ]   >Dati espansi[ D ]   >Uscita  [ Q ]    ");
 }
 
-TEST_F(BrowserFixture, SearchesCompareWholeTexts)
-{
-    struct Case { const char* keys; const char* chosen; int recordNo; };
+TEST_F(BrowserFixture, SearchesCompareWholeTexts) {
+    struct Case {
+        const char* keys;
+        const char* chosen;
+        int recordNo;
+    };
     const Case cases[] = {
         // "AURAL" and "AURALIS PR" begin stored makers but match none of them.
-        {"Faural{ENTER} " "Faurali pr{ENTER} " "Fauralis pro{ENTER}E", "AP-1", 5},
+        {"Faural{ENTER} "
+         "Faurali pr{ENTER} "
+         "Fauralis pro{ENTER}E",
+         "AP-1", 5},
         // The name search takes the record at once, without a browse screen.
-        {"Waw-25{ENTER} " "aw-250{ENTER}", "AW-250", 3},
+        {"Waw-25{ENTER} "
+         "aw-250{ENTER}",
+         "AW-250", 3},
         {"WNT-380{ENTER}", "NT-380", 4},
     };
     for (const Case& c : cases) {
@@ -84,11 +90,14 @@ TEST_F(BrowserFixture, SearchesCompareWholeTexts)
     }
 }
 
-TEST_F(BrowserFixture, EachSearchKindFindsOnlyItsWholeKey)
-{
+TEST_F(BrowserFixture, EachSearchKindFindsOnlyItsWholeKey) {
     // The screen after the search, until the keys run out: a key that only begins a stored
     // maker or name finds nothing, a whole one (in any case) finds its record.
-    struct Case { const char* keys; int row, column; const char* shown; };
+    struct Case {
+        const char* keys;
+        int row, column;
+        const char* shown;
+    };
     const Case cases[] = {
         {"Faural{ENTER}", 17, 3, "DATI RELATIVI AL PRODUTTORE ESAURITI O MANCANTI !"},
         {"Fauralis pr{ENTER}", 17, 3, "DATI RELATIVI AL PRODUTTORE ESAURITI O MANCANTI !"},
@@ -110,47 +119,78 @@ TEST_F(BrowserFixture, EachSearchKindFindsOnlyItsWholeKey)
     ExpectChosen("BW12", 2);
 }
 
-TEST_F(BrowserFixture, VerifiedFlagOtherThanSiReadsNo)
-{
-    struct Case { const char* stored; const char* shown; };
+TEST_F(BrowserFixture, VerifiedFlagOtherThanSiReadsNo) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
     const Case cases[] = {{"SI", "SI"}, {"si", "SI"}, {"sI", "SI"}, {"NO", "NO"}, {"S ", "NO"},
                           {" S", "NO"}, {"  ", "NO"}, {"IS", "NO"}, {"XX", "NO"}};
     for (const Case& c : cases) {
         TransducerParams w = Woofer("ACME", "A1");
         w.Verified = c.stored;
         WriteArchive(p, {w});
-        Browse("R1{ENTER}" "E");
+        Browse(
+            "R1{ENTER}"
+            "E");
         EXPECT_EQ(p.woofer.Verified, c.shown) << c.stored;
         EXPECT_EQ(TextAt(p, 17, 3, 18), std::string("DATI VERIFIC. : ") + c.shown) << c.stored;
     }
 }
 
-TEST_F(BrowserFixture, MakerSearchReversesAtTheEnds)
-{
+TEST_F(BrowserFixture, MakerSearchReversesAtTheEnds) {
     // Matches 1 and 3. A from 3 runs off the end: message, then back to the last match (3).
     // I from 1 runs off the start: message, then forward to 1 again.
-    Browse("Fauralis{ENTER}" "A" "A" " " "I" "I" " " "A" "E");
+    Browse(
+        "Fauralis{ENTER}"
+        "A"
+        "A"
+        " "
+        "I"
+        "I"
+        " "
+        "A"
+        "E");
     ExpectChosen("AW-250", 3);
     EXPECT_EQ(CueCount(p, "L15O0F"), 2);
 
-    Browse("Fauralis{ENTER}" "I" " " "E");
+    Browse(
+        "Fauralis{ENTER}"
+        "I"
+        " "
+        "E");
     ExpectChosen("AW-200", 1);
 }
 
-TEST_F(BrowserFixture, RecordSearchStepsThroughEveryRecord)
-{
+TEST_F(BrowserFixture, RecordSearchStepsThroughEveryRecord) {
     // 2, 1, off the start, 1 again, 2.
-    Browse("R2{ENTER}" "I" "I" " " "A" "E");
+    Browse(
+        "R2{ENTER}"
+        "I"
+        "I"
+        " "
+        "A"
+        "E");
     ExpectChosen("BW12", 2);
     EXPECT_EQ(TextAt(p, 17, 66, 11), "RECORD =  2");
 
-    Browse("R5{ENTER}" "A" " " "E");  // past the end: message, then backwards to 5
+    Browse(
+        "R5{ENTER}"
+        "A"
+        " "
+        "E");  // past the end: message, then backwards to 5
     ExpectChosen("AP-1", 5);
 }
 
-TEST_F(BrowserFixture, UnusableKeysAreRefused)
-{
-    Browse("X" "R0{ENTER}" "R6{ENTER}" "F{ENTER}" "W{ENTER}" "Wabcdefghijklmnopq{ENTER}" "Q");
+TEST_F(BrowserFixture, UnusableKeysAreRefused) {
+    Browse(
+        "X"
+        "R0{ENTER}"
+        "R6{ENTER}"
+        "F{ENTER}"
+        "W{ENTER}"
+        "Wabcdefghijklmnopq{ENTER}"
+        "Q");
     EXPECT_EQ(CueCount(p, "L15O0F"), 6);
     ExpectOldWoofer();
     EXPECT_EQ(TextAt(p, 15, 12, 67), "  F...Per FABBRICANTE   W...Per nome Woofer   R...Per numero RECORD");
@@ -158,26 +198,33 @@ TEST_F(BrowserFixture, UnusableKeysAreRefused)
     EXPECT_EQ(TextAt(p, 8, 20, 42), "PROCEDURA GESTIONE  ARCHIVIO TRASDUTTORI :");
 }
 
-TEST_F(BrowserFixture, RecordPromptShowsTheCount)
-{
+TEST_F(BrowserFixture, RecordPromptShowsTheCount) {
     p.con.queueKeys("R");
     EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
     EXPECT_EQ(Mid(p.con.page.rowText(17), 3, 55), "Digita il numero esatto del record [ max 5 ] ..... : ? ");
     ExpectOldWoofer();  // an abandoned procedure leaves the old woofer too
 }
 
-TEST_F(BrowserFixture, DeletingNeedsConfirmation)
-{
+TEST_F(BrowserFixture, DeletingNeedsConfirmation) {
     const std::string before = ArchiveBytes(p);
     // Declined: the tone, nothing written.
-    Browse("Fnordton{ENTER}" "C" "x" "E");
+    Browse(
+        "Fnordton{ENTER}"
+        "C"
+        "x"
+        "E");
     ExpectChosen("NT-380", 4);
     EXPECT_EQ(CueCount(p, "tone 200 2"), 1);
     EXPECT_EQ(ArchiveBytes(p), before);
 
     // Confirmed: record 4 deleted in place, the maker search starts again and finds nothing.
     SetUp();
-    Browse("Fnordton{ENTER}" "C" "c" " " "Q");
+    Browse(
+        "Fnordton{ENTER}"
+        "C"
+        "c"
+        " "
+        "Q");
     const std::string after = ArchiveBytes(p);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 384), before.substr(0, 384));
@@ -186,10 +233,17 @@ TEST_F(BrowserFixture, DeletingNeedsConfirmation)
     ExpectOldWoofer();
 }
 
-TEST_F(BrowserFixture, DeletedRecordInARecordSearch)
-{
+TEST_F(BrowserFixture, DeletedRecordInARecordSearch) {
     // After deletion the same number is shown as deleted; E, P, D, C only sound the low cue.
-    Browse("R4{ENTER}" "Cc" "E" "P" "D" "C" "A" "E");
+    Browse(
+        "R4{ENTER}"
+        "Cc"
+        "E"
+        "P"
+        "D"
+        "C"
+        "A"
+        "E");
     ExpectChosen("AP-1", 5);
     EXPECT_EQ(CueCount(p, "L15O0F"), 4);
     EXPECT_TRUE((*printed).empty());
@@ -199,9 +253,12 @@ TEST_F(BrowserFixture, DeletedRecordInARecordSearch)
     EXPECT_EQ(TextAt(p, 17, 22, 35), "IL RECORD 4 E' STATO CANCELLATO !!!");
 }
 
-TEST_F(BrowserFixture, ExpandedDataShowsTheSummaryAndComesBack)
-{
-    Browse("Fbasswerk{ENTER}" "D" " " "E");
+TEST_F(BrowserFixture, ExpandedDataShowsTheSummaryAndComesBack) {
+    Browse(
+        "Fbasswerk{ENTER}"
+        "D"
+        " "
+        "E");
     ExpectChosen("BW12", 2);
     EXPECT_EQ(p.woofer.Qe, 0.4f);  // read again after the summary applied Ragg
     EXPECT_EQ(TextAt(p, 5, 27, 26), "T O R V A L E X  vers. M/6");
@@ -212,18 +269,27 @@ TEST_F(BrowserFixture, ExpandedDataShowsTheSummaryAndComesBack)
     EXPECT_NE(p.con.page.gridText().find("TABELLA RIASSUNTIVA DEI DATI DI : BW12"), std::string::npos);
 }
 
-TEST_F(BrowserFixture, LeavingWithoutAChoiceRestoresTheWoofer)
-{
-    Browse("Fauralis{ENTER}" "D " "A" "Q" "Q");
+TEST_F(BrowserFixture, LeavingWithoutAChoiceRestoresTheWoofer) {
+    Browse(
+        "Fauralis{ENTER}"
+        "D "
+        "A"
+        "Q"
+        "Q");
     ExpectOldWoofer();
     // A later E still reports a choice.
-    Browse("Fauralis{ENTER}" "Q" "R3{ENTER}E");
+    Browse(
+        "Fauralis{ENTER}"
+        "Q"
+        "R3{ENTER}E");
     ExpectChosen("AW-250", 3);
 }
 
-TEST_F(BrowserFixture, PrintingOneRecordGoesOn)
-{
-    Browse("Fauralis{ENTER}" "P" "E");
+TEST_F(BrowserFixture, PrintingOneRecordGoesOn) {
+    Browse(
+        "Fauralis{ENTER}"
+        "P"
+        "E");
     ExpectChosen("AW-250", 3);  // P steps forward after printing
     const std::string& sent = (*printed);
     const std::string rule = ToCp437(Repeat("═", 79));
@@ -235,12 +301,11 @@ TEST_F(BrowserFixture, PrintingOneRecordGoesOn)
                         "  Xmax =.0050 m       Pe = 100   W \r\n"
                         "RECORD =  1\r\n"
                         "DATI VERIFICATI : SI\r\n"
-                        "ANNOTAZIONI [event.] :nota" + std::string(38, ' ') + "\r\n" +
-                        rule + "\r\n\r\n\r\n");
+                        "ANNOTAZIONI [event.] :nota" +
+                        std::string(38, ' ') + "\r\n" + rule + "\r\n\r\n\r\n");
 }
 
-TEST_F(BrowserFixture, QuickAccessByName)
-{
+TEST_F(BrowserFixture, QuickAccessByName) {
     const std::string screen = p.con.page.gridText();
     ArchiveProcedure(p, "AW-250");
     ExpectChosen("AW-250", 3);
@@ -261,8 +326,7 @@ TEST_F(BrowserFixture, QuickAccessByName)
     EXPECT_EQ(p.derived.BxL, 1.25f);
 }
 
-TEST_F(BrowserFixture, EmptyArchive)
-{
+TEST_F(BrowserFixture, EmptyArchive) {
     Program empty;
     empty.con.files.makeDirs("\\HFX\\Woofers");
     empty.con.queueKeys("Facme{ENTER} R1{ENTER}Q");

@@ -18,8 +18,7 @@ namespace tvx {
 
 constexpr const char* ArchivePath = "\\HFX\\Woofers\\Woofers.NEW";
 
-inline TransducerParams Woofer(const char* maker, const char* name, float fs = 30)
-{
+inline TransducerParams Woofer(const char* maker, const char* name, float fs = 30) {
     TransducerParams w;
     testing::SetExampleWoofer(w);
     w.Maker = maker, w.Name = name, w.Verified = "si", w.Notes = "nota";
@@ -28,26 +27,25 @@ inline TransducerParams Woofer(const char* maker, const char* name, float fs = 3
 }
 
 // Makers in mixed case, one maker that only begins like another.
-inline std::vector<TransducerParams> SampleWoofers()
-{
+inline std::vector<TransducerParams> SampleWoofers() {
     return {Woofer("Auralis", "aw-200", 31), Woofer("BASSWERK", "BW12", 21), Woofer("AURALIS", "AW-250", 26),
             Woofer("Nordton", "NT-380", 24), Woofer("AURALIS PRO", "AP-1", 40)};
 }
 
-inline void WriteArchive(Program& p, const std::vector<TransducerParams>& woofers)
-{
+inline void WriteArchive(Program& p, const std::vector<TransducerParams>& woofers) {
     p.con.files.makeDirs("\\HFX\\Woofers");
     RandomFile file(p.con.files, ArchivePath, WooferRecordSize);
     long n = 0;
     for (const TransducerParams& w : woofers) file.writeRecord(++n, EncodeWooferRecord(w));
 }
 
-inline std::string ArchiveBytes(Program& p)
-{
+inline std::string ArchiveBytes(Program& p) {
     std::ifstream in(p.con.files.resolve(ArchivePath), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline std::string RecordBytes(Program& p, long n) { return ArchiveBytes(p).substr((n - 1) * 128, 128); }
+inline std::string RecordBytes(Program& p, long n) {
+    return ArchiveBytes(p).substr((n - 1) * 128, 128);
+}
 
 }  // namespace tvx

@@ -24,8 +24,7 @@ namespace {
 
 // The shortest digits that give the value back, without the leading zero (the question rows
 // leave only a few columns for the answer).
-std::string Typed(float x)
-{
+std::string Typed(float x) {
     if (x <= 0) return "";
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, x).ptr;
@@ -33,33 +32,45 @@ std::string Typed(float x)
     return typed.starts_with("0.") ? typed.substr(1) : typed;
 }
 
-std::string StoredName(const std::string& text) { return TrimRight(Left(FromCp437(ToCp437(text)), 16)); }
+std::string StoredName(const std::string& text) {
+    return TrimRight(Left(FromCp437(ToCp437(text)), 16));
+}
 
 // The answers a user types from the driver's values; where the sheet has neither Zmax nor
 // BxL, the Zmax its Qs imply.
-std::string Answers(const DataSheet& s)
-{
+std::string Answers(const DataSheet& s) {
     double qm = s.Qm, qe = s.Qe;
     if (qe <= 0 && qm > s.Qt && s.Qt > 0) qe = qm * s.Qt / (qm - s.Qt);
     if (qm <= 0 && qe > s.Qt && s.Qt > 0) qm = qe * s.Qt / (qe - s.Qt);
     std::string zmax = Typed(s.Zmax);
-    if (s.Zmax <= 0) zmax = s.BxL > 0 ? "\n" + Typed(s.BxL) : (qm > 0 && qe > 0 ? Typed(static_cast<float>(s.Re * (1 + qm / qe))) : "\n");
-    const std::string lines[] = {Typed(s.Fs), Typed(s.Qm), Typed(s.Qe), Typed(s.Qt),
+    if (s.Zmax <= 0)
+        zmax = s.BxL > 0 ? "\n" + Typed(s.BxL)
+                         : (qm > 0 && qe > 0 ? Typed(static_cast<float>(s.Re * (1 + qm / qe))) : "\n");
+    const std::string lines[] = {Typed(s.Fs),
+                                 Typed(s.Qm),
+                                 Typed(s.Qe),
+                                 Typed(s.Qt),
                                  s.Mms > 0 ? Typed(s.Mms) : "\n" + Typed(s.Cms),
                                  s.Sd > 0 ? Typed(s.Sd) : "\n" + Typed(s.De),
-                                 Typed(s.Vas), Typed(s.Znom), Typed(s.Xmax), Typed(s.Re), zmax, Typed(s.Pe),
-                                 StoredName(s.Name), StoredName(s.Maker)};
+                                 Typed(s.Vas),
+                                 Typed(s.Znom),
+                                 Typed(s.Xmax),
+                                 Typed(s.Re),
+                                 zmax,
+                                 Typed(s.Pe),
+                                 StoredName(s.Name),
+                                 StoredName(s.Maker)};
     std::string keys = "4";
     for (const std::string& line : lines) keys += line + "\n";
     return keys + "NE";
 }
 
-bool EntryTakes(const DataSheet& s, TransducerParams& typed)
-{
+bool EntryTakes(const DataSheet& s, TransducerParams& typed) {
     Program p;
     p.con.queueKeys(Answers(s));
     try {
-        if (ManualEntry(p, StoreRecord) != "" || !p.con.keys.empty() || testing::CueCount(p, "L15O0F") > 0) return false;
+        if (ManualEntry(p, StoreRecord) != "" || !p.con.keys.empty() || testing::CueCount(p, "L15O0F") > 0)
+            return false;
     } catch (const KeysExhausted&) {
         return false;  // a refusal asked again until the answers ran out
     }
@@ -67,8 +78,7 @@ bool EntryTakes(const DataSheet& s, TransducerParams& typed)
     return true;
 }
 
-TEST(DriverDatabase, ImportTakesWhatManualEntryTakes)
-{
+TEST(DriverDatabase, ImportTakesWhatManualEntryTakes) {
     const char* database = std::getenv("TVX_DRIVER_DATABASE");
     if (!database || !*database) GTEST_SKIP() << "set TVX_DRIVER_DATABASE to a driver database to compare";
     std::ifstream in(database, std::ios::binary);
@@ -99,7 +109,8 @@ TEST(DriverDatabase, ImportTakesWhatManualEntryTakes)
         taken += entry, present += isPresent;
         if (found != skipped.end() && !isPresent) {
             ++refused;
-            EXPECT_FALSE(entry) << "line " << d.line << ": entry takes what the import skips: " << found->second;
+            EXPECT_FALSE(entry) << "line " << d.line
+                                << ": entry takes what the import skips: " << found->second;
             continue;
         }
         if (isPresent) continue;  // a maker and name shortened into one already taken
@@ -110,10 +121,10 @@ TEST(DriverDatabase, ImportTakesWhatManualEntryTakes)
         EXPECT_EQ(w.Name, typed.Name) << d.line;
         EXPECT_EQ(w.Maker, typed.Maker) << d.line;
         // Near, not equal: an answer row holds fewer digits than some values of the database have.
-        for (float TransducerParams::*f : {&TransducerParams::Fs, &TransducerParams::Qm, &TransducerParams::Qe,
-                                           &TransducerParams::Qt, &TransducerParams::Mms, &TransducerParams::Vas,
-                                           &TransducerParams::Znom, &TransducerParams::Sd, &TransducerParams::Xmax,
-                                           &TransducerParams::Zmax, &TransducerParams::Re, &TransducerParams::Pe})
+        for (float TransducerParams::*f :
+             {&TransducerParams::Fs, &TransducerParams::Qm, &TransducerParams::Qe, &TransducerParams::Qt,
+              &TransducerParams::Mms, &TransducerParams::Vas, &TransducerParams::Znom, &TransducerParams::Sd,
+              &TransducerParams::Xmax, &TransducerParams::Zmax, &TransducerParams::Re, &TransducerParams::Pe})
             EXPECT_NEAR(w.*f, typed.*f, 1e-5f * typed.*f) << "line " << d.line;
     }
     std::printf("drivers %zu: manual entry takes %d; imported %d, already present %d, skipped %d\n",

@@ -6,8 +6,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -34,16 +34,14 @@ struct DriverImport : ::testing::Test {
 
     void SetUp() override { p.con.fixedDate = "12-23-2026"; }
 
-    int Import(const fs::path& file, bool dryRun = false)
-    {
+    int Import(const fs::path& file, bool dryRun = false) {
         std::ostringstream o, e;
         const int status = ImportDrivers(p, file.string(), dryRun, o, e);
         out = o.str(), err = e.str();
         return status;
     }
     // A file of the test's own beside the drive.
-    fs::path Write(const std::string& name, const std::string& text)
-    {
+    fs::path Write(const std::string& name, const std::string& text) {
         const fs::path path = p.con.files.root() / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
@@ -52,8 +50,7 @@ struct DriverImport : ::testing::Test {
     TransducerParams Record(long n) { return DecodeWooferRecord(RecordBytes(p, n)); }
 };
 
-TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry)
-{
+TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry) {
     SeedExampleArchive(p);
     ASSERT_EQ(Import(DriverFiles / "drivers.xml"), 0) << err;
     EXPECT_EQ(out,
@@ -95,8 +92,7 @@ TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry)
     EXPECT_EQ(Records(), 8);
 }
 
-TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas)
-{
+TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
     p.con.files.makeDirs("\\HFX\\Woofers");
     ASSERT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
     EXPECT_EQ(out,
@@ -123,10 +119,11 @@ TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas)
     EXPECT_EQ(b.Mms, EquivalentVolume(p.state, 45, 0.0133f, 0.0163f));  // from Vas
 }
 
-TEST(DriverTable, ReadsCommaSeparatedColumnsInAnyOrderAndCase)
-{
-    const DriverFile file = ReadDriverTable("\xEF\xBB\xBF" "xmax (MM),vas (m3),MODEL,maker,Cms (um/N),De [cm],fs\r\n"
-                                            "5,0.1,\"W, 2\",ACME,940,25,30\r\n");
+TEST(DriverTable, ReadsCommaSeparatedColumnsInAnyOrderAndCase) {
+    const DriverFile file = ReadDriverTable(
+        "\xEF\xBB\xBF"
+        "xmax (MM),vas (m3),MODEL,maker,Cms (um/N),De [cm],fs\r\n"
+        "5,0.1,\"W, 2\",ACME,940,25,30\r\n");
     ASSERT_EQ(file.drivers.size(), 1u);
     const DataSheet& s = file.drivers[0].sheet;
     EXPECT_EQ(s.Name, "W, 2");
@@ -138,8 +135,7 @@ TEST(DriverTable, ReadsCommaSeparatedColumnsInAnyOrderAndCase)
     EXPECT_EQ(s.Fs, 30.0f);
 }
 
-TEST(DriverValues, DecimalsInAUnitAreReadAsTyped)
-{
+TEST(DriverValues, DecimalsInAUnitAreReadAsTyped) {
     struct Case {
         const char* text;
         int shift;
@@ -147,9 +143,12 @@ TEST(DriverValues, DecimalsInAUnitAreReadAsTyped)
         float value;
     };
     const Case cases[] = {
-        {"56.3", -3, true, 0.0563f}, {" 2.5e1 ", -3, true, 0.025f}, {".5", 0, true, 0.5f}, {"", 0, true, 0},
-        {"+7", 0, true, 7},          {"-7", 0, true, -7},            {"7.", 0, true, 7},   {"1,5", 0, false, 0},
-        {"abc", 0, false, 0},        {"5 mm", 0, false, 0},          {"1e39", 0, false, 0}, {"1e9999", 0, false, 0},
+        {"56.3", -3, true, 0.0563f}, {" 2.5e1 ", -3, true, 0.025f},
+        {".5", 0, true, 0.5f},       {"", 0, true, 0},
+        {"+7", 0, true, 7},          {"-7", 0, true, -7},
+        {"7.", 0, true, 7},          {"1,5", 0, false, 0},
+        {"abc", 0, false, 0},        {"5 mm", 0, false, 0},
+        {"1e39", 0, false, 0},       {"1e9999", 0, false, 0},
     };
     for (const Case& c : cases) {
         float value = -1;
@@ -160,8 +159,7 @@ TEST(DriverValues, DecimalsInAUnitAreReadAsTyped)
     }
 }
 
-TEST_F(DriverImport, FilesItCannotUseImportNothing)
-{
+TEST_F(DriverImport, FilesItCannotUseImportNothing) {
     SeedExampleArchive(p);
     const std::string before = ArchiveBytes(p);
     struct Case {
@@ -169,7 +167,8 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"Maker,Name,Vas\nA,B,100\n", "column \"Vas\" needs its unit in brackets: m3, m^3, m³, l, litres, liters, dm3"},
+        {"Maker,Name,Vas\nA,B,100\n",
+         "column \"Vas\" needs its unit in brackets: m3, m^3, m³, l, litres, liters, dm3"},
         {"Maker,Name,Vas (gal)\n", "column \"Vas (gal)\": unit \"gal\" is not one of: m3"},
         {"Maker,Name,Qts (-)\n", "column \"Qts (-)\": unit \"-\" is not one of: none"},
         {"Name,Fs\nB,30\n", "the header names no Maker column"},
@@ -188,8 +187,7 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing)
     EXPECT_EQ(ArchiveBytes(p), before);
 }
 
-TEST_F(DriverImport, DryRunWritesNothingAndANewDriveGetsTheExamplesFirst)
-{
+TEST_F(DriverImport, DryRunWritesNothingAndANewDriveGetsTheExamplesFirst) {
     ASSERT_EQ(Import(DriverFiles / "drivers.xml", true), 0) << err;
     EXPECT_NE(out.find("dry run, nothing written: read 8, imported 3, skipped 4, already present 1\n"),
               std::string::npos)
@@ -208,8 +206,7 @@ TEST_F(DriverImport, DryRunWritesNothingAndANewDriveGetsTheExamplesFirst)
     EXPECT_EQ(ArchiveBytes(p), before);
 }
 
-TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas)
-{
+TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas) {
     SeedExampleArchive(p);
     const std::string before = ArchiveBytes(p);
     // A file size limit makes the write fail part way, as a full disk would.
@@ -223,10 +220,12 @@ TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "torvalex: the archive HFX/Woofers/Woofers.NEW: the disk is full; nothing imported, "
-                   "the archive is as it was\n");
+    EXPECT_EQ(err,
+              "torvalex: the archive HFX/Woofers/Woofers.NEW: the disk is full; nothing imported, "
+              "the archive is as it was\n");
     EXPECT_EQ(ArchiveBytes(p), before);
-    EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"), std::vector<std::string>{"Woofers.NEW"});  // no temporary left
+    EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"),
+              std::vector<std::string>{"Woofers.NEW"});  // no temporary left
 }
 
 // The summary table and a bass-reflex design of the woofer fetched from the archive by name.
@@ -236,8 +235,7 @@ struct Shown {
     ResponseTable table;
 };
 
-Shown ShowFromArchive(Program& p, const std::string& name)
-{
+Shown ShowFromArchive(Program& p, const std::string& name) {
     ArchiveProcedure(p, name);
     p.con.queueKeys(" ");
     TransducerSummary(p, SummaryMode::Show, "");
@@ -250,20 +248,25 @@ Shown ShowFromArchive(Program& p, const std::string& name)
     return shown;
 }
 
-TEST_F(DriverImport, AnImportedDriverIsTheDriverTypedInByHand)
-{
+TEST_F(DriverImport, AnImportedDriverIsTheDriverTypedInByHand) {
     struct Driver {
-        const char* xml;       // a <speaker> of the database
-        const char* answers;   // the same driver typed in: tolerance "no check", the fields
+        const char* xml;  // a <speaker> of the database
+        const char* answers;  // the same driver typed in: tolerance "no check", the fields
         const char* name;
     };
     const Driver drivers[] = {
         {R"(<speaker vendor="ACME" model="W300" fs="30" qms="3" qes="0.4" vas="100" mms="30" sd="0.05" re="6" z="8" xmax="5" pe="100" bl="8 N/A"/>)",
-         "4" "30\n3\n.4\n\n.03\n.05\n.1\n8\n.005\n6\n\n8\n100\nW300\nACME\n", "W300"},
+         "4"
+         "30\n3\n.4\n\n.03\n.05\n.1\n8\n.005\n6\n\n8\n100\nW300\nACME\n",
+         "W300"},
         {R"(<speaker vendor="NORDTON" model="B-SIDE" fs="26" qms="4.1" qts="0.36" vas="105" cms="0.94 mm/N" dia="0.25" re="6.2" z="8" xmax="7" pe="150" bl="9.5"/>)",
-         "4" "26\n4.1\n\n.36\n\n.00094\n\n.25\n.105\n8\n.007\n6.2\n\n9.5\n150\nB-SIDE\nNORDTON\n", "B-SIDE"},
+         "4"
+         "26\n4.1\n\n.36\n\n.00094\n\n.25\n.105\n8\n.007\n6.2\n\n9.5\n150\nB-SIDE\nNORDTON\n",
+         "B-SIDE"},
         {R"(<speaker vendor="ORFEO" model="OA-165" fs="45" qes="0.47" qts="0.41" vas="16.3" sd="0.0133" re="3.2" z="4" xmax="4.5" pe="50" bl="5.2"/>)",
-         "4" "45\n\n.47\n.41\n\n\n.0133\n.0163\n4\n.0045\n3.2\n\n5.2\n50\nOA-165\nORFEO\n", "OA-165"},
+         "4"
+         "45\n\n.47\n.41\n\n\n.0133\n.0163\n4\n.0045\n3.2\n\n5.2\n50\nOA-165\nORFEO\n",
+         "OA-165"},
     };
     for (const Driver& d : drivers) {
         Program imported, typed;
@@ -277,14 +280,19 @@ TEST_F(DriverImport, AnImportedDriverIsTheDriverTypedInByHand)
         ASSERT_NE(out.str().find("imported 1"), std::string::npos) << out.str();
 
         // Not verified, the import's note, stored at the end of the archive, processed.
-        typed.con.queueKeys(std::string(d.answers) + "N" "Nimportato 12-23-2026 da drivers.xml\n" "MC" "NE");
+        typed.con.queueKeys(std::string(d.answers) +
+                            "N"
+                            "Nimportato 12-23-2026 da drivers.xml\n"
+                            "MC"
+                            "NE");
         ASSERT_EQ(ManualEntry(typed, StoreRecord), "E") << d.name;
         ASSERT_TRUE(typed.con.keys.empty()) << d.name;
 
         EXPECT_EQ(ArchiveBytes(imported), ArchiveBytes(typed)) << d.name;
         const Shown a = ShowFromArchive(imported, d.name), b = ShowFromArchive(typed, d.name);
         EXPECT_EQ(a.summary, b.summary) << d.name;
-        EXPECT_NE(a.summary.find("TABELLA RIASSUNTIVA DEI DATI DI : " + std::string(d.name)), std::string::npos);
+        EXPECT_NE(a.summary.find("TABELLA RIASSUNTIVA DEI DATI DI : " + std::string(d.name)),
+                  std::string::npos);
         EXPECT_EQ(a.box.Vb, b.box.Vb) << d.name;
         EXPECT_EQ(a.box.Fb, b.box.Fb) << d.name;
         EXPECT_EQ(a.box.VentLength, b.box.VentLength) << d.name;

@@ -10,15 +10,19 @@ namespace {
 
 using testing::TextAt;
 
-TEST(EntryToArchive, TypedWooferIsFoundAgainByItsMaker)
-{
+TEST(EntryToArchive, TypedWooferIsFoundAgainByItsMaker) {
     Program p;
     SeedExampleArchive(p);
     const long examples = static_cast<long>(ArchiveBytes(p).size() / 128);
 
     // Tolerance 5 %, the fields, verified, a note, store at the end, no more woofers, process.
-    p.con.queueKeys("1" "30\n3\n.4\n\n.03\n.05\n\n8\n.005\n6\n40\n100\nTW-8\nTestwerk\n" "S"
-                    "Nmisurato oggi\n" "MC" "NE");
+    p.con.queueKeys(
+        "1"
+        "30\n3\n.4\n\n.03\n.05\n\n8\n.005\n6\n40\n100\nTW-8\nTestwerk\n"
+        "S"
+        "Nmisurato oggi\n"
+        "MC"
+        "NE");
     EXPECT_EQ(ManualEntry(p, StoreRecord), "E");
     EXPECT_EQ(ArchiveBytes(p).size(), static_cast<std::size_t>(128 * (examples + 1)));
 

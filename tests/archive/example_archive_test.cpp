@@ -9,8 +9,7 @@
 namespace tvx {
 namespace {
 
-TEST(SeedExampleArchive, FirstStartCreatesTheTreeWithConsistentWoofers)
-{
+TEST(SeedExampleArchive, FirstStartCreatesTheTreeWithConsistentWoofers) {
     Program p;
     SeedExampleArchive(p);
     EXPECT_TRUE(p.con.files.exists("\\HFX\\SPEAKERS"));
@@ -48,8 +47,7 @@ TEST(SeedExampleArchive, FirstStartCreatesTheTreeWithConsistentWoofers)
     }
 }
 
-TEST(SeedExampleArchive, AnExistingTreeIsNeverTouched)
-{
+TEST(SeedExampleArchive, AnExistingTreeIsNeverTouched) {
     Program p;
     p.con.files.makeDirs("\\HFX");
     SeedExampleArchive(p);

@@ -12,13 +12,11 @@ using testing::TextAt;
 
 struct StoreFixture : ::testing::Test {
     Program p;
-    void SetUp() override
-    {
+    void SetUp() override {
         WriteArchive(p, SampleWoofers());
         p.woofer = Woofer("NEWMAKER", "NEW-1", 55);
     }
-    int Store(const char* keys)
-    {
+    int Store(const char* keys) {
         p.con.queueKeys(keys);
         const int status = StoreRecord(p);
         EXPECT_TRUE(p.con.keys.empty()) << keys;
@@ -26,8 +24,7 @@ struct StoreFixture : ::testing::Test {
     }
 };
 
-TEST_F(StoreFixture, ReplacingTouchesOnlyThatRecord)
-{
+TEST_F(StoreFixture, ReplacingTouchesOnlyThatRecord) {
     const std::string before = ArchiveBytes(p);
     EXPECT_EQ(Store("S3{ENTER}"), 0);
     const std::string after = ArchiveBytes(p);
@@ -41,8 +38,7 @@ TEST_F(StoreFixture, ReplacingTouchesOnlyThatRecord)
     EXPECT_EQ(p.woofer.ArchiveRecordNo, 0);
 }
 
-TEST_F(StoreFixture, AppendingGrowsTheFileByOneRecord)
-{
+TEST_F(StoreFixture, AppendingGrowsTheFileByOneRecord) {
     const std::string before = ArchiveBytes(p);
     EXPECT_EQ(Store("c"), 0);
     const std::string after = ArchiveBytes(p);
@@ -55,8 +51,7 @@ TEST_F(StoreFixture, AppendingGrowsTheFileByOneRecord)
               "----------------> PER ANNULLARE L'OPERAZIONE ....[INVIO] <----------------");
 }
 
-TEST_F(StoreFixture, NumberOutsideTheArchiveIsAskedAgain)
-{
+TEST_F(StoreFixture, NumberOutsideTheArchiveIsAskedAgain) {
     const std::string before = ArchiveBytes(p);
     EXPECT_EQ(Store("S0{ENTER}S6{ENTER}S1{ENTER}"), 0);
     EXPECT_EQ(CueCount(p, "L15O0F"), 2);
@@ -64,8 +59,7 @@ TEST_F(StoreFixture, NumberOutsideTheArchiveIsAskedAgain)
     EXPECT_EQ(DecodeWooferRecord(RecordBytes(p, 1)).Name, "NEW-1");
 }
 
-TEST_F(StoreFixture, ReplacingADeletedRecordBringsItBack)
-{
+TEST_F(StoreFixture, ReplacingADeletedRecordBringsItBack) {
     {
         RandomFile file(p.con.files, ArchivePath, WooferRecordSize);
         file.writeRecord(2, DeletedRecord(file.readRecord(2)));
@@ -75,16 +69,14 @@ TEST_F(StoreFixture, ReplacingADeletedRecordBringsItBack)
     EXPECT_FALSE(IsDeletedRecord(RecordBytes(p, 2)));
 }
 
-TEST_F(StoreFixture, EnterCancelsWithoutWriting)
-{
+TEST_F(StoreFixture, EnterCancelsWithoutWriting) {
     const std::string before = ArchiveBytes(p);
     EXPECT_EQ(Store("{ENTER}"), 1);
     EXPECT_EQ(ArchiveBytes(p), before);
     EXPECT_EQ(p.con.speaker.log.back(), "L15O0F");
 }
 
-TEST(StoreRecord, EmptyArchiveAcceptsNoNumberAndAppendsRecordOne)
-{
+TEST(StoreRecord, EmptyArchiveAcceptsNoNumberAndAppendsRecordOne) {
     Program p;
     p.con.files.makeDirs("\\HFX\\Woofers");
     p.woofer = Woofer("ACME", "FIRST");
@@ -94,8 +86,7 @@ TEST(StoreRecord, EmptyArchiveAcceptsNoNumberAndAppendsRecordOne)
     EXPECT_EQ(CueCount(p, "L15O0F"), 1);
 }
 
-TEST(StoreRecord, MissingDirectoryIsAFileError)
-{
+TEST(StoreRecord, MissingDirectoryIsAFileError) {
     Program p;
     p.con.queueKeys("C");
     try {

@@ -9,21 +9,20 @@
 namespace tvx {
 namespace {
 
-std::vector<TransducerParams> ManyWoofers(int count)
-{
+std::vector<TransducerParams> ManyWoofers(int count) {
     std::vector<TransducerParams> woofers;
     for (int n = 1; n <= count; ++n) woofers.push_back(Woofer("ACME", ("W" + std::to_string(n)).c_str()));
     return woofers;
 }
 
-TEST(WooferArchive, RecordsReadAsTheFileHoldsThemAcrossBlocksAndWrites)
-{
+TEST(WooferArchive, RecordsReadAsTheFileHoldsThemAcrossBlocksAndWrites) {
     Program p;
     WriteArchive(p, ManyWoofers(600));
     WooferArchive archive(p);
     ASSERT_EQ(archive.recordCount(), 600);
     for (long n = 600; n >= 1; --n) ASSERT_EQ(archive.readImage(n), RecordBytes(p, n)) << n;
-    for (long n : {255L, 256L, 257L, 1L, 513L, 512L, 600L}) ASSERT_EQ(archive.readImage(n), RecordBytes(p, n)) << n;
+    for (long n : {255L, 256L, 257L, 1L, 513L, 512L, 600L})
+        ASSERT_EQ(archive.readImage(n), RecordBytes(p, n)) << n;
 
     const std::string replaced = EncodeWooferRecord(Woofer("OTHER", "NEW"));
     archive.write(300, replaced);

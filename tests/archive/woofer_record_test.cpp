@@ -7,8 +7,7 @@ namespace tvx {
 namespace {
 
 // A record written out by hand, field by field.
-std::string HandWrittenRecord()
-{
+std::string HandWrittenRecord() {
     std::string r;
     auto single = [&](const char* le4) { r.append(le4, 4); };
     single("\x00\x00\xF0\x41");  // Fs 30
@@ -23,18 +22,17 @@ std::string HandWrittenRecord()
     single("\x00\x00\x20\x42");  // Zmax 40
     single("\x00\x00\xC0\x40");  // Re 6
     single("\x00\x00\xC8\x42");  // Pe 100
-    r += "AW200           ";     // name, 16
-    r.append("\x05\x00", 2);      // name length
-    r.append("\x07\x00", 2);      // maker length
-    r += "AURALIS         ";     // maker, 16
+    r += "AW200           ";  // name, 16
+    r.append("\x05\x00", 2);  // name length
+    r.append("\x07\x00", 2);  // maker length
+    r += "AURALIS         ";  // maker, 16
     r += "SI";
-    r += "nota \x8A";             // code page 437 for "è"
+    r += "nota \x8A";  // code page 437 for "è"
     r += std::string(36, ' ');
     return r;
 }
 
-TransducerParams HandWrittenWoofer()
-{
+TransducerParams HandWrittenWoofer() {
     TransducerParams w;
     w.Fs = 30, w.Qm = 3, w.Qe = 0.5f, w.Qt = 0.25f, w.Mms = 0.25f, w.Vas = 1, w.Znom = 8, w.Sd = 0.5f,
     w.Xmax = 0.25f, w.Zmax = 40, w.Re = 6, w.Pe = 100;
@@ -43,15 +41,13 @@ TransducerParams HandWrittenWoofer()
     return w;
 }
 
-TEST(WooferRecord, EncodesFieldByField)
-{
+TEST(WooferRecord, EncodesFieldByField) {
     const std::string expected = HandWrittenRecord();
     ASSERT_EQ(expected.size(), 128u);
     EXPECT_EQ(EncodeWooferRecord(HandWrittenWoofer()), expected);
 }
 
-TEST(WooferRecord, DecodesTextsByTheirLengthWords)
-{
+TEST(WooferRecord, DecodesTextsByTheirLengthWords) {
     const TransducerParams w = DecodeWooferRecord(HandWrittenRecord());
     EXPECT_EQ(w.Fs, 30);
     EXPECT_EQ(w.Qe, 0.5f);
@@ -64,8 +60,7 @@ TEST(WooferRecord, DecodesTextsByTheirLengthWords)
     EXPECT_EQ(w.ArchiveRecordNo, 0);
 }
 
-TEST(WooferRecord, TextsAreCutToTheirFields)
-{
+TEST(WooferRecord, TextsAreCutToTheirFields) {
     TransducerParams w = HandWrittenWoofer();
     w.Name = "ABCDEFGHIJKLMNOP";  // exactly 16
     w.Verified = "S";
@@ -80,8 +75,7 @@ TEST(WooferRecord, TextsAreCutToTheirFields)
     EXPECT_EQ(DecodeWooferRecord(r).Name, "ABCDEFGHIJKLMNOP");
 }
 
-TEST(WooferRecord, DeletedRule)
-{
+TEST(WooferRecord, DeletedRule) {
     const std::string inUse = HandWrittenRecord();
     EXPECT_FALSE(IsDeletedRecord(inUse));
 
@@ -108,8 +102,7 @@ TEST(WooferRecord, DeletedRule)
     EXPECT_FALSE(IsDeletedRecord(EncodeWooferRecord(plusMaker)));
 }
 
-TEST(WooferRecord, DamagedLengthWordsStayInsideTheField)
-{
+TEST(WooferRecord, DamagedLengthWordsStayInsideTheField) {
     std::string r = HandWrittenRecord();
     r.replace(64, 2, std::string("\x50\x00", 2));  // 80
     r.replace(66, 2, std::string("\xFF\xFF", 2));  // -1
@@ -119,9 +112,10 @@ TEST(WooferRecord, DamagedLengthWordsStayInsideTheField)
     EXPECT_EQ(DecodeWooferRecord("short").Name, "");
 }
 
-TEST(WooferRecord, RecordCountIsTheNearestInteger)
-{
-    struct Case { long bytes, count; };
+TEST(WooferRecord, RecordCountIsTheNearestInteger) {
+    struct Case {
+        long bytes, count;
+    };
     const Case cases[] = {{0, 0}, {128, 1}, {640, 5}, {63, 0}, {65, 1}, {192, 2}, {320, 2}, {200, 2}};
     for (const Case& c : cases) EXPECT_EQ(RecordCountOf(c.bytes), c.count) << c.bytes;
 }

@@ -20,7 +20,8 @@ constexpr const char* StoredReflexBox =
 
 std::filesystem::path ArchiveFile(const std::filesystem::path& driveRoot);
 void WriteArchive(const std::filesystem::path& driveRoot, const std::vector<TransducerParams>& woofers);
-void WriteBoxFile(const std::filesystem::path& driveRoot, const std::string& name, const std::string& contents);
+void WriteBoxFile(const std::filesystem::path& driveRoot, const std::string& name,
+                  const std::string& contents);
 
 // A mount that is undone when the object goes. Mounting needs root; Available() says whether
 // this process may mount (tests skip otherwise).

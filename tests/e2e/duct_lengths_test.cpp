@@ -11,8 +11,13 @@
 namespace tvx::e2e {
 namespace {
 
-const std::string Reflex = "215" "\n7.36\nS";                        // row 5, one duct of 7.36 cm
-const std::string Symmetric = "231" "0.025\n1\nx" "\n7.36\nS";       // Vab2 0.025, Alfat 1
+const std::string Reflex =
+    "215"
+    "\n7.36\nS";  // row 5, one duct of 7.36 cm
+const std::string Symmetric =
+    "231"
+    "0.025\n1\nx"
+    "\n7.36\nS";  // Vab2 0.025, Alfat 1
 const std::string Sheet = "92";
 
 // A symmetric box for SW-250 used as a pair (Fc 90 Hz), with the ducts sized for the single
@@ -34,7 +39,7 @@ float Printed(const std::string& sheet, const std::string& label) {
 struct Way {
     const char* name;
     std::string keys;
-    const char* boxFile = nullptr;   // put on the drive as BOX.BX first
+    const char* boxFile = nullptr;  // put on the drive as BOX.BX first
     bool ductsKept = true;
 };
 
@@ -42,14 +47,29 @@ TEST(DuctLengths, PrintedLengthTunesThePrintedBoxWhateverTheWayIn) {
     const Way ways[] = {
         {"fresh reflex", WooferA + Reflex + Sheet},
         {"fresh symmetric load", WooferC + Symmetric + Sheet},
-        {"fresh reflex with two ducts", WooferA + std::string("215" "2\n5.66\nS") + Sheet},
-        {"reflex again after a symmetric load", WooferA + Reflex + "231" "0.05\n1\nx" "\n5.66\nS" + Reflex + Sheet},
-        {"symmetric load again after a reflex", WooferC + Symmetric + "215" "\n5.66\nS" + Symmetric + Sheet},
+        {"fresh reflex with two ducts", WooferA +
+                                            std::string("215"
+                                                        "2\n5.66\nS") +
+                                            Sheet},
+        {"reflex again after a symmetric load", WooferA + Reflex +
+                                                    "231"
+                                                    "0.05\n1\nx"
+                                                    "\n5.66\nS" +
+                                                    Reflex + Sheet},
+        {"symmetric load again after a reflex", WooferC + Symmetric +
+                                                    "215"
+                                                    "\n5.66\nS" +
+                                                    Symmetric + Sheet},
         {"symmetric load after a push-pull pair", WooferC + Symmetric + "P3" + Sheet},
         {"symmetric load after another woofer", WooferC + Symmetric + "3R1\nE" + Sheet},
         {"reflex after a push-pull pair", WooferA + Reflex + "P3" + Sheet},
-        {"symmetric ducts too short for the pair", std::string(WooferC) + "231" "0.025\n1\nx" "\n5\nS" + "P3" + Sheet, nullptr,
-         false},
+        {"symmetric ducts too short for the pair",
+         std::string(WooferC) +
+             "231"
+             "0.025\n1\nx"
+             "\n5\nS" +
+             "P3" + Sheet,
+         nullptr, false},
         {"reflex box file", "3BOX.BX\nS" + Sheet, StoredReflexBox},
         {"symmetric box file for a pair", "3BOX.BX\nS" + Sheet, PairSymmetricBox},
     };
@@ -60,8 +80,10 @@ TEST(DuctLengths, PrintedLengthTunesThePrintedBoxWhateverTheWayIn) {
         EXPECT_TRUE(road.run(way.keys));
         const std::string sheet = road.printed();
         const bool symmetric = sheet.find("C. SIMMETRICO utilizzante") != std::string::npos;
-        const float litres = Printed(sheet, symmetric ? "Volume interno box reflex" : "Volume  interno  del box");
-        const float tuning = Printed(sheet, symmetric ? "Freq. di accordo  Fc=Fb" : "Frequenza di accordo box");
+        const float litres =
+            Printed(sheet, symmetric ? "Volume interno box reflex" : "Volume  interno  del box");
+        const float tuning =
+            Printed(sheet, symmetric ? "Freq. di accordo  Fc=Fb" : "Frequenza di accordo box");
         const float area = Printed(sheet, "Area totale dei condotti");
         const float length = Printed(sheet, "Lunghezza di ogni condotto");
         EXPECT_EQ(area > 0, way.ductsKept) << sheet;

@@ -16,11 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramPath() { return fs::canonical("/proc/self/exe").parent_path() / "torvalex"; }
+fs::path ProgramPath() {
+    return fs::canonical("/proc/self/exe").parent_path() / "torvalex";
+}
 
 int RunIn(const fs::path& dir, const std::string& arguments) {
-    const int status = std::system(("cd '" + dir.string() + "' && '" + ProgramPath().string() + "' " + arguments +
-                                    " > out.txt 2> err.txt")
+    const int status = std::system(("cd '" + dir.string() + "' && '" + ProgramPath().string() + "' " +
+                                    arguments + " > out.txt 2> err.txt")
                                        .c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -50,7 +52,8 @@ TEST_F(ExportBinary, WritesTheThreeFilesNamedAsTheBoxWasTyped) {
 
 TEST_F(ExportBinary, AMissingBoxFileEndsWithItsErrorAndNoFile) {
     EXPECT_EQ(RunIn(work.root, "--drive drive --export NONE.BX --frd x.frd"), 1);
-    EXPECT_EQ(ReadWholeFile(work.root / "err.txt"), "torvalex: --export NONE.BX: ERRORE ACCESSO ARCHIVIO N. 53\n");
+    EXPECT_EQ(ReadWholeFile(work.root / "err.txt"),
+              "torvalex: --export NONE.BX: ERRORE ACCESSO ARCHIVIO N. 53\n");
     EXPECT_FALSE(fs::exists(work.root / "x.frd"));
 }
 

@@ -21,10 +21,16 @@ namespace {
 
 // A woofer typed by hand, up to the end menu of the entry.
 constexpr const char* TypedWoofer =
-    "24" "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}" "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
-    "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}" "TESTWOOF{ENTER}ACME{ENTER}S";
+    "24"
+    "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}"
+    "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
+    "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}"
+    "TESTWOOF{ENTER}ACME{ENTER}S";
 // Woofer 1 from the archive, a bass reflex of row 5 with one vent of 7.36 cm.
-constexpr const char* ReflexFromArchive = "1R1{ENTER}Ek" "215" "{ENTER}7.36{ENTER}S";
+constexpr const char* ReflexFromArchive =
+    "1R1{ENTER}Ek"
+    "215"
+    "{ENTER}7.36{ENTER}S";
 
 constexpr const char* MainMenuTitle = "TORVALEX vers. M/6   MAIN MENU";
 constexpr const char* IntroChoice = "1)....DATA BASE INPUT";
@@ -37,7 +43,9 @@ std::string Row(const std::string& grid, int row) {
     }
     return line;
 }
-bool Shows(const std::string& grid, const std::string& text) { return grid.find(text) != std::string::npos; }
+bool Shows(const std::string& grid, const std::string& text) {
+    return grid.find(text) != std::string::npos;
+}
 
 class FaultRun : public ::testing::Test {
 protected:
@@ -115,7 +123,9 @@ TEST_F(FaultRun, ReadOnlyArchiveDirectoryIsAFileErrorBeforeAnyRecordIsRead) {
     const auto readOnly = Mount::ReadOnly(Dir("Woofers"));
 
     // The archive is opened before the store asks where the record goes.
-    Run({{"1", "browse"}, {"k", "browse_resumed"}, {"6" + std::string(TypedWoofer) + "M", "store"},
+    Run({{"1", "browse"},
+         {"k", "browse_resumed"},
+         {"6" + std::string(TypedWoofer) + "M", "store"},
          {"k", "store_resumed"}});
     ExpectHandler("browse", "ERRORE ACCESSO ARCHIVIO N. 70", MainMenuTitle);
     ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 70", MainMenuTitle);
@@ -123,7 +133,9 @@ TEST_F(FaultRun, ReadOnlyArchiveDirectoryIsAFileErrorBeforeAnyRecordIsRead) {
 }
 
 TEST_F(FaultRun, BoxDirectoryVanishingBeforeTheStoreIsAFileErrorAndKeepsTheBox) {
-    Run({{ReflexFromArchive, "main_menu"}, {"5", "store_dialog"}, {"GONE.BX{ENTER}S", "store"},
+    Run({{ReflexFromArchive, "main_menu"},
+         {"5", "store_dialog"},
+         {"GONE.BX{ENTER}S", "store"},
          {"k", "store_resumed"}},
         [&](const std::string& label) {
             if (label == "store_dialog") std::filesystem::remove_all(Dir("SPEAKERS"));
@@ -144,7 +156,10 @@ TEST_F(FaultRun, ArchiveDirectoryVanishingBeforeAWooferChangeIsAFileError) {
 // A file whose length is not a whole number of records: the count is the nearest integer, the
 // records are browsed as they are, and an appended record lands after the counted ones.
 TEST_F(FaultRun, TruncatedArchiveIsBrowsedAndAppendedWithoutTouchingItsRecords) {
-    struct Case { long strayBytes; long counted; };
+    struct Case {
+        long strayBytes;
+        long counted;
+    };
     for (const Case c : {Case{50, 4}, Case{70, 5}}) {
         SCOPED_TRACE("stray bytes " + std::to_string(c.strayBytes));
         TempDrive caseDrive;
@@ -180,7 +195,11 @@ TEST_F(FaultRun, TruncatedArchiveIsBrowsedAndAppendedWithoutTouchingItsRecords) 
 // Numbers that no measurement gives: showing a record that holds NaN or an infinity among the
 // numbers of the browser's line ends in the generic error, not in a crash or a hang.
 TEST_F(FaultRun, RecordWithNonFiniteNumbersIsAGenericErrorWhenShown) {
-    struct Case { const char* what; float TransducerParams::*field; float value; };
+    struct Case {
+        const char* what;
+        float TransducerParams::*field;
+        float value;
+    };
     const Case cases[] = {
         {"Fs NaN", &TransducerParams::Fs, std::numeric_limits<float>::quiet_NaN()},
         {"Vas infinite", &TransducerParams::Vas, std::numeric_limits<float>::infinity()},
@@ -206,7 +225,10 @@ TEST_F(FaultRun, RecordWithNonFiniteNumbersIsAGenericErrorWhenShown) {
 // this program, and a box whose woofer has left the archive cannot be rebuilt: the load ends
 // in the "missing archive" message and the main menu, with no woofer in memory.
 TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
-    struct Case { const char* what; const char* contents; };
+    struct Case {
+        const char* what;
+        const char* contents;
+    };
     const Case cases[] = {
         {"reflex without its vents", " 1            SW-250\r\n30,6.650105,7.779349E-02\r\n"},
         {"closed box without line 2", " 2            SW-250\r\n"},
@@ -243,8 +265,10 @@ struct Plant {
 };
 const Plant Plants[] = {
     {"FIFO", false, [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }},
-    {"link to /dev/zero", false, [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
-    {"2 GB file", true, [](const std::filesystem::path& f) {
+    {"link to /dev/zero", false,
+     [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+    {"2 GB file", true,
+     [](const std::filesystem::path& f) {
          std::ofstream huge(f, std::ios::binary);  // sparse: no disk space used
          huge.seekp(2L << 30);
          huge << 'x';
@@ -277,7 +301,9 @@ TEST_F(FaultRun, PlantedArchiveIsNotOpenedForBrowsingOrStoring) {
         Program& q = *caseProgram;
         caseDrive.attach(q);
         plant.make(ArchiveFile(caseDrive.root));
-        run = RunSteps(q, {{"1", "browse"}, {"k", "browse_resumed"}, {"6" + std::string(TypedWoofer) + "M", "store"},
+        run = RunSteps(q, {{"1", "browse"},
+                           {"k", "browse_resumed"},
+                           {"6" + std::string(TypedWoofer) + "M", "store"},
                            {"k", "store_resumed"}});
         ExpectHandler("browse", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
         ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
@@ -294,10 +320,12 @@ TEST_F(FaultRun, ArchiveDirectoryVanishingWhileTheStoreAsksIsAFileError) {
         Program& q = *caseProgram;
         caseDrive.attach(q);
         WriteArchive(caseDrive.root, SampleWoofers());
-        run = RunSteps(q, {{std::string(TypedWoofer) + "M", "asked"}, {where, "store"}, {"k", "store_resumed"}}, {},
-                       [&](const std::string& label) {
-                           if (label == "asked") std::filesystem::remove_all(caseDrive.root / "HFX" / "Woofers");
-                       });
+        run =
+            RunSteps(q, {{std::string(TypedWoofer) + "M", "asked"}, {where, "store"}, {"k", "store_resumed"}},
+                     {}, [&](const std::string& label) {
+                         if (label == "asked")
+                             std::filesystem::remove_all(caseDrive.root / "HFX" / "Woofers");
+                     });
         ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 76", MainMenuTitle);
         EXPECT_FALSE(Shows(Grid("store"), "DEVI ARCHIVIARE ALTRI"));
     }
@@ -317,7 +345,8 @@ TEST_F(FaultRun, FirstStartOnAFullDiskLeavesNoTreeForTheNextStart) {
     }
     EXPECT_FALSE(std::filesystem::exists(fresh.root / "HFX"));
     std::filesystem::remove(fresh.root / "filler");
-    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(fresh.root), {}).size(), 0u)
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(fresh.root), {}).size(),
+              0u)
         << "a stand-in of the tree was left";
 
     auto second = std::make_unique<Program>();
@@ -333,7 +362,9 @@ TEST_F(FaultRun, FirstStartOnAFullDiskLeavesNoTreeForTheNextStart) {
 TEST_F(FaultRun, PrinterOutOfPaperDuringHardCopiesTwiceGivesThePrinterMessageTwice) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     ConnectPrinter(p.con, {.rawFile = "", .device = "/dev/full"});
-    Run({{std::string(ReflexFromArchive) + "71P", "first"}, {"k", "first_resumed"}, {"71P", "second"},
+    Run({{std::string(ReflexFromArchive) + "71P", "first"},
+         {"k", "first_resumed"},
+         {"71P", "second"},
          {"k", "second_resumed"}});
     ExpectHandler("first", "ERRORE STAMPANTE  N. 27", MainMenuTitle);
     ExpectHandler("second", "ERRORE STAMPANTE  N. 27", MainMenuTitle);
@@ -348,7 +379,10 @@ TEST_F(FaultRun, FullDiskUnderThePrintoutsIsAPrinterFault) {
     const auto disk = Mount::SmallDisk(drive.root / "PRINTOUT", 16 * 1024);
     FillUp(drive.root / "PRINTOUT");
     ConnectPrinter(p.con, {});
-    Run({{"1R1{ENTER}Ek" "91", "printed"}, {"k", "printed_resumed"}});
+    Run({{"1R1{ENTER}Ek"
+          "91",
+          "printed"},
+         {"k", "printed_resumed"}});
     ExpectHandler("printed", "ERRORE STAMPANTE  N. 25", MainMenuTitle);
     EXPECT_TRUE(Shows(Grid("printed_resumed"), "Woofer : SONORA SW-250"));
     std::vector<std::string> left;

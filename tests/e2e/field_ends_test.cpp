@@ -37,7 +37,9 @@ TEST(FieldEnds, KeysPastColumn79AreRefusedAndNotRead) {
 TEST(FieldEnds, PanelBorderStaysWholeInTheSymmetricPrompts) {
     // Way 2: Vab2, then Vb1 typed with 8 characters where the field holds 7 (columns 69-75).
     TypedRoad road;
-    EXPECT_TRUE(road.run(std::string(WooferC) + "232" "0.025\n" "0.016667\n"));
+    EXPECT_TRUE(road.run(std::string(WooferC) + "232"
+                                                "0.025\n"
+                                                "0.016667\n"));
     for (int row = 6; row <= 22; ++row) EXPECT_EQ(road.p.con.page.cell(row, 76).code, PanelBorder) << row;
     EXPECT_EQ(TextAt(road.p, 16, 69, 7), ".0167  ");
     EXPECT_FLOAT_EQ(road.p.box.Vb1, 0.01666f);

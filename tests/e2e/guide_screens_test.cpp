@@ -11,8 +11,8 @@
 
 #include "platform/hosts/headless_host.h"
 #include "shell/shell.h"
-#include "tests/testing/printed_bytes.h"
 #include "tests/e2e/scenario_runner.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace tvx::e2e {
 namespace {

@@ -36,8 +36,9 @@ protected:
 
 TEST_F(ProgramBinary, WindowUnderXvfbShowsTheHeadlessPageOfTheSameRoad) {
     const std::string script = std::string(TVX_SOURCE_DIR) + "/tools/window-test.sh";
-    const int result = RunCommand("bash '" + script + "' '" + ProgramPath().string() + "' '" + (work.root / "window").string() +
-                           "' > '" + (work.root / "log").string() + "' 2>&1");
+    const int result =
+        RunCommand("bash '" + script + "' '" + ProgramPath().string() + "' '" +
+                   (work.root / "window").string() + "' > '" + (work.root / "log").string() + "' 2>&1");
     if (result == 77) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick missing";
     EXPECT_EQ(result, 0) << ReadWholeFile(work.root / "log");
 }
@@ -45,12 +46,15 @@ TEST_F(ProgramBinary, WindowUnderXvfbShowsTheHeadlessPageOfTheSameRoad) {
 // A road typed through --keys: the grid the program writes at its end is the one the same
 // keys leave inside the test.
 TEST_F(ProgramBinary, HeadlessRunWritesTheGridOfItsLastScreen) {
-    const std::string keys = "24\n30\n4\n\n0.383\n\n\n0.035\n0.1\n8\n0.005\n6\n40\n100\nCLI\nACME\nSE" "k215\n7.36\nS71aA";
+    const std::string keys =
+        "24\n30\n4\n\n0.383\n\n\n0.035\n0.1\n8\n0.005\n6\n40\n100\nCLI\nACME\nSE"
+        "k215\n7.36\nS71aA";
     WriteWholeFile(work.root / "road.keys", keys);
     const std::filesystem::path drive = work.root / "drive";
     ASSERT_EQ(RunCommand("'" + ProgramPath().string() + "' --drive '" + drive.string() + "' --printer '" +
-                  (work.root / "printer.bin").string() + "' --headless --keys '" + (work.root / "road.keys").string() +
-                  "' --grid '" + (work.root / "grid.txt").string() + "'"),
+                         (work.root / "printer.bin").string() + "' --headless --keys '" +
+                         (work.root / "road.keys").string() + "' --grid '" +
+                         (work.root / "grid.txt").string() + "'"),
               0);
 
     TempDrive inside;
@@ -67,7 +71,8 @@ TEST_F(ProgramBinary, FirstStartOnAnEmptyDriveHasTheExampleArchive) {
     WriteWholeFile(work.root / "none.keys", "");
     const std::filesystem::path drive = work.root / "new-drive";
     ASSERT_EQ(RunCommand("'" + ProgramPath().string() + "' --drive '" + drive.string() + "' --printer '" +
-                  (work.root / "printer.bin").string() + "' --headless --keys '" + (work.root / "none.keys").string() + "'"),
+                         (work.root / "printer.bin").string() + "' --headless --keys '" +
+                         (work.root / "none.keys").string() + "'"),
               0);
 
     TempDrive inside;

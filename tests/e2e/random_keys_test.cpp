@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <span>
 #include <random>
 #include <regex>
 #include <set>
+#include <span>
 
 #include "archive/woofer_record.h"
 #include "platform/hosts/headless_host.h"
@@ -31,30 +31,31 @@ struct WeightedKey {
 };
 // Menu keys and digits most of all, every kind of key now and then.
 constexpr WeightedKey MixedKeys[] = {
-    {"1", 12}, {"2", 10}, {"3", 8}, {"4", 6}, {"5", 8}, {"6", 3}, {"7", 6}, {"8", 4}, {"9", 6}, {"0", 3},
-    {"{ENTER}", 14}, {"Q", 3}, {"S", 6}, {"N", 4}, {"E", 5}, {"A", 4}, {"a", 5}, {"I", 2}, {"i", 3},
-    {"C", 3}, {"P", 3}, {"p", 1}, {"D", 2}, {"F", 3}, {"W", 2}, {"R", 4}, {"T", 3}, {"B", 2}, {"M", 2},
-    {"K", 1}, {"x", 2}, {".", 4}, {"+", 1}, {"-", 1}, {"{ESC}", 1}, {"{BS}", 1}, {"{F1}", 1}, {"{UP}", 1},
-    {" ", 1},
+    {"1", 12}, {"2", 10}, {"3", 8},        {"4", 6},    {"5", 8},    {"6", 3},    {"7", 6}, {"8", 4},
+    {"9", 6},  {"0", 3},  {"{ENTER}", 14}, {"Q", 3},    {"S", 6},    {"N", 4},    {"E", 5}, {"A", 4},
+    {"a", 5},  {"I", 2},  {"i", 3},        {"C", 3},    {"P", 3},    {"p", 1},    {"D", 2}, {"F", 3},
+    {"W", 2},  {"R", 4},  {"T", 3},        {"B", 2},    {"M", 2},    {"K", 1},    {"x", 2}, {".", 4},
+    {"+", 1},  {"-", 1},  {"{ESC}", 1},    {"{BS}", 1}, {"{F1}", 1}, {"{UP}", 1}, {" ", 1},
 };
 // Numbers typed into every field there is.
 constexpr WeightedKey DigitsAndEnter[] = {
-    {"1", 8}, {"2", 8}, {"3", 6}, {"4", 6}, {"5", 6}, {"6", 5}, {"7", 6}, {"8", 5}, {"9", 6}, {"0", 8},
-    {"{ENTER}", 30}, {".", 4}, {"-", 1}, {"{BKSP}", 1},
+    {"1", 8}, {"2", 8}, {"3", 6}, {"4", 6},        {"5", 6}, {"6", 5}, {"7", 6},
+    {"8", 5}, {"9", 6}, {"0", 8}, {"{ENTER}", 30}, {".", 4}, {"-", 1}, {"{BKSP}", 1},
 };
 // Leaving and choosing: ESC and the letters of the menus, a few digits to get anywhere; none of
 // the letters that confirm a store or a deletion.
 constexpr WeightedKey EscapeAndMenuLetters[] = {
     {"{ESC}", 20}, {"Q", 6}, {"q", 3}, {"A", 5}, {"I", 4}, {"E", 4}, {"D", 3}, {"F", 3}, {"W", 3},
-    {"R", 4}, {"P", 2}, {"T", 2}, {"B", 2}, {"M", 3}, {"N", 4}, {"K", 1}, {"x", 2}, {"{ENTER}", 5},
-    {"1", 2}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 1}, {"7", 1}, {"9", 1},
+    {"R", 4},      {"P", 2}, {"T", 2}, {"B", 2}, {"M", 3}, {"N", 4}, {"K", 1}, {"x", 2}, {"{ENTER}", 5},
+    {"1", 2},      {"2", 1}, {"3", 1}, {"4", 1}, {"5", 1}, {"7", 1}, {"9", 1},
 };
 // Keys no menu asks for, text outside the code page and commas in the name fields.
 constexpr WeightedKey FunctionArrowsAndText[] = {
-    {"{F1}", 2}, {"{F2}", 2}, {"{F5}", 2}, {"{F10}", 2}, {"{F12}", 1}, {"{UP}", 3}, {"{DOWN}", 3},
-    {"{LEFT}", 3}, {"{RIGHT}", 3}, {"{HOME}", 2}, {"{END}", 2}, {"{PGUP}", 2}, {"{PGDN}", 2}, {"{INS}", 1},
-    {"{DEL}", 1}, {"{TAB}", 1}, {"é", 3}, {"ß", 2}, {"€", 2}, {"Ω", 2}, {"日", 1}, {",", 6}, {"\"", 2},
-    {"{ENTER}", 8}, {"1", 2}, {"2", 2}, {"3", 1}, {"6", 1}, {"7", 1},
+    {"{F1}", 2},   {"{F2}", 2},   {"{F5}", 2},    {"{F10}", 2},  {"{F12}", 1}, {"{UP}", 3},
+    {"{DOWN}", 3}, {"{LEFT}", 3}, {"{RIGHT}", 3}, {"{HOME}", 2}, {"{END}", 2}, {"{PGUP}", 2},
+    {"{PGDN}", 2}, {"{INS}", 1},  {"{DEL}", 1},   {"{TAB}", 1},  {"é", 3},     {"ß", 2},
+    {"€", 2},      {"Ω", 2},      {"日", 1},      {",", 6},      {"\"", 2},    {"{ENTER}", 8},
+    {"1", 2},      {"2", 2},      {"3", 1},       {"6", 1},      {"7", 1},
 };
 
 std::string RandomScript(std::span<const WeightedKey> keys, uint32_t seed, int count) {
@@ -77,7 +78,8 @@ std::string RandomScript(std::span<const WeightedKey> keys, uint32_t seed, int c
 // Only these keys confirm a store ("S", "C") or a deletion ("C").
 bool CanStore(std::span<const WeightedKey> keys) {
     for (const WeightedKey& k : keys)
-        if (std::string_view("SsCc").find(k.key[0]) != std::string_view::npos && k.key[1] == '\0') return true;
+        if (std::string_view("SsCc").find(k.key[0]) != std::string_view::npos && k.key[1] == '\0')
+            return true;
     return false;
 }
 
@@ -101,7 +103,8 @@ struct Monkey {
             // The key after the handler's message: the screen of its resume point waits now.
             const std::string grid = p->con.page.gridText();
             if (grid.find(expectedResume) == std::string::npos)
-                strayErrors.push_back("no \"" + std::string(expectedResume) + "\" after the message:\n" + grid);
+                strayErrors.push_back("no \"" + std::string(expectedResume) + "\" after the message:\n" +
+                                      grid);
             expectedResume = nullptr;
         }
         std::smatch m;
@@ -123,7 +126,9 @@ struct Monkey {
     }
 };
 
-std::string MonkeyKey(void* context, bool) { return static_cast<Monkey*>(context)->key(); }
+std::string MonkeyKey(void* context, bool) {
+    return static_cast<Monkey*>(context)->key();
+}
 
 // The archive after the run: whole records only; each record that was there is unchanged,
 // deleted (name and maker overwritten with "+"), or replaced by a whole woofer record.

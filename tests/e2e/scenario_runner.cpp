@@ -67,7 +67,9 @@ struct Driver {
     }
 };
 
-std::string DriverKey(void* context, bool) { return static_cast<Driver*>(context)->nextKey(); }
+std::string DriverKey(void* context, bool) {
+    return static_cast<Driver*>(context)->nextKey();
+}
 
 }  // namespace
 
@@ -77,8 +79,8 @@ RunRecord RunSteps(Program& p, const std::vector<ScriptStep>& steps, const std::
     const Host previous = p.con.host;
     p.con.host.context = &driver;
     p.con.host.key = DriverKey;
-    const HeadlessResult result =
-        RunHeadless(p.con, steps.empty() ? "" : steps.front().keys, HeadlessOutputs{}, [&] { StartProgram(p); });
+    const HeadlessResult result = RunHeadless(p.con, steps.empty() ? "" : steps.front().keys,
+                                              HeadlessOutputs{}, [&] { StartProgram(p); });
     p.con.host = previous;
     driver.record.end = result.keysExhausted ? RunEnd::KeysUsedUp : RunEnd::Quit;
     // Checkpoints after the program's end see its last screen.
@@ -92,7 +94,8 @@ std::string NormaliseDates(std::string text) {
     const std::string dayFirst = date.substr(3, 3) + date.substr(0, 2) + date.substr(5);
     const std::pair<std::string, std::string> forms[] = {{date, "MM-DD-YYYY"}, {dayFirst, "DD-MM-YYYY"}};
     for (const auto& [form, mark] : forms) {
-        for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at + mark.size()))
+        for (std::size_t at = text.find(form); at != std::string::npos;
+             at = text.find(form, at + mark.size()))
             text.replace(at, form.size(), mark);
     }
     return text;
@@ -103,7 +106,8 @@ std::string DescribePrinted(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<uint8_t>(bytes[i]);
         if (c == 27 && i + 4 < bytes.size() && bytes[i + 1] == '*') {
-            const std::size_t columns = static_cast<uint8_t>(bytes[i + 3]) + 256u * static_cast<uint8_t>(bytes[i + 4]);
+            const std::size_t columns =
+                static_cast<uint8_t>(bytes[i + 3]) + 256u * static_cast<uint8_t>(bytes[i + 4]);
             const std::size_t end = std::min(bytes.size(), i + 5 + columns);
             long dots = 0;
             for (std::size_t k = i + 5; k < end; ++k) dots += std::popcount(static_cast<uint8_t>(bytes[k]));
@@ -126,14 +130,16 @@ std::string DescribeArchive(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) return "no archive\n";
     const std::string bytes = ReadWholeFile(file);
     std::ostringstream out;
-    if (bytes.size() % WooferRecordSize != 0) out << "length " << bytes.size() << " is not a whole number of records\n";
+    if (bytes.size() % WooferRecordSize != 0)
+        out << "length " << bytes.size() << " is not a whole number of records\n";
     for (std::size_t at = 0; at + WooferRecordSize <= bytes.size(); at += WooferRecordSize) {
         const std::string_view record(bytes.data() + at, WooferRecordSize);
         const TransducerParams w = DecodeWooferRecord(record);
-        out << at / WooferRecordSize + 1 << (IsDeletedRecord(record) ? " deleted " : " ") << "[" << w.Maker << "] ["
-            << w.Name << "] " << w.Verified << " Fs=" << w.Fs << " Qm=" << w.Qm << " Qe=" << w.Qe << " Qt=" << w.Qt
-            << " Mms=" << w.Mms << " Vas=" << w.Vas << " Znom=" << w.Znom << " Sd=" << w.Sd << " Xmax=" << w.Xmax
-            << " Zmax=" << w.Zmax << " Re=" << w.Re << " Pe=" << w.Pe << " [" << w.Notes << "]\n";
+        out << at / WooferRecordSize + 1 << (IsDeletedRecord(record) ? " deleted " : " ") << "[" << w.Maker
+            << "] [" << w.Name << "] " << w.Verified << " Fs=" << w.Fs << " Qm=" << w.Qm << " Qe=" << w.Qe
+            << " Qt=" << w.Qt << " Mms=" << w.Mms << " Vas=" << w.Vas << " Znom=" << w.Znom << " Sd=" << w.Sd
+            << " Xmax=" << w.Xmax << " Zmax=" << w.Zmax << " Re=" << w.Re << " Pe=" << w.Pe << " [" << w.Notes
+            << "]\n";
     }
     return out.str();
 }
@@ -179,6 +185,8 @@ void WriteWholeFile(const std::filesystem::path& file, const std::string& bytes)
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-std::filesystem::path ScenarioDir() { return std::filesystem::path(TVX_SOURCE_DIR) / "tests/e2e/scenarios"; }
+std::filesystem::path ScenarioDir() {
+    return std::filesystem::path(TVX_SOURCE_DIR) / "tests/e2e/scenarios";
+}
 
 }  // namespace tvx::e2e

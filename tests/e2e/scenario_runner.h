@@ -17,7 +17,7 @@
 namespace tvx::e2e {
 
 struct ScriptStep {
-    std::string keys;   // key script typed before the checkpoint
+    std::string keys;  // key script typed before the checkpoint
     std::string label;  // "" for the keys after the last checkpoint
 };
 

@@ -24,7 +24,7 @@ struct Scenario {
     // Prepares the drive and the program; what it returns is kept for the run (a mount).
     std::function<std::shared_ptr<void>(Program&, const TempDrive&)> setup;
     std::vector<std::string> files;  // DOS paths shown after the run
-    bool needsMount = false;         // the setup mounts a file system (root only)
+    bool needsMount = false;  // the setup mounts a file system (root only)
 };
 
 std::shared_ptr<void> StandardDrive(Program& p, const TempDrive& drive) {
@@ -74,7 +74,9 @@ const Scenario Scenarios[] = {
     {"error_implausible_data", StandardDrive, {}},
 };
 
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
 
 // The first line where two texts part, with its neighbours: a whole screen or printout in a
 // failure message would bury the difference.
@@ -112,7 +114,8 @@ std::string ShownFile(Program& p, const std::string& dosPath) {
 std::vector<Section> Outcome(Program& p, const TempDrive& drive, const Scenario& s, const RunRecord& run,
                              const std::string& printed) {
     std::vector<Section> sections;
-    for (const Snapshot& shot : run.snapshots) sections.push_back({"grid " + shot.label, NormaliseDates(shot.grid) + "\n"});
+    for (const Snapshot& shot : run.snapshots)
+        sections.push_back({"grid " + shot.label, NormaliseDates(shot.grid) + "\n"});
     sections.push_back({std::string("end ") + (run.end == RunEnd::Quit ? "quit" : "keys used up"), ""});
     for (const std::string& file : s.files) sections.push_back({"file " + file, ShownFile(p, file)});
     sections.push_back({"archive", DescribeArchive(ArchiveFile(drive.root))});
@@ -157,13 +160,15 @@ TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
     ASSERT_EQ(actual.size(), expected.size()) << JoinSections(actual);
     for (std::size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i].header, expected[i].header);
-        EXPECT_TRUE(actual[i].body == expected[i].body)
-            << "in section " << expected[i].header << ": " << FirstDifference(expected[i].body, actual[i].body);
+        EXPECT_TRUE(actual[i].body == expected[i].body) << "in section " << expected[i].header << ": "
+                                                        << FirstDifference(expected[i].body, actual[i].body);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ScenarioTest, ::testing::ValuesIn(Scenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tvx::e2e

@@ -140,8 +140,11 @@ private:
 
 // A woofer typed by hand up to the store's question, with the archive open.
 std::string TypedWoofer(const std::string& name) {
-    return "24" "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}" "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
-           "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}" + name + "{ENTER}ACME{ENTER}SM";
+    return "24"
+           "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}"
+           "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
+           "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}" +
+           name + "{ENTER}ACME{ENTER}SM";
 }
 
 // The first copy opened the archive and asks where the record goes; meanwhile the second copy
@@ -202,7 +205,8 @@ TEST(TwoCopies, ABoxFileStoredByBothIsAlwaysOneWholeBox) {
     EXPECT_TRUE(boxes.count(ReadWholeFile(boxDir / "SAME.BX")));
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(boxDir)) names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"ONE.BX", "SAME.BX", "TWO.BX"}));  // no half-written stand-in left
+    EXPECT_EQ(names,
+              (std::set<std::string>{"ONE.BX", "SAME.BX", "TWO.BX"}));  // no half-written stand-in left
 }
 
 }  // namespace

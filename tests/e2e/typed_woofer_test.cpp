@@ -38,12 +38,17 @@ const char* const Incoherent = "ATTENZIONE PRESENZA DI DATI INCOERENTI";
 TEST(TypedWoofer, CorrectionKeepsABxLLeftEmptyAndStillChecksATypedOne) {
     // Correction: Fs and Qm kept, Qe and Qt changed coherently, then every other answer empty
     // (Mms, Sd and Zmax also ask Cms, De and BxL) up to Zmax; BxL left empty or typed.
-    const std::string correct = "C" "\n\n0.5\n0.4286\n" + std::string(9, '\n');
-    struct Case { const char* bxl; bool incoherent; };
+    const std::string correct =
+        "C"
+        "\n\n0.5\n0.4286\n" +
+        std::string(9, '\n');
+    struct Case {
+        const char* bxl;
+        bool incoherent;
+    };
     for (const Case c : {Case{"\n", false}, Case{"7\n", true}}) {
         TypedRoad road;
-        const RunRecord run =
-            road.runSteps({{"21" + Answers + "ACME\nS" + correct + c.bxl, "after_zmax"}});
+        const RunRecord run = road.runSteps({{"21" + Answers + "ACME\nS" + correct + c.bxl, "after_zmax"}});
         const std::string grid = Grid(run, "after_zmax");
         EXPECT_EQ(grid.find(Incoherent) != std::string::npos, c.incoherent) << grid;
         if (c.incoherent) continue;  // a typed BxL that contradicts Qe
@@ -59,7 +64,15 @@ TEST(TypedWoofer, CorrectionKeepsABxLLeftEmptyAndStillChecksATypedOne) {
 TEST(TypedWoofer, StartsWithoutTheNoteOfTheArchiveWooferBefore) {
     TypedRoad road;
     // Record 1 (note "misure 1994") processed, back to the intro, a woofer typed and appended.
-    EXPECT_TRUE(road.run("1R1\nEk" "6" "21" + Answers + "ACME\nS" "MC" "N" "E"));
+    EXPECT_TRUE(
+        road.run("1R1\nEk"
+                 "6"
+                 "21" +
+                 Answers +
+                 "ACME\nS"
+                 "MC"
+                 "N"
+                 "E"));
     const std::string archive = ReadWholeFile(ArchiveFile(road.drive.root));
     ASSERT_EQ(archive.size(), 5u * 128);
     const TransducerParams stored = DecodeWooferRecord(std::string_view(archive).substr(4 * 128));
@@ -71,9 +84,14 @@ TEST(TypedWoofer, StartsWithoutTheNoteOfTheArchiveWooferBefore) {
 TEST(TypedWoofer, StoreFailingOnTheArchiveKeepsItInMemoryForADesign) {
     TypedRoad road;
     std::filesystem::remove_all(road.drive.root / "HFX" / "Woofers");
-    const RunRecord run = road.runSteps({{"21" + Answers + "ACME\nS" "M", "store_error"},
+    const RunRecord run = road.runSteps({{"21" + Answers +
+                                              "ACME\nS"
+                                              "M",
+                                          "store_error"},
                                          {"k", "main_menu"},
-                                         {"215" "\n15.36\nS", "designed"},
+                                         {"215"
+                                          "\n15.36\nS",
+                                          "designed"},
                                          {"8", "summary"}});
     EXPECT_NE(Grid(run, "store_error").find("ERRORE ACCESSO ARCHIVIO N. 76"), std::string::npos);
     EXPECT_NE(Row(Grid(run, "main_menu"), 6).find("Woofer : ACME TESTWOOF"), std::string::npos)
@@ -89,8 +107,11 @@ TEST(TypedWoofer, ShorterMakerInCorrectionClearsTheLongerOne) {
     for (const std::string maker : {"ACME-LOUDSPEAKR", "ACME-LOUDSPEAKER"}) {
         TypedRoad road;
         // Correction: every answer kept but the maker.
-        const RunRecord run =
-            road.runSteps({{"21" + Answers + maker + "\nS" "C" + std::string(16, '\n') + "AB\n", "verified_question"}});
+        const RunRecord run = road.runSteps({{"21" + Answers + maker +
+                                                  "\nS"
+                                                  "C" +
+                                                  std::string(16, '\n') + "AB\n",
+                                              "verified_question"}});
         const std::string row = Row(Grid(run, "verified_question"), 17);
         EXPECT_EQ(row.substr(33, 26), "PRODUTT. : AB" + Spaces(13)) << maker;
         EXPECT_EQ(row.substr(59, 18), "DATI MISURATI : SI") << maker;

@@ -12,9 +12,15 @@ namespace {
 TEST(ValuesAtF3, NewDesignWithoutF3PrintsNoPowerOfTheDesignBefore) {
     TypedRoad road;
     const std::string woofer = "2430\n3\n0.4\n\n0.03\n0.05\n0.1\n8\n0.005\n6\n40\n100\nWEX\nACME\nSEk";
-    const std::string closedBox = "221" "0.05\nk";    // 50 l
-    const std::string tinyBox = "11" "0.0001\nk";     // 0.1 l: no point near -3 dB
-    const std::string graph3ThenSheet = "73x" "92";
+    const std::string closedBox =
+        "221"
+        "0.05\nk";  // 50 l
+    const std::string tinyBox =
+        "11"
+        "0.0001\nk";  // 0.1 l: no point near -3 dB
+    const std::string graph3ThenSheet =
+        "73x"
+        "92";
     EXPECT_TRUE(road.run(woofer + closedBox + graph3ThenSheet + tinyBox + graph3ThenSheet));
 
     const std::string printed = road.printed();

@@ -45,7 +45,7 @@ TEST_F(BassReflexDesign, AlignmentTableAdaptedToTheWoofer) {
     EXPECT_FLOAT_EQ(table[4].Fb, 30.0f);
     EXPECT_NEAR(table[8].CN, 2.11501f, 1e-5f);
     EXPECT_NEAR(p->box.CN, 2.11501f, 1e-5f);  // the last row computed
-    EXPECT_EQ(p->state.boxTypeText, "");      // ENTER cancels without committing
+    EXPECT_EQ(p->state.boxTypeText, "");  // ENTER cancels without committing
     EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
 }
 
@@ -82,7 +82,10 @@ TEST_F(BassReflexDesign, ObtainableRowSevenCommitsAtOnce) {
 }
 
 TEST(BassReflexRows, UnobtainableRowOnlySoundsTheCue) {
-    struct Case { float Qt; const char* keys; };
+    struct Case {
+        float Qt;
+        const char* keys;
+    };
     // Row 1 for Qt 0.383 (CN 0.221); row 7 for Qt 0.2 (CN = (0.466/0.2)^2 = 5.43).
     const Case cases[] = {{0.383f, "1{ENTER}"}, {0.2f, "7{ENTER}"}};
     for (const Case& c : cases) {
@@ -106,9 +109,11 @@ std::array<AlignmentRow, 9> TableFor(float Qt) {
 
 TEST(BassReflexRows, EveryRowFromItsQtAlphaAndH) {
     // Each alignment's own Qt0, Vas/Vb and Fb/Fs: a woofer of total Q Qt0 takes the row as it is.
-    struct Row { float Qt0, alpha0, h0; };
-    const Row rows[] = {{0.18f, 10.48f, 2.0f},   {0.209f, 7.48f, 1.73f}, {0.259f, 4.46f, 1.42f},
-                        {0.303f, 2.95f, 1.23f},  {0.383f, 1.414f, 1.0f}, {0.415f, 1.055f, 0.927f},
+    struct Row {
+        float Qt0, alpha0, h0;
+    };
+    const Row rows[] = {{0.18f, 10.48f, 2.0f},    {0.209f, 7.48f, 1.73f},   {0.259f, 4.46f, 1.42f},
+                        {0.303f, 2.95f, 1.23f},   {0.383f, 1.414f, 1.0f},   {0.415f, 1.055f, 0.927f},
                         {0.466f, 0.729f, 0.829f}, {0.518f, 0.559f, 0.757f}, {0.557f, 0.485f, 0.716f}};
     for (int n = 1; n <= 9; ++n) {
         const Row& r = rows[n - 1];
@@ -122,16 +127,19 @@ TEST(BassReflexRows, EveryRowFromItsQtAlphaAndH) {
 TEST(BassReflexRows, ComplianceDeviationLimitsAreExcluded) {
     // Qt = 2 Qt0 gives CN 0.25 and Qt = Qt0 / 2 gives CN 4 exactly: both refused, and the
     // woofers just inside them obtain the row (row 5, Qt0 0.383; B6, Qt0 0.299).
-    struct Case { float Qt; bool obtainable; };
-    const Case cases[] = {{2 * 0.383f, false}, {0.999f * 2 * 0.383f, true},
-                          {0.383f / 2, false}, {1.001f * 0.383f / 2, true}};
+    struct Case {
+        float Qt;
+        bool obtainable;
+    };
+    const Case cases[] = {
+        {2 * 0.383f, false}, {0.999f * 2 * 0.383f, true}, {0.383f / 2, false}, {1.001f * 0.383f / 2, true}};
     for (const Case& c : cases) {
         const AlignmentRow row = TableFor(c.Qt)[4];
         EXPECT_EQ(row.Vb > 0 && row.Fb > 0, c.obtainable) << c.Qt;
         EXPECT_EQ(row.CN > 0, c.obtainable) << c.Qt;
     }
-    const Case b6[] = {{2 * 0.299f, false}, {0.999f * 2 * 0.299f, true},
-                       {0.299f / 2, false}, {1.001f * 0.299f / 2, true}};
+    const Case b6[] = {
+        {2 * 0.299f, false}, {0.999f * 2 * 0.299f, true}, {0.299f / 2, false}, {1.001f * 0.299f / 2, true}};
     for (const Case& c : b6) EXPECT_EQ(AlignB6(c.Qt, 30, 0.1f).obtainable, c.obtainable) << c.Qt;
 }
 
@@ -147,14 +155,14 @@ TEST_F(BassReflexDesign, MaximallyFlat) {
 TEST_F(BassReflexDesign, B6WithItsFilterThenItsRemoval) {
     Design(std::string("c") + VentKeys);
     BoxDesign& b = p->box;
-    EXPECT_NEAR(b.CN, 0.6095f, 1e-4f);   // (0.299/0.383)^2
-    EXPECT_NEAR(b.Faux, 23.9f, 0.05f);   // 1.02 * sqrt(CN) * 30
+    EXPECT_NEAR(b.CN, 0.6095f, 1e-4f);  // (0.299/0.383)^2
+    EXPECT_NEAR(b.Faux, 23.9f, 0.05f);  // 1.02 * sqrt(CN) * 30
     EXPECT_NEAR(b.Fb, 23.4f, 0.05f);
-    EXPECT_NEAR(b.Vb, 0.0631f, 5e-5f);   // 1.05 * 0.1 / (2.73 * CN)
-    EXPECT_NEAR(b.Qb, 6.97f, 0.01f);     // 17.5 / 63.1^(2/9)
+    EXPECT_NEAR(b.Vb, 0.0631f, 5e-5f);  // 1.05 * 0.1 / (2.73 * CN)
+    EXPECT_NEAR(b.Qb, 6.97f, 0.01f);  // 17.5 / 63.1^(2/9)
     EXPECT_EQ(b.B6On, 1);
     EXPECT_LT(p->table[0].B6Gain, 0.5f);  // the filter cuts 10 Hz
-    Design("{ENTER}");                     // the table shown again offers its removal
+    Design("{ENTER}");  // the table shown again offers its removal
     EXPECT_EQ(TextAt(*p, 16, 58, 21), "E)..Esc. filtro el.B6");
 
     // E alone (same Vb, Fb, Qb): no vent screen, a new evaluation without the filter.

@@ -60,8 +60,7 @@ protected:
         return 0;
     }
     bool Heard(std::string_view cue) const {
-        return std::find(p.con.speaker.log.begin(), p.con.speaker.log.end(), cue) !=
-               p.con.speaker.log.end();
+        return std::find(p.con.speaker.log.begin(), p.con.speaker.log.end(), cue) != p.con.speaker.log.end();
     }
 
     Program p;
@@ -71,10 +70,13 @@ protected:
 
 TEST_F(BoxFileDialogs, StoredBytesMatchTheFileWrittenByHand) {
     const std::string date = p.con.date();
-    struct Case { const char* what; void (*set)(Program&); std::string bytes; };
+    struct Case {
+        const char* what;
+        void (*set)(Program&);
+        std::string bytes;
+    };
     const Case cases[] = {
-        {"reflex", [](Program&) {},
-         " 1            W200\r\n35.5,7,.0625,.12,.0078,0,\"" + date + "\"\r\n"},
+        {"reflex", [](Program&) {}, " 1            W200\r\n35.5,7,.0625,.12,.0078,0,\"" + date + "\"\r\n"},
         {"closed",
          [](Program& q) {
              q.box.BoxKind = ClosedBox, q.box.Vb = 0.03f, q.woofer.Ragg = 1.5f;
@@ -88,8 +90,8 @@ TEST_F(BoxFileDialogs, StoredBytesMatchTheFileWrittenByHand) {
          },
          " 3            W200\r\n.04,.025,.085,.00314,.47,\"" + date + "\"\r\n"},
         {"push-pull", [](Program& q) { q.state.pushPullLabel = " (PUSH P. AFFR. SERIE)"; },
-         " 1            W200             (PUSH P. AFFR. SERIE)\r\n35.5,7,.0625,.12,.0078,0,\"" +
-             date + "\"\r\n"},
+         " 1            W200             (PUSH P. AFFR. SERIE)\r\n35.5,7,.0625,.12,.0078,0,\"" + date +
+             "\"\r\n"},
         {"B6", [](Program& q) { q.box.B6On = 1; },
          " 1            W200            B6\r\n35.5,7,.0625,.12,.0078,0,\"" + date + "\"\r\n"},
     };
@@ -146,8 +148,8 @@ TEST_F(BoxFileDialogs, AnswerNAsksForANewName) {
 }
 
 TEST_F(BoxFileDialogs, RejectedNameGivesTheCueAndANewPrompt) {
-    for (const char* bad : {"ABCDEFGHI", "ABCDEFGHI.B", "BOX.BOXX", "ABCDEFGH.B.XY", "..",
-                            "..\\STRAY.BX", "..\\..\\STRAY", "A/B"}) {
+    for (const char* bad : {"ABCDEFGHI", "ABCDEFGHI.B", "BOX.BOXX", "ABCDEFGH.B.XY", "..", "..\\STRAY.BX",
+                            "..\\..\\STRAY", "A/B"}) {
         p.con.speaker.log.clear();
         p.con.queueKeys(std::string(bad) + "{ENTER}S");
         EXPECT_THROW(StoreBox(p), KeysExhausted) << bad;
@@ -194,9 +196,8 @@ TEST_F(BoxFileDialogs, EmptyNameLoadsNothing) {
 TEST_F(BoxFileDialogs, AnswersOtherThanSRedrawTheDialog) {
     PutFile("B.BX", " 2            W200\r\n.03,1.5,\"01-02-2025\"\r\n");
     Load("B.BX{ENTER}NB.BX{ENTER}XB.BX{ENTER}S");
-    EXPECT_EQ(p.con.speaker.log, (std::vector<std::string>{"O4L30AC", "O4L40CF", "O4L30AC",
-                                                           "O4L40CF", "L15O0F", "O4L30AC",
-                                                           "O4L40CF"}));
+    EXPECT_EQ(p.con.speaker.log, (std::vector<std::string>{"O4L30AC", "O4L40CF", "O4L30AC", "O4L40CF",
+                                                           "L15O0F", "O4L30AC", "O4L40CF"}));
     EXPECT_EQ(p.state.keepBox, 1);
 }
 
@@ -229,7 +230,8 @@ TEST_F(BoxFileDialogs, StoredBoxesLoadBackIntoTheRecords) {
 // load reach the same file, whichever of the two it is.
 TEST_F(BoxFileDialogs, StoreAndLoadResolveATypedNameToTheSameFile) {
     for (const char* name : {"MYBOX.BX", "mybox.bx"})
-        std::ofstream(p.con.files.root() / "HFX" / "SPEAKERS" / name) << " 2            OLD\r\n.03,0,\"01-02-2025\"\r\n";
+        std::ofstream(p.con.files.root() / "HFX" / "SPEAKERS" / name)
+            << " 2            OLD\r\n.03,0,\"01-02-2025\"\r\n";
     for (const char* typed : {"mybox.bx", "MYBOX.BX", "MyBox.Bx"}) {
         SCOPED_TRACE(typed);
         p.woofer.Name = std::string("W ") + typed;
@@ -272,12 +274,13 @@ TEST_F(BoxFileDialogs, LoadsEachKindFromAHandWrittenFile) {
 
 TEST_F(BoxFileDialogs, FailedLoadsRaiseFileErrorsAndTakeNothing) {
     PutFile("BAD.BX", " 2            OTHER\r\n.03,\"01-02-2025\"\r\n");
-    struct Case { const char* keys; int error; };
+    struct Case {
+        const char* keys;
+        int error;
+    };
     const Case cases[] = {
-        {"MISSING.BX{ENTER}S", 53},
-        {"BAD.BX{ENTER}S", 53},
-        {"..{ENTER}S", 64},
-        {"..\\WOOFERS\\WOOFERS.NEW{ENTER}S", 64},
+        {"MISSING.BX{ENTER}S", 53},  {"BAD.BX{ENTER}S", 53},
+        {"..{ENTER}S", 64},          {"..\\WOOFERS\\WOOFERS.NEW{ENTER}S", 64},
         {"/etc/passwd{ENTER}S", 64},
     };
     for (const Case& c : cases) {

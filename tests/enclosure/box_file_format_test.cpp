@@ -66,7 +66,11 @@ TEST(BoxFileHeader, NameAloneWithoutTagElsePaddedTo16) {
 }
 
 TEST(BoxFileCompose, EachBoxKindMatchesTheHandWrittenFile) {
-    struct Case { const char* what; BoxFileContents contents; const std::string& file; };
+    struct Case {
+        const char* what;
+        BoxFileContents contents;
+        const std::string& file;
+    };
     const Case cases[] = {
         {"reflex", Reflex("SP 250 WOOFER"), ReflexFile},
         {"closed", Closed(), ClosedFile},
@@ -117,7 +121,10 @@ TEST(BoxFileParse, ToleratesOtherLineEndsAndTrailingBlankLines) {
 }
 
 TEST(BoxFileParse, AnythingButABoxFileRaises53) {
-    struct Case { const char* what; std::string text; };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
     const Case cases[] = {
         {"empty file", ""},
         {"line 1 only", " 2            CLOSED 8\r\n"},
@@ -154,7 +161,13 @@ TEST(BoxFileParse, AnythingButABoxFileRaises53) {
 }
 
 TEST(BoxFileHeaderSplit, NameLabelAndEveryTrailingB6) {
-    struct Case { const char* header; const char* name; bool hasLabel; const char* label; bool b6; };
+    struct Case {
+        const char* header;
+        const char* name;
+        bool hasLabel;
+        const char* label;
+        bool b6;
+    };
     const Case cases[] = {
         {"SP 250 WOOFER", "SP 250 WOOFER", false, "", false},
         {"sp 250 woofer", "SP 250 WOOFER", false, "", false},

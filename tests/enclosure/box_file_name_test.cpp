@@ -7,22 +7,25 @@ namespace tvx {
 namespace {
 
 TEST(BoxFileName, StoreAcceptsEightCharactersOrEightDotThree) {
-    struct Case { const char* name; bool accepted; };
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
     const Case cases[] = {
         {"A", true},
-        {"ABCDEFGH", true},          // 8 without a dot
-        {"ABCDEFGHI", false},        // 9 without a dot
+        {"ABCDEFGH", true},  // 8 without a dot
+        {"ABCDEFGHI", false},  // 9 without a dot
         {"ABCDEFGH.BX", true},
-        {"ABCDEFGH.BOX", true},      // 8.3, 12 characters
-        {"A.", true},                // empty extension
-        {"ABC.BOXX", false},         // 4 characters after the dot
+        {"ABCDEFGH.BOX", true},  // 8.3, 12 characters
+        {"A.", true},  // empty extension
+        {"ABC.BOXX", false},  // 4 characters after the dot
         {"A.LONGEXT", false},
-        {"ABCDEFGHI.B", false},      // first dot is the 10th character
+        {"ABCDEFGHI.B", false},  // first dot is the 10th character
         {"ABCDEFGHIJK.", false},
-        {"ABCDEFGH.B.XY", false},    // 13 characters
-        {"mybox.bx", true},          // case is kept, not judged
-        {"ÀÈÌÒÙÀÈÌ.BOX", true},      // characters, not bytes
-        {"..", false},               // would leave the box directory
+        {"ABCDEFGH.B.XY", false},  // 13 characters
+        {"mybox.bx", true},  // case is kept, not judged
+        {"ÀÈÌÒÙÀÈÌ.BOX", true},  // characters, not bytes
+        {"..", false},  // would leave the box directory
         {".", false},
         {"..\\AUTOEXEC", false},
         {"\\X.BX", false},

@@ -35,19 +35,29 @@ struct PhasedKeys {
     }
 };
 
-std::string DayMonthYear(const std::string& mdy) { return Mid(mdy, 4, 3) + Mid(mdy, 1, 2) + Mid(mdy, 6, 5); }
+std::string DayMonthYear(const std::string& mdy) {
+    return Mid(mdy, 4, 3) + Mid(mdy, 1, 2) + Mid(mdy, 6, 5);
+}
 
 struct Road {
     const char* name;
-    const char* design;   // from the intro menu to a designed box in the main menu
+    const char* design;  // from the intro menu to a designed box in the main menu
 };
 
 // The first woofer of the example archive in each box: a reflex from row 5 of the alignment
 // table with one vent, a closed box for Qtc 0.7 (Qtc and Fc are not in the file: they must come
 // back from the re-evaluation).
 const Road Roads[] = {
-    {"reflex", "1R1{ENTER}Ek" "21" "5" "{ENTER}7.36{ENTER}S"},
-    {"closed box", "1R1{ENTER}Ek" "22" "2" "0.7{ENTER}k"},
+    {"reflex",
+     "1R1{ENTER}Ek"
+     "21"
+     "5"
+     "{ENTER}7.36{ENTER}S"},
+    {"closed box",
+     "1R1{ENTER}Ek"
+     "22"
+     "2"
+     "0.7{ENTER}k"},
 };
 
 TEST(BoxFileRoundTrip, LoadedBoxShowsTheSameGraphAsTheStoredDesign) {
@@ -56,9 +66,13 @@ TEST(BoxFileRoundTrip, LoadedBoxShowsTheSameGraphAsTheStoredDesign) {
         Program p;
         PhasedKeys driver{&p,
                           {// stored as ROAD.BX, then graph 1
-                           std::string(road.design) + "5ROAD.BX{ENTER}S" "71",
+                           std::string(road.design) + "5ROAD.BX{ENTER}S"
+                                                      "71",
                            // leave the graph, reinitialise, load the box, graph 1 again
-                           "x" "6" "3road.bx{ENTER}S" "71"},
+                           "x"
+                           "6"
+                           "3road.bx{ENTER}S"
+                           "71"},
                           {}};
         p.con.host.context = &driver;
         p.con.host.key = PhasedKeys::Next;

@@ -46,13 +46,18 @@ TEST_F(ClosedBoxDesign, StepUpOfQtcEchoesOneDecimal) {
 }
 
 TEST_F(ClosedBoxDesign, EchoReplacesALongerTypedValue) {
-    struct Case { const char* keys; int column; const char* shown; };
+    struct Case {
+        const char* keys;
+        int column;
+        const char* shown;
+    };
     const Case cases[] = {{"20.707{ENTER}", 54, "Qtc =  0.7"},
                           {"12.3456789{ENTER}", 51, "Vb (m^3) = 2.3457"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         p->con.queueKeys(c.keys);
-        EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);  // waiting after the echo
+        EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip),
+                     KeysExhausted);  // waiting after the echo
         const std::string shown = c.shown;
         EXPECT_EQ(TextAt(*p, 17, c.column, 76 - c.column),
                   shown + std::string(76 - c.column - shown.size(), ' '));

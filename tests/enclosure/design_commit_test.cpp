@@ -18,7 +18,9 @@ using testing::ScreenShows;
 using testing::TextAt;
 using testing::VentKeys;
 
-bool ShowsNoChange(const Program& p) { return ScreenShows(p, "Non è stata  effettuata alcuna"); }
+bool ShowsNoChange(const Program& p) {
+    return ScreenShows(p, "Non è stata  effettuata alcuna");
+}
 
 TEST(MovedBeyond, StrictComparisonsRelativeToTheCurrentValue) {
     EXPECT_TRUE(MovedBeyond(1.02f, 1.0f, 0.01f));
@@ -81,7 +83,8 @@ TEST_F(ClosedBoxCommit, BusyBoxAndEachDotAreShownAsTheyAreDrawn) {
     ASSERT_EQ(shownRows.size(), 14u);
     EXPECT_EQ(shownRows[0].find("Running"), std::string::npos);  // the busy box before its line
     for (std::size_t dots = 1; dots < shownRows.size(); ++dots)
-        EXPECT_NE(shownRows[dots].find("░Running : ." + std::string(dots, '.') + "░"), std::string::npos) << dots;
+        EXPECT_NE(shownRows[dots].find("░Running : ." + std::string(dots, '.') + "░"), std::string::npos)
+            << dots;
 }
 
 TEST_F(ClosedBoxCommit, AnotherWooferEvaluatesTheSameArchiveRecordDoesNot) {
@@ -104,10 +107,13 @@ TEST_F(ClosedBoxCommit, AnotherWooferEvaluatesTheSameArchiveRecordDoesNot) {
 }
 
 TEST(ReflexVentTrigger, FbByOnePerCentOrVbByFive) {
-    struct Case { float fbFactor, vbFactor; bool vents; };
+    struct Case {
+        float fbFactor, vbFactor;
+        bool vents;
+    };
     const Case cases[] = {
-        {1.02f, 1.0f, true}, {1.0f, 1.06f, true}, {1.005f, 1.04f, false}, {0.98f, 1.0f, true},
-        {1.0f, 1.0f, false},
+        {1.02f, 1.0f, true}, {1.0f, 1.06f, true}, {1.005f, 1.04f, false},
+        {0.98f, 1.0f, true}, {1.0f, 1.0f, false},
     };
     for (const Case& c : cases) {
         auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
@@ -183,10 +189,15 @@ TEST_F(ReflexCommit, CopiesOfTheReflexBox) {
 }
 
 TEST(VentTrigger, AnotherTypeSinceTheLastEvaluationNeedsNewVents) {
-    struct Case { BoxKindCode kind; const char* lastType; bool vents; };
+    struct Case {
+        BoxKindCode kind;
+        const char* lastType;
+        bool vents;
+    };
     const Case cases[] = {
-        {BassReflex, "C. SIMMETRICO", true}, {BassReflex, "BOX CHIUSO", true}, {BassReflex, "BOX REFLEX", false},
-        {SymmetricLoad, "BOX REFLEX", true}, {SymmetricLoad, "C. SIMMETRICO", false}, {ClosedBox, "BOX REFLEX", false},
+        {BassReflex, "C. SIMMETRICO", true},     {BassReflex, "BOX CHIUSO", true},
+        {BassReflex, "BOX REFLEX", false},       {SymmetricLoad, "BOX REFLEX", true},
+        {SymmetricLoad, "C. SIMMETRICO", false}, {ClosedBox, "BOX REFLEX", false},
     };
     for (const Case& c : cases) {
         auto p = ProgramWithWoofer(0.35f, 40, 0.05f);
@@ -206,7 +217,10 @@ float TuningForLength(float areaCm2, float volume, float lengthCm) {
 }
 
 TEST(KeptVents, RetunedWithinTheLimitsOfATypedDiameterElseForgotten) {
-    struct Case { float lengthCm; bool kept; };
+    struct Case {
+        float lengthCm;
+        bool kept;
+    };
     const Case cases[] = {{99.9f, true}, {100.1f, false}, {2.6f, true}, {2.4f, false}};
     for (const Case& c : cases) {
         auto p = ProgramWithWoofer(0.35f, 40, 0.05f);
@@ -241,9 +255,12 @@ TEST(SymmetricCommit, TolerancesOfChamberAndTuning) {
     EXPECT_EQ(b.LastVb1, 0.0167f);
     EXPECT_EQ(b.LastFc, 69.3f);
 
-    struct Case { float vb1Factor, fcFactor; bool unchanged; };
-    const Case cases[] = {{1.004f, 1.0f, true}, {1.0f, 1.0009f, true}, {1.0f, 1.0011f, false},
-                          {1.006f, 1.0f, false}};
+    struct Case {
+        float vb1Factor, fcFactor;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {1.004f, 1.0f, true}, {1.0f, 1.0009f, true}, {1.0f, 1.0011f, false}, {1.006f, 1.0f, false}};
     for (const Case& c : cases) {
         b.Vb1 = 0.0167f * c.vb1Factor;
         b.Fc = 69.3f * c.fcFactor;

@@ -24,7 +24,11 @@ void RunMenu(Program& p, const std::string& keys) {
 }
 
 TEST(DesignFromMainMenu, EachBoxType) {
-    struct Case { float Qt, Fs, Vas; const char* keys; const char* typeText; };
+    struct Case {
+        float Qt, Fs, Vas;
+        const char* keys;
+        const char* typeText;
+    };
     const Case cases[] = {
         {0.383f, 30, 0.1f, "215", "BOX REFLEX"},
         {0.35f, 30, 0.06f, "2210.02{ENTER}x", "BOX CHIUSO"},

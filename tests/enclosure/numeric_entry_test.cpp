@@ -16,11 +16,14 @@ using testing::ProgramWithWoofer;
 using testing::TextAt;
 
 TEST(EntryCandidate, RelativeAndAbsoluteLines) {
-    struct Case { const char* line; float current; float expected; };
+    struct Case {
+        const char* line;
+        float current;
+        float expected;
+    };
     const Case cases[] = {
-        {"+0.01", 0.05f, 0.06f}, {"-0.01", 0.05f, 0.04f}, {"-1", 0.05f, -0.95f},
-        {"0.3", 0.05f, 0.3f},    {"", 0.05f, 0.0f},       {"abc", 0.05f, 0.0f},
-        {"+", 0.05f, 0.05f},     {"2.5x", 0.0f, 2.5f},
+        {"+0.01", 0.05f, 0.06f}, {"-0.01", 0.05f, 0.04f}, {"-1", 0.05f, -0.95f}, {"0.3", 0.05f, 0.3f},
+        {"", 0.05f, 0.0f},       {"abc", 0.05f, 0.0f},    {"+", 0.05f, 0.05f},   {"2.5x", 0.0f, 2.5f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(EntryCandidate(c.line, c.current), c.expected) << "line " << c.line;
@@ -60,7 +63,12 @@ TEST_F(EntryPromptTest, EmptyLineWithoutValueAbandons) {
 // A typed text longer than the mask is blanked before the echo, up to the panel's inner edge
 // and no further.
 TEST(EntryEcho, TypedTextLongerThanTheMaskLeavesNothingBesideTheValue) {
-    struct Case { EntryPrompt prompt; float current; const char* typed; const char* shown; };
+    struct Case {
+        EntryPrompt prompt;
+        float current;
+        const char* typed;
+        const char* shown;
+    };
     const Case cases[] = {
         {{17, 54, "Qtc = ", 60, "##.#"}, 0, "0.707", " 0.7"},
         {{17, 54, "Qtc = ", 60, "##.#"}, 0.707f, "+0.05", " 0.8"},

@@ -23,7 +23,9 @@ protected:
 };
 
 TEST_F(SymmetricLoadDesign, FiveWaysToTheSameBox) {
-    struct Case { const char* keys; };
+    struct Case {
+        const char* keys;
+    };
     const Case cases[] = {
         {"10.025{ENTER}1{ENTER}x"},
         // A volume prompt's field holds 7 characters inside the panel.
@@ -57,10 +59,10 @@ TEST_F(SymmetricLoadDesign, FiveWaysToTheSameBox) {
 
 TEST_F(SymmetricLoadDesign, DataBelowTheWooferResonanceAreRefused) {
     const char* cases[] = {
-        "30.06{ENTER}1{ENTER}x",        // AlfaT * Vb1 > Vas: negative closed chamber
-        "40.0167{ENTER}35{ENTER}",      // tuning below Fs
-        "40.0167{ENTER}40{ENTER}",      // tuning equal to Fs
-        "51{ENTER}0.30{ENTER}x",        // Fc = 34.3 Hz
+        "30.06{ENTER}1{ENTER}x",  // AlfaT * Vb1 > Vas: negative closed chamber
+        "40.0167{ENTER}35{ENTER}",  // tuning below Fs
+        "40.0167{ENTER}40{ENTER}",  // tuning equal to Fs
+        "51{ENTER}0.30{ENTER}x",  // Fc = 34.3 Hz
     };
     for (const char* keys : cases) {
         p = ProgramWithWoofer(0.35f, 40, 0.05f);

@@ -27,7 +27,10 @@ TEST(DuctLength, TuningFormulaWithEndCorrection) {
 }
 
 TEST(DuctLength, ListedAndTypedLimits) {
-    struct Case { float length; DuctVerdict listed, typed; };
+    struct Case {
+        float length;
+        DuctVerdict listed, typed;
+    };
     const Case cases[] = {
         {2.4f, DuctVerdict::TooShort, DuctVerdict::TooShort},
         {2.5f, DuctVerdict::Usable, DuctVerdict::Usable},
@@ -88,7 +91,10 @@ TEST_F(VentScreen, TwoDuctsShareTheTuning) {
 }
 
 TEST(VentDuctCount, NothingOrZeroIsOneDuctANegativeCountIsAskedAgain) {
-    struct Case { const char* answer; long refusals; };
+    struct Case {
+        const char* answer;
+        long refusals;
+    };
     const Case cases[] = {{"{ENTER}", 0}, {"0{ENTER}", 0}, {"-2{ENTER}{ENTER}", 1}};
     for (const Case& c : cases) {
         auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
@@ -105,7 +111,12 @@ TEST(VentDuctCount, NothingOrZeroIsOneDuctANegativeCountIsAskedAgain) {
 // The echoes are written where the answers were typed: a longer typed text is blanked first,
 // up to the frame's inner edge.
 TEST(VentEchoes, TypedTextLongerThanTheEchoLeavesNothingBehind) {
-    struct Case { const char* ducts; const char* countShown; const char* diameter; const char* diameterShown; };
+    struct Case {
+        const char* ducts;
+        const char* countShown;
+        const char* diameter;
+        const char* diameterShown;
+    };
     const Case cases[] = {
         {"12", " :12 ", "2.5", "Diametro inserito :  2.50 cm"},
         {"10", " :10 ", "2.500000000000", "Diametro inserito :  2.50 cm"},
@@ -144,7 +155,10 @@ TEST_F(VentScreen, TypedDiameterUpToOneMetreOfDuct) {
 }
 
 TEST_F(VentScreen, RefusalMessagesOfTypedDiameters) {
-    struct Case { float diameter; const char* message; };
+    struct Case {
+        float diameter;
+        const char* message;
+    };
     const Case cases[] = {
         {DiameterForLength(100.5f), "è ECCESSIVO :   ...premi un tasto"},
         {1.0f, "il diametro condotto(i)  < =  a  1.00 cm è INSUFFICIENTE : ...premi un tasto"},

@@ -30,12 +30,12 @@ struct CommandLine : ::testing::Test {
         std::ofstream(dir / "keys") << "";
     }
 
-    bool rawPrinter = true;   // printer bytes to a file, not the default PDF printer
+    bool rawPrinter = true;  // printer bytes to a file, not the default PDF printer
     int Run(const std::string& options, const fs::path& binary = {}) {
         const std::string printer = rawPrinter ? "--printer '" + (dir / "printer.bin").string() + "' " : "";
         const std::string command = "'" + (binary.empty() ? program : binary).string() + "' --drive '" +
-                                    (dir / "drive").string() + "' " + printer + options + " >'" + (dir / "out").string() +
-                                    "' 2>&1";
+                                    (dir / "drive").string() + "' " + printer + options + " >'" +
+                                    (dir / "out").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -47,8 +47,8 @@ struct CommandLine : ::testing::Test {
 
 TEST_F(CommandLine, HeadlessRunWritesScreenTextAndSoundLog) {
     ASSERT_EQ(Run("--headless --keys '" + (dir / "keys").string() + "' --date 02-29-2028 --screenshot '" +
-                  (dir / "page.png").string() + "' --text '" + (dir / "page.txt").string() + "' --sound-log '" +
-                  (dir / "sound.log").string() + "'"),
+                  (dir / "page.png").string() + "' --text '" + (dir / "page.txt").string() +
+                  "' --sound-log '" + (dir / "sound.log").string() + "'"),
               0)
         << In("out");
     EXPECT_EQ(In("page.png").substr(1, 3), "PNG");
@@ -61,10 +61,11 @@ TEST_F(CommandLine, HeadlessRunWritesScreenTextAndSoundLog) {
 }
 
 TEST_F(CommandLine, UnusableOptionsEndTheRunWithTwo) {
-    for (const char* options : {"--date 13-01-2028", "--date 1-1-2028", "--scale 0", "--scale x", "--headless",
-                                "--no-such-option", "--keys", "--import", "--dry-run", "--import x --headless --keys k",
-                                "--print-command lp" /* with the fixture's --printer: no PDF to hand over */,
-                                "--print-command ' '"})
+    for (const char* options :
+         {"--date 13-01-2028", "--date 1-1-2028", "--scale 0", "--scale x", "--headless", "--no-such-option",
+          "--keys", "--import", "--dry-run", "--import x --headless --keys k",
+          "--print-command lp" /* with the fixture's --printer: no PDF to hand over */,
+          "--print-command ' '"})
         EXPECT_EQ(Run(options), 2) << options;
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(In("out").find("--sound-log FILE"), std::string::npos);
@@ -78,7 +79,8 @@ TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
         << In("out");
     EXPECT_FALSE(fs::exists(dir / "drive" / "HFX"));
     ASSERT_EQ(Run("--import '" + table.string() + "'"), 0) << In("out");
-    EXPECT_EQ(fs::file_size(dir / "drive" / "HFX" / "Woofers" / "Woofers.NEW"), 8u * 128);  // 6 examples, 2 taken
+    EXPECT_EQ(fs::file_size(dir / "drive" / "HFX" / "Woofers" / "Woofers.NEW"),
+              8u * 128);  // 6 examples, 2 taken
     EXPECT_EQ(Run("--import '" + (dir / "missing.csv").string() + "'"), 1);
     EXPECT_NE(In("out").find("cannot read"), std::string::npos);
 }
@@ -101,9 +103,10 @@ TEST_F(CommandLine, WithoutTheWindowModuleOnlyAWindowRunFails) {
 // before anything runs, pointing at --printer; a device, a FIFO and a path with no printer yet pass.
 TEST_F(CommandLine, PrinterDeviceMustBeADeviceFifoOrSocket) {
     std::ofstream(dir / "letter.txt") << "Dear printer";
-    rawPrinter = false;   // the two cannot be combined
+    rawPrinter = false;  // the two cannot be combined
     auto RunDevice = [&](const fs::path& path) {
-        return Run("--printer-device '" + path.string() + "' --headless --keys '" + (dir / "keys").string() + "'");
+        return Run("--printer-device '" + path.string() + "' --headless --keys '" + (dir / "keys").string() +
+                   "'");
     };
     for (const fs::path& refused : {dir / "letter.txt", dir}) {
         EXPECT_EQ(RunDevice(refused), 2) << refused;
@@ -126,7 +129,9 @@ TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
     const fs::path lp = dir / "lp";
     std::ofstream(lp) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/printed\"\n";
     fs::permissions(lp, fs::perms::owner_all);
-    ASSERT_EQ(Run("--print-command '" + lp.string() + " -d Office' --headless --keys '" + (dir / "keys").string() + "'"), 0)
+    ASSERT_EQ(Run("--print-command '" + lp.string() + " -d Office' --headless --keys '" +
+                  (dir / "keys").string() + "'"),
+              0)
         << In("out");
     const std::string out = In("out");
     const std::size_t named = out.find("printout: ");
@@ -140,10 +145,11 @@ TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
 // Without its PDF module the program still starts; a printout is then a printer error.
 TEST_F(CommandLine, AMissingPdfModuleIsAPrinterError) {
     rawPrinter = false;
-    std::ofstream(dir / "keys") << "1P";   // the keys end on the error's message
+    std::ofstream(dir / "keys") << "1P";  // the keys end on the error's message
     fs::create_directories(dir / "bin");
     fs::copy_file(program, dir / "bin" / "torvalex");
-    ASSERT_EQ(Run("--headless --keys '" + (dir / "keys").string() + "' --text '" + (dir / "page.txt").string() + "'",
+    ASSERT_EQ(Run("--headless --keys '" + (dir / "keys").string() + "' --text '" +
+                      (dir / "page.txt").string() + "'",
                   dir / "bin" / "torvalex"),
               0)
         << In("out");

@@ -17,8 +17,8 @@ namespace {
 struct HeadlessRun : ::testing::Test {
     testing::TempDir temp;
     std::filesystem::path dir = temp.path;
-    HeadlessOutputs outputs{(dir / "page.png").string(), (dir / "grid.txt").string(), (dir / "sound.log").string(),
-                            (dir / "sound.wav").string()};
+    HeadlessOutputs outputs{(dir / "page.png").string(), (dir / "grid.txt").string(),
+                            (dir / "sound.log").string(), (dir / "sound.wav").string()};
     Console con;
 
     static std::string Slurp(const std::string& path) {
@@ -41,7 +41,7 @@ TEST_F(HeadlessRun, EndsAtTheScriptsEndAndWritesPageAndGrid) {
     const RgbImage image = ReadPng(outputs.pngPath);
     ASSERT_EQ(image.width, PageWidth);
     EXPECT_EQ(image.rgb[0], 255);
-    EXPECT_EQ(image.rgb[1], 20);   // 5*255/63
+    EXPECT_EQ(image.rgb[1], 20);  // 5*255/63
     EXPECT_EQ(image.rgb[2], 170);  // 42*255/63
     EXPECT_EQ(Slurp(outputs.gridPath), con.page.gridText() + "\n");
     EXPECT_NE(Slurp(outputs.gridPath).find("    CIAO ═"), std::string::npos);
@@ -87,9 +87,9 @@ TEST_F(HeadlessRun, ToneBecomesASquareWaveOfItsFrequencyAndLength) {
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(Le(wav, 22, 2), 1u);      // mono
+    EXPECT_EQ(Le(wav, 22, 2), 1u);  // mono
     EXPECT_EQ(Le(wav, 24, 4), 44100u);  // frames a second
-    EXPECT_EQ(Le(wav, 34, 2), 16u);     // bits
+    EXPECT_EQ(Le(wav, 34, 2), 16u);  // bits
     const uint32_t frames = Le(wav, 40, 4) / 2;
     EXPECT_NEAR(frames, 44100.0 * 91 / 18.2, 1.0);
     ASSERT_EQ(wav.size(), 44 + 2 * std::size_t(frames));
@@ -102,8 +102,8 @@ TEST_F(HeadlessRun, ToneBecomesASquareWaveOfItsFrequencyAndLength) {
         sum += s;
         previous = s;
     }
-    EXPECT_NEAR(upCrossings, 5000, 2);                        // 1000 Hz for 5 s
-    EXPECT_LT(std::abs(double(sum) / frames), 100.0);         // centred on zero
+    EXPECT_NEAR(upCrossings, 5000, 2);  // 1000 Hz for 5 s
+    EXPECT_LT(std::abs(double(sum) / frames), 100.0);  // centred on zero
     EXPECT_LT(std::abs(static_cast<int16_t>(Le(wav, 44, 2))), 500);  // fades in...
     EXPECT_LT(std::abs(static_cast<int16_t>(Le(wav, 44 + 2 * (frames - 1), 2))), 500);  // ...and fades out
 }

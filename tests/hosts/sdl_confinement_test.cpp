@@ -30,8 +30,10 @@ TEST(SdlConfinement, OnlyTheHostsIncludeSdl) {
         std::stringstream text;
         text << in.rdbuf();
         const bool found = std::regex_search(text.str(), includesSdl);
-        if (path.parent_path() == hosts) hostIncludesSdl |= found;
-        else if (found) offenders += path.string() + "\n";
+        if (path.parent_path() == hosts)
+            hostIncludesSdl |= found;
+        else if (found)
+            offenders += path.string() + "\n";
     }
     EXPECT_GT(sources, 10);
     EXPECT_TRUE(hostIncludesSdl);
@@ -42,7 +44,8 @@ TEST(SdlConfinement, OnlyTheHostsIncludeSdl) {
 // program above the platform layer.
 TEST(SdlConfinement, TheHostsKnowOnlyThePlatform) {
     namespace fs = std::filesystem;
-    const std::regex includesAbove(R"(#\s*include\s*"(shell|transducer|archive|enclosure|simulation|printing|utilities)/)");
+    const std::regex includesAbove(
+        R"(#\s*include\s*"(shell|transducer|archive|enclosure|simulation|printing|utilities)/)");
     std::string offenders;
     int sources = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(TVX_SOURCE_DIR) / "platform" / "hosts")) {
@@ -52,7 +55,8 @@ TEST(SdlConfinement, TheHostsKnowOnlyThePlatform) {
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        if (std::regex_search(text.str(), includesAbove)) offenders += entry.path().filename().string() + "\n";
+        if (std::regex_search(text.str(), includesAbove))
+            offenders += entry.path().filename().string() + "\n";
     }
     EXPECT_GE(sources, 4);
     EXPECT_EQ(offenders, "");

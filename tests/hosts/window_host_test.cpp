@@ -1,11 +1,11 @@
 // The window host on SDL's dummy video driver: it opens, takes over the console and presents.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "platform/hosts/window_host.h"
 

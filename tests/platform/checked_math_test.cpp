@@ -13,7 +13,11 @@ namespace tvx {
 namespace {
 
 TEST(CheckedMath, FailuresRaiseTheirNumbers) {
-    struct Case { const char* name; std::function<void()> call; int error; };
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        int error;
+    };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {"1/0", [] { Div(1, 0); }, err::DivisionByZero},

@@ -119,9 +119,20 @@ TEST_F(ConsoleText, SelectPageClearsAndResets) {
 
 TEST_F(ConsoleText, KeyScriptSyntax) {
     con.queueKeys("1a{ENTER}{F1}{up}è\n{{}{F12}{BS}{ESC}{TAB}{DEL}");
-    const std::vector<std::string> expected = {
-        "1", "a", "\r", std::string("\0;", 2), std::string("\0H", 2), "è", "\r", "{", "}",
-        std::string("\0\x86", 2), "\x08", "\x1b", "\t", std::string("\0S", 2)};
+    const std::vector<std::string> expected = {"1",
+                                               "a",
+                                               "\r",
+                                               std::string("\0;", 2),
+                                               std::string("\0H", 2),
+                                               "è",
+                                               "\r",
+                                               "{",
+                                               "}",
+                                               std::string("\0\x86", 2),
+                                               "\x08",
+                                               "\x1b",
+                                               "\t",
+                                               std::string("\0S", 2)};
     EXPECT_EQ(std::vector<std::string>(con.keys.begin(), con.keys.end()), expected);
     EXPECT_THROW(con.queueKeys("{NOSUCHKEY}"), std::invalid_argument);
 }
@@ -131,7 +142,10 @@ TEST_F(ConsoleText, KeyScriptEdgeCases) {
     // byte does not swallow the broken UTF-8 byte after it; {BKSP} names BACKSPACE too.
     EXPECT_THROW(con.queueKeys("ab{ENTER"), std::invalid_argument);
     EXPECT_TRUE(con.keys.empty());
-    con.queueKeys(std::string("\xEF\xBB\xBF" "a\0b\x02\x82{bksp}\r\n", 16));
+    con.queueKeys(
+        std::string("\xEF\xBB\xBF"
+                    "a\0b\x02\x82{bksp}\r\n",
+                    16));
     const std::vector<std::string> expected = {"a", "b", "\x02", "\x82", "\x08", "\r"};
     EXPECT_EQ(std::vector<std::string>(con.keys.begin(), con.keys.end()), expected);
 }
@@ -143,18 +157,24 @@ TEST_F(ConsoleText, InkeyReturnsEmptyAtOnceAndWaitingPastTheScriptEnds) {
     EXPECT_EQ(con.inkey(), "");
     EXPECT_THROW(con.waitKey(), KeysExhausted);
     // A wait loop written on inkey also ends the scripted run.
-    EXPECT_THROW(while (con.inkey().empty()) {}, KeysExhausted);
+    EXPECT_THROW(while (con.inkey().empty()){}, KeysExhausted);
 }
 
 TEST_F(ConsoleText, HostKeysFollowTheScriptAndThePageIsPresentedBeforeWaiting) {
-    struct Trace { std::vector<std::string> events; int shells = 0; } trace;
+    struct Trace {
+        std::vector<std::string> events;
+        int shells = 0;
+    } trace;
     con.host.context = &trace;
     con.host.present = [](void* c, const Page&) { static_cast<Trace*>(c)->events.push_back("present"); };
     con.host.key = [](void* c, bool wait) {
         static_cast<Trace*>(c)->events.push_back(wait ? "wait" : "poll");
         return std::string(wait ? "w" : "");
     };
-    con.host.shell = [](void* c) { ++static_cast<Trace*>(c)->shells; return true; };
+    con.host.shell = [](void* c) {
+        ++static_cast<Trace*>(c)->shells;
+        return true;
+    };
     con.queueKeys("s");
     EXPECT_EQ(con.waitKey(), "s");
     EXPECT_TRUE(trace.events.empty());
@@ -187,7 +207,10 @@ void DrawDesignedPage(Console& con) {
 }
 
 // Refused answers (a decimal comma) and then a good one, at the row of the question.
-struct RefusalCase { int row; const char* keys; };
+struct RefusalCase {
+    int row;
+    const char* keys;
+};
 
 TEST_F(ConsoleText, RefusedAnswersLeaveThePageAsAnAnswerTakenAtOnce) {
     const RefusalCase cases[] = {
@@ -245,7 +268,9 @@ TEST_F(ConsoleText, LineInputEditing) {
     EXPECT_EQ(con.page.rowText(3).substr(0, 5), "> c  ");
 }
 
-int Refusals(const Console& con) { return static_cast<int>(std::count(con.speaker.log.begin(), con.speaker.log.end(), "L15O0F")); }
+int Refusals(const Console& con) {
+    return static_cast<int>(std::count(con.speaker.log.begin(), con.speaker.log.end(), "L15O0F"));
+}
 
 TEST_F(ConsoleText, EchoEndsAtColumn79KeysPastItAreRefusedAndBackspaceStillWorks) {
     DrawDesignedPage(con);
@@ -264,11 +289,15 @@ TEST_F(ConsoleText, EchoEndsAtColumn79KeysPastItAreRefusedAndBackspaceStillWorks
 
 TEST_F(ConsoleText, FieldEndingInsideAPanelBorderKeepsTheBorder) {
     // The panel's border in column 76; its fields end in column 75.
-    struct Case { const char* keys; const char* line; int refusals; };
+    struct Case {
+        const char* keys;
+        const char* line;
+        int refusals;
+    };
     const Case cases[] = {
-        {"0.01666{ENTER}", "0.01666", 0},             // taken up to column 75
-        {"0.016667{ENTER}", "0.01666", 1},            // the key for column 76 is refused
-        {"0.016667{BS}{BS}{ENTER}", "0.016", 1},      // rubbing out leaves the border whole
+        {"0.01666{ENTER}", "0.01666", 0},  // taken up to column 75
+        {"0.016667{ENTER}", "0.01666", 1},  // the key for column 76 is refused
+        {"0.016667{BS}{BS}{ENTER}", "0.016", 1},  // rubbing out leaves the border whole
     };
     for (const Case& c : cases) {
         Console panel;

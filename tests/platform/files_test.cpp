@@ -98,10 +98,14 @@ TEST(PrivateDrive, IsMadeOnFirstUseAndRemovedWithTheLastCopy) {
 }
 
 TEST(FileErrors, ErrnoMapsToTheProgramsNumbers) {
-    struct Case { int errnoValue; bool pathPart; int number; };
+    struct Case {
+        int errnoValue;
+        bool pathPart;
+        int number;
+    };
     const Case cases[] = {
-        {ENOENT, false, 53}, {ENOENT, true, 76}, {EACCES, false, 70}, {EPERM, false, 70},
-        {EROFS, false, 70},  {ENOSPC, false, 61}, {EIO, false, 57},   {ENAMETOOLONG, false, 64},
+        {ENOENT, false, 53}, {ENOENT, true, 76},   {EACCES, false, 70}, {EPERM, false, 70},
+        {EROFS, false, 70},  {ENOSPC, false, 61},  {EIO, false, 57},    {ENAMETOOLONG, false, 64},
         {EINVAL, false, 64}, {ENOTDIR, false, 76}, {EBUSY, false, 75},
     };
     for (const Case& c : cases)
@@ -128,7 +132,8 @@ TEST_F(Drive, RandomFileIsCreatedAndHoldsRecordsFromOne) {
 }
 
 TEST_F(Drive, RandomFileInAMissingDirectoryIsPathNotFound) {
-    EXPECT_EQ(ErrorOf([&] { RandomFile file(files, "\\HFX\\Woofers\\Woofers.NEW", 128); }), err::PathNotFound);
+    EXPECT_EQ(ErrorOf([&] { RandomFile file(files, "\\HFX\\Woofers\\Woofers.NEW", 128); }),
+              err::PathNotFound);
 }
 
 TEST_F(Drive, TextFilesAreCodePage437OnDiskAndReplaced) {
@@ -189,18 +194,24 @@ TEST_F(Drive, OnlyRegularFilesAreOpenedAndTextFilesAreBounded) {
     EXPECT_EQ(ReadTextFile(files, "\\P\\AT.LIM").size(), TextFileLimit);
     for (const char* name : {"FIFO", "ZERO", "NULL"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ErrorOf([&] { RandomFile file(files, std::string("\\P\\") + name, 128); }), err::FileNotFound);
+        EXPECT_EQ(ErrorOf([&] { RandomFile file(files, std::string("\\P\\") + name, 128); }),
+                  err::FileNotFound);
     }
 }
 
 // The archive directory removed from another shell while the archive is open: the record
 // would go into a file no longer on the drive, so the write is the missing path's error.
 TEST_F(Drive, ARecordWrittenAfterItsFileLeftTheDriveIsAnError) {
-    struct Case { const char* what; std::function<void(const fs::path& dir)> remove; int number; };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& dir)> remove;
+        int number;
+    };
     const Case cases[] = {
         {"directory removed", [](const fs::path& dir) { fs::remove_all(dir); }, err::PathNotFound},
         {"file removed", [](const fs::path& dir) { fs::remove(dir / "W.NEW"); }, err::FileNotFound},
-        {"file replaced", [](const fs::path& dir) { fs::rename(dir / "OTHER", dir / "W.NEW"); }, err::FileNotFound},
+        {"file replaced", [](const fs::path& dir) { fs::rename(dir / "OTHER", dir / "W.NEW"); },
+         err::FileNotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,11 +228,12 @@ TEST_F(Drive, ARecordWrittenAfterItsFileLeftTheDriveIsAnError) {
 TEST_F(Drive, ADirectoryBuiltAsideAppearsWholeOrNotAtAll) {
     files.makeDirs("\\D");
     EXPECT_EQ(ErrorOf([&] {
-        BuildDirectoryAside(files, "\\D\\TREE", [&](const std::string& tree) {
-            files.makeDirs(tree + "\\SUB");
-            RaiseError(err::DiskFull);
-        });
-    }), err::DiskFull);
+                  BuildDirectoryAside(files, "\\D\\TREE", [&](const std::string& tree) {
+                      files.makeDirs(tree + "\\SUB");
+                      RaiseError(err::DiskFull);
+                  });
+              }),
+              err::DiskFull);
     EXPECT_TRUE(files.list("\\D").empty());  // neither the tree nor its stand-in
 
     EXPECT_TRUE(BuildDirectoryAside(files, "\\D\\TREE", [&](const std::string& tree) {
@@ -257,7 +269,9 @@ TEST(SequentialReader, ReadsABoxFile) {
 }
 
 TEST(SequentialReader, ItemsEndAtCommasOutsideQuotes) {
-    SequentialReader in("A,B\n\"x, y\" tail,7\n,\x1a" "ignored");
+    SequentialReader in(
+        "A,B\n\"x, y\" tail,7\n,\x1a"
+        "ignored");
     EXPECT_EQ(in.readText(), "A");  // a name with a comma is cut there
     EXPECT_EQ(in.readText(), "B");
     EXPECT_EQ(in.readText(), "x, y");

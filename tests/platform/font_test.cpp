@@ -9,7 +9,9 @@
 namespace tvx {
 namespace {
 
-bool SameGlyph(uint8_t a, uint8_t b) { return std::memcmp(Glyph(a), Glyph(b), 16) == 0; }
+bool SameGlyph(uint8_t a, uint8_t b) {
+    return std::memcmp(Glyph(a), Glyph(b), 16) == 0;
+}
 int LitPixels(uint8_t code) {
     int n = 0;
     for (int r = 0; r < 16; ++r) n += __builtin_popcount(Glyph(code)[r]);

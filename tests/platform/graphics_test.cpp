@@ -25,14 +25,14 @@ struct Graphics : ::testing::Test {
 
 TEST_F(Graphics, PaintFillsUpToTheBorderColourAndOverOtherColours) {
     con.box(100, 100, 200, 150, 4);
-    con.pset(150, 120, 9);   // an island of another colour inside is painted over
+    con.pset(150, 120, 9);  // an island of another colour inside is painted over
     con.line(100, 160, 200, 160, 2);  // a line of the fill colour outside stays outside
     con.paint(150, 125, 2, 4);
     EXPECT_EQ(at(101, 101), 2);
     EXPECT_EQ(at(199, 149), 2);
     EXPECT_EQ(at(150, 120), 2);
     EXPECT_EQ(at(100, 125), 4);  // border kept
-    EXPECT_EQ(at(99, 125), 0);   // outside untouched
+    EXPECT_EQ(at(99, 125), 0);  // outside untouched
     EXPECT_EQ(at(150, 151), 0);
     EXPECT_EQ(count(2), 99 * 49 + 101);
 }
@@ -67,20 +67,23 @@ TEST_F(Graphics, PaintReachesEveryCornerOfATangledRegion) {
     // A serpentine corridor (walls alternately from the top and from the bottom), with closed
     // rings in it and slanted walls, so the fill has to turn back up and down many times.
     for (int k = 1; k < 32; ++k) {
-        if (k % 2) con.line(20 * k, 0, 20 * k, 440, 4);
-        else con.line(20 * k, 40, 20 * k, 479, 4);
+        if (k % 2)
+            con.line(20 * k, 0, 20 * k, 440, 4);
+        else
+            con.line(20 * k, 40, 20 * k, 479, 4);
         con.circle(20 * k + 10, 100 + 9 * k, 6, 4);
         con.line(20 * k - 20, 300 + k, 20 * k - 8, 310 + k, 4);
     }
     const int x = 10, y = 10;
     const std::vector<bool> expected = ReachableFrom(con.page, x, y, 4);
     const auto reached = std::count(expected.begin(), expected.end(), true);
-    ASSERT_GT(reached, 250000);                                   // the whole corridor...
+    ASSERT_GT(reached, 250000);  // the whole corridor...
     ASSERT_LT(reached, PageWidth * PageHeight - count(4) - 2000);  // ...but not the rings' insides
     const auto before = con.page.pixels;
     con.paint(x, y, 2, 4);
     for (int i = 0; i < PageWidth * PageHeight; ++i)
-        ASSERT_EQ(con.page.pixels[i], expected[i] ? 2 : before[i]) << "pixel " << i % PageWidth << "," << i / PageWidth;
+        ASSERT_EQ(con.page.pixels[i], expected[i] ? 2 : before[i])
+            << "pixel " << i % PageWidth << "," << i / PageWidth;
 }
 
 TEST_F(Graphics, PaintOfAnEmptyPageFillsEveryPixel) {
@@ -109,11 +112,11 @@ TEST_F(Graphics, TilesFollowRowsByYModuloAndBitSevenLeftmost) {
         for (int x = 11; x < 100; ++x) ASSERT_EQ(at(x, y), TileColour(patternB, x, y)) << x << "," << y;
     // Worked by hand from the bytes: row 0 (y = 12) has 138 on plane 4 and 42 on plane 8,
     // row 1 has 234 on plane 1 and 138 on plane 8, row 2 has 42 on plane 1 and 234 on plane 2.
-    EXPECT_EQ(at(16, 12), 4);   // bit 7: 138 only
-    EXPECT_EQ(at(18, 12), 8);   // bit 5: 42 only
+    EXPECT_EQ(at(16, 12), 4);  // bit 7: 138 only
+    EXPECT_EQ(at(18, 12), 8);  // bit 5: 42 only
     EXPECT_EQ(at(16, 13), 9);
     EXPECT_EQ(at(16, 14), 2);
-    EXPECT_EQ(at(16, 15), 4);   // row 0 again
+    EXPECT_EQ(at(16, 15), 4);  // row 0 again
     // A single byte is one row on plane 1: every other pixel blue from the leftmost bit.
     con.filledBox(200, 10, 300, 60, 0);
     con.box(200, 10, 300, 60);
@@ -210,7 +213,7 @@ TEST_F(Graphics, LinesLeavingThePageAreClipped) {
     con.setWindow(1, -15, 2.4f, 5);
     con.line(1.5f, -1e30f, 1.5f, 1e30f, 11);  // a curve value far outside the graph
     EXPECT_EQ(count(11), PageHeight);
-    con.line(3, 100, 4, 200, 11);            // wholly outside
+    con.line(3, 100, 4, 200, 11);  // wholly outside
     EXPECT_EQ(count(11), PageHeight);
     con.filledBox(-5, 1e6f, 1e6f, -1e6f, 1);  // everything, clipped
     EXPECT_EQ(count(1), PageWidth * PageHeight);
@@ -229,7 +232,10 @@ TEST_F(Graphics, LineToContinuesFromTheLastPoint) {
 }
 
 TEST_F(Graphics, ArgumentsOutOfRangeRaiseErrorFive) {
-    struct Case { const char* name; void (*call)(Console&); };
+    struct Case {
+        const char* name;
+        void (*call)(Console&);
+    };
     const Case cases[] = {
         {"colour 16", [](Console& c) { c.line(0, 0, 5, 5, 16); }},
         {"colour -2", [](Console& c) { c.pset(0, 0, -2); }},

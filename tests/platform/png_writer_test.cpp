@@ -26,8 +26,8 @@ TEST(PngWriter, PageReadsBackThroughItsPalette) {
     };
     EXPECT_EQ(rgb(0, 0), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(rgb(15, 100), (std::array<int, 3>{255, 255, 255}));
-    EXPECT_EQ(rgb(4, 100), (std::array<int, 3>{170, 0, 0}));        // 42*255/63
-    EXPECT_EQ(rgb(6, 100), (std::array<int, 3>{255, 20, 170}));     // redefined entry 6
+    EXPECT_EQ(rgb(4, 100), (std::array<int, 3>{170, 0, 0}));  // 42*255/63
+    EXPECT_EQ(rgb(6, 100), (std::array<int, 3>{255, 20, 170}));  // redefined entry 6
     EXPECT_EQ(rgb(8 + 16, 100), (std::array<int, 3>{85, 85, 85}));  // 21*255/63
     EXPECT_THROW(WritePagePng(page, "/nonexistent-dir/x.png"), std::runtime_error);
 }

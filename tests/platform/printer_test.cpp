@@ -35,9 +35,14 @@ TEST(PrinterText, ControlCodesAndEscapeSequencesTakeNoPosition) {
     // A rule of 80 characters after a run of line feeds and "ESC H" stays one printed line.
     Printer printer;
     const auto sent = testing::RecordPrinted(printer);
-    printer.print("\n\n\x1b" "H");
+    printer.print(
+        "\n\n\x1b"
+        "H");
     printer.print(std::string(80, 'x'));
-    EXPECT_EQ(*sent, "\n\n\x1b" "H" + std::string(80, 'x'));
+    EXPECT_EQ(*sent,
+              "\n\n\x1b"
+              "H" +
+                  std::string(80, 'x'));
     EXPECT_EQ(printer.column, 80);
     printer.print("y");
     EXPECT_EQ(sent->substr(sent->size() - 3), "\r\ny");
@@ -82,7 +87,10 @@ TEST(PrinterRaw, BytesPassUnchangedWithoutWidth) {
 }
 
 TEST(PrinterSink, ReceivesEveryByteAndTheJobEnd) {
-    struct Device { std::string bytes; int jobs = 0; } device;
+    struct Device {
+        std::string bytes;
+        int jobs = 0;
+    } device;
     Printer printer;
     printer.sink.context = &device;
     printer.sink.write = [](void* c, const std::string& b) { static_cast<Device*>(c)->bytes += b; };

@@ -25,13 +25,13 @@ float Total_s(const std::vector<Note>& notes) {
 }
 
 TEST(MusicCue, PitchOfOctaveAndLetter) {
-    struct Case { const char* cue; float freq_hz; };
+    struct Case {
+        const char* cue;
+        float freq_hz;
+    };
     const Case cases[] = {
-        {"O3C", 261.63f},   // middle C begins octave 3
-        {"O4A", 880.0f},
-        {"O3A", 440.0f},
-        {"O0F", 43.65f},
-        {"O6B", 3951.07f},
+        {"O3C", 261.63f},  // middle C begins octave 3
+        {"O4A", 880.0f},  {"O3A", 440.0f}, {"O0F", 43.65f}, {"O6B", 3951.07f},
     };
     for (const Case& c : cases) {
         std::vector<Note> notes = Sounding(ParseMusicCue(c.cue));
@@ -41,11 +41,20 @@ TEST(MusicCue, PitchOfOctaveAndLetter) {
 }
 
 TEST(MusicCue, LengthsAtOneHundredTwentyQuartersAMinute) {
-    struct Case { const char* cue; float total_s; };
+    struct Case {
+        const char* cue;
+        float total_s;
+    };
     const Case cases[] = {
-        {"L15O0F", 2.0f / 15}, {"L015O0F", 2.0f / 15}, {"L30C", 1.0f / 15}, {"L2C", 1.0f},
-        {"L02C", 1.0f}, {"L5C", 0.4f}, {"L64C", 1.0f / 32}, {"L1C", 2.0f},
-        {"L30G12", 2.0f / 12},         // a note's own length
+        {"L15O0F", 2.0f / 15},
+        {"L015O0F", 2.0f / 15},
+        {"L30C", 1.0f / 15},
+        {"L2C", 1.0f},
+        {"L02C", 1.0f},
+        {"L5C", 0.4f},
+        {"L64C", 1.0f / 32},
+        {"L1C", 2.0f},
+        {"L30G12", 2.0f / 12},  // a note's own length
         {"L30G12C", 2.0f / 12 + 1.0f / 15},  // and the current length afterwards
     };
     for (const Case& c : cases) EXPECT_NEAR(Total_s(ParseMusicCue(c.cue)), c.total_s, 1e-5f) << c.cue;

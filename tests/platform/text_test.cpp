@@ -16,29 +16,34 @@ namespace {
 using testing::ErrorOf;
 
 TEST(UsingMask, SingleFieldCases) {
-    struct Case { const char* mask; float value; const char* expected; };
+    struct Case {
+        const char* mask;
+        float value;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"###.#", 1234.5f, "%1234.5"},     // integer digits overflow: printed in full
-        {"###.#", -45.3f, "-45.3"},        // the sign takes a position
-        {".####", 1.2f, "%1.2000"},        // no position before the point at all
+        {"###.#", 1234.5f, "%1234.5"},  // integer digits overflow: printed in full
+        {"###.#", -45.3f, "-45.3"},  // the sign takes a position
+        {".####", 1.2f, "%1.2000"},  // no position before the point at all
         {"##", 8.0f, " 8"},
         {"####", 0.0f, "   0"},
-        {"#.##", 0.5f, "0.50"},            // leading zero when a "#" precedes the point
-        {".####", 0.05f, ".0500"},         // none when the field starts with the point
+        {"#.##", 0.5f, "0.50"},  // leading zero when a "#" precedes the point
+        {".####", 0.05f, ".0500"},  // none when the field starts with the point
         {"#.###", 12.5f, "%12.500"},
         {"##.#", 100.0f, "%100.0"},
-        {"#.#", 9.96f, "%10.0"},           // rounding carries into a new digit
-        {"##.#", 1.15f, " 1.2"},           // rounded as the number reads, half away from zero
+        {"#.#", 9.96f, "%10.0"},  // rounding carries into a new digit
+        {"##.#", 1.15f, " 1.2"},  // rounded as the number reads, half away from zero
         {"##.#", -1.25f, "-1.3"},
-        {"##.#", -0.04f, " 0.0"},          // no sign on a value that rounds to zero
-        {"#.##", -0.5f, "-.50"},           // the zero gives way to the sign
+        {"##.#", -0.04f, " 0.0"},  // no sign on a value that rounds to zero
+        {"#.##", -0.5f, "-.50"},  // the zero gives way to the sign
         {".##", -0.5f, "%-.50"},
         {"####.#", 0.75f, "   0.8"},
         {"##.", 12.0f, "12."},
         {"###", 2.5f, "  3"},
         {"#####.#", 12345.67f, "12345.7"},
     };
-    for (const Case& c : cases) EXPECT_EQ(UsingMask(c.mask, {c.value}), c.expected) << c.mask << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(UsingMask(c.mask, {c.value}), c.expected) << c.mask << " " << c.value;
 }
 
 TEST(UsingMask, LiteralTextAndSeveralFields) {
@@ -57,12 +62,27 @@ TEST(UsingMask, LiteralTextAndSeveralFields) {
 }
 
 TEST(NumberText, PlainNumbers) {
-    struct Case { float value; const char* expected; };
+    struct Case {
+        float value;
+        const char* expected;
+    };
     const Case cases[] = {
-        {25.0f, " 25 "}, {0.5f, " .5 "}, {-1.5f, "-1.5 "}, {0.0f, " 0 "}, {1.5f, " 1.5 "},
-        {1.0f / 3.0f, " .3333333 "}, {123456.7f, " 123456.7 "}, {1234567.0f, " 1234567 "},
-        {0.001f, " .001 "}, {-0.25f, "-.25 "}, {345.0f, " 345 "},
-        {1e8f, " 1E+08 "}, {123456789.0f, " 1.234568E+08 "}, {2.5e-5f, " .000025 "}, {2.5e-8f, " 2.5E-08 "}, {-1.25e9f, "-1.25E+09 "},
+        {25.0f, " 25 "},
+        {0.5f, " .5 "},
+        {-1.5f, "-1.5 "},
+        {0.0f, " 0 "},
+        {1.5f, " 1.5 "},
+        {1.0f / 3.0f, " .3333333 "},
+        {123456.7f, " 123456.7 "},
+        {1234567.0f, " 1234567 "},
+        {0.001f, " .001 "},
+        {-0.25f, "-.25 "},
+        {345.0f, " 345 "},
+        {1e8f, " 1E+08 "},
+        {123456789.0f, " 1.234568E+08 "},
+        {2.5e-5f, " .000025 "},
+        {2.5e-8f, " 2.5E-08 "},
+        {-1.25e9f, "-1.25E+09 "},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.expected) << c.value;
     EXPECT_EQ(IntegerText(25), " 25 ");
@@ -72,11 +92,14 @@ TEST(NumberText, PlainNumbers) {
 }
 
 TEST(Val, LongestNumericPrefix) {
-    struct Case { const char* text; float expected; };
+    struct Case {
+        const char* text;
+        float expected;
+    };
     const Case cases[] = {
-        {"1,5", 1.0f}, {"", 0.0f}, {"  2.5 ", 2.5f}, {"1e3", 1000.0f}, {"1E-2", 0.01f},
-        {"abc", 0.0f}, {"-.5", -0.5f}, {"+7x", 7.0f}, {"1e", 1.0f}, {".", 0.0f},
-        {"12.5.3", 12.5f}, {"-", 0.0f}, {"0.70", 0.7f}, {"3 4", 3.0f},
+        {"1,5", 1.0f},     {"", 0.0f},     {"  2.5 ", 2.5f}, {"1e3", 1000.0f}, {"1E-2", 0.01f},
+        {"abc", 0.0f},     {"-.5", -0.5f}, {"+7x", 7.0f},    {"1e", 1.0f},     {".", 0.0f},
+        {"12.5.3", 12.5f}, {"-", 0.0f},    {"0.70", 0.7f},   {"3 4", 3.0f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Val(c.text), c.expected) << '"' << c.text << '"';
     EXPECT_EQ(ErrorOf([] { Val("1e50"); }), err::Overflow);
@@ -142,7 +165,9 @@ TEST(Cp437, EveryGlyphIsPrintableAndReadsBackAsItsCode) {
 
 TEST(Cp437, UnknownAndBrokenCharactersBecomeQuestionMarks) {
     EXPECT_EQ(ToCp437("€x"), "?x");
-    EXPECT_EQ(ToCp437("a\xFF" "b"), "a?b");
+    EXPECT_EQ(ToCp437("a\xFF"
+                      "b"),
+              "a?b");
     EXPECT_EQ(ToCp437("\xC3"), "?");  // cut in the middle of a character
     EXPECT_EQ(ToCp437("►"), "\x10");  // the PC's picture of a control code
 }

@@ -28,7 +28,9 @@ namespace {
 // starts 1/4 inch in), y in 1/216 inch from the top (the first line a third of an inch down).
 constexpr int Left = 180, Top = 72;
 
-std::vector<PrintedSheet> Interpret(const std::string& bytes) { return InterpretPrinterBytes(bytes); }
+std::vector<PrintedSheet> Interpret(const std::string& bytes) {
+    return InterpretPrinterBytes(bytes);
+}
 
 std::string LineEnds(int n) {
     std::string s;
@@ -37,7 +39,10 @@ std::string LineEnds(int n) {
 }
 
 TEST(VirtualPrinterText, LinesAdvanceOneSixthInchAndRunsKeepTheirPitchAndWeight) {
-    const auto sheets = Interpret("AB\r\n\x1bGC\x1bH\x1b" "ED\x1b" "F\r\n\r\nE");
+    const auto sheets = Interpret(
+        "AB\r\n\x1bGC\x1bH\x1b"
+        "ED\x1b"
+        "F\r\n\r\nE");
     ASSERT_EQ(sheets.size(), 1u);
     const auto& t = sheets[0].texts;
     ASSERT_EQ(t.size(), 4u);
@@ -53,19 +58,43 @@ TEST(VirtualPrinterText, LinesAdvanceOneSixthInchAndRunsKeepTheirPitchAndWeight)
     EXPECT_EQ(t[2].x720, Left + 72);
     EXPECT_TRUE(t[2].emphasised);
     EXPECT_FALSE(t[2].doubleStrike);
-    EXPECT_EQ(t[3].codes, "E");   // the second empty line is skipped, weight back to normal
+    EXPECT_EQ(t[3].codes, "E");  // the second empty line is skipped, weight back to normal
     EXPECT_EQ(t[3].y216, Top + 3 * 36);
     EXPECT_FALSE(t[3].emphasised);
 }
 
 TEST(VirtualPrinterText, CondensedUntilDc2AndDoubleWidthForOneLine) {
-    struct Case { const char* name; std::string bytes; int pitch1; int x2; int pitch2; int y2; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int pitch1;
+        int x2;
+        int pitch2;
+        int y2;
+    };
     const Case cases[] = {
-        {"ESC SI then DC2", "\x1b\x0f" "ABC\x12" "D", 42, Left + 3 * 42, 72, Top},
-        {"SI then DC2", "\x0f" "ABC\x12" "D", 42, Left + 3 * 42, 72, Top},
-        {"ESC SO to the line end", "\x1b\x0e" "ABC\r\nD", 144, Left, 72, Top + 36},
-        {"SO to the line end", "\x0e" "ABC\r\nD", 144, Left, 72, Top + 36},
-        {"condensed double width", "\x0f\x0e" "ABC\r\nD", 84, Left, 42, Top + 36},
+        {"ESC SI then DC2",
+         "\x1b\x0f"
+         "ABC\x12"
+         "D",
+         42, Left + 3 * 42, 72, Top},
+        {"SI then DC2",
+         "\x0f"
+         "ABC\x12"
+         "D",
+         42, Left + 3 * 42, 72, Top},
+        {"ESC SO to the line end",
+         "\x1b\x0e"
+         "ABC\r\nD",
+         144, Left, 72, Top + 36},
+        {"SO to the line end",
+         "\x0e"
+         "ABC\r\nD",
+         144, Left, 72, Top + 36},
+        {"condensed double width",
+         "\x0f\x0e"
+         "ABC\r\nD",
+         84, Left, 42, Top + 36},
     };
     for (const Case& c : cases) {
         const auto sheets = Interpret(c.bytes);
@@ -83,7 +112,7 @@ TEST(VirtualPrinterText, CondensedUntilDc2AndDoubleWidthForOneLine) {
 TEST(VirtualPrinterText, AFullLineIsEndedByThePrinterAndEndsDoubleWidth) {
     auto sheets = Interpret(std::string(81, 'X'));
     ASSERT_EQ(sheets[0].texts.size(), 2u);
-    EXPECT_EQ(sheets[0].texts[0].codes.size(), 80u);   // 8 inches at 10 characters per inch
+    EXPECT_EQ(sheets[0].texts[0].codes.size(), 80u);  // 8 inches at 10 characters per inch
     EXPECT_EQ(sheets[0].texts[1].x720, Left);
     EXPECT_EQ(sheets[0].texts[1].y216, Top + 36);
 
@@ -92,13 +121,17 @@ TEST(VirtualPrinterText, AFullLineIsEndedByThePrinterAndEndsDoubleWidth) {
     EXPECT_EQ(sheets[0].texts[0].codes.size(), 40u);
     EXPECT_EQ(sheets[0].texts[1].pitch720, 72);
 
-    sheets = Interpret("\x0f" + std::string(137, 'c') + "d");   // 137 condensed fit in 8 inches
+    sheets = Interpret("\x0f" + std::string(137, 'c') + "d");  // 137 condensed fit in 8 inches
     ASSERT_EQ(sheets[0].texts.size(), 2u);
     EXPECT_EQ(sheets[0].texts[0].codes.size(), 137u);
 }
 
 TEST(VirtualPrinterSheets, FormFeedsAndLongRunsOfLinesGiveSheets) {
-    struct Case { const char* name; std::string bytes; std::size_t sheets; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t sheets;
+    };
     const Case cases[] = {
         {"nothing", "", 0},
         {"only line ends and modes", "\x1bG\r\n\r\n\x1bH", 0},
@@ -111,10 +144,10 @@ TEST(VirtualPrinterSheets, FormFeedsAndLongRunsOfLinesGiveSheets) {
     for (const Case& c : cases) EXPECT_EQ(Interpret(c.bytes).size(), c.sheets) << c.name;
 
     auto sheets = Interpret("A\fB");
-    EXPECT_EQ(sheets[1].texts[0].y216, Top);   // every sheet starts at the top of form
+    EXPECT_EQ(sheets[1].texts[0].y216, Top);  // every sheet starts at the top of form
     EXPECT_EQ(sheets[1].texts[0].x720, Left);
 
-    sheets = Interpret("A" + LineEnds(70) + "Z");   // continuous form: the 71st line is on the next sheet
+    sheets = Interpret("A" + LineEnds(70) + "Z");  // continuous form: the 71st line is on the next sheet
     EXPECT_EQ(sheets[1].texts[0].y216, Top + 70 * 36 - 2376);
     EXPECT_TRUE(Interpret(std::string(10, '\n') + "\f")[0].blank());
 }
@@ -158,7 +191,7 @@ TEST(VirtualPrinterImage, HardcopyBandsFollowEachOtherWithoutStripes) {
     EXPECT_EQ(sheets[0].images[1].y216, Top + 42);
 
     const SheetRaster r = RasterizeSheet(sheets[0]);
-    const int x = (Left + 4) / 2 + 320 * 4;   // centre of a column in 360 dpi pixels
+    const int x = (Left + 4) / 2 + 320 * 4;  // centre of a column in 360 dpi pixels
     const int firstRow = (Top + 21) * 360 / 216 + 1, lastRow = (Top + 42 + 24) * 360 / 216 - 2;
     for (int y = firstRow; y <= lastRow; ++y) ASSERT_TRUE(r.inked(x, y)) << "gap at row " << y;
     EXPECT_FALSE(r.inked(x, firstRow - 4));
@@ -178,7 +211,7 @@ TEST(VirtualPrinterRaster, FramesJoinAcrossCellsAndLines) {
         ASSERT_TRUE(r.inked(outerX, y)) << "left line broken at " << y;
     for (int x = outerX; x <= x0 + 3 * cellW + cellW / 2 + 6; ++x)
         ASSERT_TRUE(r.inked(x, outerY)) << "top line broken at " << x;
-    EXPECT_FALSE(r.inked(x0 + cellW / 2, y0 + lineH / 2));     // between the two lines of ╔
+    EXPECT_FALSE(r.inked(x0 + cellW / 2, y0 + lineH / 2));  // between the two lines of ╔
     EXPECT_FALSE(r.inked(x0 + 2 * cellW, y0 + lineH + lineH / 2));  // inside the frame
 
     // A letter leaves ink inside its cell only.
@@ -211,7 +244,12 @@ struct PrintoutDirectory : ::testing::Test {
 TEST_F(PrintoutDirectory, NamesByDateAndTimeWithASuffixWhenTaken) {
     std::filesystem::create_directories(dir);
     std::tm t{};
-    t.tm_year = 2026 - 1900; t.tm_mon = 11; t.tm_mday = 23; t.tm_hour = 10; t.tm_min = 15; t.tm_sec = 30;
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 23;
+    t.tm_hour = 10;
+    t.tm_min = 15;
+    t.tm_sec = 30;
     t.tm_isdst = -1;
     const std::time_t when = std::mktime(&t);
     EXPECT_EQ(PrintoutPath(dir, when), dir / "2026-12-23_101530.pdf");
@@ -228,7 +266,7 @@ TEST_F(PrintoutDirectory, EachJobBecomesOnePdfAndAPendingJobIsNotLost) {
         EXPECT_EQ(Read(printer.lastPrintout).substr(0, 5), "%PDF-");
         EXPECT_EQ(PageCount(printer.lastPrintout), 2);
 
-        printer.write("\r\n");   // a job that prints nothing gives no file
+        printer.write("\r\n");  // a job that prints nothing gives no file
         printer.endJob();
         printer.write("\f\r\n");  // nor does a form feed alone
         printer.endJob();
@@ -245,7 +283,9 @@ TEST_F(PrintoutDirectory, RawFileCollectsTheBytesOfEveryJob) {
     std::ofstream(file, std::ios::binary) << "OLD";
     Console con;
     ConnectPrinter(con, {file.string(), ""});
-    con.printer.println("\x1bG" "ABC");
+    con.printer.println(
+        "\x1bG"
+        "ABC");
     con.printer.endJob();
     con.printer.print("\f");
     con.printer.endJob();
@@ -258,12 +298,15 @@ TEST_F(PrintoutDirectory, PrinterDeviceFailuresBecomePrinterErrors) {
     std::filesystem::create_directories(dir);
     ASSERT_EQ(mkfifo((dir / "unread-fifo").c_str(), 0600), 0);
     std::ofstream(dir / "ordinary-file") << "KEEP";
-    struct Case { std::string device; int error; };
+    struct Case {
+        std::string device;
+        int error;
+    };
     const Case cases[] = {
-        {"/nonexistent/usb/lp0", err::DeviceUnavailable},    // not connected
-        {"/dev/full", err::OutOfPaper},                       // ENOSPC, as a driver out of paper
-        {(dir / "unread-fifo").string(), err::DeviceUnavailable},   // nobody reads: no wait for ever
-        {(dir / "ordinary-file").string(), err::DeviceUnavailable}, // put there since the start
+        {"/nonexistent/usb/lp0", err::DeviceUnavailable},  // not connected
+        {"/dev/full", err::OutOfPaper},  // ENOSPC, as a driver out of paper
+        {(dir / "unread-fifo").string(), err::DeviceUnavailable},  // nobody reads: no wait for ever
+        {(dir / "ordinary-file").string(), err::DeviceUnavailable},  // put there since the start
     };
     for (const Case& c : cases) {
         Console con;
@@ -278,7 +321,7 @@ TEST_F(PrintoutDirectory, PrinterDeviceFailuresBecomePrinterErrors) {
     }
     EXPECT_EQ(Read(dir / "ordinary-file"), "KEEP");
 
-    Console con;   // a device that takes the bytes
+    Console con;  // a device that takes the bytes
     ConnectPrinter(con, {"", "/dev/null"});
     con.printer.println("TEST");
     con.printer.endJob();
@@ -290,7 +333,9 @@ TEST_F(PrintoutDirectory, TheHostHearsOfEachPageAndOfTheFinishedPrintout) {
     con.files.driveRoot = dir;
     std::vector<std::string> notices;
     con.host.context = &notices;
-    con.host.notice = [](void* c, const std::string& text) { static_cast<std::vector<std::string>*>(c)->push_back(text); };
+    con.host.notice = [](void* c, const std::string& text) {
+        static_cast<std::vector<std::string>*>(c)->push_back(text);
+    };
     ConnectPrinter(con, {});
     con.printer.println("SHEET 1\fSHEET 2");
     con.printer.endJob();
@@ -305,7 +350,8 @@ TEST_F(PrintoutDirectory, TheHostHearsOfEachPageAndOfTheFinishedPrintout) {
 // eleven 1-inch paper moves, sent one byte at a time, pass the first sheet before the job ends.
 TEST_F(PrintoutDirectory, SheetsArePrintedAsThePaperLeavesThem) {
     int pages = 0;
-    VirtualPrinter printer(dir, {.progress = [&pages](int page) { pages = page; }, .finished = {}, .printCommand = {}});
+    VirtualPrinter printer(
+        dir, {.progress = [&pages](int page) { pages = page; }, .finished = {}, .printCommand = {}});
     std::string bytes = "A";
     for (int inch = 0; inch < 11; ++inch) bytes += "\x1bJ\xd8";
     for (char byte : bytes) printer.write(std::string(1, byte));
@@ -323,13 +369,17 @@ TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
     const auto script = dir / "lp";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" >> \"$(dirname \"$0\")/printed\"\nexit $EXIT\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    struct Case { std::vector<std::string> command; const char* exit; int error; };
+    struct Case {
+        std::vector<std::string> command;
+        const char* exit;
+        int error;
+    };
     const Case cases[] = {
         {{script.string(), "-d", "Office"}, "0", 0},
         {{script.string()}, "3", err::PrinterFault},
         {{(dir / "no-such-command").string()}, "0", err::DeviceUnavailable},
     };
-    std::string expected;   // what the script was given, run after run
+    std::string expected;  // what the script was given, run after run
     for (const Case& c : cases) {
         setenv("EXIT", c.exit, 1);
         VirtualPrinter printer(dir / "PRINTOUT", {.progress = {}, .finished = {}, .printCommand = c.command});

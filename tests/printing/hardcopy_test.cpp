@@ -34,8 +34,8 @@ TEST(ScreenHardcopy, DotsOfOneColumn) {
     Program p;
     const auto printed = testing::RecordPrinted(p.con.printer);
     Page& page = p.con.page;
-    page.pixel(10, 8) = 15;   // top row of band 1
-    page.pixel(11, 15) = 1;   // bottom row of band 1, the darkest colour still prints
+    page.pixel(10, 8) = 15;  // top row of band 1
+    page.pixel(11, 15) = 1;  // bottom row of band 1, the darkest colour still prints
     for (int y = 16; y < 24; ++y) page.pixel(20, y) = 7;  // a full column of band 2
     page.pixel(30, 475) = 8;  // row 3 of the last band
     page.pixel(639, 0) = 12;

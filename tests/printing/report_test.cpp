@@ -25,8 +25,12 @@ std::string Frame(const char* left, int n, const char* right) {
     for (int i = 0; i < n; ++i) s += "═";
     return s + right;
 }
-std::string Top(int n) { return Frame("╔", n, "╗"); }
-std::string Bottom(int n) { return Frame("╚", n, "╝"); }
+std::string Top(int n) {
+    return Frame("╔", n, "╗");
+}
+std::string Bottom(int n) {
+    return Frame("╚", n, "╝");
+}
 
 // Printer lines: each ends with CR LF; the text is code page 437 on the wire.
 std::string Lines(const std::vector<std::string>& lines) {
@@ -36,7 +40,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 std::string Heading(Program& p, const char* key) {
-    const std::string mdy = p.con.date();   // MM-DD-YYYY
+    const std::string mdy = p.con.date();  // MM-DD-YYYY
     const std::string dmy = mdy.substr(3, 2) + "-" + mdy.substr(0, 2) + "-" + mdy.substr(6, 4);
     return Lines({"\x1bG", "\x1b\x0e(C) Vinrox TORVALEX  vers. M/6", "",
                   "STAMPA DATI DEL : " + dmy + "     TABELLA " + key, ""});
@@ -57,13 +61,27 @@ void TypedWoofer(Program& p) {
     w.Name = "HW250";
     w.Notes = std::string(42, ' ');
     w.ArchiveRecordNo = 0;
-    w.Fs = 32.5f; w.Qm = 3.12f; w.Qe = 0.41f; w.Qt = 0.3624f; w.Mms = 0.0312f; w.Vas = 0.0954f;
-    w.Znom = 8; w.Xmax = 0.005f; w.Zmax = 42.3f; w.Re = 6.1f; w.Sd = 0.0346f; w.Pe = 80;
-    p.derived.Qe0 = 0.41f; p.derived.BxL = 8.12f; p.derived.NoRef0 = 0.0065f; p.derived.NoRef = 0.0065f;
-    p.derived.Spl0 = 91.4f; p.derived.Spl = 91.4f;
+    w.Fs = 32.5f;
+    w.Qm = 3.12f;
+    w.Qe = 0.41f;
+    w.Qt = 0.3624f;
+    w.Mms = 0.0312f;
+    w.Vas = 0.0954f;
+    w.Znom = 8;
+    w.Xmax = 0.005f;
+    w.Zmax = 42.3f;
+    w.Re = 6.1f;
+    w.Sd = 0.0346f;
+    w.Pe = 80;
+    p.derived.Qe0 = 0.41f;
+    p.derived.BxL = 8.12f;
+    p.derived.NoRef0 = 0.0065f;
+    p.derived.NoRef = 0.0065f;
+    p.derived.Spl0 = 91.4f;
+    p.derived.Spl = 91.4f;
 }
 
-void WithAddedResistance(Program& p) {   // Ragg 2.2 Ohm as the recomputation leaves it
+void WithAddedResistance(Program& p) {  // Ragg 2.2 Ohm as the recomputation leaves it
     p.woofer.Ragg = 2.2f;
     p.woofer.Qe = 0.5579f;
     p.woofer.Qt = 0.4733f;
@@ -79,7 +97,7 @@ std::vector<std::string> WooferTable(const std::string& fsText) {
         "║ Frequenza di risonanza in aria libera ( Fs     )    = " + fsText + "   Hz     ║ ",
         "║ Fattore di merito meccanico           ( Qm     )    =  3.12         ║ ",
         "║ Fattore di merito elettrico           ( Qe     )*   = 0.41          ║ ",
-        "║ Fattore di merito totale              ( Qt     )*   = 0.36          ║ ",   // 3.12*0.41/3.53
+        "║ Fattore di merito totale              ( Qt     )*   = 0.36          ║ ",  // 3.12*0.41/3.53
         "║ Massa meccanica in movimento          ( Mms    )    = 0.0312 Kg     ║ ",
         "║ Volume ac. equiv. alla cedevolezza    ( Vas    )    = 0.0954 m^3    ║ ",
         "║ Impedenza elettrica nominale          ( Znom   )    =  8     Ohm    ║ ",
@@ -112,7 +130,7 @@ TEST(WooferReport, ArchivedWooferWithAddedResistanceShowsTheBareWoofer) {
     WithAddedResistance(p);
     p.woofer.ArchiveRecordNo = 12;
     p.woofer.Notes = "misurato il 12-03-1991";
-    p.woofer.Fs = 123.4f;   // too wide for "##.#": printed in full after "%", the frame moves out
+    p.woofer.Fs = 123.4f;  // too wide for "##.#": printed in full after "%", the frame moves out
     std::vector<std::string> lines = {"TABELLA DATI DEL TRASDUTTORE     : CIARE HW250",
                                       "IN ARCHIVIO AL NUMERO DI RECORD  :  12 ", "\x1bH"};
     for (const std::string& l : WooferTable("%123.4")) lines.push_back(l);
@@ -133,15 +151,16 @@ TEST(WooferReport, LongFirstLineIsContinuedByThePrinterChannel) {
     ASSERT_EQ(first.size(), 92u);
     const std::string sent = Printed(p, "1");
     const std::string heading = Heading(p, "1");
-    EXPECT_EQ(sent.substr(heading.size(), 80 + 2 + 12 + 2),
-              Lines({first.substr(0, 80), first.substr(80)}));
+    EXPECT_EQ(sent.substr(heading.size(), 80 + 2 + 12 + 2), Lines({first.substr(0, 80), first.substr(80)}));
 }
 
 // ---- report 2 ------------------------------------------------------------------------------
 
 // The box file name line and the maximum-power lines depend on the program's state; the
 // power sweep is marked by a non-zero SPL column in the first row of the table.
-void PowerSweepDone(Program& p) { p.table[0].SplPlot = -3.0f; }
+void PowerSweepDone(Program& p) {
+    p.table[0].SplPlot = -3.0f;
+}
 
 std::vector<std::string> BoxHeading(const std::string& type, bool fromFile) {
     std::vector<std::string> lines = {type + " utilizzante : CIARE HW250"};
@@ -152,9 +171,15 @@ std::vector<std::string> BoxHeading(const std::string& type, bool fromFile) {
 
 void ReflexBox(Program& p) {
     p.state.boxTypeText = "BOX REFLEX";
-    p.box.Vb = 0.0602f; p.box.Fb = 31.2f; p.box.Qb = 7; p.box.VentArea = 0.0078f;
-    p.box.VentLength = 0.142f; p.box.LogF3 = std::log10(33.4f); p.box.PmaxF3 = 45.2f;
-    p.box.SplMaxF3 = 104.3f; p.box.Faux = 31.2f;
+    p.box.Vb = 0.0602f;
+    p.box.Fb = 31.2f;
+    p.box.Qb = 7;
+    p.box.VentArea = 0.0078f;
+    p.box.VentLength = 0.142f;
+    p.box.LogF3 = std::log10(33.4f);
+    p.box.PmaxF3 = 45.2f;
+    p.box.SplMaxF3 = 104.3f;
+    p.box.Faux = 31.2f;
 }
 
 TEST(BoxReport, ReflexAfterThePowerSweepWithB6AndAddedResistance) {
@@ -190,7 +215,7 @@ TEST(BoxReport, ReflexBeforeThePowerSweepWithATuningTooWideForItsMask) {
     Program p;
     TypedWoofer(p);
     ReflexBox(p);
-    p.box.Fb = 100;   // "##.#" cannot hold it
+    p.box.Fb = 100;  // "##.#" cannot hold it
     std::vector<std::string> lines = BoxHeading("BOX REFLEX", false);
     const std::vector<std::string> sheet = {
         "DATI ALLINEAMENTO :",
@@ -213,8 +238,11 @@ TEST(BoxReport, ClosedBoxIsOneColumnNarrower) {
         Program p;
         TypedWoofer(p);
         p.state.boxTypeText = "BOX CHIUSO";
-        p.box.Vb = 0.0405f; p.box.Fc = 48.7f; p.box.LogF3 = std::log10(52.1f);
-        p.box.PmaxF3 = 38.6f; p.box.SplMaxF3 = 101.7f;
+        p.box.Vb = 0.0405f;
+        p.box.Fc = 48.7f;
+        p.box.LogF3 = std::log10(52.1f);
+        p.box.PmaxF3 = 38.6f;
+        p.box.SplMaxF3 = 101.7f;
         if (sweep) PowerSweepDone(p);
         std::vector<std::string> lines = BoxHeading("BOX CHIUSO", false);
         lines.push_back("DATI ALLINEAMENTO :");
@@ -253,9 +281,15 @@ TEST(BoxReport, SymmetricLoadShowsBothChambersAndTheBand) {
         TypedWoofer(p);
         WithAddedResistance(p);
         p.state.boxTypeText = "C. SIMMETRICO";
-        p.box.Vb1 = 0.031f; p.box.Vab2 = 0.0224f; p.box.Fc = 45.3f; p.box.VentArea = 0.0094f;
-        p.box.VentLength = 0.213f; p.box.LogFl = std::log10(38.2f); p.box.LogFh = std::log10(86.9f);
-        p.box.PmaxF3 = 60.1f; p.box.SplMaxF3 = 106.2f;
+        p.box.Vb1 = 0.031f;
+        p.box.Vab2 = 0.0224f;
+        p.box.Fc = 45.3f;
+        p.box.VentArea = 0.0094f;
+        p.box.VentLength = 0.213f;
+        p.box.LogFl = std::log10(38.2f);
+        p.box.LogFh = std::log10(86.9f);
+        p.box.PmaxF3 = 60.1f;
+        p.box.SplMaxF3 = 106.2f;
         if (sweep) PowerSweepDone(p);
         std::vector<std::string> lines = BoxHeading("C. SIMMETRICO", false);
         lines.push_back("DATI ALLINEAMENTO :");
@@ -281,9 +315,9 @@ TEST(BoxReport, UnknownBoxTypeOrKeyPrintsOnlyTheHeadings) {
     Program p;
     TypedWoofer(p);
     p.state.boxTypeText = "TROMBA";
-    EXPECT_EQ(Printed(p, "2"),
-              Heading(p, "2") + Lines({"TROMBA utilizzante : CIARE HW250", "", "DATI ALLINEAMENTO :"}) +
-                  "\x1bH");
+    EXPECT_EQ(
+        Printed(p, "2"),
+        Heading(p, "2") + Lines({"TROMBA utilizzante : CIARE HW250", "", "DATI ALLINEAMENTO :"}) + "\x1bH");
 
     Program q;
     EXPECT_EQ(Printed(q, "7"), Heading(q, "7"));
@@ -310,9 +344,8 @@ std::string TableRow(const ResponseRow& r, bool sweep) {
     const float z = testing::Impedance(r), ph = testing::Phase(r);
     char text[200];
     if (sweep)
-        std::snprintf(text, sizeof text,
-                      "║ %5.1f ║ %6.1f ║ %5.1f ║ %5.1f  ║   %5.1f    ║    %5.1f    ║", f, r.Lev, z, ph,
-                      testing::MaxPower(r), testing::MaxSpl(r));
+        std::snprintf(text, sizeof text, "║ %5.1f ║ %6.1f ║ %5.1f ║ %5.1f  ║   %5.1f    ║    %5.1f    ║", f,
+                      r.Lev, z, ph, testing::MaxPower(r), testing::MaxSpl(r));
     else
         std::snprintf(text, sizeof text, "║ %5.1f ║ %6.1f ║ %5.1f ║ %5.1f  ║", f, r.Lev, z, ph);
     return text;
@@ -320,16 +353,15 @@ std::string TableRow(const ResponseRow& r, bool sweep) {
 
 std::string ExpectedTableReport(Program& p, bool sweep) {
     const int width = sweep ? 60 : 33;
-    std::string out = Heading(p, "3") +
-                      Lines({"BOX REFLEX utilizzante : CIARE HW250", "",
-                             "TABELLA VALORI DISCRETI DEI PARAMETRI DI SISTEMA :\x1bH"});
+    std::string out = Heading(p, "3") + Lines({"BOX REFLEX utilizzante : CIARE HW250", "",
+                                               "TABELLA VALORI DISCRETI DEI PARAMETRI DI SISTEMA :\x1bH"});
     std::vector<std::string> lines;
     if (sweep) {
         lines = {"\x1b\x0f" + Top(60), "║   f   ║  Liv.  ║   Z   ║  Fase  ║ Per.max(f) ║ SPL.max(f)  ║",
                  "║   Hz  ║   dB   ║  Ohm  ║  gradi ║     W      ║     dB      ║", Bottom(60), Top(60)};
     } else {
-        lines = {"\x1b\x0f" + Top(33), "║   f   ║  Liv.  ║   Z   ║  Fase  ║", "║   Hz  ║   dB   ║  Ohm  ║  gradi ║",
-                 Bottom(33), Top(33)};
+        lines = {"\x1b\x0f" + Top(33), "║   f   ║  Liv.  ║   Z   ║  Fase  ║",
+                 "║   Hz  ║   dB   ║  Ohm  ║  gradi ║", Bottom(33), Top(33)};
     }
     for (int i = 0; i < ResponseRows; ++i) {
         if (i == 47 || i == 107) lines.push_back("\f");
@@ -379,7 +411,7 @@ TEST(TableReport, RowsFallOnTheirSheetsWithTheLongestHeadings) {
     p.con.printer.println("\f");
     PrintReport(p, "3");
     const std::vector<PrintedSheet> sheets = InterpretPrinterBytes(*printed);
-    ASSERT_EQ(sheets.size(), 4u);   // the blank sheet ejected by the first form feed, then three
+    ASSERT_EQ(sheets.size(), 4u);  // the blank sheet ejected by the first form feed, then three
     auto sheetOf = [&](int row) {
         const std::string text = ToCp437(TableRow(p.table[row], true));
         for (std::size_t s = 0; s < sheets.size(); ++s)

@@ -53,16 +53,20 @@ TEST_P(ExportedBox, FilesHoldWhatTheGraphsShowAtEveryGridPoint) {
     // The graphs: intro way 3, then graph 3 (which also sweeps the power columns).
     Program shown;
     PutBoxFile(shown, GetParam());
-    RunUntilKeysEnd(shown, "3" "BOX.BX{ENTER}S" "73");
+    RunUntilKeysEnd(shown,
+                    "3"
+                    "BOX.BX{ENTER}S"
+                    "73");
     ASSERT_NE(shown.table[0].PerPlot, 0) << "graph 3 was drawn";
 
     Program p;
     PutBoxFile(p, GetParam());
     const fs::path out = p.con.files.root();
     std::ostringstream errors;
-    ASSERT_EQ(ExportBox(p, {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string()},
-                        errors),
-              0)
+    ASSERT_EQ(
+        ExportBox(p, {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string()},
+                  errors),
+        0)
         << errors.str();
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(p.state.boxTypeText, shown.state.boxTypeText);
@@ -93,19 +97,19 @@ TEST_P(ExportedBox, FilesHoldWhatTheGraphsShowAtEveryGridPoint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredBoxes, ExportedBox,
-    ::testing::Values(StoredBox{"Reflex", 1, "", 0}, StoredBox{"ReflexB6", 1, "B6", 0},
-                      StoredBox{"Closed", 2, "", 0}, StoredBox{"Symmetric", 3, "", 0},
-                      StoredBox{"ReflexPushPull", 1, " (PUSH P. SEPAR. PARALL.)", 0},
-                      StoredBox{"ClosedWithRagg", 2, "", 1.5f},
-                      StoredBox{"SymmetricPushPullRagg", 3, " (PUSH P. AFFR. SERIE)", 0.7f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StoredBoxes, ExportedBox,
+                         ::testing::Values(StoredBox{"Reflex", 1, "", 0}, StoredBox{"ReflexB6", 1, "B6", 0},
+                                           StoredBox{"Closed", 2, "", 0}, StoredBox{"Symmetric", 3, "", 0},
+                                           StoredBox{"ReflexPushPull", 1, " (PUSH P. SEPAR. PARALL.)", 0},
+                                           StoredBox{"ClosedWithRagg", 2, "", 1.5f},
+                                           StoredBox{"SymmetricPushPullRagg", 3, " (PUSH P. AFFR. SERIE)",
+                                                     0.7f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FailedExport {
     const char* name;
-    bool seed;            // the example archive and BOX.BX on the drive
-    const char* header;   // the woofer BOX.BX names
+    bool seed;  // the example archive and BOX.BX on the drive
+    const char* header;  // the woofer BOX.BX names
     const char* boxFile;
     const char* message;
 };
@@ -131,12 +135,12 @@ TEST_P(FailedExports, ReportTheErrorAndWriteNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedExports,
-    ::testing::Values(FailedExport{"NoSuchBoxFile", true, "AW-200", "none.bx", "ERRORE ACCESSO ARCHIVIO N. 53"},
-                      FailedExport{"WooferNotInArchive", true, "NO-SUCH-WOOFER", "box.bx",
-                                   "ERRORE ACCESSO ARCHIVIO N. 53"},
-                      FailedExport{"NoArchiveOnTheDrive", false, "", "box.bx", "ERRORE ACCESSO ARCHIVIO N. 76"},
-                      FailedExport{"NameLeavingTheBoxDirectory", true, "AW-200", "..\\WOOFERS\\WOOFERS.NEW",
-                                   "ERRORE ACCESSO ARCHIVIO N. 64"}),
+    ::testing::Values(
+        FailedExport{"NoSuchBoxFile", true, "AW-200", "none.bx", "ERRORE ACCESSO ARCHIVIO N. 53"},
+        FailedExport{"WooferNotInArchive", true, "NO-SUCH-WOOFER", "box.bx", "ERRORE ACCESSO ARCHIVIO N. 53"},
+        FailedExport{"NoArchiveOnTheDrive", false, "", "box.bx", "ERRORE ACCESSO ARCHIVIO N. 76"},
+        FailedExport{"NameLeavingTheBoxDirectory", true, "AW-200", "..\\WOOFERS\\WOOFERS.NEW",
+                     "ERRORE ACCESSO ARCHIVIO N. 64"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One output that cannot be written: the other keeps its old contents and no temporary file

@@ -25,7 +25,9 @@ using testing::ShowsMainMenu;
 struct LoadedBoxRun {
     Program p;
     std::shared_ptr<std::string> printed = testing::RecordPrinted(p.con.printer);
-    const std::string loadBox = "3" "BOX.BX{ENTER}S";
+    const std::string loadBox =
+        "3"
+        "BOX.BX{ENTER}S";
 
     explicit LoadedBoxRun(const std::string& pushPullLabel = "") {
         PutReflexBoxFile(p, "AW-200", pushPullLabel);
@@ -47,7 +49,9 @@ TEST_F(DesignedBox, PrintingAllReportsPutsReportsOneAndTwoOnTheFirstSheet) {
     EXPECT_EQ(jobs, 2) << "the intro's and one for the whole command";
 
     LoadedBoxRun oneAndTwo;
-    oneAndTwo.RunUntilKeysEnd("91" "92");
+    oneAndTwo.RunUntilKeysEnd(
+        "91"
+        "92");
     const std::string& firstSheet = *oneAndTwo.printed;
     const std::string& sent = *printed;
     ASSERT_GT(sent.size(), firstSheet.size() + 3);
@@ -57,14 +61,19 @@ TEST_F(DesignedBox, PrintingAllReportsPutsReportsOneAndTwoOnTheFirstSheet) {
 }
 
 TEST_F(DesignedBox, GraphsInSuccessionShowAllThree) {
-    RunUntilKeysEnd("74" "xxx");
+    RunUntilKeysEnd(
+        "74"
+        "xxx");
     EXPECT_TRUE(ShowsMainMenu(p));
     EXPECT_EQ(CueCount(p, "tone 800 4"), 1);
 }
 
 TEST_F(DesignedBox, PrinterFailingDuringAHardCopyLetsTheNextOneOpenTheChannel) {
     p.con.printer.sink.write = [](void*, const std::string&) { RaiseError(27); };
-    RunUntilKeysEnd("71P" "k" "71P");
+    RunUntilKeysEnd(
+        "71P"
+        "k"
+        "71P");
     EXPECT_NE(p.con.page.rowText(8).find("ERRORE STAMPANTE  N. 27 "), std::string::npos)
         << "the second hard copy fails on the printer again, not on an open channel";
     EXPECT_FALSE(p.con.printer.rawOpen);
@@ -73,7 +82,9 @@ TEST_F(DesignedBox, PrinterFailingDuringAHardCopyLetsTheNextOneOpenTheChannel) {
 
 TEST_F(DesignedBox, PrinterErrorKeepsTheDesignInMemory) {
     p.con.printer.sink.write = [](void*, const std::string&) { RaiseError(24); };
-    RunUntilKeysEnd("92" "k");
+    RunUntilKeysEnd(
+        "92"
+        "k");
     EXPECT_TRUE(ShowsMainMenu(p));
     EXPECT_EQ(Trim(p.con.page.rowText(6)), "Woofer : AURALIS AW-200 in BOX REFLEX");
 }

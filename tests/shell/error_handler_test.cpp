@@ -27,12 +27,15 @@ TEST(HandleError, EachClassShowsItsMessageAndResumePoint) {
         {24, 8, 48, "ERRORE STAMPANTE  N. 24 ", 13, 47, "..... sistemazione carta", Resume::MainMenu},
         {27, 8, 48, "ERRORE STAMPANTE  N. 27 ", 17, 46, " si riparte dal Main Menu !", Resume::MainMenu},
         {68, 8, 48, "ERRORE STAMPANTE  N. 68 ", 15, 47, "..... installazione cavi", Resume::MainMenu},
-        {53, 8, 45, "ERRORE ACCESSO ARCHIVIO N. 53 ", 12, 44, "archivio  non esistente o  non", Resume::MainMenu},
+        {53, 8, 45, "ERRORE ACCESSO ARCHIVIO N. 53 ", 12, 44, "archivio  non esistente o  non",
+         Resume::MainMenu},
         {76, 8, 45, "ERRORE ACCESSO ARCHIVIO N. 76 ", 11, 50, "disco non pronto ?", Resume::MainMenu},
         {64, 8, 45, "ERRORE ACCESSO ARCHIVIO N. 64 ", 15, 49, "nome file illegale ?", Resume::MainMenu},
-        {5, 8, 47, "ERRORE INTERNO  GENERICO", 18, 43, "TORVALEX viene reinizializzato !", Resume::Reinitialisation},
+        {5, 8, 47, "ERRORE INTERNO  GENERICO", 18, 43, "TORVALEX viene reinizializzato !",
+         Resume::Reinitialisation},
         {11, 8, 47, "ERRORE INTERNO  GENERICO", 13, 48, "cm  in luogo di  m   ?", Resume::Reinitialisation},
-        {62, 8, 47, "ERRORE INTERNO  GENERICO", 10, 44, "dati inseriti poco credibili ?", Resume::Reinitialisation},
+        {62, 8, 47, "ERRORE INTERNO  GENERICO", 10, 44, "dati inseriti poco credibili ?",
+         Resume::Reinitialisation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("error " + std::to_string(c.number));
@@ -43,7 +46,7 @@ TEST(HandleError, EachClassShowsItsMessageAndResumePoint) {
         EXPECT_EQ(TextAt(p, c.row, c.column, TextLength(c.heading)), c.heading);
         EXPECT_EQ(TextAt(p, c.detailRow, c.detailColumn, TextLength(c.detail)), c.detail);
         EXPECT_EQ(p.con.page.cell(c.row, c.column).colour, 12);
-        EXPECT_EQ(TextAt(p, 19, 17, 6), "VinRox");      // title page behind the panel
+        EXPECT_EQ(TextAt(p, 19, 17, 6), "VinRox");  // title page behind the panel
         EXPECT_EQ(TextAt(p, 6, 41, 1), "░");
         ASSERT_FALSE(p.con.speaker.log.empty());
         EXPECT_EQ(p.con.speaker.log.back(), "L02 O0 F");
@@ -52,7 +55,9 @@ TEST(HandleError, EachClassShowsItsMessageAndResumePoint) {
 }
 
 TEST(HandleError, PromptRowDependsOnTheClass) {
-    struct Prompt { int number, row; };
+    struct Prompt {
+        int number, row;
+    };
     for (const Prompt& c : {Prompt{25, 20}, Prompt{53, 19}, Prompt{70, 20}, Prompt{6, 20}}) {
         Program p;
         p.con.queueKeys("x");
@@ -74,7 +79,9 @@ TEST(HandleError, PrinterErrorDuringHardCopyClosesTheRawChannel) {
 }
 
 TEST(HandleError, OtherErrorsLeaveTheRawChannelAlone) {
-    struct Open { int number, hardcopyBusy; };
+    struct Open {
+        int number, hardcopyBusy;
+    };
     for (const Open& c : {Open{27, 0}, Open{53, 1}, Open{5, 1}}) {
         Program p;
         p.con.printer.openRaw();

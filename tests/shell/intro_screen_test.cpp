@@ -30,10 +30,14 @@ TEST(IntroScreen, ShowsTitleTextsAndTheThreeWays) {
 }
 
 TEST(IntroScreen, KeyValueAndLowCueForKeysThatAreNoWay) {
-    struct Case { const char* key; int value; bool cue; };
-    for (const Case& c : {Case{"1", 1, false}, Case{"2", 2, false}, Case{"3", 3, false},
-                          Case{"4", 4, true}, Case{"0", 0, true}, Case{"x", 0, true},
-                          Case{"{ENTER}", 0, true}, Case{"{F1}", 0, true}}) {
+    struct Case {
+        const char* key;
+        int value;
+        bool cue;
+    };
+    for (const Case& c :
+         {Case{"1", 1, false}, Case{"2", 2, false}, Case{"3", 3, false}, Case{"4", 4, true},
+          Case{"0", 0, true}, Case{"x", 0, true}, Case{"{ENTER}", 0, true}, Case{"{F1}", 0, true}}) {
         Program p;
         p.con.queueKeys(c.key);
         EXPECT_EQ(ShowIntroMenu(p), c.value) << c.key;

@@ -19,11 +19,17 @@ using testing::PutReflexBoxFile;
 using testing::RunUntilKeysEnd;
 using testing::ShowsMainMenu;
 
-std::string Row(const Program& p, int row) { return Trim(p.con.page.rowText(row)); }
+std::string Row(const Program& p, int row) {
+    return Trim(p.con.page.rowText(row));
+}
 
 TEST(IntroWays, ArchiveInputBringsTheWooferToTheMainMenu) {
     Program p;
-    RunUntilKeysEnd(p, "1" "R1\n" "E" "k");
+    RunUntilKeysEnd(p,
+                    "1"
+                    "R1\n"
+                    "E"
+                    "k");
     EXPECT_TRUE(ShowsMainMenu(p));
     EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200");
 }
@@ -36,9 +42,11 @@ TEST(IntroWays, ArchiveLeftWithoutAWooferStartsTheIntroAgain) {
 
 TEST(IntroWays, ManualEntryAnsweredQEndsWithoutConfirmation) {
     Program p;
-    std::string keys = "2" "1";  // manual input, 5 % tolerance
-    for (const char* answer : {"30", "3", ".4", "", ".03", ".05", "", "8", ".005", "6", "40", "100",
-                               "TEST-W", "ACME"})
+    std::string keys =
+        "2"
+        "1";  // manual input, 5 % tolerance
+    for (const char* answer :
+         {"30", "3", ".4", "", ".03", ".05", "", "8", ".005", "6", "40", "100", "TEST-W", "ACME"})
         keys += std::string(answer) + "\n";
     keys += "SxMCxNzQ";  // verified, store it, no more woofers, leave the program
     p.con.queueKeys(keys);
@@ -50,7 +58,9 @@ TEST(IntroWays, ManualEntryAnsweredQEndsWithoutConfirmation) {
 TEST(IntroWays, StoredBoxIsRecomputedForItsArchivedWoofer) {
     Program p;
     PutReflexBoxFile(p, "AW-200");
-    RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
+    RunUntilKeysEnd(p,
+                    "3"
+                    "BOX.BX{ENTER}S");
     EXPECT_TRUE(ShowsMainMenu(p));
     EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200 in BOX REFLEX");
     EXPECT_EQ(p.state.keepBox, 1);
@@ -60,7 +70,9 @@ TEST(IntroWays, StoredBoxIsRecomputedForItsArchivedWoofer) {
 TEST(IntroWays, StoredBoxKeepsItsPushPullConfiguration) {
     Program p;
     PutReflexBoxFile(p, "AW-200", " (PUSH P. AFFR. SERIE)");
-    RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
+    RunUntilKeysEnd(p,
+                    "3"
+                    "BOX.BX{ENTER}S");
     EXPECT_EQ(Row(p, 6), "Woofer : AURALIS AW-200 (PUSH P. AFFR. SERIE) in BOX REFLEX");
     EXPECT_EQ(p.state.pushPullLabel, " (PUSH P. AFFR. SERIE)");
 }
@@ -69,7 +81,9 @@ TEST(IntroWays, StoredB6BoxGetsItsFilterForTheArchivedWoofersQt) {
     Program p;
     PutReflexBoxFile(p, "AW-200", "B6");
     p.box.CN = p.box.Faux = 99;  // as left by an earlier design
-    RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
+    RunUntilKeysEnd(p,
+                    "3"
+                    "BOX.BX{ENTER}S");
     ASSERT_TRUE(ShowsMainMenu(p));
     EXPECT_EQ(p.box.B6On, 1);
     const float cn = (0.299f / p.woofer.Qt) * (0.299f / p.woofer.Qt);
@@ -80,12 +94,17 @@ TEST(IntroWays, StoredB6BoxGetsItsFilterForTheArchivedWoofersQt) {
 TEST(IntroWays, StoredBoxWhoseWooferIsGoneReportsError53AndEmptyMenu) {
     Program p;
     PutReflexBoxFile(p, "NO-SUCH-WOOFER");
-    RunUntilKeysEnd(p, "3" "BOX.BX{ENTER}S");
+    RunUntilKeysEnd(p,
+                    "3"
+                    "BOX.BX{ENTER}S");
     EXPECT_NE(p.con.page.rowText(8).find("ERRORE ACCESSO ARCHIVIO N. 53 "), std::string::npos);
 
     Program q;
     PutReflexBoxFile(q, "NO-SUCH-WOOFER");
-    RunUntilKeysEnd(q, "3" "BOX.BX{ENTER}S" "k");
+    RunUntilKeysEnd(q,
+                    "3"
+                    "BOX.BX{ENTER}S"
+                    "k");
     EXPECT_TRUE(ShowsMainMenu(q));
     EXPECT_EQ(Row(q, 6), "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !");
 }

@@ -12,14 +12,15 @@ namespace {
 
 using testing::TextAt;
 
-int CellColour(const Program& p, int row, int col) { return p.con.page.cell(row, col).colour; }
+int CellColour(const Program& p, int row, int col) {
+    return p.con.page.cell(row, col).colour;
+}
 
 TEST(MainMenuScreen, EmptyMemoryShowsTheWarningAndAllCommands) {
     Program p;
     DrawMainMenu(p);
     EXPECT_EQ(TextAt(p, 4, 26, 31), "TORVALEX vers. M/6   MAIN MENU ");
-    const std::string warning =
-        "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !";
+    const std::string warning = "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !";
     EXPECT_EQ(TextAt(p, 6, 6, TextLength(warning)), warning);
     EXPECT_EQ(CellColour(p, 6, 6), 12);
     EXPECT_EQ(p.con.page.pixel(320, 72), 4);
@@ -35,12 +36,18 @@ TEST(MainMenuScreen, EmptyMemoryShowsTheWarningAndAllCommands) {
 }
 
 TEST(MemoryLine, IsCentredWithTiesToEven) {
-    struct Case { const char* maker; const char* name; const char* label; const char* type; int column; };
+    struct Case {
+        const char* maker;
+        const char* name;
+        const char* label;
+        const char* type;
+        int column;
+    };
     const Case cases[] = {
-        {"SEAS", "P17RCY", "", "", 31},              // L = 10: (80 - 10 - 8) / 2
-        {"SEAS", "P17RCY", "", "BOX REFLEX", 24},    // L = 20: (80 - 20 - 12) / 2
-        {"SEAS", "P17RCYX", "", "", 30},             // L = 11: 30.5 -> 30
-        {"SEAS", "P17RCYXYZ", "", "", 30},           // L = 13: 29.5 -> 30
+        {"SEAS", "P17RCY", "", "", 31},  // L = 10: (80 - 10 - 8) / 2
+        {"SEAS", "P17RCY", "", "BOX REFLEX", 24},  // L = 20: (80 - 20 - 12) / 2
+        {"SEAS", "P17RCYX", "", "", 30},  // L = 11: 30.5 -> 30
+        {"SEAS", "P17RCYXYZ", "", "", 30},  // L = 13: 29.5 -> 30
         {"SEAS", "P17", " (PUSH P. AFFR. SERIE)", "BOX CHIUSO", 14},  // L = 39: 14.5 -> 14
     };
     for (const Case& c : cases) {
@@ -65,7 +72,8 @@ TEST(MemoryLine, TooLongForTheFrameIsCutAtItsRightEdge) {
     p.state.pushPullLabel = " (PUSH P. SEPAR. PARALL.)B6";
     p.state.boxTypeText = "C. SIMMETRICO";
     ASSERT_NO_THROW(DrawMainMenu(p));
-    const std::string line = "Woofer : ABCDEFGHIJKLMNOP QRSTUVWXYZ012345 (PUSH P. SEPAR. PARALL.)B6 in C. SIMMETRICO";
+    const std::string line =
+        "Woofer : ABCDEFGHIJKLMNOP QRSTUVWXYZ012345 (PUSH P. SEPAR. PARALL.)B6 in C. SIMMETRICO";
     EXPECT_EQ(p.con.page.rowText(6), " " + Left(line, 78) + " ");
     EXPECT_EQ(TextAt(p, 7, 1, 80), Spaces(80)) << "nothing wraps onto row 7";
 }

@@ -7,10 +7,10 @@
 #include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "shell/main_menu.h"
+#include "tests/testing/printed_bytes.h"
 #include "tests/testing/screen.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
-#include "tests/testing/printed_bytes.h"
 
 namespace tvx {
 namespace {
@@ -31,14 +31,17 @@ void WithWoofer(Program& p) {
 }
 
 TEST(MainMenuLoop, CommandsNeedingDataAreRefusedWithNothingInMemory) {
-    struct Case { const char* keys; int row; const char* reason; };
+    struct Case {
+        const char* keys;
+        int row;
+        const char* reason;
+    };
     const char* noBox = "(non definito tipo box  ?)";
     const char* noWoofer = "( non scelto trasduttore )";
     const Case cases[] = {
-        {"1", 15, noBox}, {"3", 15, noBox}, {"5", 15, noBox}, {"7", 15, noBox},
-        {"T", 15, noBox}, {"t", 15, noBox},
-        {"2", 17, noWoofer}, {"4", 17, noWoofer}, {"8", 17, noWoofer}, {"9", 17, noWoofer},
-        {"P", 17, noWoofer}, {"p", 17, noWoofer},
+        {"1", 15, noBox},    {"3", 15, noBox},    {"5", 15, noBox},    {"7", 15, noBox},
+        {"T", 15, noBox},    {"t", 15, noBox},    {"2", 17, noWoofer}, {"4", 17, noWoofer},
+        {"8", 17, noWoofer}, {"9", 17, noWoofer}, {"P", 17, noWoofer}, {"p", 17, noWoofer},
     };
     for (const Case& c : cases) {
         Program p;
@@ -103,7 +106,11 @@ TEST(MainMenuLoop, KeySixReinitialisesAndAConfirmedQuitEnds) {
 }
 
 TEST(MainMenuLoop, CommandsAvailableWithoutData) {
-    struct Case { const char* script; int row, column; const char* text; };
+    struct Case {
+        const char* script;
+        int row, column;
+        const char* text;
+    };
     const Case cases[] = {
         {"B", 6, 49, "BLOCCO DEGLI APPUNTI"},
         {"I", 5, 6, "Questo programma permette"},
@@ -120,7 +127,10 @@ TEST(MainMenuLoop, CommandShellClearsThePageAndComesBackToTheMenu) {
     Program p;
     int shells = 0;
     p.con.host.context = &shells;
-    p.con.host.shell = [](void* context) { ++*static_cast<int*>(context); return true; };
+    p.con.host.shell = [](void* context) {
+        ++*static_cast<int*>(context);
+        return true;
+    };
     RunUntilKeysEnd(p, "s");
     EXPECT_EQ(shells, 1);
     EXPECT_EQ(CueCount(p, "O4L44DD"), 1);
@@ -131,7 +141,10 @@ TEST(MainMenuLoop, EveryCommandEndsThePrintJob) {
     Program p;
     int jobs = 0;
     CountPrintJobs(p, jobs);
-    RunUntilKeysEnd(p, "Ik" "B{ESC}" "1k");
+    RunUntilKeysEnd(p,
+                    "Ik"
+                    "B{ESC}"
+                    "1k");
     EXPECT_EQ(jobs, 2) << "a refused command runs nothing";
 }
 
@@ -148,7 +161,9 @@ TEST(PrintsMenu, FormFeedAndOtherKeys) {
     Program p;
     const auto printed = testing::RecordPrinted(p.con.printer);
     WithWoofer(p);
-    RunUntilKeysEnd(p, "95" "9x");
+    RunUntilKeysEnd(p,
+                    "95"
+                    "9x");
     EXPECT_EQ(*printed, "\f\r\n");
     EXPECT_EQ(CueCount(p, "tone 800 4"), 2);
 }

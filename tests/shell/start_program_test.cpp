@@ -17,10 +17,11 @@ using testing::RunUntilKeysEnd;
 using testing::ShowsMainMenu;
 using testing::TextAt;
 
-const std::string NothingInMemory =
-    "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !";
+const std::string NothingInMemory = "A T T E N Z I O N E : Nessun woofer e nessun box presenti in memoria !";
 
-bool ShowsIntro(const Program& p) { return TextAt(p, 25, 5, 21) == "1)....DATA BASE INPUT"; }
+bool ShowsIntro(const Program& p) {
+    return TextAt(p, 25, 5, 21) == "1)....DATA BASE INPUT";
+}
 
 // Main-menu key S runs the host's command shell: here it fails with the given error.
 void FailingShell(Program& p, int* number) {
@@ -51,7 +52,10 @@ TEST(StartProgram, RunsWithTheProgramConstants) {
 
 TEST(StartProgram, ConfirmedQuitReturnsAtTheDriveRoot) {
     Program p;
-    p.con.queueKeys("xQ" "a{ENTER}N" "QS");
+    p.con.queueKeys(
+        "xQ"
+        "a{ENTER}N"
+        "QS");
     StartProgram(p);
     EXPECT_EQ(CueCount(p, "L15O0F"), 2);
     EXPECT_EQ(p.con.files.currentDir, "\\");
@@ -69,19 +73,26 @@ TEST(StartProgram, NotesSurviveReinitialisation) {
     int generic = 11;
     FailingShell(p, &generic);
     // Notes, key 6, notes again; then a generic error and the notepad once more.
-    RunUntilKeysEnd(p, "xBnota{ESC}" "6x" "B uno{ESC}" "Sk" "xB");
+    RunUntilKeysEnd(p,
+                    "xBnota{ESC}"
+                    "6x"
+                    "B uno{ESC}"
+                    "Sk"
+                    "xB");
     EXPECT_EQ(p.state.notepadLines[0], "nota uno");
     EXPECT_EQ(TextAt(p, 10, 42, 8), "nota uno");
     EXPECT_EQ(TextAt(p, 6, 49, 20), "BLOCCO DEGLI APPUNTI");
 }
 
 TEST(StartProgram, EachErrorClassResumesAtItsPoint) {
-    struct Case { int number; const char* heading; bool mainMenu; };
+    struct Case {
+        int number;
+        const char* heading;
+        bool mainMenu;
+    };
     const Case cases[] = {
-        {24, "ERRORE STAMPANTE  N. 24 ", true},
-        {53, "ERRORE ACCESSO ARCHIVIO N. 53 ", true},
-        {71, "ERRORE ACCESSO ARCHIVIO N. 71 ", true},
-        {5, "ERRORE INTERNO  GENERICO", false},
+        {24, "ERRORE STAMPANTE  N. 24 ", true},       {53, "ERRORE ACCESSO ARCHIVIO N. 53 ", true},
+        {71, "ERRORE ACCESSO ARCHIVIO N. 71 ", true}, {5, "ERRORE INTERNO  GENERICO", false},
         {57, "ERRORE INTERNO  GENERICO", false},
     };
     for (const Case& c : cases) {

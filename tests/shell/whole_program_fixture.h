@@ -14,7 +14,9 @@
 
 namespace tvx::testing {
 
-inline bool ShowsMainMenu(const Program& p) { return TextAt(p, 4, 26, 31) == "TORVALEX vers. M/6   MAIN MENU "; }
+inline bool ShowsMainMenu(const Program& p) {
+    return TextAt(p, 4, 26, 31) == "TORVALEX vers. M/6   MAIN MENU ";
+}
 
 // Runs the program on a key script that ends while the program waits for a key.
 inline void RunUntilKeysEnd(Program& p, const std::string& script) {

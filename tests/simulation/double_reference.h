@@ -8,7 +8,9 @@
 
 namespace tvx::testing {
 
-struct ReferencePoint { double Lev, Z, Phase, Gain, B6Gain, Pmax, SplMax; };
+struct ReferencePoint {
+    double Lev, Z, Phase, Gain, B6Gain, Pmax, SplMax;
+};
 
 inline ReferencePoint ReferenceAt(const ModelInputs& in, double f) {
     using C = std::complex<double>;
@@ -26,10 +28,9 @@ inline ReferencePoint ReferenceAt(const ModelInputs& in, double f) {
         const double Rb = 2 * pi * in.Fb * Lcb / in.Qb;
         Ym = Gm + 1.0 / (j * w * (bl2 * in.Cms)) + j * w * (in.Mms / bl2) +
              1.0 / (Rb + j * (w * Lcb - 1 / (w * Cp)));
-        const double h = double(in.Fb) / in.Fs, a = double(in.Vas) / in.Vb, Qt = in.Qt,
-                     Qb = in.Qb;
-        const double A1 = 1 / Qt + h / Qb, A2 = h * h + 1 + a + h / (Qt * Qb),
-                     A3 = h * h / Qt + h / Qb, A4 = h * h;
+        const double h = double(in.Fb) / in.Fs, a = double(in.Vas) / in.Vb, Qt = in.Qt, Qb = in.Qb;
+        const double A1 = 1 / Qt + h / Qb, A2 = h * h + 1 + a + h / (Qt * Qb), A3 = h * h / Qt + h / Qb,
+                     A4 = h * h;
         const double v = f / in.Fs;
         r.Gain = std::pow(v, 4) / std::sqrt(std::pow(std::pow(v, 4) - A2 * v * v + A4, 2) +
                                             std::pow(A3 * v - A1 * std::pow(v, 3), 2));
@@ -55,7 +56,8 @@ inline ReferencePoint ReferenceAt(const ModelInputs& in, double f) {
         const double Fb = in.Fc, Rb = 2 * pi * Fb * Lc1 / 10, Cp = 1 / (4 * pi * pi * Fb * Fb * Lc1);
         Ym = Gm + 1.0 / (j * w * Lp) + j * w * (in.Mms / bl2) + 1.0 / (Rb + j * (w * Lc1 - 1 / (w * Cp)));
         const double u = std::abs(f / Fb - Fb / f) / std::sqrt(double(in.AlfaT));
-        r.Gain = 1 / (in.AlfaT * u * std::sqrt(1 / (in.AlfaT * double(in.Qc) * in.Qc) + std::pow(u - 1 / u, 2)));
+        r.Gain =
+            1 / (in.AlfaT * u * std::sqrt(1 / (in.AlfaT * double(in.Qc) * in.Qc) + std::pow(u - 1 / u, 2)));
         break;
     }
     case ModelBox::None: break;

@@ -7,16 +7,18 @@
 #include "platform/text.h"
 #include "simulation/response_graph.h"
 #include "simulation/simulation.h"
-#include "tests/testing/screen.h"
 #include "tests/testing/printed_bytes.h"
+#include "tests/testing/screen.h"
 
 namespace tvx {
 namespace {
 
 TEST(GraphCursor, StepRules) {
-    struct Case { int index, step, next; };
+    struct Case {
+        int index, step, next;
+    };
     const Case cases[] = {
-        {0, 1, 1}, {0, 7, 7}, {0, -1, 0}, {0, -7, 0}, {1, -1, 0}, {8, -7, 1}, {3, -7, 0},
+        {0, 1, 1},     {0, 7, 7},   {0, -1, 0},  {0, -7, 0},    {1, -1, 0},  {8, -7, 1},     {3, -7, 0},
         {132, 7, 139}, {133, 7, 0}, {136, 7, 0}, {138, 1, 139}, {139, 1, 0}, {139, -1, 138},
     };
     for (const Case& c : cases)
@@ -30,15 +32,17 @@ void RunGraph(Program& p, const std::string& graph, const std::string& keys) {
 }
 
 TEST(GraphCursor, KeysMoveTheCursorCaseSensitively) {
-    struct Case { const char* keys; const char* readout; };
+    struct Case {
+        const char* keys;
+        const char* readout;
+    };
     const Case cases[] = {
-        {"i", "F   = 10.0 Hz"},      // first key below 1: the 10 Hz point
-        {"I", "F   = 10.0 Hz"},
-        {"a", "F   = 10.2 Hz"},      // row 1
-        {"A", "F   = 11.7 Hz"},      // row 7
-        {"AAa", "F   = 14.1 Hz"},    // row 15
-        {"AAi", "F   = 13.5 Hz"},    // row 13
-        {"AAI", "F   = 11.7 Hz"},    // row 7
+        {"i", "F   = 10.0 Hz"},  // first key below 1: the 10 Hz point
+        {"I", "F   = 10.0 Hz"},   {"a", "F   = 10.2 Hz"},  // row 1
+        {"A", "F   = 11.7 Hz"},  // row 7
+        {"AAa", "F   = 14.1 Hz"},  // row 15
+        {"AAi", "F   = 13.5 Hz"},  // row 13
+        {"AAI", "F   = 11.7 Hz"},  // row 7
     };
     for (const Case& c : cases) {
         Program p;
@@ -57,7 +61,12 @@ TEST(GraphCursor, ReadoutsOfEachGraph) {
     row.PhasePlot = (-30 - 45) / 9.0f;
     row.PerPlot = (42 - 150) / 10.0f;
     row.SplPlot = (96.5f - 107.5f) / 2.5f;
-    struct Case { const char* graph; const char* row3; const char* row4; const char* row5; };
+    struct Case {
+        const char* graph;
+        const char* row3;
+        const char* row4;
+        const char* row5;
+    };
     const Case cases[] = {
         {"1", "F   = 11.7 Hz", "Lev =-12.3 dB", ""},
         {"2", "F   = 11.7 Hz", "Z   = 23.5 Ohm", "Fase=-30.0 Gradi"},
@@ -144,7 +153,10 @@ TEST(GraphPrint, HeaderThenHardCopy) {
         testing::DesignClosedBox(p);
         p.state.pushPullLabel = " (PUSH P. PARAL.)";
         RunGraph(p, "2", key);
-        const std::string header = "\x1b" "EACME W200 (PUSH P. PARAL.) : IMPED. & FASE ELETTRICA\r\n\x1b" "F\r\n";
+        const std::string header =
+            "\x1b"
+            "EACME W200 (PUSH P. PARAL.) : IMPED. & FASE ELETTRICA\r\n\x1b"
+            "F\r\n";
         const std::string& sent = *printed;
         EXPECT_EQ(sent.substr(0, header.size()), header);
         EXPECT_EQ(sent.size(), header.size() + 60 * 651 + 3);

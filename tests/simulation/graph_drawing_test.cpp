@@ -13,14 +13,16 @@ namespace {
 using testing::TextAt;
 
 TEST(GraphDrawing, AxisLabelsOfEachGraph) {
-    struct Label { int graph, row, column, colour; const char* text; };
+    struct Label {
+        int graph, row, column, colour;
+        const char* text;
+    };
     const Label labels[] = {
-        {1, 1, 1, 13, "+5dB"}, {1, 8, 1, 13, "0"}, {1, 15, 1, 13, "-5"}, {1, 23, 1, 13, "-10"},
-        {1, 8, 80, 13, "0"},
-        {2, 1, 1, 13, "50 Ohm"}, {2, 9, 1, 13, "35"}, {2, 27, 1, 13, "5"}, {2, 8, 78, 14, "+45"},
-        {2, 15, 80, 14, "0"}, {2, 23, 78, 14, "-45"},
-        {3, 1, 77, 13, "200W"}, {3, 21, 79, 13, "60"}, {3, 27, 79, 13, "20"}, {3, 1, 1, 14, "120 dB"},
-        {3, 15, 1, 14, "95"}, {3, 27, 1, 14, "75"},
+        {1, 1, 1, 13, "+5dB"}, {1, 8, 1, 13, "0"},      {1, 15, 1, 13, "-5"},    {1, 23, 1, 13, "-10"},
+        {1, 8, 80, 13, "0"},   {2, 1, 1, 13, "50 Ohm"}, {2, 9, 1, 13, "35"},     {2, 27, 1, 13, "5"},
+        {2, 8, 78, 14, "+45"}, {2, 15, 80, 14, "0"},    {2, 23, 78, 14, "-45"},  {3, 1, 77, 13, "200W"},
+        {3, 21, 79, 13, "60"}, {3, 27, 79, 13, "20"},   {3, 1, 1, 14, "120 dB"}, {3, 15, 1, 14, "95"},
+        {3, 27, 1, 14, "75"},
     };
     for (int graph = 1; graph <= 3; ++graph) {
         Program p;
@@ -46,15 +48,19 @@ bool SameCells(const Page& a, const Page& b, int row, int column, std::size_t le
 }
 
 TEST(GraphDrawing, CurvesNeverCrossPrintedTexts) {
-    struct Case { float level; int row, column; const char* text; };
+    struct Case {
+        float level;
+        int row, column;
+        const char* text;
+    };
     const Case cases[] = {
         {4.7f, 1, 18, " VINROX STUDIOS Soft : TORVALEX VER. M/6"},
         {3.3f, 3, 1, "Valori discreti:"},
         {2.7f, 4, 1, "a,A = +1,+7 Step"},
         {-14.7f, 30, 1, "10 Hz"},
         {-14.7f, 30, 57, "100"},
-        {0.0f, 8, 1, "0"},                          // axis label
-        {-13.5f, 28, 54, "Ragg    = 0.00   Ohm"},   // data box
+        {0.0f, 8, 1, "0"},  // axis label
+        {-13.5f, 28, 54, "Ragg    = 0.00   Ohm"},  // data box
     };
     Program hidden;  // the same graph with its curve below the window
     testing::DesignClosedBox(hidden);
@@ -83,17 +89,22 @@ TEST(GraphDrawing, CurvesInTheirColours) {
 }
 
 TEST(GraphDrawing, F3LabelWithinItsColumnLimits) {
-    struct Case { float logF3; bool shown; int column; const char* text; };
+    struct Case {
+        float logF3;
+        bool shown;
+        int column;
+        const char* text;
+    };
     const Case cases[] = {
         {1.6532125f, true, 37, "F3= 45 Hz"},  // c = 37.47
-        {1.02f, true, 1, "F3= 10 Hz"},        // c = 1.29
-        {1.01f, false, 0, ""},                // c = 0.71
-        {0.0f, false, 0, ""},                 // no F3 found: reads as 1 Hz
-        {2.2f, true, 69, "F3= 158 Hz"},       // c = 68.71
+        {1.02f, true, 1, "F3= 10 Hz"},  // c = 1.29
+        {1.01f, false, 0, ""},  // c = 0.71
+        {0.0f, false, 0, ""},  // no F3 found: reads as 1 Hz
+        {2.2f, true, 69, "F3= 158 Hz"},  // c = 68.71
         // c = 74.43 and 74.9: the label keeps its last column on the row instead of wrapping.
         {2.3f, true, 71, "F3= 199 Hz"},
         {2.3083f, true, 71, "F3= 203 Hz"},
-        {2.32f, false, 0, ""},                // c = 75.57
+        {2.32f, false, 0, ""},  // c = 75.57
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logF3);
@@ -123,7 +134,13 @@ TEST(GraphDrawing, F3TickAtMinusThreeDecibels) {
 }
 
 TEST(GraphDrawing, PassBandLabelsWithinTheirLimits) {
-    struct Case { float fl, levFl, fh, levFh; int rowL, colL; const char* textL; int rowH, colH; const char* textH; };
+    struct Case {
+        float fl, levFl, fh, levFh;
+        int rowL, colL;
+        const char* textL;
+        int rowH, colH;
+        const char* textH;
+    };
     const Case cases[] = {
         // cl = 37.86, rl = 14.4; ch = 57.81, rh = 14.4
         {40.5f, -3, 90.5f, -3, 14, 38, "Fl= 40 Hz", 14, 58, "Fh= 90 Hz"},

@@ -200,7 +200,7 @@ TEST(ResponseSweep, F3StaysUnsetWhenNoPointComesNear) {
     p->box.Fc = 3;
     p->box.Qtc = 2;  // every grid level is above 0 dB
     p->box.LogF3 = 1.5f;
-    p->box.PmaxF3 = 42;   // of the design evaluated before
+    p->box.PmaxF3 = 42;  // of the design evaluated before
     p->box.SplMaxF3 = 101;
     SweepBoth(*p);
     EXPECT_EQ(p->box.LogF3, 0);
@@ -214,20 +214,25 @@ TEST(ResponseSweep, FirstPointNearestMinus3dBWins) {
     const int f3 = GridRow(p->box.LogF3);
     for (int i = 0; i < ResponseRows; ++i) {
         const float distance = std::abs(p->table[i].Lev + 3), best = std::abs(p->table[f3].Lev + 3);
-        if (i < f3) EXPECT_GT(distance, best) << i;
-        else EXPECT_GE(distance, best) << i;
+        if (i < f3)
+            EXPECT_GT(distance, best) << i;
+        else
+            EXPECT_GE(distance, best) << i;
     }
 }
 
 TEST(F3Search, FirstOfTwoEquallyNearPointsWins) {
     // Levels in dB at x = 1.00, 1.01, ...; the index of the point taken as F3, -1 for none.
-    struct Case { std::vector<float> levels; int f3; };
+    struct Case {
+        std::vector<float> levels;
+        int f3;
+    };
     const Case cases[] = {
-        {{-1, -2.5f, -3.5f, -5}, 1},   // -2.5 and -3.5 equally near: the first stays
+        {{-1, -2.5f, -3.5f, -5}, 1},  // -2.5 and -3.5 equally near: the first stays
         {{-1, -3.5f, -2.5f, -5}, 1},
         {{-1, -2.5f, -3.25f, -3.5f}, 2},  // a nearer later point replaces it
-        {{0, -6, 1, -7}, -1},          // 3 dB away from -3 dB is never near
-        {{1, -0.01f}, 1},              // just inside 3 dB is
+        {{0, -6, 1, -7}, -1},  // 3 dB away from -3 dB is never near
+        {{1, -0.01f}, 1},  // just inside 3 dB is
         {{-7, -5.99f}, 1},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,9 @@ std::unique_ptr<Program> ReflexB6Program() {
     return p;
 }
 
-double Degrees(std::complex<double> z) { return std::arg(z) * 180 / M_PI; }
+double Degrees(std::complex<double> z) {
+    return std::arg(z) * 180 / M_PI;
+}
 
 struct BoxCase {
     const char* name;

@@ -10,8 +10,8 @@ namespace tvx::testing {
 inline void SetExampleWoofer(TransducerParams& w) {
     w.Name = "W300";
     w.Maker = "ACME";
-    w.Fs = 30, w.Qm = 3, w.Qe = 0.4f, w.Mms = 0.03f, w.Vas = 0.1f, w.Znom = 8, w.Sd = 0.05f,
-    w.Xmax = 0.005f, w.Zmax = 40, w.Re = 6, w.Pe = 100;
+    w.Fs = 30, w.Qm = 3, w.Qe = 0.4f, w.Mms = 0.03f, w.Vas = 0.1f, w.Znom = 8, w.Sd = 0.05f, w.Xmax = 0.005f,
+    w.Zmax = 40, w.Re = 6, w.Pe = 100;
 }
 
 }  // namespace tvx::testing

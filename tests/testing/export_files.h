@@ -13,8 +13,8 @@
 namespace tvx::testing {
 
 struct ReadTable {
-    std::vector<std::string> comments;       // without the '*'
-    std::string header;                      // CSV only
+    std::vector<std::string> comments;  // without the '*'
+    std::string header;  // CSV only
     std::vector<std::vector<float>> rows;
 };
 

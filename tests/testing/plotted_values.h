@@ -5,9 +5,17 @@
 
 namespace tvx::testing {
 
-inline float Impedance(const ResponseRow& row) { return 2.5f * row.ZPlot + 37.5f; }
-inline float Phase(const ResponseRow& row) { return 9 * row.PhasePlot + 45; }
-inline float MaxPower(const ResponseRow& row) { return 10 * row.PerPlot + 150; }
-inline float MaxSpl(const ResponseRow& row) { return 2.5f * row.SplPlot + 107.5f; }
+inline float Impedance(const ResponseRow& row) {
+    return 2.5f * row.ZPlot + 37.5f;
+}
+inline float Phase(const ResponseRow& row) {
+    return 9 * row.PhasePlot + 45;
+}
+inline float MaxPower(const ResponseRow& row) {
+    return 10 * row.PerPlot + 150;
+}
+inline float MaxSpl(const ResponseRow& row) {
+    return 2.5f * row.SplPlot + 107.5f;
+}
 
 }  // namespace tvx::testing

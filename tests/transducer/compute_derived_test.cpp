@@ -10,8 +10,7 @@ namespace {
 
 // Expected values: the worked example (Fs 30 Hz, Qm 3, Qe 0.4, Mms 30 g, Vas 100 l, Znom 8,
 // Sd 0.05 m^2, Xmax 5 mm, Zmax 40, Re 6), compared at the digits it states.
-TEST(ComputeDerived, WorkedExampleWithoutAddedResistance)
-{
+TEST(ComputeDerived, WorkedExampleWithoutAddedResistance) {
     Program p;
     LoadWorkedExample(p);
     ComputeDerived(p);
@@ -29,8 +28,7 @@ TEST(ComputeDerived, WorkedExampleWithoutAddedResistance)
     EXPECT_EQ(d.Spl, d.Spl0);
 }
 
-TEST(ComputeDerived, WorkedExampleWithOneOhmAdded)
-{
+TEST(ComputeDerived, WorkedExampleWithOneOhmAdded) {
     Program p;
     LoadWorkedExample(p);
     ComputeDerived(p);
@@ -53,8 +51,7 @@ TEST(ComputeDerived, WorkedExampleWithOneOhmAdded)
     EXPECT_NEAR(d.PerMax0 / bare.PerMax0, 49.0f / 36.0f, 1e-5);
 }
 
-TEST(ComputeDerived, RecomputingAfterRestoringQeRepeatsTheResult)
-{
+TEST(ComputeDerived, RecomputingAfterRestoringQeRepeatsTheResult) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Ragg = 1;
@@ -72,8 +69,7 @@ TEST(ComputeDerived, RecomputingAfterRestoringQeRepeatsTheResult)
     EXPECT_NEAR(p.woofer.Qe, 0.4f * 7 / 6 * 7 / 6, 1e-5);
 }
 
-TEST(ComputeDerived, TypedQtIsReplaced)
-{
+TEST(ComputeDerived, TypedQtIsReplaced) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Qt = 0.9f;
@@ -81,8 +77,7 @@ TEST(ComputeDerived, TypedQtIsReplaced)
     EXPECT_NEAR(p.woofer.Qt, 3 * 0.4f / 3.4f, 1e-6);
 }
 
-TEST(ComputeDerived, ImplausibleDataRaiseNumberedErrors)
-{
+TEST(ComputeDerived, ImplausibleDataRaiseNumberedErrors) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Zmax = 5;  // below Re: square root of a negative value

@@ -17,8 +17,7 @@ namespace tvx {
 namespace {
 
 // The worked example as a maker would print it.
-DataSheet ExampleSheet()
-{
+DataSheet ExampleSheet() {
     DataSheet s;
     s.Name = "W300", s.Maker = "ACME";
     s.Fs = 30, s.Qm = 3, s.Qe = 0.4f, s.Mms = 0.03f, s.Sd = 0.05f, s.Znom = 8, s.Xmax = 0.005f, s.Re = 6,
@@ -32,8 +31,7 @@ struct RuleCase {
     const char* broken;  // "" = taken
 };
 
-TEST(DataSheet, RulesOfManualEntryWithTheirLimits)
-{
+TEST(DataSheet, RulesOfManualEntryWithTheirLimits) {
     const RuleCase cases[] = {
         {"the example", [](DataSheet&) {}, ""},
         {"no Fs", [](DataSheet& s) { s.Fs = 0; }, "Fs > 0 Hz (no Fs)"},
@@ -44,11 +42,13 @@ TEST(DataSheet, RulesOfManualEntryWithTheirLimits)
         {"Qt not below Qe", [](DataSheet& s) { s.Qm = 0, s.Qt = 0.4f; }, "Qt < Qe (Qt = .4, Qe = .4)"},
         {"Mms at its limit", [](DataSheet& s) { s.Mms = 0.5f; }, ""},
         {"Mms past it", [](DataSheet& s) { s.Mms = 0.501f; }, "Mms <= 0.5 kg (Mms = .501)"},
-        {"Mms from Cms past it", [](DataSheet& s) { s.Mms = 0, s.Cms = 5e-5f; }, "Mms <= 0.5 kg (Mms = .5628954)"},
+        {"Mms from Cms past it", [](DataSheet& s) { s.Mms = 0, s.Cms = 5e-5f; },
+         "Mms <= 0.5 kg (Mms = .5628954)"},
         {"no Mms, Cms or Vas", [](DataSheet& s) { s.Mms = 0; }, "Mms, Cms or Vas (none)"},
         {"Sd at its limit", [](DataSheet& s) { s.Sd = 0.5f; }, ""},
         {"Sd past it", [](DataSheet& s) { s.Sd = 0.501f; }, "0 < Sd <= 0.5 m^2 (Sd = .501)"},
-        {"Sd from De past it", [](DataSheet& s) { s.Sd = 0, s.De = 0.8f; }, "0 < Sd <= 0.5 m^2 (Sd = .5026549)"},
+        {"Sd from De past it", [](DataSheet& s) { s.Sd = 0, s.De = 0.8f; },
+         "0 < Sd <= 0.5 m^2 (Sd = .5026549)"},
         {"no Sd nor De", [](DataSheet& s) { s.Sd = 0; }, "0 < Sd <= 0.5 m^2 (no Sd)"},
         {"Znom at its limit", [](DataSheet& s) { s.Znom = 16; }, ""},
         {"Znom past it", [](DataSheet& s) { s.Znom = 16.1f; }, "0 < Znom <= 16 Ohm (Znom = 16.1)"},
@@ -73,8 +73,7 @@ TEST(DataSheet, RulesOfManualEntryWithTheirLimits)
     }
 }
 
-TEST(DataSheet, ZmaxFollowsFromTheQsWhenNeitherZmaxNorBxLIsGiven)
-{
+TEST(DataSheet, ZmaxFollowsFromTheQsWhenNeitherZmaxNorBxLIsGiven) {
     DataSheet sheet = ExampleSheet();
     sheet.Zmax = 0;
     const SheetWoofer made = WooferFromDataSheet(ProgramState{}, sheet);
@@ -82,8 +81,7 @@ TEST(DataSheet, ZmaxFollowsFromTheQsWhenNeitherZmaxNorBxLIsGiven)
     EXPECT_FLOAT_EQ(made.woofer.Zmax, 6 * (1 + 3 / 0.4f));  // 51 Ohm: Qe = Qm Re / (Zmax - Re)
 }
 
-TEST(DataSheet, ValuesBeyondTheArithmeticRaiseTheirError)
-{
+TEST(DataSheet, ValuesBeyondTheArithmeticRaiseTheirError) {
     DataSheet sheet = ExampleSheet();
     sheet.Fs = 1e30f;  // Fs^2 overflows on the way to Vas
     EXPECT_THROW(WooferFromDataSheet(ProgramState{}, sheet), NumberedError);
@@ -97,29 +95,31 @@ struct TypedCase {
     std::vector<std::string> answers;
 };
 
-std::vector<TypedCase> TypedCases()
-{
+std::vector<TypedCase> TypedCases() {
     std::vector<TypedCase> cases;
-    cases.push_back({"Qt, Vas completed", ExampleSheet(),
+    cases.push_back({"Qt, Vas completed",
+                     ExampleSheet(),
                      {"30", "3", ".4", "", ".03", ".05", "", "8", ".005", "6", "40", "100", "W300", "ACME"}});
     DataSheet b;
     b.Name = "B-SIDE", b.Maker = "NORDTON";
     b.Fs = 26, b.Qm = 4.1f, b.Qt = 0.36f, b.Cms = 0.00094f, b.De = 0.25f, b.Vas = 0.1f, b.Znom = 8,
     b.Xmax = 0.007f, b.Re = 6.2f, b.BxL = 9.5f, b.Pe = 150;
-    cases.push_back({"Qe, Mms, Sd, Zmax from Qt, Cms, De, BxL", b,
+    cases.push_back({"Qe, Mms, Sd, Zmax from Qt, Cms, De, BxL",
+                     b,
                      {"26", "4.1", "", ".36", "\n.00094", "\n.25", ".1", "8", ".007", "6.2", "\n9.5", "150",
                       "B-SIDE", "NORDTON"}});
     DataSheet c;
     c.Name = "OA-165", c.Maker = "ORFEO";
     c.Fs = 45, c.Qe = 0.47f, c.Qt = 0.41f, c.Sd = 0.0133f, c.Vas = 0.0163f, c.Znom = 4, c.Xmax = 0.0045f,
     c.Re = 3.2f, c.Zmax = 24, c.Pe = 50;
-    cases.push_back({"Qm and Mms from Qt and Vas", c,
-                     {"45", "", ".47", ".41", "\n", ".0133", ".0163", "4", ".0045", "3.2", "24", "50", "OA-165", "ORFEO"}});
+    cases.push_back({"Qm and Mms from Qt and Vas",
+                     c,
+                     {"45", "", ".47", ".41", "\n", ".0133", ".0163", "4", ".0045", "3.2", "24", "50",
+                      "OA-165", "ORFEO"}});
     return cases;
 }
 
-TEST(DataSheet, MakesTheNumbersManualEntryMakesOfTheSameValues)
-{
+TEST(DataSheet, MakesTheNumbersManualEntryMakesOfTheSameValues) {
     for (const TypedCase& c : TypedCases()) {
         Program p;
         std::string keys = "4";  // no cross-check

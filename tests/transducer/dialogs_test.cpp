@@ -11,12 +11,15 @@ namespace {
 using testing::CueCount;
 using testing::TextAt;
 
-TEST(AskTolerance, EachKeyGivesItsTolerance)
-{
-    struct Case { const char* keys; float tolerance; int refusals; };
+TEST(AskTolerance, EachKeyGivesItsTolerance) {
+    struct Case {
+        const char* keys;
+        float tolerance;
+        int refusals;
+    };
     const Case cases[] = {
-        {"1", 0.05f, 0}, {"2", 0.1f, 0}, {"3", 0.2f, 0}, {"4", 0.0f, 0},
-        {"{ENTER}", 99.0f, 0}, {"x{F1}5 3", 0.2f, 4},
+        {"1", 0.05f, 0}, {"2", 0.1f, 0},        {"3", 0.2f, 0},
+        {"4", 0.0f, 0},  {"{ENTER}", 99.0f, 0}, {"x{F1}5 3", 0.2f, 4},
     };
     for (const Case& c : cases) {
         Program p;
@@ -27,8 +30,7 @@ TEST(AskTolerance, EachKeyGivesItsTolerance)
     }
 }
 
-TEST(AskTolerance, PanelTexts)
-{
+TEST(AskTolerance, PanelTexts) {
     Program p;
     p.con.queueKeys("1");
     AskTolerance(p);
@@ -42,10 +44,12 @@ TEST(AskTolerance, PanelTexts)
     EXPECT_EQ(p.con.speaker.log.back(), "O4L30AC");
 }
 
-TEST(AskAddedResistance, AbsoluteAndRelativeEntries)
-{
+TEST(AskAddedResistance, AbsoluteAndRelativeEntries) {
     // Present value 2 ohm.
-    struct Case { const char* keys; float value; };
+    struct Case {
+        const char* keys;
+        float value;
+    };
     const Case cases[] = {
         {"s+1.5{ENTER}", 3.5f}, {"S-0.5{ENTER}", 1.5f}, {"S3{ENTER}", 3.0f}, {"S{ENTER}", 0.0f},
         {"S+{ENTER}", 2.0f},    {"Sabc{ENTER}", 0.0f},  {"n", 2.0f},
@@ -60,8 +64,7 @@ TEST(AskAddedResistance, AbsoluteAndRelativeEntries)
     }
 }
 
-TEST(AskAddedResistance, NegativeResultIsRefusedAndTheQuestionComesBack)
-{
+TEST(AskAddedResistance, NegativeResultIsRefusedAndTheQuestionComesBack) {
     Program p;
     p.woofer.Ragg = 2;
     p.woofer.Qe = 0.5f;
@@ -73,12 +76,13 @@ TEST(AskAddedResistance, NegativeResultIsRefusedAndTheQuestionComesBack)
     EXPECT_EQ(p.con.speaker.log.back(), "L15O0F");
     EXPECT_EQ(p.woofer.Qe, 0.4f);  // set back to the bare value on "S"
 
-    p.con.queueKeys("x" "s+1{ENTER}");
+    p.con.queueKeys(
+        "x"
+        "s+1{ENTER}");
     EXPECT_FLOAT_EQ(AskAddedResistance(p), 3.0f);
 }
 
-TEST(AskAddedResistance, PanelShowsThePresentValue)
-{
+TEST(AskAddedResistance, PanelShowsThePresentValue) {
     Program p;
     p.con.queueKeys("N");
     AskAddedResistance(p);

@@ -20,23 +20,20 @@ using testing::TextAt;
 enum Field { Fs, Qm, Qe, Qt, Mms, Sd, Vas, Znom, Xmax, Re, Zmax, Pe, Name, Maker };
 
 // The answers of a coherent woofer (the worked example with Vas and Qt left to the entry).
-std::vector<std::string> GoodAnswers()
-{
+std::vector<std::string> GoodAnswers() {
     return {"30", "3", ".4", "", ".03", ".05", "", "8", ".005", "6", "40", "100", "TEST-W", "ACME"};
 }
 
 // Tolerance key, the line answers (an answer may hold several lines and keys), the verified
 // key and the end-menu keys.
 std::string Script(const std::vector<std::string>& answers, const std::string& tolerance = "1",
-                   const std::string& after = "SE")
-{
+                   const std::string& after = "SE") {
     std::string keys = tolerance;
     for (const std::string& a : answers) keys += a + "\n";
     return keys + after;
 }
 
-std::string With(Field f, const std::string& answer, std::vector<std::string> answers = GoodAnswers())
-{
+std::string With(Field f, const std::string& answer, std::vector<std::string> answers = GoodAnswers()) {
     answers[f] = answer;
     return Script(answers);
 }
@@ -44,8 +41,7 @@ std::string With(Field f, const std::string& answer, std::vector<std::string> an
 struct EntryRun {
     Program p;
     std::string result;
-    explicit EntryRun(const std::string& keys)
-    {
+    explicit EntryRun(const std::string& keys) {
         p.woofer.Notes = "old note";
         p.con.files.makeDirs("\\HFX\\Woofers");
         p.con.queueKeys(keys);
@@ -53,8 +49,7 @@ struct EntryRun {
     }
 };
 
-void ExpectGoodWoofer(const EntryRun& r)
-{
+void ExpectGoodWoofer(const EntryRun& r) {
     const TransducerParams& w = r.p.woofer;
     EXPECT_TRUE(r.p.con.keys.empty());
     EXPECT_EQ(r.result, "");
@@ -73,8 +68,7 @@ void ExpectGoodWoofer(const EntryRun& r)
     EXPECT_EQ(w.Verified, "SI");
 }
 
-TEST(ManualEntry, CompletesQtAndVasAndShowsEveryField)
-{
+TEST(ManualEntry, CompletesQtAndVasAndShowsEveryField) {
     EntryRun r(Script(GoodAnswers()));
     ExpectGoodWoofer(r);
     const TransducerParams& w = r.p.woofer;
@@ -104,9 +98,12 @@ TEST(ManualEntry, CompletesQtAndVasAndShowsEveryField)
     EXPECT_EQ(p.con.speaker.log.back(), "O4G12EE");
 }
 
-TEST(ManualEntry, AlternativeInputs)
-{
-    struct Case { const char* name; Field field; const char* answer; };
+TEST(ManualEntry, AlternativeInputs) {
+    struct Case {
+        const char* name;
+        Field field;
+        const char* answer;
+    };
     // Cms of the example woofer: 1 / (pi^2 Fs^2 Mms 4); De of Sd 0.05: sqrt(4 Sd / pi).
     const Case cases[] = {
         {"Cms for Mms", Mms, "\n.000938173"},
@@ -120,18 +117,16 @@ TEST(ManualEntry, AlternativeInputs)
     }
 }
 
-TEST(ManualEntry, BxLForZmax)
-{
+TEST(ManualEntry, BxLForZmax) {
     // BxL implied by Qe: sqrt(2 pi Fs Mms Re / Qe) = 9.2100; Zmax = BxL^2 / (Mms Fs 2 pi) Qm + Re.
     EntryRun r(With(Zmax, "\n9.21"));
     EXPECT_TRUE(r.p.con.keys.empty());
     EXPECT_NEAR(r.p.woofer.Zmax, 9.21 * 9.21 / (0.03 * 30 * 6.283186) * 3 + 6, 1e-3);
 }
 
-TEST(ManualEntry, MassFromVasWhenNeitherMmsNorCmsIsGiven)
-{
+TEST(ManualEntry, MassFromVasWhenNeitherMmsNorCmsIsGiven) {
     std::vector<std::string> a = GoodAnswers();
-    a[Mms] = "\n";      // Mms and Cms empty: accepted as 0
+    a[Mms] = "\n";  // Mms and Cms empty: accepted as 0
     a[Vas] = "\n.3294";  // Vas empty with Mms 0: asked again
     EntryRun r(Script(a));
     EXPECT_TRUE(r.p.con.keys.empty());
@@ -139,9 +134,14 @@ TEST(ManualEntry, MassFromVasWhenNeitherMmsNorCmsIsGiven)
     EXPECT_EQ(TextAt(r.p, 8, 35, 14), "Mms = .0300 Kg");
 }
 
-TEST(ManualEntry, QRule)
-{
-    struct Case { const char* name; const char* qm; const char* qe; const char* qt; float qmExpected, qeExpected; };
+TEST(ManualEntry, QRule) {
+    struct Case {
+        const char* name;
+        const char* qm;
+        const char* qe;
+        const char* qt;
+        float qmExpected, qeExpected;
+    };
     const Case cases[] = {
         {"Qm and Qt give Qe", "3", "", ".36", 3, 3 * 0.36f / 2.64f},
         {"Qe and Qt give Qm", "", ".4", ".36", 0.4f * 0.36f / 0.04f, 0.4f},
@@ -165,8 +165,7 @@ TEST(ManualEntry, QRule)
     }
 }
 
-TEST(ManualEntry, QCrossCheckAtFivePercent)
-{
+TEST(ManualEntry, QCrossCheckAtFivePercent) {
     // |1/3 + 1/0.4 - 1/0.36| = 0.056 < 0.05/0.36: accepted.
     EntryRun accepted(With(Qt, ".36"));
     EXPECT_TRUE(accepted.p.con.keys.empty());
@@ -187,18 +186,21 @@ TEST(ManualEntry, QCrossCheckAtFivePercent)
 
 // Each cross-check at each tolerance, one case just inside and one just outside: a refused
 // answer is followed by the answers the check sends back to, and ends on the derived value.
-TEST(ManualEntry, CrossChecksAtEachTolerance)
-{
+TEST(ManualEntry, CrossChecksAtEachTolerance) {
     EntryRun derived(Script(GoodAnswers()));
-    const float vas = derived.p.woofer.Vas;     // from Mms and Sd
+    const float vas = derived.p.woofer.Vas;  // from Mms and Sd
     const float bxl = std::sqrt(2 * 3.14159265f * 30 * 0.03f * 6 / 0.4f);  // from Qe, Fs, Mms and Re
-    struct Case { const char* tolerance; float limit; };
+    struct Case {
+        const char* tolerance;
+        float limit;
+    };
     const Case tolerances[] = {{"1", 0.05f}, {"2", 0.1f}, {"3", 0.2f}};
     auto number = [](float x) { return std::to_string(x); };
     for (const Case& t : tolerances) {
         for (const float side : {1.002f, 0.998f}) {
             const bool inside = side > 1;
-            const std::string name = std::string("tolerance ") + t.tolerance + (inside ? " inside" : " outside");
+            const std::string name =
+                std::string("tolerance ") + t.tolerance + (inside ? " inside" : " outside");
             // 1/Qm + 1/Qe against 1/Qt, from below: Qt >= (1 - t) / (1/Qm + 1/Qe).
             const float qt = side * (1 - t.limit) / (1 / 3.0f + 1 / 0.4f);
             std::vector<std::string> a = GoodAnswers();
@@ -226,9 +228,13 @@ TEST(ManualEntry, CrossChecksAtEachTolerance)
     }
 }
 
-TEST(ManualEntry, RangeLimits)
-{
-    struct Case { const char* name; Field field; const char* answer; int refusalCues; };
+TEST(ManualEntry, RangeLimits) {
+    struct Case {
+        const char* name;
+        Field field;
+        const char* answer;
+        int refusalCues;
+    };
     const Case cases[] = {
         {"Znom 16 accepted", Znom, "16", 0},
         {"Znom 16.1 refused", Znom, "16.1\n8", 1},
@@ -272,8 +278,7 @@ TEST(ManualEntry, RangeLimits)
     }
 }
 
-TEST(ManualEntry, VasCrossCheckSendsBackToFs)
-{
+TEST(ManualEntry, VasCrossCheckSendsBackToFs) {
     // Vas 0.1 against 0.329 from Mms and Sd: Fs, Mms, Sd and Vas cleared, all fields again
     // (empty answers keep the Q values).
     std::vector<std::string> a = GoodAnswers();
@@ -283,8 +288,7 @@ TEST(ManualEntry, VasCrossCheckSendsBackToFs)
     EXPECT_EQ(CueCount(r.p, "L15O0F"), 1);
 }
 
-TEST(ManualEntry, BxLCrossCheckSendsBackToFs)
-{
+TEST(ManualEntry, BxLCrossCheckSendsBackToFs) {
     // BxL 8 against 9.21 implied by Qe: Fs, Mms, Qe, Re and Zmax cleared.
     std::vector<std::string> a = GoodAnswers();
     a[Zmax] = "\n8\n 30\n\n.4\n\n.03\n\n\n\n\n\n6\n40";  // empty Sd asks De too
@@ -292,8 +296,7 @@ TEST(ManualEntry, BxLCrossCheckSendsBackToFs)
     ExpectGoodWoofer(r);
 }
 
-TEST(ManualEntry, NameAndMakerLengths)
-{
+TEST(ManualEntry, NameAndMakerLengths) {
     EntryRun sixteen(With(Name, "ABCDEFGHIJKLMNOP"));
     EXPECT_EQ(sixteen.p.woofer.Name, "ABCDEFGHIJKLMNOP");
 
@@ -312,8 +315,7 @@ TEST(ManualEntry, NameAndMakerLengths)
     EXPECT_EQ(CueCount(maker16.p, "L15O0F"), 0);
 }
 
-TEST(ManualEntry, AbandonAndCancel)
-{
+TEST(ManualEntry, AbandonAndCancel) {
     EntryRun atFs(Script({"q"}, "1", ""));
     EXPECT_EQ(atFs.result, "R");
     EXPECT_EQ(atFs.p.con.speaker.log.back(), "L05O0F");
@@ -331,8 +333,7 @@ TEST(ManualEntry, AbandonAndCancel)
     EXPECT_TRUE(p.con.speaker.log.size() < 3);  // no question was asked
 }
 
-TEST(ManualEntry, CorrectionShowsValuesInRedAndKeepsThemOnEmptyAnswers)
-{
+TEST(ManualEntry, CorrectionShowsValuesInRedAndKeepsThemOnEmptyAnswers) {
     Program p;
     p.con.queueKeys(Script(GoodAnswers(), "1", "SC"));
     EXPECT_THROW(ManualEntry(p, StoreRecord), KeysExhausted);
@@ -353,19 +354,21 @@ TEST(ManualEntry, CorrectionShowsValuesInRedAndKeepsThemOnEmptyAnswers)
 }
 
 // The first red cell of the data area (rows 5 to 17), {0, 0} when none is red.
-std::pair<int, int> FirstRedCell(const Program& p)
-{
+std::pair<int, int> FirstRedCell(const Program& p) {
     for (int row = 5; row <= 17; ++row)
         for (int col = 1; col <= 80; ++col)
             if (p.con.page.cell(row, col).colour == 12) return {row, col};
     return {0, 0};
 }
 
-TEST(ManualEntry, CorrectionAsksEveryQuestionInOrderWithItsValueInRed)
-{
+TEST(ManualEntry, CorrectionAsksEveryQuestionInOrderWithItsValueInRed) {
     // Empty answers keep every value; an empty Mms, Sd or Zmax also asks its alternative,
     // while the field itself stays red until its value is accepted.
-    struct Case { int column; const char* prompt; int row, col; };
+    struct Case {
+        int column;
+        const char* prompt;
+        int row, col;
+    };
     const Case questions[] = {
         {17, "Frequenza di risonanaza ( Fs espressa in Hz ) = ", 5, 4},
         {15, "Fattore di merito meccanico ( Qm è numero puro ) = ", 5, 35},
@@ -403,8 +406,7 @@ TEST(ManualEntry, CorrectionAsksEveryQuestionInOrderWithItsValueInRed)
     EXPECT_EQ(FirstRedCell(p), std::make_pair(0, 0));
 }
 
-TEST(ManualEntry, KeptReMustStayBelowACorrectedZnom)
-{
+TEST(ManualEntry, KeptReMustStayBelowACorrectedZnom) {
     // Without checks; correction: Znom lowered to 4 while Re 6 is kept by an empty answer.
     std::string keys = Script(GoodAnswers(), "4", "SC");
     keys += std::string(9, '\n') + "4\n" + "\n" + "\n" + "x3\n" + std::string(5, '\n') + "SE";
@@ -414,8 +416,7 @@ TEST(ManualEntry, KeptReMustStayBelowACorrectedZnom)
     EXPECT_FLOAT_EQ(r.p.woofer.Re, 3);
 }
 
-TEST(ManualEntry, NoteUpTo42Characters)
-{
+TEST(ManualEntry, NoteUpTo42Characters) {
     const std::string note42(42, 'n');
     EntryRun r(Script(GoodAnswers(), "1", "SN" + std::string(43, 'x') + "\n " + note42 + "\nE"));
     EXPECT_TRUE(r.p.con.keys.empty());
@@ -423,8 +424,7 @@ TEST(ManualEntry, NoteUpTo42Characters)
     EXPECT_EQ(r.result, "");
 }
 
-TEST(ManualEntry, EndMenuAfterStoring)
-{
+TEST(ManualEntry, EndMenuAfterStoring) {
     // Store (append), no more woofers, then E, Q or R becomes the result.
     for (const char* last : {"E", "Q", "R"}) {
         EntryRun r(Script(GoodAnswers(), "1", std::string("SxMCxN") + "z" + last));
@@ -440,15 +440,17 @@ TEST(ManualEntry, EndMenuAfterStoring)
     EXPECT_TRUE(p.con.keys.empty());
 }
 
-TEST(ManualEntry, YesNoQuestionsInEitherCase)
-{
+TEST(ManualEntry, YesNoQuestionsInEitherCase) {
     // The verified question, then the end menu: E, or store (append) and answer whether more
     // woofers follow. Any other letter sounds the refusal cue and is ignored.
-    struct Case { const char* after; const char* verified; int refusalCues; };
+    struct Case {
+        const char* after;
+        const char* verified;
+        int refusalCues;
+    };
     const Case cases[] = {
-        {"SE", "SI", 0}, {"sE", "SI", 0}, {"NE", "NO", 0}, {"nE", "NO", 0},
-        {"xsE", "SI", 1}, {"TnE", "NO", 1},
-        {"SMCNE", "SI", 0}, {"SMCnE", "SI", 0}, {"SMCxnE", "SI", 1}, {"SMCyNE", "SI", 1},
+        {"SE", "SI", 0},  {"sE", "SI", 0},    {"NE", "NO", 0},    {"nE", "NO", 0},     {"xsE", "SI", 1},
+        {"TnE", "NO", 1}, {"SMCNE", "SI", 0}, {"SMCnE", "SI", 0}, {"SMCxnE", "SI", 1}, {"SMCyNE", "SI", 1},
     };
     for (const Case& c : cases) {
         EntryRun r(Script(GoodAnswers(), "1", c.after));
@@ -462,8 +464,7 @@ TEST(ManualEntry, YesNoQuestionsInEitherCase)
     EXPECT_EQ(more.p.woofer.Verified, "NO");
 }
 
-TEST(ManualEntry, StoreFailingWithAFileErrorKeepsTheTypedWoofer)
-{
+TEST(ManualEntry, StoreFailingWithAFileErrorKeepsTheTypedWoofer) {
     // The archive directory is missing: the error resumes at the main menu, which offers the
     // woofer as typed, its derived quantities computed.
     Program p;

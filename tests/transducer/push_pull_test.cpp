@@ -13,8 +13,7 @@ using testing::CueCount;
 using testing::TextAt;
 
 // A single woofer with Vas 40 l, Re 6 ohm, Mms 20 g, computed as the main menu holds it.
-Program SingleWoofer(float ragg = 0)
-{
+Program SingleWoofer(float ragg = 0) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Vas = 0.04f, p.woofer.Mms = 0.02f, p.woofer.Ragg = ragg;
@@ -22,15 +21,13 @@ Program SingleWoofer(float ragg = 0)
     return p;
 }
 
-void Dialog(Program& p, const char* keys)
-{
+void Dialog(Program& p, const char* keys) {
     p.con.queueKeys(keys);
     PushPullDialog(p);
     EXPECT_TRUE(p.con.keys.empty());
 }
 
-TEST(PushPull, FaceToFaceSeriesScalesThePair)
-{
+TEST(PushPull, FaceToFaceSeriesScalesThePair) {
     Program p = SingleWoofer();
     const TransducerParams single = p.woofer;
     Dialog(p, "1");
@@ -52,9 +49,12 @@ TEST(PushPull, FaceToFaceSeriesScalesThePair)
     EXPECT_EQ(TextAt(p, 20, 47, 22), "...INVIO per annullare");
 }
 
-TEST(PushPull, EachConfigurationScalesByItsRow)
-{
-    struct Case { const char* key; const char* label; float mms, vas, zmax, znom, re, pe, sd; };
+TEST(PushPull, EachConfigurationScalesByItsRow) {
+    struct Case {
+        const char* key;
+        const char* label;
+        float mms, vas, zmax, znom, re, pe, sd;
+    };
     const Case cases[] = {
         {"2", " (PUSH P. AFFR. PARALL.)", 2, 0.5f, 0.5f, 0.5f, 0.5f, 2, 1},
         {"3", " (PUSH P. SEPAR. SERIE)", 2, 2, 2, 2, 2, 2, 2},
@@ -76,8 +76,7 @@ TEST(PushPull, EachConfigurationScalesByItsRow)
     }
 }
 
-TEST(PushPull, UndoRestoresEveryValueExactlyWithTheResistance)
-{
+TEST(PushPull, UndoRestoresEveryValueExactlyWithTheResistance) {
     Program p = SingleWoofer(1.5f);
     const TransducerParams single = p.woofer;
     const DerivedParams singleDerived = p.derived;
@@ -100,13 +99,16 @@ TEST(PushPull, UndoRestoresEveryValueExactlyWithTheResistance)
     EXPECT_EQ(p.derived.PerMax0, singleDerived.PerMax0);
 }
 
-TEST(PushPull, RefusedRequestsChangeNothing)
-{
-    struct Case { const char* first; const char* second; bool cue; };
+TEST(PushPull, RefusedRequestsChangeNothing) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool cue;
+    };
     const Case cases[] = {
-        {"3", "1", true},         // configurations do not combine
-        {nullptr, "5", true},     // nothing to undo
-        {nullptr, "x", true},     // no option
+        {"3", "1", true},  // configurations do not combine
+        {nullptr, "5", true},  // nothing to undo
+        {nullptr, "x", true},  // no option
         {nullptr, "{ENTER}", false},
     };
     for (const Case& c : cases) {
@@ -123,8 +125,7 @@ TEST(PushPull, RefusedRequestsChangeNothing)
     }
 }
 
-TEST(PushPull, StoredB6MarkerIsNoConfiguration)
-{
+TEST(PushPull, StoredB6MarkerIsNoConfiguration) {
     Program p = SingleWoofer();
     p.state.pushPullLabel = "B6";
     p.con.speaker.log.clear();
@@ -135,8 +136,7 @@ TEST(PushPull, StoredB6MarkerIsNoConfiguration)
     EXPECT_FLOAT_EQ(p.woofer.Re, 12);
 }
 
-TEST(ApplyLoadedPushPull, ScalesByTheLabelAndKeepsTheResistance)
-{
+TEST(ApplyLoadedPushPull, ScalesByTheLabelAndKeepsTheResistance) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Ragg = 0.5f;

@@ -9,8 +9,7 @@ namespace {
 
 using testing::TextAt;
 
-TEST(TransducerSummary, SilentModeRecomputesWithoutTouchingTheScreen)
-{
+TEST(TransducerSummary, SilentModeRecomputesWithoutTouchingTheScreen) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Ragg = 1;
@@ -23,8 +22,7 @@ TEST(TransducerSummary, SilentModeRecomputesWithoutTouchingTheScreen)
     EXPECT_TRUE(p.con.speaker.log.empty());
 }
 
-TEST(TransducerSummary, ShowsTheFifteenValuesAndWaitsForAKey)
-{
+TEST(TransducerSummary, ShowsTheFifteenValuesAndWaitsForAKey) {
     Program p;
     LoadWorkedExample(p);
     p.con.queueKeys("x");
@@ -43,12 +41,11 @@ TEST(TransducerSummary, ShowsTheFifteenValuesAndWaitsForAKey)
               "No.ref = 0.0065         Pe     = 100.0  W       Spl    =  94.2  dB/W/m");
     EXPECT_EQ(TrimRight(p.con.page.rowText(26)), "");
     EXPECT_EQ(p.con.page.pixel(200, 395), 0);  // no Ragg frame
-    EXPECT_EQ(p.con.page.pixel(320, 72), 4);   // red header lines
+    EXPECT_EQ(p.con.page.pixel(320, 72), 4);  // red header lines
     EXPECT_EQ(p.con.page.pixel(320, 103), 4);
 }
 
-TEST(TransducerSummary, AddedResistanceWarningOnRow26)
-{
+TEST(TransducerSummary, AddedResistanceWarningOnRow26) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Ragg = 0.01f;
@@ -61,9 +58,12 @@ TEST(TransducerSummary, AddedResistanceWarningOnRow26)
     EXPECT_EQ(p.con.page.pixel(380, 405), 3);
 }
 
-TEST(TransducerSummary, TitleIsCentredWithHalvesToEven)
-{
-    struct Case { const char* name; const char* label; int column; };
+TEST(TransducerSummary, TitleIsCentredWithHalvesToEven) {
+    struct Case {
+        const char* name;
+        const char* label;
+        int column;
+    };
     const Case cases[] = {
         {"ABCDEFGHIJKLMNOP", " (PUSH P. AFFR. PARALL.)", 4},
         {"ABCDEFG", "", 20},

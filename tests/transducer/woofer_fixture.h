@@ -6,8 +6,7 @@
 
 namespace tvx {
 
-inline void LoadWorkedExample(Program& p)
-{
+inline void LoadWorkedExample(Program& p) {
     TransducerParams& w = p.woofer;
     testing::SetExampleWoofer(w);
     w.Name = "EXAMPLE";

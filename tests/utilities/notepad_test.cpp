@@ -14,7 +14,9 @@ namespace {
 using testing::CueCount;
 
 // Row of notepad line i on the screen, from column 42, 34 wide.
-std::string ShownLine(const Program& p, int i) { return Mid(p.con.page.rowText(10 + i), 42, 34); }
+std::string ShownLine(const Program& p, int i) {
+    return Mid(p.con.page.rowText(10 + i), 42, 34);
+}
 
 struct NotepadTest : ::testing::Test {
     Program p;

@@ -13,8 +13,12 @@ namespace {
 
 using testing::TextAt;
 
-int Pixel(const Program& p, int x, int y) { return p.con.page.pixel(x, y); }
-int CellColour(const Program& p, int row, int col) { return p.con.page.cell(row, col).colour; }
+int Pixel(const Program& p, int x, int y) {
+    return p.con.page.pixel(x, y);
+}
+int CellColour(const Program& p, int row, int col) {
+    return p.con.page.cell(row, col).colour;
+}
 
 TEST(PageFrame, DrawsRedFrameCyanNoticesAndItsTone) {
     Program p;
@@ -26,7 +30,7 @@ TEST(PageFrame, DrawsRedFrameCyanNoticesAndItsTone) {
     EXPECT_EQ(p.con.page.rowText(15), Spaces(80));
     for (int xy : {0, 2, 4}) EXPECT_EQ(Pixel(p, xy, 240), 4) << "border at x = " << xy;
     EXPECT_EQ(Pixel(p, 639, 240), 4);
-    EXPECT_EQ(Pixel(p, 320, 4), 4);    // title box
+    EXPECT_EQ(Pixel(p, 320, 4), 4);  // title box
     EXPECT_EQ(Pixel(p, 320, 438), 4);  // bottom box
     EXPECT_NE(TextAt(p, 2, 22, 1), " ");
     EXPECT_EQ(CellColour(p, 2, 22), 3);
@@ -53,8 +57,8 @@ TEST(TitlePage, LogoFillsFollowTheirPatterns) {
     // Pattern A (one byte 170 on the first plane): every other pixel blue, from x = 0.
     EXPECT_EQ(Pixel(p, 120, 266), 1);
     EXPECT_EQ(Pixel(p, 121, 266), 0);
-    EXPECT_EQ(Pixel(p, 152, 85), 1);   // top ball
-    EXPECT_EQ(Pixel(p, 48, 108), 1);   // left ball
+    EXPECT_EQ(Pixel(p, 152, 85), 1);  // top ball
+    EXPECT_EQ(Pixel(p, 48, 108), 1);  // left ball
     // Pattern B, three rows (y mod 3) of four planes; at x mod 8 = 0 the rows give red (4),
     // light blue (1 + 8) and green (2). The zero bytes inside the pattern must count.
     EXPECT_EQ(Pixel(p, 152, 201), 4);
@@ -90,7 +94,9 @@ TEST(Panel, FramesColumns41To76AndBlanksOnlyItsInside) {
 }
 
 TEST(CentredColumn, HalfColumnsGoToTheEvenNeighbour) {
-    struct Case { int length, column; };
+    struct Case {
+        int length, column;
+    };
     for (const Case& c : {Case{7, 56}, Case{9, 54}, Case{8, 55}, Case{5, 56}, Case{36, 41}})
         EXPECT_EQ(CentredColumn(41, 36, c.length), c.column) << "length " << c.length;
 }
@@ -105,7 +111,10 @@ TEST(CentredColumn, OutsideTheGridIsError5) {
 }
 
 TEST(BusyBox, CentresMakerAndDesignAndNamesALoadedBox) {
-    struct Case { const char* maker; int makerColumn; };
+    struct Case {
+        const char* maker;
+        int makerColumn;
+    };
     for (const Case& c : {Case{"ABCDEFG", 56}, Case{"ABCDEFGHI", 54}}) {
         Program p;
         p.woofer.Maker = c.maker;
@@ -130,7 +139,10 @@ TEST(BusyBox, CentresMakerAndDesignAndNamesALoadedBox) {
 // The busy box waits for no key, so it is shown as soon as it is drawn; only a box loaded
 // from its file is held on view, for the user to read it.
 TEST(BusyBox, IsShownAtOnceAndHeldOnlyForALoadedBox) {
-    struct Shown { std::string row9, row19; int holdMs; };
+    struct Shown {
+        std::string row9, row19;
+        int holdMs;
+    };
     for (int keepBox : {0, 1}) {
         Program p;
         std::vector<Shown> shown;
@@ -155,7 +167,9 @@ TEST(Dialogs, YesNoAcceptsEitherCaseAndRefusesOtherKeys) {
     p.con.queueKeys("s");
     EXPECT_TRUE(AskYesNo(p));
     EXPECT_TRUE(p.con.keys.empty());
-    p.con.queueKeys("N" "yS");  // upper case too; a refused letter sounds the cue once more
+    p.con.queueKeys(
+        "N"
+        "yS");  // upper case too; a refused letter sounds the cue once more
     EXPECT_FALSE(AskYesNo(p));
     EXPECT_TRUE(AskYesNo(p));
     EXPECT_TRUE(p.con.keys.empty());
