@@ -12,22 +12,21 @@
 #include "archive/archive_printout.h"
 #include "archive/woofer_archive.h"
 #include "archive/woofer_record.h"
+#include "bench/bench_fixtures.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/printer_destinations.h"
 #include "platform/virtual_printer.h"
 #include "printing/printing.h"
 #include "shell/core/program.h"
 #include "shell/shell.h"
+#include "tests/testing/printed_bytes.h"
 
 namespace {
 
 using tvx::Program;
 
-std::filesystem::path NewDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvx_printer_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
+using tvx::bench::NewDirectory;
+using tvx::testing::RecordPrinted;
 
 // A drive whose archive holds `records` copies of one woofer.
 std::unique_ptr<Program> ProgramWithArchive(long records) {
@@ -43,37 +42,19 @@ std::unique_ptr<Program> ProgramWithArchive(long records) {
     return p;
 }
 
-// Records what the printer is sent.
-std::shared_ptr<std::string> Record(tvx::Printer& printer) {
-    auto bytes = std::make_shared<std::string>();
-    printer.sink = {bytes.get(),
-                    [](void* c, const std::string& b) { static_cast<std::string*>(c)->append(b); }, nullptr};
-    printer.sinkOwner = bytes;
-    return bytes;
-}
-
 std::string HardCopyBytes() {
     Program p;
     p.con.files.driveRoot = NewDirectory();
     // A bass reflex of row 5 for a woofer typed by hand, and graph 1 on the page.
-    tvx::RunHeadless(p.con,
-                     "24"
-                     "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}"
-                     "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
-                     "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}"
-                     "BENCH{ENTER}ACME{ENTER}SE"
-                     "k215"
-                     "{ENTER}7.36{ENTER}S"
-                     "71aaaaA",
-                     {}, [&] { tvx::StartProgram(p); });
-    const auto bytes = Record(p.con.printer);
+    tvx::RunHeadless(p.con, tvx::bench::RoadToGraph, {}, [&] { tvx::StartProgram(p); });
+    const auto bytes = RecordPrinted(p.con.printer);
     tvx::ScreenHardcopy(p);
     return *bytes;
 }
 
 std::string CatalogueBytes(long records) {
     auto p = ProgramWithArchive(records);
-    const auto bytes = Record(p->con.printer);
+    const auto bytes = RecordPrinted(p->con.printer);
     tvx::WooferArchive archive(*p);
     tvx::PrintCatalogue(*p, archive);
     return *bytes;

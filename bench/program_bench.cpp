@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_fixtures.h"
 #include "platform/hosts/headless_host.h"
 #include "printing/printing.h"
 #include "shell/core/program.h"
@@ -17,29 +18,18 @@ namespace {
 
 using tvx::Program;
 
-// A woofer typed by hand, a bass reflex from row 5 of the alignment table with one vent of
-// 7.36 cm, and graph 1 with the cursor moved.
-constexpr const char* RoadToGraph =
-    "24"
-    "30{ENTER}4{ENTER}{ENTER}0.383{ENTER}"
-    "{ENTER}{ENTER}0.035{ENTER}0.1{ENTER}"
-    "8{ENTER}0.005{ENTER}6{ENTER}40{ENTER}100{ENTER}"
-    "BENCH{ENTER}ACME{ENTER}SE"
-    "k215"
-    "{ENTER}7.36{ENTER}S"
-    "71aaaaA";
+using tvx::bench::RoadToGraph;
+
 // Then the graph is left, the box data sheet printed and the program left.
 constexpr const char* RoadToQuit = "x92QS";
 
 // One drive for all runs, made by the first start (example archive included).
 const std::filesystem::path& Drive() {
     static const std::filesystem::path drive = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tvx_bench_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
         Program p;
-        p.con.files.driveRoot = pattern;
+        p.con.files.driveRoot = tvx::bench::NewDirectory();
         tvx::RunHeadless(p.con, "", {}, [&] { tvx::StartProgram(p); });
-        return std::filesystem::path(pattern);
+        return p.con.files.driveRoot;
     }();
     return drive;
 }
