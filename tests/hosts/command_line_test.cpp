@@ -118,28 +118,38 @@ TEST_F(CommandLine, PrinterDeviceMustBeADeviceFifoOrSocket) {
         EXPECT_EQ(RunDevice(taken), 0) << taken << In("out");
 }
 
-// The catalogue of the example archive printed from the intro menu, then the run ends.
-constexpr const char* PrintCatalogueKeys = "1PQ";
+// Two print jobs: the catalogue of the example archive printed from the intro menu, and the
+// hard copy of a graph ("P") of a bass reflex designed for a woofer typed by hand.
+constexpr const char* PrintJobKeys[] = {
+    "1PQ",
+    "24"
+    "30\n4\n\n0.383\n\n\n0.035\n0.1\n8\n0.005\n6\n40\n100\nROAD\nACME\nSE"
+    "k215\n7.36\nS"
+    "71aAP",
+};
 
 // Each finished printout is named on standard error and handed to the print command, which
 // runs without a shell and gets the PDF's path as its last argument.
 TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
     rawPrinter = false;
-    std::ofstream(dir / "keys") << PrintCatalogueKeys;
     const fs::path lp = dir / "lp";
     std::ofstream(lp) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/printed\"\n";
     fs::permissions(lp, fs::perms::owner_all);
-    ASSERT_EQ(Run("--print-command '" + lp.string() + " -d Office' --headless --keys '" +
-                  (dir / "keys").string() + "'"),
-              0)
-        << In("out");
-    const std::string out = In("out");
-    const std::size_t named = out.find("printout: ");
-    ASSERT_NE(named, std::string::npos) << out;
-    const std::string pdf = out.substr(named + 10, out.find('\n', named) - named - 10);
-    EXPECT_EQ(fs::path(pdf).parent_path(), dir / "drive" / "PRINTOUT");
-    EXPECT_TRUE(fs::exists(pdf));
-    EXPECT_EQ(In("printed"), "-d|Office|" + pdf + "|");
+    for (const char* keys : PrintJobKeys) {
+        std::ofstream(dir / "keys") << keys;
+        fs::remove(dir / "printed");
+        ASSERT_EQ(Run("--print-command '" + lp.string() + " -d Office' --headless --keys '" +
+                      (dir / "keys").string() + "'"),
+                  0)
+            << In("out");
+        const std::string out = In("out");
+        const std::size_t named = out.find("printout: ");
+        ASSERT_NE(named, std::string::npos) << out;
+        const std::string pdf = out.substr(named + 10, out.find('\n', named) - named - 10);
+        EXPECT_EQ(fs::path(pdf).parent_path(), dir / "drive" / "PRINTOUT") << keys;
+        EXPECT_TRUE(fs::exists(pdf)) << keys;
+        EXPECT_EQ(In("printed"), "-d|Office|" + pdf + "|") << keys;
+    }
 }
 
 // Without its PDF module the program still starts; a printout is then a printer error.
