@@ -52,11 +52,8 @@ struct ArchiveContents {
     std::set<std::string> identities;
 };
 
-ArchiveContents ReadArchive(Program& p, bool dryRun) {
+ArchiveContents ReadArchive(WooferArchive& archive) {
     ArchiveContents contents;
-    if (dryRun && !p.con.files.exists(ArchiveFile)) return contents;
-    if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
-    WooferArchive archive(p);
     for (long n = 1; n <= archive.recordCount(); ++n) {
         const std::string image = archive.readImage(n);
         contents.images += image;
@@ -64,7 +61,6 @@ ArchiveContents ReadArchive(Program& p, bool dryRun) {
         const TransducerParams w = DecodeWooferRecord(image);
         contents.identities.insert(IdentityKey(w.Maker, w.Name));
     }
-    archive.close();
     return contents;
 }
 
@@ -197,10 +193,25 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
     for (const std::string& note : drivers.notes) out << "note: " << note << "\n";
 
     try {
-        ArchiveContents archive = ReadArchive(p, dryRun);
         Import import(p, file, out);
-        for (const SourceDriver& driver : drivers.drivers) import.take(driver, archive);
-        if (!dryRun && !import.newImages().empty()) ReplaceArchive(p, archive.images + import.newImages());
+        auto takeAll = [&](ArchiveContents& archive) {
+            for (const SourceDriver& driver : drivers.drivers) import.take(driver, archive);
+        };
+        if (dryRun && !p.con.files.exists(ArchiveFile)) {
+            ArchiveContents none;
+            takeAll(none);
+        } else {
+            if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
+            WooferArchive opened(p);
+            // From the reading to the replacing, another copy's append waits; it then finds the
+            // file replaced and reports it, so no record of its own is lost to the import.
+            const RandomFile::Lock held = opened.holdOffOtherCopies();
+            opened.recount();
+            ArchiveContents archive = ReadArchive(opened);
+            takeAll(archive);
+            if (!dryRun && !import.newImages().empty())
+                ReplaceArchive(p, archive.images + import.newImages());
+        }
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";

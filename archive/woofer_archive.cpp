@@ -23,6 +23,11 @@ std::string WooferArchive::readImage(long n) {
     return block_.substr(static_cast<std::size_t>(n - blockFirst_) * WooferRecordSize, WooferRecordSize);
 }
 
+void WooferArchive::recount() {
+    forgetBlock();
+    count_ = RecordCountOf(file_.lengthBytes());
+}
+
 void WooferArchive::write(long n, const std::string& image) {
     forgetBlock();
     file_.writeRecord(n, image);

@@ -26,6 +26,10 @@ public:
     // to since this one opened the file; returns its number.
     long append(const std::string& image);
     void markDeleted(long n);
+    // While the returned lock lives, another copy's append or deletion waits: for a caller that
+    // reads the whole archive and replaces it (recount() then sees what was appended before).
+    [[nodiscard]] RandomFile::Lock holdOffOtherCopies() { return RandomFile::Lock(file_); }
+    void recount();
     void close() { file_.close(); }
 
 private:

@@ -11,10 +11,13 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "archive/archive.h"
 #include "archive/driver_import.h"
 #include "archive/driver_import_sources.h"
+#include "archive/woofer_archive.h"
+#include "archive/woofer_record.h"
 #include "enclosure/enclosure.h"
 #include "tests/archive/archive_fixture.h"
 #include "transducer/entry_rules.h"
@@ -226,6 +229,32 @@ TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas) {
     EXPECT_EQ(ArchiveBytes(p), before);
     EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"),
               std::vector<std::string>{"Woofers.NEW"});  // no temporary left
+}
+
+// Another copy of the program appends while the import is about to read the archive: the
+// import waits for the append, so that copy's record is in the archive the import leaves
+// (without the wait the import would replace the file under it and the append would fail).
+TEST_F(DriverImport, AnotherCopysAppendIsKept) {
+    SeedExampleArchive(p);
+    Program other;
+    other.con.files.driveRoot = p.con.files.root();
+    WooferArchive theirs(other);
+    TransducerParams w;
+    w.Maker = "OTHER", w.Name = "COPY", w.Verified = std::string("NO");
+    int status = -1;
+    std::thread importing;
+    {
+        const RandomFile::Lock appending = theirs.holdOffOtherCopies();
+        importing = std::thread([&] { status = Import(DriverFiles / "drivers.csv"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the import is waiting by now
+        long appended = 0;
+        EXPECT_NO_THROW(appended = theirs.append(EncodeWooferRecord(w)));
+        EXPECT_EQ(appended, 7);
+    }
+    importing.join();
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_EQ(Records(), 9);  // the six examples, the other copy's, the two taken
+    EXPECT_EQ(Record(7).Name, "COPY");
 }
 
 // The summary table and a bass-reflex design of the woofer fetched from the archive by name.
