@@ -22,14 +22,21 @@
 namespace tvx {
 namespace {
 
-// The shortest digits that give the value back, without the leading zero (the question rows
-// leave only a few columns for the answer).
-std::string Typed(float x) {
+// The value as a user types it into a field of `width` columns: the shortest digits that give
+// it back, without the leading zero, or as many significant digits as the field holds.
+std::string Typed(float x, int width) {
     if (x <= 0) return "";
+    auto withoutLeadingZero = [](std::string typed) {
+        return typed.starts_with("0.") ? typed.substr(1) : typed;
+    };
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
-    const std::string typed(text, end);
-    return typed.starts_with("0.") ? typed.substr(1) : typed;
+    const std::string shortest(text, std::to_chars(text, text + sizeof text, x).ptr);
+    std::string typed = withoutLeadingZero(shortest);
+    for (int digits = 9; digits > 0 && static_cast<int>(typed.size()) > width; --digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(x));
+        typed = withoutLeadingZero(text);
+    }
+    return typed;
 }
 
 std::string StoredName(const std::string& text) {
@@ -42,22 +49,39 @@ std::string Answers(const DataSheet& s) {
     double qm = s.Qm, qe = s.Qe;
     if (qe <= 0 && qm > s.Qt && s.Qt > 0) qe = qm * s.Qt / (qm - s.Qt);
     if (qm <= 0 && qe > s.Qt && s.Qt > 0) qm = qe * s.Qt / (qe - s.Qt);
-    std::string zmax = Typed(s.Zmax);
+    // The columns each answer row leaves before the page's last column, in the order asked.
+    enum : int {
+        FsW = 15,
+        QmW = 14,
+        QeW = 14,
+        QtW = 15,
+        MmsW = 16,
+        SdW = 12,
+        DeW = 13,
+        VasW = 9,
+        ZnomW = 10,
+        XmaxW = 9,
+        ReW = 8,
+        ZmaxW = 14,
+        BxLW = 13,
+        PeW = 5
+    };
+    std::string zmax = Typed(s.Zmax, ZmaxW);
     if (s.Zmax <= 0)
-        zmax = s.BxL > 0 ? "\n" + Typed(s.BxL)
-                         : (qm > 0 && qe > 0 ? Typed(static_cast<float>(s.Re * (1 + qm / qe))) : "\n");
-    const std::string lines[] = {Typed(s.Fs),
-                                 Typed(s.Qm),
-                                 Typed(s.Qe),
-                                 Typed(s.Qt),
-                                 s.Mms > 0 ? Typed(s.Mms) : "\n" + Typed(s.Cms),
-                                 s.Sd > 0 ? Typed(s.Sd) : "\n" + Typed(s.De),
-                                 Typed(s.Vas),
-                                 Typed(s.Znom),
-                                 Typed(s.Xmax),
-                                 Typed(s.Re),
+        zmax = s.BxL > 0 ? "\n" + Typed(s.BxL, BxLW)
+                         : (qm > 0 && qe > 0 ? Typed(static_cast<float>(s.Re * (1 + qm / qe)), ZmaxW) : "\n");
+    const std::string lines[] = {Typed(s.Fs, FsW),
+                                 Typed(s.Qm, QmW),
+                                 Typed(s.Qe, QeW),
+                                 Typed(s.Qt, QtW),
+                                 s.Mms > 0 ? Typed(s.Mms, MmsW) : "\n" + Typed(s.Cms, MmsW),
+                                 s.Sd > 0 ? Typed(s.Sd, SdW) : "\n" + Typed(s.De, DeW),
+                                 Typed(s.Vas, VasW),
+                                 Typed(s.Znom, ZnomW),
+                                 Typed(s.Xmax, XmaxW),
+                                 Typed(s.Re, ReW),
                                  zmax,
-                                 Typed(s.Pe),
+                                 Typed(s.Pe, PeW),
                                  StoredName(s.Name),
                                  StoredName(s.Maker)};
     std::string keys = "4";
