@@ -65,10 +65,10 @@ ArchiveContents ReadArchive(WooferArchive& archive) {
 }
 
 // The archive file replaced as a whole: written beside the old one and renamed over it, so a
-// failed write leaves the old file in place. The text-file service does exactly that; the
-// record bytes pass through it as the code-page-437 text they read as.
+// failed write leaves the old file in place.
 void ReplaceArchive(Program& p, const std::string& images) {
-    WriteTextFile(p.con.files, ArchiveFile, FromCp437(images));
+    std::filesystem::path failing;
+    WriteFilesTogether({{p.con.files.resolve(ArchiveFile), images}}, failing);
 }
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.

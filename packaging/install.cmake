@@ -23,7 +23,7 @@ endforeach()
 # The icons are the title-page logo as the program itself draws it.
 set(TVX_ICON_SIZES 16 22 24 32 48 64 128 256)
 add_executable(logo_icons ${CMAKE_SOURCE_DIR}/tools/logo_icons.cpp)
-target_link_libraries(logo_icons PRIVATE tvx_all PNG::PNG)
+target_link_libraries(logo_icons PRIVATE tvx_all)
 set(icon_dir ${CMAKE_BINARY_DIR}/icons)
 set(icon_files "")
 foreach(size ${TVX_ICON_SIZES})

@@ -314,27 +314,42 @@ void RandomFile::close() {
 
 // ---- text files ----------------------------------------------------------------------------
 
+void WriteFilesTogether(const std::vector<std::pair<fs::path, std::string>>& files, fs::path& failing) {
+    std::vector<std::string> temps;
+    try {
+        for (const auto& [path, bytes] : files) {
+            failing = path;
+            const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+            std::string temp = (dir / ".tvx-write-XXXXXX").string();
+            int fd = ::mkstemp(temp.data());
+            if (fd < 0) RaiseOpenError(errno, path);
+            temps.push_back(temp);
+            try {
+                ::fchmod(fd, 0644);
+                WriteAll(fd, bytes, 0, false);
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+            if (::close(fd) != 0) RaiseFileError(errno);
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            failing = files[i].first;
+            if (::rename(temps[i].c_str(), files[i].first.c_str()) != 0) RaiseFileError(errno);
+            temps[i].clear();
+        }
+    } catch (...) {
+        for (const std::string& temp : temps)
+            if (!temp.empty()) ::unlink(temp.c_str());
+        throw;
+    }
+}
+
 void WriteTextFile(FileSystem& files, std::string_view dosPath, std::string_view utf8) {
     fs::path path = files.resolve(dosPath);
     if (IsDirectory(path)) RaiseError(err::PathAccess);
-    // Written beside the target and renamed over it: a failed write never leaves half a file.
-    std::string temp = (path.parent_path() / ".tvx-write-XXXXXX").string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) RaiseOpenError(errno, path);
-    try {
-        ::fchmod(fd, 0644);
-        WriteAll(fd, ToCp437(utf8), 0, false);
-        if (::close(fd) != 0) {
-            fd = -1;
-            RaiseFileError(errno);
-        }
-        fd = -1;
-        if (::rename(temp.c_str(), path.c_str()) != 0) RaiseFileError(errno);
-    } catch (...) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
+    fs::path failing;
+    WriteFilesTogether({{path, ToCp437(utf8)}}, failing);
 }
 
 std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -76,6 +77,12 @@ private:
     int recordLength_ = 0;
     std::filesystem::path path_;
 };
+
+// Files of the host, written together: each beside its target first, and only when all are
+// complete renamed into place, so a failure leaves none half written and no stand-in behind.
+// `failing` names the file at hand when an error is raised.
+void WriteFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
+                        std::filesystem::path& failing);
 
 // Sequential text files. Contents are UTF-8 inside the program, code page 437 on disk.
 // Replaces the file as a whole (written beside it, then renamed); line ends are written as given.

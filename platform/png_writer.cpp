@@ -19,16 +19,23 @@ using File = std::unique_ptr<FILE, FileCloser>;
     throw std::runtime_error(what + ": " + path);
 }
 
-}  // namespace
-
-void WritePagePng(const Page& page, const std::string& path) {
+void WritePng(int width, int height, png_uint_32 format, const std::vector<uint8_t>& pixels,
+              const std::string& path) {
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) Fail("cannot create", path);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = PageWidth;
-    image.height = PageHeight;
-    image.format = PNG_FORMAT_RGB;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    if (!png_image_write_to_stdio(&image, file.get(), 0, pixels.data(), 0, nullptr))
+        Fail(std::string("cannot write PNG (") + image.message + ")", path);
+    if (std::fflush(file.get()) != 0) Fail("cannot write", path);
+}
+
+}  // namespace
+
+void WritePagePng(const Page& page, const std::string& path) {
     std::vector<uint8_t> rgb(std::size_t(PageWidth) * PageHeight * 3);
     for (std::size_t i = 0; i < page.pixels.size(); ++i) {
         const Rgb63 c = page.palette[page.pixels[i] & 15];
@@ -36,9 +43,11 @@ void WritePagePng(const Page& page, const std::string& path) {
         rgb[3 * i + 1] = Intensity255(c.g);
         rgb[3 * i + 2] = Intensity255(c.b);
     }
-    if (!png_image_write_to_stdio(&image, file.get(), 0, rgb.data(), 0, nullptr))
-        Fail(std::string("cannot write PNG (") + image.message + ")", path);
-    if (std::fflush(file.get()) != 0) Fail("cannot write", path);
+    WritePng(PageWidth, PageHeight, PNG_FORMAT_RGB, rgb, path);
+}
+
+void WriteRgbaPng(int width, int height, const std::vector<uint8_t>& rgba, const std::string& path) {
+    WritePng(width, height, PNG_FORMAT_RGBA, rgba, path);
 }
 
 RgbImage ReadPng(const std::string& path) {

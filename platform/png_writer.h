@@ -12,6 +12,9 @@ namespace tvx {
 // Writes the 640x480 page as an RGB PNG; intensities 0..63 become v*255/63.
 // Throws std::runtime_error when the file cannot be written.
 void WritePagePng(const Page& page, const std::string& path);
+// Writes an RGBA picture (4 bytes per pixel, rows top to bottom), e.g. an icon with a
+// transparent background. Throws std::runtime_error when the file cannot be written.
+void WriteRgbaPng(int width, int height, const std::vector<uint8_t>& rgba, const std::string& path);
 
 struct RgbImage {
     int width = 0, height = 0;

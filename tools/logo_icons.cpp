@@ -3,16 +3,15 @@
 // show the crown alone; from 48 pixels on the name and the flag under it are kept too.
 //
 // Usage: logo_icons OUTPUT_DIR SIZE...   (writes OUTPUT_DIR/torvalex-SIZE.png)
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/png_writer.h"
 #include "shell/core/frame.h"
 #include "shell/core/program.h"
 
@@ -61,26 +60,6 @@ RgbaImage Shrink(const tvx::Page& page, Square from, int side) {
     return icon;
 }
 
-bool WritePng(const RgbaImage& icon, const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, icon.side, icon.side, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < icon.side; ++y)
-        png_write_row(png, &icon.rgba[static_cast<size_t>(y) * icon.side * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,8 +77,11 @@ int main(int argc, char** argv) {
         }
         const Square from = side >= WholeLogoFromSize ? WholeLogo : CrownOnly;
         const std::string path = std::string(argv[1]) + "/torvalex-" + argv[i] + ".png";
-        if (!WritePng(Shrink(program->con.page, from, side), path)) {
-            std::cerr << "logo_icons: cannot write " << path << "\n";
+        const RgbaImage icon = Shrink(program->con.page, from, side);
+        try {
+            tvx::WriteRgbaPng(icon.side, icon.side, icon.rgba, path);
+        } catch (const std::runtime_error& e) {
+            std::cerr << "logo_icons: " << e.what() << "\n";
             return 1;
         }
     }
