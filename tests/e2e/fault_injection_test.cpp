@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -69,6 +70,25 @@ protected:
     }
     std::string Archive() const { return ReadWholeFile(ArchiveFile(drive.root)); }
     std::filesystem::path Dir(const char* name) const { return drive.root / "HFX" / name; }
+    // A drive and a program for one case of a table, apart from the fixture's own.
+    struct CaseProgram {
+        TempDrive drive;
+        std::unique_ptr<Program> program = std::make_unique<Program>();
+        Program& p = *program;
+        CaseProgram() { drive.attach(p); }
+    };
+    // BOX.BX, made by makeBox on a drive with the sample archive, loaded from the intro: the
+    // "missing archive" message, the main menu with nothing in memory, the archive as it was.
+    void ExpectBoxNotLoaded(const std::function<void(const std::filesystem::path& root)>& makeBox) {
+        CaseProgram one;
+        WriteArchive(one.drive.root, SampleWoofers());
+        const std::string before = ReadWholeFile(ArchiveFile(one.drive.root));
+        makeBox(one.drive.root);
+        run = RunSteps(one.p, {{"3BOX.BX{ENTER}S", "load"}, {"k", "load_resumed"}});
+        ExpectHandler("load", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
+        EXPECT_TRUE(Shows(Grid("load_resumed"), "Nessun woofer e nessun box presenti in memoria"));
+        EXPECT_EQ(ReadWholeFile(ArchiveFile(one.drive.root)), before);
+    }
     // The handler's heading is on row 8 of its panel.
     void ExpectHandler(const std::string& label, const std::string& heading, const char* resumeScreen) {
         EXPECT_TRUE(Shows(Row(Grid(label), 8), heading)) << Grid(label);
@@ -162,27 +182,24 @@ TEST_F(FaultRun, TruncatedArchiveIsBrowsedAndAppendedWithoutTouchingItsRecords) 
     };
     for (const Case c : {Case{50, 4}, Case{70, 5}}) {
         SCOPED_TRACE("stray bytes " + std::to_string(c.strayBytes));
-        TempDrive caseDrive;
-        auto caseProgram = std::make_unique<Program>();
-        Program& q = *caseProgram;
-        caseDrive.attach(q);
-        WriteArchive(caseDrive.root, SampleWoofers());
+        CaseProgram one;
+        WriteArchive(one.drive.root, SampleWoofers());
         const std::string whole = EncodeWooferRecord(SampleWoofers()[0]);
         {
-            std::ofstream out(ArchiveFile(caseDrive.root), std::ios::binary | std::ios::app);
+            std::ofstream out(ArchiveFile(one.drive.root), std::ios::binary | std::ios::app);
             out << whole.substr(0, c.strayBytes);
         }
-        const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
+        const std::string before = ReadWholeFile(ArchiveFile(one.drive.root));
         const std::string last = std::to_string(c.counted);
-        run = RunSteps(q, {{"1R", "record_prompt"},
-                           {last + "{ENTER}", "last_record"},
-                           {"QQ" + std::string(TypedWoofer) + "MC", "stored"},
-                           {"N", "after_store"}});
+        run = RunSteps(one.p, {{"1R", "record_prompt"},
+                               {last + "{ENTER}", "last_record"},
+                               {"QQ" + std::string(TypedWoofer) + "MC", "stored"},
+                               {"N", "after_store"}});
         EXPECT_TRUE(Shows(Grid("record_prompt"), "[ max " + last + " ]")) << Grid("record_prompt");
         EXPECT_TRUE(Shows(Grid("last_record"), "RECORD =  " + last)) << Grid("last_record");
         EXPECT_TRUE(Shows(Grid("after_store"), "Elab. Woofer corrente")) << Grid("after_store");
 
-        const std::string after = ReadWholeFile(ArchiveFile(caseDrive.root));
+        const std::string after = ReadWholeFile(ArchiveFile(one.drive.root));
         ASSERT_EQ(static_cast<long>(after.size()), (c.counted + 1) * WooferRecordSize);
         EXPECT_EQ(after.substr(0, 4 * WooferRecordSize), before.substr(0, 4 * WooferRecordSize));
         if (c.counted == 5) {
@@ -207,17 +224,14 @@ TEST_F(FaultRun, RecordWithNonFiniteNumbersIsAGenericErrorWhenShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDrive caseDrive;
-        auto caseProgram = std::make_unique<Program>();
-        Program& q = *caseProgram;
-        caseDrive.attach(q);
+        CaseProgram one;
         std::vector<TransducerParams> woofers = SampleWoofers();
         woofers[1].*c.field = c.value;
-        WriteArchive(caseDrive.root, woofers);
-        const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
-        run = RunSteps(q, {{"1R2{ENTER}", "shown"}, {"k", "shown_resumed"}});
+        WriteArchive(one.drive.root, woofers);
+        const std::string before = ReadWholeFile(ArchiveFile(one.drive.root));
+        run = RunSteps(one.p, {{"1R2{ENTER}", "shown"}, {"k", "shown_resumed"}});
         ExpectHandler("shown", Generic, IntroChoice);
-        EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
+        EXPECT_EQ(ReadWholeFile(ArchiveFile(one.drive.root)), before);
     }
 }
 
@@ -241,17 +255,8 @@ TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDrive caseDrive;
-        auto caseProgram = std::make_unique<Program>();
-        Program& q = *caseProgram;
-        caseDrive.attach(q);
-        WriteArchive(caseDrive.root, SampleWoofers());
-        WriteBoxFile(caseDrive.root, "BOX.BX", c.contents);
-        const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
-        run = RunSteps(q, {{"3BOX.BX{ENTER}S", "load"}, {"k", "load_resumed"}});
-        ExpectHandler("load", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
-        EXPECT_TRUE(Shows(Grid("load_resumed"), "Nessun woofer e nessun box presenti in memoria"));
-        EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
+        ExpectBoxNotLoaded(
+            [&](const std::filesystem::path& root) { WriteBoxFile(root, "BOX.BX", c.contents); });
     }
 }
 
@@ -278,17 +283,8 @@ const Plant Plants[] = {
 TEST_F(FaultRun, PlantedBoxFilesAreNotLoadedAndNothingWaits) {
     for (const Plant& plant : Plants) {
         SCOPED_TRACE(plant.what);
-        TempDrive caseDrive;
-        auto caseProgram = std::make_unique<Program>();
-        Program& q = *caseProgram;
-        caseDrive.attach(q);
-        WriteArchive(caseDrive.root, SampleWoofers());
-        const std::string before = ReadWholeFile(ArchiveFile(caseDrive.root));
-        plant.make(caseDrive.root / "HFX" / "SPEAKERS" / "BOX.BX");
-        run = RunSteps(q, {{"3BOX.BX{ENTER}S", "load"}, {"k", "load_resumed"}});
-        ExpectHandler("load", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
-        EXPECT_TRUE(Shows(Grid("load_resumed"), "Nessun woofer e nessun box presenti in memoria"));
-        EXPECT_EQ(ReadWholeFile(ArchiveFile(caseDrive.root)), before);
+        ExpectBoxNotLoaded(
+            [&](const std::filesystem::path& root) { plant.make(root / "HFX" / "SPEAKERS" / "BOX.BX"); });
     }
 }
 
@@ -296,15 +292,12 @@ TEST_F(FaultRun, PlantedArchiveIsNotOpenedForBrowsingOrStoring) {
     for (const Plant& plant : Plants) {
         if (plant.realArchive) continue;
         SCOPED_TRACE(plant.what);
-        TempDrive caseDrive;
-        auto caseProgram = std::make_unique<Program>();
-        Program& q = *caseProgram;
-        caseDrive.attach(q);
-        plant.make(ArchiveFile(caseDrive.root));
-        run = RunSteps(q, {{"1", "browse"},
-                           {"k", "browse_resumed"},
-                           {"6" + std::string(TypedWoofer) + "M", "store"},
-                           {"k", "store_resumed"}});
+        CaseProgram one;
+        plant.make(ArchiveFile(one.drive.root));
+        run = RunSteps(one.p, {{"1", "browse"},
+                               {"k", "browse_resumed"},
+                               {"6" + std::string(TypedWoofer) + "M", "store"},
+                               {"k", "store_resumed"}});
         ExpectHandler("browse", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
         ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 53", MainMenuTitle);
     }
@@ -315,17 +308,14 @@ TEST_F(FaultRun, PlantedArchiveIsNotOpenedForBrowsingOrStoring) {
 TEST_F(FaultRun, ArchiveDirectoryVanishingWhileTheStoreAsksIsAFileError) {
     for (const char* where : {"C", "S1{ENTER}"}) {
         SCOPED_TRACE(where);
-        TempDrive caseDrive;
-        auto caseProgram = std::make_unique<Program>();
-        Program& q = *caseProgram;
-        caseDrive.attach(q);
-        WriteArchive(caseDrive.root, SampleWoofers());
-        run =
-            RunSteps(q, {{std::string(TypedWoofer) + "M", "asked"}, {where, "store"}, {"k", "store_resumed"}},
-                     {}, [&](const std::string& label) {
-                         if (label == "asked")
-                             std::filesystem::remove_all(caseDrive.root / "HFX" / "Woofers");
-                     });
+        CaseProgram one;
+        WriteArchive(one.drive.root, SampleWoofers());
+        run = RunSteps(one.p,
+                       {{std::string(TypedWoofer) + "M", "asked"}, {where, "store"}, {"k", "store_resumed"}},
+                       {}, [&](const std::string& label) {
+                           if (label == "asked")
+                               std::filesystem::remove_all(one.drive.root / "HFX" / "Woofers");
+                       });
         ExpectHandler("store", "ERRORE ACCESSO ARCHIVIO N. 76", MainMenuTitle);
         EXPECT_FALSE(Shows(Grid("store"), "DEVI ARCHIVIARE ALTRI"));
     }
