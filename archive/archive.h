@@ -2,7 +2,7 @@
 // The woofer archive \HFX\Woofers\Woofers.NEW and its browser.
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

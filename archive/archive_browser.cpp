@@ -11,7 +11,7 @@
 #include "platform/cues.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

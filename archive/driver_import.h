@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

@@ -6,7 +6,7 @@
 
 #include "archive/woofer_record.h"
 #include "platform/files.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

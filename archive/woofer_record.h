@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "transducer/records/transducer_params.h"
+#include "records/transducer_params.h"
 
 namespace tvx {
 

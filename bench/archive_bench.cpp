@@ -7,7 +7,7 @@
 #include "archive/archive.h"
 #include "archive/woofer_record.h"
 #include "platform/files.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace {
 

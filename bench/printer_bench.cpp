@@ -17,7 +17,7 @@
 #include "platform/printer_destinations.h"
 #include "platform/virtual_printer.h"
 #include "printing/printing.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "shell/shell.h"
 #include "tests/testing/printed_bytes.h"
 

@@ -11,7 +11,7 @@
 #include "bench/bench_fixtures.h"
 #include "platform/hosts/headless_host.h"
 #include "printing/printing.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "shell/shell.h"
 
 namespace {

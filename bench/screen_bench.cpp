@@ -2,7 +2,7 @@
 // small fraction of a frame.
 #include <benchmark/benchmark.h>
 
-#include "shell/core/frame.h"
+#include "core/frame.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
 

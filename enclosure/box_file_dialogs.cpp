@@ -8,7 +8,7 @@
 #include "platform/cues.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "platform/cues.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 // The decisions of the commit step, per box type, apart from its screens: which type text and
 // copies a design gets, when a vented box moved enough to need new vents, when nothing changed
 // since the last evaluation, and what the snapshot of an evaluation holds.
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

@@ -6,7 +6,7 @@
 #include "enclosure/symmetric_load_relations.h"
 #include "platform/checked_math.h"
 #include "platform/colours.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "simulation/simulation.h"
 
 namespace tvx {

@@ -3,7 +3,7 @@
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 
 namespace tvx {
 

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "shell/core/frame.h"
-#include "shell/core/program.h"
+#include "core/frame.h"
+#include "core/program.h"
 
 namespace tvx {
 

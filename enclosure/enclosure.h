@@ -2,7 +2,7 @@
 // Box design: the type dialog, the three design procedures, the commit step, vents, box files.
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

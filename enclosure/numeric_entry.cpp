@@ -5,7 +5,7 @@
 #include "platform/checked_math.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 
 namespace tvx {
 

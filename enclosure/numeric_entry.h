@@ -5,7 +5,7 @@
 // dialog is abandoned. The value is then echoed in place of the typed line.
 #include <string_view>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

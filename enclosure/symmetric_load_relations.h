@@ -1,7 +1,7 @@
 #pragma once
 // The relations of the symmetric load: the woofer between a closed chamber Vab2 and a vented
 // chamber Vb1 tuned to the resonance of the woofer on the closed chamber.
-#include "enclosure/records/box_design.h"
+#include "records/box_design.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 // Printed data sheets and the screen hard copy.
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

@@ -3,7 +3,7 @@
 // for the maximum-power columns. PrintReport (printing.h) puts them together.
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

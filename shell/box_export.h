@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

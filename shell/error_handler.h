@@ -3,8 +3,8 @@
 // for a key and says at which resume point the program goes on.
 #include <string>
 
-#include "shell/core/program.h"
-#include "shell/core/resume.h"
+#include "core/program.h"
+#include "core/resume.h"
 
 namespace tvx {
 

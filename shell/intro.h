@@ -1,8 +1,8 @@
 #pragma once
 // The reinitialisation point: the resets of every new pass of the intro loop, the intro screen
 // and the three ways of bringing data into memory.
-#include "shell/core/program.h"
-#include "shell/core/resume.h"
+#include "core/program.h"
+#include "core/resume.h"
 
 namespace tvx {
 

@@ -5,7 +5,7 @@
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "shell/intro.h"
 
 namespace tvx {

@@ -6,7 +6,7 @@
 #include "platform/cues.h"
 #include "platform/text.h"
 #include "printing/printing.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "shell/main_menu.h"
 #include "simulation/simulation.h"
 #include "transducer/transducer.h"

@@ -2,8 +2,8 @@
 // The main menu (the main-menu point), its sub-menus, refusals and the quit path.
 #include <string>
 
-#include "shell/core/program.h"
-#include "shell/core/resume.h"
+#include "core/program.h"
+#include "core/resume.h"
 
 namespace tvx {
 

@@ -4,7 +4,7 @@
 
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "shell/main_menu.h"
 
 namespace tvx {

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up, the intro loop (reinitialisation point) and the main menu (main-menu point).
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame every response graph starts from: the cleared page, the logarithmic frequency grid
 // over the graph window, the header, the cursor key help and the frequency labels.
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Gathers what the response model reads from the program's records.
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "simulation/response_model.h"
 
 namespace tvx {

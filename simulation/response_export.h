@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

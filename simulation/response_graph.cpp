@@ -5,7 +5,7 @@
 #include "platform/cues.h"
 #include "platform/text.h"
 #include "printing/printing.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "simulation/simulation.h"
 
 namespace tvx {

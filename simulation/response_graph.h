@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "simulation/graph_frame.h"
 
 namespace tvx {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "enclosure/records/box_design.h"
+#include "records/box_design.h"
 #include "platform/checked_math.h"
 
 namespace tvx {

@@ -2,7 +2,7 @@
 // Response model and graphs.
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/png_writer.h"
-#include "shell/core/frame.h"
-#include "shell/core/program.h"
+#include "core/frame.h"
+#include "core/program.h"
 
 namespace {
 

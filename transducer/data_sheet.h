@@ -5,7 +5,7 @@
 // neither Zmax nor BxL, Zmax follows from the Qs.
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

@@ -11,8 +11,8 @@
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
-#include "shell/core/program.h"
+#include "core/frame.h"
+#include "core/program.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/cues.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

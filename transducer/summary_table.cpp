@@ -3,7 +3,7 @@
 #include "platform/checked_math.h"
 #include "platform/colours.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

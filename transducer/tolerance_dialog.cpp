@@ -1,6 +1,6 @@
 // The strictness of the manual entry's cross-checks, chosen at the start of every entry.
 #include "platform/cues.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

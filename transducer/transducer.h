@@ -2,7 +2,7 @@
 // Operations on the current woofer.
 #include <string>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

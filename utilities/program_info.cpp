@@ -1,5 +1,5 @@
 // The program information page: what the program is for and in what spirit it was made.
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "utilities/utilities.h"
 
 namespace tvx {

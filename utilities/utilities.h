@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

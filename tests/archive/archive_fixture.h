@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "tests/testing/example_woofer.h"
 #include "tests/testing/screen.h"
 

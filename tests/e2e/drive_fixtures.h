@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "transducer/records/transducer_params.h"
+#include "records/transducer_params.h"
 
 namespace tvx::e2e {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "tests/testing/temp_dir.h"
 
 namespace tvx::e2e {

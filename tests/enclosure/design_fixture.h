@@ -9,7 +9,7 @@
 #include <string>
 
 #include "enclosure/enclosure.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "tests/testing/example_woofer.h"
 #include "tests/testing/screen.h"
 #include "transducer/transducer.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "design_fixture.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 
 namespace tvx {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/virtual_printer.h"
 #include "printing/printing.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "tests/testing/plotted_values.h"
 #include "tests/testing/printed_bytes.h"
 

@@ -14,48 +14,49 @@ namespace {
 namespace fs = std::filesystem;
 using Folders = std::set<std::string>;
 
-// Each program folder and the folders it may include besides itself.
-std::map<std::string, Folders> LayerTable() {
-    const Folders records = {"transducer/records", "enclosure/records", "simulation/records"};
-    Folders core = records;
-    core.insert("platform");
+struct Layer {
+    int level;
+    Folders uses;  // the folders it may include besides itself
+};
+
+// Each program folder, its layer and the folders it may include.
+std::map<std::string, Layer> LayerTable() {
+    const Folders core = {"records", "platform"};
     Folders subsystem = core;
-    subsystem.insert("shell/core");
+    subsystem.insert("core");
     auto with = [](Folders base, std::initializer_list<const char*> more) {
         base.insert(more.begin(), more.end());
         return base;
     };
-    std::map<std::string, Folders> table = {
-        {"platform", {}},
-        {"platform/hosts", {"platform"}},
-        {"platform/virtual_printer_pdf", {"platform"}},
-        {"transducer/records", {}},
-        {"enclosure/records", {}},
-        {"simulation/records", {}},
-        {"shell/core", core},
-        {"printing", subsystem},
-        {"utilities", subsystem},
-        {"transducer", subsystem},
-        {"archive", with(subsystem, {"transducer"})},
-        {"simulation", with(subsystem, {"printing"})},
-        {"enclosure", with(subsystem, {"simulation", "printing"})},
+    std::map<std::string, Layer> table = {
+        {"platform", {1, {}}},
+        {"platform/hosts", {1, {"platform"}}},
+        {"platform/virtual_printer_pdf", {1, {"platform"}}},
+        {"records", {1, {}}},
+        {"core", {2, core}},
+        {"printing", {3, subsystem}},
+        {"utilities", {3, subsystem}},
+        {"transducer", {3, subsystem}},
+        {"archive", {4, with(subsystem, {"transducer"})}},
+        {"simulation", {4, with(subsystem, {"printing"})}},
+        {"enclosure", {5, with(subsystem, {"simulation", "printing"})}},
     };
-    Folders top;
-    for (const auto& [folder, allowed] : table) top.insert(folder);
-    table["shell"] = top;
+    Folders below_top;
+    for (const auto& [folder, layer] : table) below_top.insert(folder);
+    table["shell"] = {6, below_top};
     return table;
 }
 
-// Folders outside the program: the entry point, tests, benchmarks, fuzzers, build tools.
+// Folders outside the program: the entry point, tests, benchmarks, fuzzers, build tools, packaging.
 bool OutsideTheProgram(const std::string& folder) {
-    for (const char* outside : {"tests", "bench", "fuzz", "tools", "docs", "cmake"})
+    for (const char* outside : {"tests", "bench", "fuzz", "tools", "docs", "cmake", "packaging"})
         if (folder == outside || folder.starts_with(std::string(outside) + "/")) return true;
     return folder.empty() || folder.starts_with("build") || folder.starts_with(".");
 }
 
 TEST(IncludeLayers, NoFolderIncludesOneAboveIt) {
     const fs::path root = TVX_SOURCE_DIR;
-    const std::map<std::string, Folders> table = LayerTable();
+    const std::map<std::string, Layer> table = LayerTable();
     const std::regex include(R"re(#\s*include\s*"([^"]+)")re");
     std::string offences;
     int arrows = 0;
@@ -81,10 +82,38 @@ TEST(IncludeLayers, NoFolderIncludesOneAboveIt) {
             const std::string target = fs::path(m[1].str()).parent_path().generic_string();
             if (target.empty() || target == folder) continue;  // own or generated header
             ++arrows;
-            if (!layer->second.contains(target)) offences += relative + " includes " + m[1].str() + "\n";
+            if (!layer->second.uses.contains(target)) offences += relative + " includes " + m[1].str() + "\n";
         }
     }
     EXPECT_GT(arrows, 50) << "the scan found the includes";
+    EXPECT_EQ(offences, "");
+}
+
+// A reader walking the tree from the top meets the lower layers first: no folder sits inside one
+// of a higher layer, and every folder on disk is in the table.
+TEST(IncludeLayers, NoFolderSitsInsideAHigherLayer) {
+    const fs::path root = TVX_SOURCE_DIR;
+    const std::map<std::string, Layer> table = LayerTable();
+    std::string offences;
+    for (const auto& [folder, layer] : table) {
+        EXPECT_TRUE(fs::is_directory(root / folder)) << folder;
+        for (fs::path parent = fs::path(folder).parent_path(); !parent.empty();
+             parent = parent.parent_path()) {
+            const auto outer = table.find(parent.generic_string());
+            if (outer != table.end() && outer->second.level > layer.level)
+                offences += folder + " (layer " + std::to_string(layer.level) + ") inside " + outer->first +
+                            " (layer " + std::to_string(outer->second.level) + ")\n";
+        }
+    }
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_directory()) continue;
+        const std::string relative = fs::relative(it->path(), root).generic_string();
+        if (OutsideTheProgram(relative)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!table.contains(relative)) offences += relative + ": folder not in the layer table\n";
+    }
     EXPECT_EQ(offences, "");
 }
 

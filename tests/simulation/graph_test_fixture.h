@@ -4,7 +4,7 @@
 // graphs can be drawn and read without running a sweep.
 #include <cmath>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx::testing {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "tests/testing/example_woofer.h"
 #include "transducer/transducer.h"
 

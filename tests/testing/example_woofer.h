@@ -1,7 +1,7 @@
 #pragma once
 // The plausible 12-inch woofer that the tests design boxes for: Fs 30 Hz, Qm 3, Qe 0.4,
 // Mms 30 g, Vas 0.1 m^3, Sd 0.05 m^2, Xmax 5 mm, Znom 8, Zmax 40 and Re 6 Ohm, Pe 100 W.
-#include "transducer/records/transducer_params.h"
+#include "records/transducer_params.h"
 
 namespace tvx::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The physical values behind the plotted columns of a response row, worked out here apart
 // from the program's own readers so that the tests check them.
-#include "simulation/records/response_table.h"
+#include "records/response_table.h"
 
 namespace tvx::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/text.h"
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The woofer of the worked example of the derived quantities, and the readers of the screen.
-#include "shell/core/program.h"
+#include "core/program.h"
 #include "tests/testing/example_woofer.h"
 #include "tests/testing/screen.h"
 

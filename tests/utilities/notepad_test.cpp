@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "tests/testing/screen.h"
 #include "utilities/utilities.h"
 

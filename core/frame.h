@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "shell/core/program.h"
+#include "core/program.h"
 
 namespace tvx {
 

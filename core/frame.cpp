@@ -1,6 +1,6 @@
 // The page frame, the title page, the right-hand panel, the busy box and the small dialog
 // conventions shared by every screen.
-#include "shell/core/frame.h"
+#include "core/frame.h"
 
 #include <chrono>
 #include <string>

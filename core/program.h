@@ -1,11 +1,11 @@
 #pragma once
 // The whole program's records in one plain aggregate. Every procedure takes it by reference;
 // a test builds a fresh program with `Program p;` (headless console, private drive).
-#include "enclosure/records/box_design.h"
+#include "records/box_design.h"
 #include "platform/console.h"
-#include "shell/core/program_state.h"
-#include "simulation/records/response_table.h"
-#include "transducer/records/transducer_params.h"
+#include "core/program_state.h"
+#include "records/response_table.h"
+#include "records/transducer_params.h"
 
 namespace tvx {
 

@@ -5,7 +5,7 @@
 
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "shell/core/frame.h"
+#include "core/frame.h"
 #include "tests/testing/screen.h"
 
 namespace tvx {

@@ -23,7 +23,7 @@ struct ProgramState {
     std::string version = "M/6";
     int panelColumn = 41;
 
-    std::string boxTypeText;  // "" or one of box_type_text (enclosure/records/box_design.h)
+    std::string boxTypeText;  // "" or one of box_type_text (records/box_design.h)
     std::string pushPullLabel;  // "" or " (PUSH P. AFFR. SERIE)" ...
     PushPullOriginals pushPullOriginals;
     std::string boxFileName;  // box file the current box was loaded from, "" = none
