@@ -1,6 +1,7 @@
 #include "platform/hosts/window_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,6 +30,27 @@ namespace {
 
 constexpr Uint32 PollPresentMs = 30;  // a polling program still shows its page this often
 constexpr int IdlePollsBeforeNap = 50;  // then each empty poll sleeps a millisecond
+
+// Holds the process's standard error on /dev/null while it lives: the sound libraries SDL tries
+// (ALSA above all) print their own lines when no device opens, and the user gets one line.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) close(devNull);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
 
 std::string Extended(int scanCode) {
     return std::string(1, '\0') + char(scanCode);
@@ -152,22 +174,24 @@ struct WindowHost::Impl {
         static_cast<Impl*>(self)->wave.render(reinterpret_cast<int16_t*>(stream), bytes / 2);
     }
 
+    // Without a sound device the program goes on with silent cues, after one line saying so.
     void openAudio() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::cerr << "torvalex: no sound (" << SDL_GetError() << ")\n";
-            return;
+        {
+            QuietStderr quiet;
+            audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (audioStarted) {
+                SDL_AudioSpec want{};
+                want.freq = SquareWave::SampleRate;
+                want.format = AUDIO_S16SYS;
+                want.channels = 1;
+                want.samples = 512;
+                want.callback = AudioCallback;
+                want.userdata = this;
+                audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            }
         }
-        audioStarted = true;
-        SDL_AudioSpec want{};
-        want.freq = SquareWave::SampleRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        want.callback = AudioCallback;
-        want.userdata = this;
-        audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (audio == 0) {
-            std::cerr << "torvalex: no sound (" << SDL_GetError() << ")\n";
+            std::cerr << "torvalex: no sound device, cues are silent\n";
             return;
         }
         SDL_PauseAudioDevice(audio, 0);

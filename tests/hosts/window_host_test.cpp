@@ -48,6 +48,26 @@ TEST(WindowHost, MutedWindowOpensNoAudioDevice) {
     EXPECT_FALSE(window.audioOpen());
 }
 
+// ALSA, asked for a device no configuration names, prints its own errors and fails: the user
+// sees one line, and the window goes on with silent cues.
+TEST(WindowHost, NoSoundDeviceIsOneLineAndTheWindowGoesOn) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "torvalex_no_such_device", 1);
+    testing::internal::CaptureStderr();
+    {
+        WindowHost window;
+        EXPECT_FALSE(window.audioOpen());
+        Console con;
+        window.attach(con);
+        con.selectPage();
+        con.speaker.tone(800, 1);
+        window.present(con.page);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "torvalex: no sound device, cues are silent\n");
+    unsetenv("AUDIODEV");
+}
+
 TEST(WindowHost, ShellWithoutAnyTerminalPlaysTheRefusalCue) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

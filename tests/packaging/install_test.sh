@@ -2,15 +2,15 @@
 # Installs the built tree into a staging folder and packs it as a Debian package, then takes
 # both as a user's machine would: the installed program runs from there (its printer module
 # included), the desktop entry validates and its command opens the window, the AppStream
-# metadata and the manual page pass their tools, and the package holds the same files and
-# depends on what its binaries link.
+# metadata and the manual page pass their tools, and the package holds the same files, depends
+# on what its binaries link and passes Debian's own checks without an error.
 #
-# Usage: install_test.sh BUILD_DIR BINDIR DATADIR MANDIR DOCDIR MODULEDIR ICON_SIZES MODULE_FILES
+# Usage: install_test.sh BUILD_DIR BINDIR DATADIR MANDIR DOCDIR MODULEDIR APPSTREAM_ID ICON_SIZES MODULE_FILES
 # (folders relative to the prefix; the two lists separated by ';')
 set -eu
-build=$1 bindir=$2 datadir=$3 mandir=$4 docdir=$5 moduledir=$6 sizes=$7 modules=$8
-for tool in identify desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps"; exit 77; }
+build=$1 bindir=$2 datadir=$3 mandir=$4 docdir=$5 moduledir=$6 appstream_id=$7 sizes=$8 modules=$9
+for tool in identify desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps xvfb-run xdotool lintian; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps --tests"; exit 77; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,8 +22,9 @@ fail() {
 
 cmake --install "$build" --prefix "$stage" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 
-expected="$bindir/torvalex $datadir/applications/torvalex.desktop $datadir/metainfo/torvalex.metainfo.xml
-$mandir/man1/torvalex.1 $docdir/guide.md $docdir/guide/11-response-graph.png"
+metainfo=$datadir/metainfo/$appstream_id.metainfo.xml
+expected="$bindir/torvalex $datadir/applications/torvalex.desktop $metainfo $mandir/man1/torvalex.1.gz
+$docdir/guide.md $docdir/guide/11-response-graph.png $docdir/copyright $docdir/changelog.gz"
 for size in $(echo "$sizes" | tr ';' ' '); do
     icon=$datadir/icons/hicolor/${size}x$size/apps/torvalex.png
     expected="$expected $icon"
@@ -60,11 +61,12 @@ env -u XDG_DATA_HOME HOME="$work/home" PATH="$stage/$bindir:$PATH" SDL_AUDIODRIV
         kill $program
         exit 1' sh "$work" || fail "the desktop entry's command opened no window: $(cat "$work/window.log")"
 
-# A desktop application with a plain identifier: the program has no domain of its own.
-appstreamcli validate --no-net --override cid-desktopapp-is-not-rdns=info \
-    "$stage/$datadir/metainfo/torvalex.metainfo.xml" >"$work/appstream.log" ||
+# The installed metadata with the desktop entry beside it, as software centres read them: no
+# error and no warning.
+appstreamcli validate-tree --no-net "$stage" >"$work/appstream.log" 2>&1 ||
     fail "AppStream metadata: $(cat "$work/appstream.log")"
-MANWIDTH=80 man --warnings -l "$stage/$mandir/man1/torvalex.1" >"$work/man.txt" 2>"$work/man.err" ||
+grep -qF "$appstream_id.metainfo.xml" "$work/appstream.log" || fail "AppStream found no metadata: $(cat "$work/appstream.log")"
+MANWIDTH=80 man --warnings -l "$stage/$mandir/man1/torvalex.1.gz" >"$work/man.txt" 2>"$work/man.err" ||
     fail "man page does not render: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man page warnings: $(cat "$work/man.err")"
 grep -q 'torvalex - design the bass box of a loudspeaker' "$work/man.txt" || fail "man page has no NAME line"
@@ -77,4 +79,5 @@ for file in $expected; do
     grep -qx "\./usr/$file" "$work/contents" || fail "the package lacks /usr/$file"
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || fail "the package's dependencies were not read from its binaries"
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 echo "installed and packaged: $(basename "$deb")"
