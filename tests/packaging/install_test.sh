@@ -24,7 +24,7 @@ cmake --install "$build" --prefix "$stage" >"$work/install.log" || fail "install
 
 metainfo=$datadir/metainfo/$appstream_id.metainfo.xml
 expected="$bindir/torvalex $datadir/applications/torvalex.desktop $metainfo $mandir/man1/torvalex.1.gz
-$docdir/guide.md $docdir/guide/11-response-graph.png $docdir/copyright $docdir/changelog.gz"
+$docdir/guide.md $docdir/guide/14-response-graph.png $docdir/copyright $docdir/changelog.gz"
 for size in $(echo "$sizes" | tr ';' ' '); do
     icon=$datadir/icons/hicolor/${size}x$size/apps/torvalex.png
     expected="$expected $icon"
