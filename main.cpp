@@ -10,25 +10,34 @@
 #include "archive/driver_import.h"
 #include "cli/command_line.h"
 #include "platform/backend_module.h"
+#include "platform/error_text.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
+#include "platform/numbered_error.h"
 #include "platform/printer_destinations.h"
 #include "shell/box_export.h"
 #include "shell/shell.h"
 
 namespace {
 
-// The drive root the program works under.
-void PrepareDrive(tvx::FileSystem& files, const std::string& drive) {
-    std::filesystem::create_directories(drive);
+// The drive root the program works under; false after a message when it cannot be made.
+bool PrepareDrive(tvx::FileSystem& files, const std::string& drive) {
+    std::error_code ec;
+    std::filesystem::create_directories(drive, ec);
+    if (ec) {
+        std::cerr << "torvalex: " << drive << ": cannot make the drive folder (" << ec.message()
+                  << "); check --drive DIR\n";
+        return false;
+    }
     files.driveRoot = std::filesystem::absolute(drive);
     // The HFX tree is left to the program: its first start fills it with example woofers.
+    return true;
 }
 
 int RunHeadless(tvx::Program& p, const tvx::CommandLine& o) {
     std::ifstream in(o.keysFile, std::ios::binary);
     if (!in) {
-        std::cerr << "torvalex: cannot read " << o.keysFile << "\n";
+        std::cerr << "torvalex: " << o.keysFile << ": cannot read the key file; check --keys FILE\n";
         return 1;
     }
     std::ostringstream script;
@@ -53,7 +62,7 @@ int main(int argc, char** argv) {
     if (const auto status = tvx::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
     try {
         auto p = std::make_unique<tvx::Program>();
-        PrepareDrive(p->con.files, options.drive);
+        if (!PrepareDrive(p->con.files, options.drive)) return 1;
         p->con.fixedDate = options.date;
         if (options.exporting)
             return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
@@ -61,6 +70,9 @@ int main(int argc, char** argv) {
             return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
         tvx::ConnectPrinter(p->con, options.printer, options.printCommand);
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
+    } catch (const tvx::NumberedError& e) {
+        std::cerr << "torvalex: " << tvx::ErrorInEnglish(e.number) << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "torvalex: " << e.what() << "\n";
         return 1;

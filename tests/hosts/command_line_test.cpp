@@ -220,6 +220,16 @@ TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
         << out;
 }
 
+// A run that cannot start says why in English, naming the file and the option to check.
+TEST_F(CommandLine, ARunThatCannotStartSaysWhy) {
+    EXPECT_EQ(Run("--headless --keys none.keys"), 1);
+    EXPECT_EQ(In("out"), "torvalex: none.keys: cannot read the key file; check --keys FILE\n");
+    std::ofstream(dir / "plain") << "";
+    EXPECT_EQ(Run("--drive plain/drive --headless --keys K"), 1);
+    EXPECT_EQ(In("out"),
+              "torvalex: plain/drive: cannot make the drive folder (Not a directory); check --drive DIR\n");
+}
+
 // The window is a module loaded on the first window run: a program without it still runs
 // headless, and a window run says which module is missing and ends with a failure status.
 TEST_F(CommandLine, WithoutTheWindowModuleOnlyAWindowRunFails) {
