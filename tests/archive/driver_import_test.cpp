@@ -187,7 +187,8 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing) {
     }
     const fs::path none = p.con.files.root() / "none.xml";
     EXPECT_EQ(Import(none), 1);
-    EXPECT_EQ(err, "torvalex: " + none.string() + ": cannot read the driver file: no such file; check the path\n");
+    EXPECT_EQ(err,
+              "torvalex: " + none.string() + ": cannot read the driver file: no such file; check the path\n");
     EXPECT_EQ(Import(p.con.files.root()), 1);
     EXPECT_EQ(err, "torvalex: " + p.con.files.root().string() +
                        ": cannot read the driver file: it is a folder; give an XML or CSV driver file\n");
@@ -227,7 +228,8 @@ TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "torvalex: the woofer archive " + (p.con.files.root() / "HFX/Woofers/Woofers.NEW").string() +
+    EXPECT_EQ(err, "torvalex: the woofer archive " +
+                       (p.con.files.root() / "HFX/Woofers/Woofers.NEW").string() +
                        ": nothing imported, the archive is as it was: the disk is full; free some space and "
                        "try again (error 61)\n");
     EXPECT_EQ(ArchiveBytes(p), before);
