@@ -26,7 +26,7 @@ constexpr const char* Description =
     "Without a job it opens its window; --import and --export do their job without one.\n";
 
 constexpr const char* Examples =
-    "\nExamples:\n"
+    "Examples:\n"
     "  torvalex --drive ~/speakers --print-command \"lp -d Office\"\n"
     "  torvalex --headless --keys road.keys --screenshot page.png --text page.txt\n"
     "  torvalex --export ROAD.BX --frd ~/crossover/road.frd --zma ~/crossover/road.zma\n"
@@ -38,10 +38,19 @@ constexpr const char* Examples =
     "failed, 2 a wrong command line. More in man torvalex.\n";
 
 // The help names each option with its value; how options combine is told by the help texts
-// and by the messages about a wrong command line.
+// and by the messages about a wrong command line. One blank line parts the groups.
 struct HelpLayout : CLI::Formatter {
     std::string make_option_opts(const CLI::Option* option) const override {
         return option->get_items_expected_min() == 0 ? "" : " " + option->get_type_name();
+    }
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        return CLI::Formatter::make_usage(app, name) + "\n";
+    }
+    std::string make_group(std::string group, bool positional,
+                           std::vector<const CLI::Option*> options) const override {
+        std::string text = group + ":\n";
+        for (const CLI::Option* option : options) text += make_option(option, positional);
+        return text;
     }
 };
 
