@@ -55,7 +55,7 @@ void RetuneKeptVents(Program& p) {
     case SymmetricLoad: volume = b.Vb1, tuning = b.Fc; break;
     default: return;
     }
-    const float lengthCm = DuctLength(Fin(b.VentArea * 10000.0f), volume, tuning);
+    const float lengthCm = DuctLength(Fin(b.VentArea * 10000.0f), b.VentDucts, volume, tuning);
     if (TypedDuctVerdict(lengthCm) == DuctVerdict::Usable) {
         b.VentLength = Div(lengthCm, 100.0f);
     } else {

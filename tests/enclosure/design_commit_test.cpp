@@ -9,6 +9,7 @@
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
 #include "platform/numbered_error.h"
+#include "tests/testing/helmholtz.h"
 
 namespace tvx {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(ReflexCommit, KeepBoxRunNeverOpensTheVentScreen) {
     p->state.keepBox = 1;
     ChooseBoxType(*p, KeepBox, TypeDialog::Skip);  // no key queued: any dialog would throw KeysExhausted
     EXPECT_EQ(p->box.VentArea, area);
-    EXPECT_FLOAT_EQ(p->box.VentLength, DuctLength(area * 10000.0f, 0.1f, 33.0f) / 100.0f)
+    EXPECT_FLOAT_EQ(p->box.VentLength, DuctLength(area * 10000.0f, 1, 0.1f, 33.0f) / 100.0f)
         << "the kept ducts tune the box as it is now";
     EXPECT_EQ(p->box.LastFb, 30 * 1.1f);
     EXPECT_TRUE(ScreenShows(*p, "Caricato da archivio BOX"));
@@ -238,6 +239,23 @@ TEST(KeptVents, RetunedWithinTheLimitsOfATypedDiameterElseForgotten) {
             EXPECT_EQ(b.VentLength, 0) << c.lengthCm;
             EXPECT_EQ(b.VentArea, 0) << c.lengthCm;
         }
+    }
+}
+
+// A keep-box run fits each kept duct to the new tuning by the count the box holds.
+TEST(KeptVents, RetunedForTheirNumberOfDucts) {
+    for (int16_t ducts = 1; ducts <= 4; ++ducts) {
+        SCOPED_TRACE(ducts);
+        auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+        BoxDesign& b = p->box;
+        b.BoxKind = BassReflex;
+        b.Vb = 0.0778f;
+        b.Fb = 33;
+        b.VentArea = ducts * 42.545e-4f;
+        b.VentDucts = ducts;
+        RetuneKeptVents(*p);
+        ASSERT_GT(b.VentLength, 0);
+        EXPECT_NEAR(testing::HelmholtzHz(ducts, b.VentArea * 1e4, b.VentLength * 100, b.Vb), 33, 0.01);
     }
 }
 
