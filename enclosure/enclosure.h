@@ -9,8 +9,10 @@ namespace tvx {
 // Whether ChooseBoxType asks for the type first or designs the type already in BoxKind.
 enum class TypeDialog { Ask, Skip };
 // keepBox KeepBox recomputes the box in memory without dialogs (a new woofer, a loaded box).
+// A dialog left without a commit leaves the box as it was last committed.
 void ChooseBoxType(Program& p, KeepBoxFlag keepBox, TypeDialog dialog);
-void DesignBox(Program& p, int keepBox);
+// True when the design reached the commit step.
+bool DesignBox(Program& p, int keepBox);
 // Ends every design: records the type, sizes the vents when a vented box moved noticeably or
 // changed type (a keep-box run fits the kept ducts to the box instead), and evaluates the box
 // unless neither it nor the woofer changed since the last evaluation.

@@ -20,6 +20,7 @@ inline constexpr std::string_view Symmetric = "C. SIMMETRICO";
 
 struct AlignmentRow {
     float Vb = 0, Fb = 0, CN = 0;
+    bool operator==(const AlignmentRow&) const = default;
 };
 
 struct BoxDesign {
@@ -39,6 +40,8 @@ struct BoxDesign {
     std::string LastName, LastBoxTypeText;
     int16_t LastB6On = 0;
     std::string LastPushPull;
+
+    bool operator==(const BoxDesign&) const = default;
 };
 
 }  // namespace tvx
