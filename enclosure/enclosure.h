@@ -19,6 +19,10 @@ bool DesignBox(Program& p, int keepBox);
 void CommitDesign(Program& p, int keepBox);
 // Vent calculation on copies of the volume and tuning (main-menu key T and the commit step).
 void VentCalc(Program& p, float vb, float fb);
+// After an interactive keep-box run: a vented box whose ducts it had to drop (no usable length
+// fits them any more) gets the vent screen, with no notice of its own. The export, which runs
+// no dialogs, does not call it.
+void SizeMissingVents(Program& p);
 void StoreBox(Program& p);  // main-menu key 5
 // Intro way 3: choose and read a box file; sets p.state.keepBox = 1 when a box was loaded,
 // BoxKind, the box numbers, Name, Ragg, pushPullLabel, B6On, boxFileName and boxFileDate.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/frame.h"
+#include "enclosure/commit_rules.h"
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
@@ -184,6 +185,10 @@ void VentCalc(Program& p, float vb, float fb) {
     p.box.VentLength = Div(lengthCm, 100.0f);
     p.box.VentArea = Div(areaCm2, 10000.0f);
     p.box.VentDucts = count;
+}
+
+void SizeMissingVents(Program& p) {
+    if (VentedWithoutDucts(p)) VentCalc(p, p.box.Vb, p.box.Fb);
 }
 
 }  // namespace tvx

@@ -33,7 +33,9 @@ Resume FromManualEntry(Program& p) {
 Resume FromStoredBox(Program& p) {
     LoadBox(p);
     if (p.state.keepBox != KeepBox) return Resume::Reinitialisation;
-    return EvaluateStoredBox(p);
+    const Resume resume = EvaluateStoredBox(p);
+    if (resume == Resume::MainMenu) SizeMissingVents(p);
+    return resume;
 }
 
 }  // namespace

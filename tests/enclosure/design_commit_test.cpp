@@ -111,15 +111,17 @@ TEST(ReflexVentTrigger, FbByOnePerCentOrVbByFive) {
     struct Case {
         float fbFactor, vbFactor;
         bool vents;
+        float ventArea = 0.004f;
     };
     const Case cases[] = {
-        {1.02f, 1.0f, true}, {1.0f, 1.06f, true}, {1.005f, 1.04f, false},
-        {0.98f, 1.0f, true}, {1.0f, 1.0f, false},
+        {1.02f, 1.0f, true}, {1.0f, 1.06f, true},   {1.005f, 1.04f, false}, {0.98f, 1.0f, true},
+        {1.0f, 1.0f, false}, {1.0f, 1.0f, true, 0},  // no ducts: a keep-box run dropped them
     };
     for (const Case& c : cases) {
         auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
         BoxDesign& b = p->box;
         b.BoxKind = BassReflex;
+        b.VentArea = c.ventArea;
         b.LastFb = 30;
         b.LastVb = 0.08f;
         b.Fb = 30 * c.fbFactor;
@@ -206,6 +208,7 @@ TEST(VentTrigger, AnotherTypeSinceTheLastEvaluationNeedsNewVents) {
         b.BoxKind = c.kind;
         b.Vb = b.LastVb = b.Vb1 = b.LastVb1 = 0.0167f;  // volume and tuning as last evaluated
         b.Fb = b.LastFb = b.Fc = b.LastFc = 69.3f;
+        b.VentArea = 0.004f;
         RecordBoxType(*p);
         b.LastBoxTypeText = c.lastType;
         EXPECT_EQ(VentsNeedResizing(*p), c.vents) << p->state.boxTypeText << " after " << c.lastType;
