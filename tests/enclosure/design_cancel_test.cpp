@@ -16,12 +16,15 @@ TEST(DesignCancel, EveryRefusedOrCancelledDialogRestoresTheCommittedBox) {
         const char* what;
         TypeDialog dialog;
         const char* keys;
+        float Qt = 0.383f;
     };
-    // From a closed box of 0.05 m^3 for a woofer of Fs 30 Hz, Qt 0.383, Vas 0.1 m^3.
+    // From a closed box of 0.05 m^3 for a woofer of Fs 30 Hz, Qt 0.383, Vas 0.1 m^3 (Qt 0.7:
+    // no B6 alignment).
     const Case cases[] = {
         {"type dialog left", TypeDialog::Ask, "{ENTER}"},
         {"reflex table cancelled", TypeDialog::Ask, "1{ENTER}"},
         {"reflex free tuning abandoned at Fb", TypeDialog::Ask, "1A0.04{ENTER}{ENTER}{ENTER}"},
+        {"reflex B6 refused", TypeDialog::Ask, "1C{ENTER}", 0.7f},
         {"closed box Qtc below Qt", TypeDialog::Skip, "20.3{ENTER}x{ENTER}"},
         {"symmetric menu cancelled", TypeDialog::Ask, "3{ENTER}"},
         {"symmetric way 1 abandoned", TypeDialog::Ask, "31{ENTER}{ENTER}{ENTER}"},
@@ -31,7 +34,7 @@ TEST(DesignCancel, EveryRefusedOrCancelledDialogRestoresTheCommittedBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+        auto p = ProgramWithWoofer(c.Qt, 30, 0.1f);
         p->box.BoxKind = ClosedBox;
         p->con.queueKeys("10.05{ENTER}x");
         ChooseBoxType(*p, DesignAnew, TypeDialog::Skip);
