@@ -95,7 +95,7 @@ TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry) {
     EXPECT_EQ(Records(), 8);
 }
 
-TEST_F(DriverImport, NamesEqualOnceCutComeInApartAndAContradictedQtIsNamed) {
+TEST_F(DriverImport, CutNamesComeInApartAndAContradictedQtIsNamed) {
     const fs::path file =
         Write("cut.csv",
               "Maker,Name,Fs (Hz),Qms,Qes,Qts,Mms (g),Sd (cm2),Znom (Ohm),Re (Ohm),Xmax (mm),Pe (W)\n"

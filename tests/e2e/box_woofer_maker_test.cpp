@@ -24,7 +24,7 @@ std::string ClosedW10(const std::string& afterDate) {
     return " 2            W10\r\n.05,0,\"03-14-1996\"" + afterDate + "\r\n";
 }
 
-TEST(BoxWooferMaker, LoadPrefersTheStoredMakerElseTheFirstOfTheName) {
+TEST(BoxWooferMaker, LoadPrefersTheStoredMakerElseTheFirst) {
     struct Case {
         const char* what;
         std::string afterDate;

@@ -35,7 +35,7 @@ std::string Row(const std::string& grid, int row) {
 
 const char* const Incoherent = "ATTENZIONE PRESENZA DI DATI INCOERENTI";
 
-TEST(TypedWoofer, CorrectionDerivesOnlyADerivedBxLAgainAndChecksATypedOne) {
+TEST(TypedWoofer, CorrectionRederivesOnlyADerivedBxL) {
     // Correction: Fs and Qm kept, Qe and Qt changed coherently, then every other answer empty
     // (Mms, Sd and Zmax also ask Cms, De and BxL) up to Zmax; BxL left empty or typed. The
     // first pass typed Zmax 40 (BxL derived from Qe 0.4) or BxL 9.21 (what Qe 0.4 implies,

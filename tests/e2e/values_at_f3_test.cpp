@@ -39,7 +39,7 @@ TEST(ValuesAtF3, NewDesignWithoutF3PrintsNoPowerOfTheDesignBefore) {
 // The symmetric load prints the values at Fl only where the power sweep found them: an Fl
 // below the grid (BW12-SUB of the examples, way 5 with AlfaT 4 and q 0.689: Fl 9.1 Hz) prints
 // neither line rather than 0.0 W and 0.0 dB.
-TEST(ValuesAtF3, SymmetricLoadWithFlBelowTheGridPrintsNoValuesAtFl) {
+TEST(ValuesAtF3, FlBelowTheGridPrintsNoValuesAtFl) {
     TempDrive drive;
     Program p;
     drive.attach(p, false);  // the first start puts the example woofers in

@@ -118,7 +118,7 @@ TEST(BoxFileCompose, AMakerWithADoubleQuoteIsStoredEmpty) {
 }
 
 // A file of an earlier version ends at the date: one duct of the total area, no maker.
-TEST(BoxFileParse, AFileWithoutTheItemsAfterTheDateIsOneDuctOfNoMaker) {
+TEST(BoxFileParse, NoItemsAfterTheDateIsOneDuctOfNoMaker) {
     for (const char* text : {" 1            SW-250\r\n30,6.65,.0778,.129,.004254,0,\"12-21-2024\"\r\n",
                              " 3            SW-250\r\n.025,.0167,.1165,.004254,0,\"12-21-2024\"\r\n",
                              " 2            SW-250\r\n.03,1.5,\"12-21-2024\"\r\n"}) {

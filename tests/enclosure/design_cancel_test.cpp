@@ -11,7 +11,7 @@ namespace {
 
 using testing::ProgramWithWoofer;
 
-TEST(DesignCancel, EveryRefusedOrCancelledDialogRestoresTheCommittedBox) {
+TEST(DesignCancel, EveryRefusalOrCancelRestoresTheBox) {
     struct Case {
         const char* what;
         TypeDialog dialog;
