@@ -201,12 +201,10 @@ namespace {
     RaiseFileError(errnoValue, errnoValue == ENOENT && !IsDirectory(file.parent_path()));
 }
 
-void WriteAll(int fd, std::string_view bytes, off_t offset, bool positioned) {
+void WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                          offset + static_cast<off_t>(done))
-                               : ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) RaiseFileError(errno);
         if (n == 0) RaiseError(err::DiskFull);
@@ -291,7 +289,7 @@ void RandomFile::writeRecord(long n, const std::string& bytes) {
     if (bytes.size() > static_cast<std::size_t>(recordLength_)) RaiseError(err::IllegalCall);
     std::string record = bytes;
     record.resize(static_cast<std::size_t>(recordLength_), '\0');
-    WriteAll(fd_, record, static_cast<off_t>(n - 1) * recordLength_, true);
+    WriteAllAt(fd_, record, static_cast<off_t>(n - 1) * recordLength_);
     RaiseUnlessStillOnDrive(fd_, path_);
 }
 
@@ -313,37 +311,6 @@ void RandomFile::close() {
 }
 
 // ---- text files ----------------------------------------------------------------------------
-
-void WriteFilesTogether(const std::vector<std::pair<fs::path, std::string>>& files, fs::path& failing) {
-    std::vector<std::string> temps;
-    try {
-        for (const auto& [path, bytes] : files) {
-            failing = path;
-            const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-            std::string temp = (dir / ".tvx-write-XXXXXX").string();
-            int fd = ::mkstemp(temp.data());
-            if (fd < 0) RaiseOpenError(errno, path);
-            temps.push_back(temp);
-            try {
-                ::fchmod(fd, 0644);
-                WriteAll(fd, bytes, 0, false);
-            } catch (...) {
-                ::close(fd);
-                throw;
-            }
-            if (::close(fd) != 0) RaiseFileError(errno);
-        }
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            failing = files[i].first;
-            if (::rename(temps[i].c_str(), files[i].first.c_str()) != 0) RaiseFileError(errno);
-            temps[i].clear();
-        }
-    } catch (...) {
-        for (const std::string& temp : temps)
-            if (!temp.empty()) ::unlink(temp.c_str());
-        throw;
-    }
-}
 
 void WriteTextFile(FileSystem& files, std::string_view dosPath, std::string_view utf8) {
     fs::path path = files.resolve(dosPath);

@@ -78,9 +78,12 @@ private:
     std::filesystem::path path_;
 };
 
-// Files of the host, written together: each beside its target first, and only when all are
-// complete renamed into place, so a failure leaves none half written and no stand-in behind.
-// `failing` names the file at hand when an error is raised.
+// Files of the host, written together: each beside its target first (see file_writer.h), and
+// only when all are complete renamed into place, so a failure leaves none half written and no
+// temporary behind. A file named StandardOutputName (at most one) goes to standard output
+// once the others are complete, before they are renamed. `failing` names the file at hand
+// when an error is raised.
+inline constexpr const char* StandardOutputName = "-";
 void WriteFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
                         std::filesystem::path& failing);
 
