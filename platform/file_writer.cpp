@@ -133,11 +133,15 @@ void FileAside::finish() {
     if (::close(fd) != 0 && errno != EINTR) RaiseFileError(errno);
 }
 
-void FileAside::place() {
+void FileAside::checkTarget() const {
     struct stat now {};
     const bool exists = ::stat(target_.c_str(), &now) == 0;
     if (exists != existed_ || (exists && (now.st_dev != device_ || now.st_ino != inode_)))
         RaiseError(err::PathAccess);
+}
+
+void FileAside::place() {
+    checkTarget();
     if (fileWriterCalls.rename(temporary_.c_str(), target_.c_str()) != 0) RaiseFileError(errno);
     UnregisterTemporary(temporary_);
     temporary_.clear();
@@ -185,11 +189,18 @@ void WriteFilesTogether(const std::vector<std::pair<fs::path, std::string>>& fil
         failing = StandardOutputName;
         WriteToStandardOutput(*toStandardOutput);
     }
-    std::size_t i = 0;
-    for (const auto& [path, bytes] : files) {
-        if (path == StandardOutputName) continue;
-        failing = path;
-        asides[i++].place();
+    // Every target is checked before the first rename, so that a set is not left half
+    // replaced for a change found at its last file.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::size_t i = 0;
+        for (const auto& [path, bytes] : files) {
+            if (path == StandardOutputName) continue;
+            failing = path;
+            if (pass == 0)
+                asides[i++].checkTarget();
+            else
+                asides[i++].place();
+        }
     }
 }
 

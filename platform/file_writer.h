@@ -35,7 +35,8 @@ public:
 
     void write(std::string_view bytes);
     void finish();  // on the disk, closed
-    void place();  // renamed over the target; the folder on the disk
+    void checkTarget() const;  // 75 when the target changed since the constructor saw it
+    void place();  // checked, renamed over the target; the folder on the disk
 
 private:
     void drop();
