@@ -70,7 +70,9 @@ TEST_F(Writer, AReplacedFileKeepsItsModeAndALinkKeepsBeingALink) {
     Put(file, "old");
     ::chmod(file.c_str(), 0604);
     const bool root = ::geteuid() == 0;  // only root may keep another user's ownership
-    if (root) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
     const fs::path link = dir.path / "LINK.frd";
     fs::create_symlink("OUT.frd", link);
     WriteOne(link, "new");
@@ -79,7 +81,9 @@ TEST_F(Writer, AReplacedFileKeepsItsModeAndALinkKeepsBeingALink) {
     EXPECT_EQ(ModeOf(file), 0604u);
     struct stat st {};
     ::stat(file.c_str(), &st);
-    if (root) EXPECT_EQ(st.st_uid, 65534u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
     const fs::path dangling = dir.path / "DANGLING.frd";  // a link to a file still to be made
     fs::create_symlink("MADE.frd", dangling);
     WriteOne(dangling, "made");
