@@ -203,9 +203,15 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
         } else {
             if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
             WooferArchive opened(p);
-            // From the reading to the replacing, another copy's append waits; it then finds the
-            // file replaced and reports it, so no record of its own is lost to the import.
-            const RandomFile::Lock held = opened.holdOffOtherCopies();
+            // From the reading to the replacing, another copy's writes wait; they then go into
+            // the file the import leaves, so no record of theirs is lost to the import.
+            const FileLock held = opened.holdOffOtherCopies();
+            if (!held.held()) {
+                err << "torvalex: the archive HFX/Woofers/Woofers.NEW is in use by another copy of the "
+                       "program (waited "
+                    << LockWaitSeconds() << " s); nothing imported, try again when it has finished\n";
+                return 1;
+            }
             opened.recount();
             ArchiveContents archive = ReadArchive(opened);
             takeAll(archive);

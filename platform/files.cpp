@@ -3,7 +3,6 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,7 +104,7 @@ fs::path FileSystem::root() {
         });
     }
     std::error_code ec;
-    fs::create_directories(driveRoot, ec);
+    if (!readOnly) fs::create_directories(driveRoot, ec);
     if (ec) RaiseFileError(ec.value(), true);
     return driveRoot;
 }
@@ -248,7 +247,7 @@ RandomFile::RandomFile(FileSystem& files, std::string_view dosPath, int recordLe
     if (recordLength < 1 || recordLength > 32767) RaiseError(err::IllegalCall);
     path_ = files.resolve(dosPath);
     if (IsDirectory(path_)) RaiseError(err::PathAccess);
-    fd_ = OpenRegularFile(path_, O_RDWR | O_CREAT);
+    fd_ = OpenRegularFile(path_, files.readOnly ? O_RDONLY : O_RDWR | O_CREAT);
 }
 
 RandomFile::~RandomFile() {
@@ -293,14 +292,16 @@ void RandomFile::writeRecord(long n, const std::string& bytes) {
     RaiseUnlessStillOnDrive(fd_, path_);
 }
 
-RandomFile::Lock::Lock(RandomFile& file) : fd_(file.fd_) {
+void RandomFile::reopenIfReplaced() {
     if (fd_ < 0) RaiseError(err::BadFileNumber);
-    while (::flock(fd_, LOCK_EX) != 0)
-        if (errno != EINTR) RaiseFileError(errno);
-}
-
-RandomFile::Lock::~Lock() {
-    ::flock(fd_, LOCK_UN);
+    struct stat open {
+    }, named{};
+    if (::fstat(fd_, &open) != 0) RaiseFileError(errno);
+    if (::stat(path_.c_str(), &named) != 0) RaiseOpenError(errno, path_);
+    if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) return;
+    const int fd = OpenRegularFile(path_, O_RDWR);
+    ::close(fd_);
+    fd_ = fd;
 }
 
 void RandomFile::close() {

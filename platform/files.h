@@ -20,6 +20,8 @@ struct FileSystem {
     std::filesystem::path driveRoot;  // empty: a private temporary directory made on first use
     std::string currentDir = "\\";  // DOS form, always absolute
     std::shared_ptr<void> privateDrive;  // the temporary drive, removed with the last copy
+    // Only read: record files open read-only and nothing is made on the drive (the export).
+    bool readOnly = false;
 
     std::filesystem::path root();  // the drive root, created if needed
     std::filesystem::path resolve(std::string_view dosPath);  // existing entry or the path it would have
@@ -40,7 +42,8 @@ bool BuildDirectoryAside(FileSystem& fs, std::string_view dosPath,
 [[noreturn]] void RaiseFileError(int errnoValue, bool pathPart = false);
 
 // A random-access file of fixed-length records, opened for read and write (created when
-// missing, as the archive's OPEN ... AS ... LEN = 128 does). Records count from 1.
+// missing, as the archive's OPEN ... AS ... LEN = 128 does; on a read-only FileSystem opened
+// for reading, 53 when missing). Records count from 1.
 struct RandomFile {
     RandomFile() = default;
     RandomFile(FileSystem& fs, std::string_view dosPath, int recordLength);
@@ -59,18 +62,10 @@ struct RandomFile {
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
-    // Another copy of the program may use the same file: while a Lock lives, no other Lock on
-    // the file is granted, so a read-then-write (an append, a deletion) is never interleaved.
-    class Lock {
-    public:
-        explicit Lock(RandomFile& file);
-        ~Lock();
-        Lock(const Lock&) = delete;
-        Lock& operator=(const Lock&) = delete;
-
-    private:
-        int fd_;
-    };
+    // When another file has taken the path's name since it was opened (another copy replaced
+    // it whole), that file is opened instead; a file gone from the drive raises the error its
+    // missing path gives.
+    void reopenIfReplaced();
 
 private:
     int fd_ = -1;

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "archive/archive.h"
 #include "archive/driver_import.h"
@@ -228,33 +227,33 @@ TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas) {
               "the archive is as it was\n");
     EXPECT_EQ(ArchiveBytes(p), before);
     EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"),
-              std::vector<std::string>{"Woofers.NEW"});  // no temporary left
+              (std::vector<std::string>{".Woofers.NEW.lock", "Woofers.NEW"}));  // no temporary left
 }
 
-// Another copy of the program appends while the import is about to read the archive: the
-// import waits for the append, so that copy's record is in the archive the import leaves
-// (without the wait the import would replace the file under it and the append would fail).
-TEST_F(DriverImport, AnotherCopysAppendIsKept) {
+// Another copy holds the archive's lock (it is between its read and its rename) all the time
+// the import waits: the import says so and leaves the archive as it was; once the lock is free
+// it imports.
+TEST_F(DriverImport, ABusyArchiveIsReportedNotWaitedForEver) {
     SeedExampleArchive(p);
+    const std::string before = ArchiveBytes(p);
     Program other;
     other.con.files.driveRoot = p.con.files.root();
-    WooferArchive theirs(other);
-    TransducerParams w;
-    w.Maker = "OTHER", w.Name = "COPY", w.Verified = std::string("NO");
+    ::setenv("TVX_LOCK_WAIT", "0.2", 1);
     int status = -1;
-    std::thread importing;
     {
-        const RandomFile::Lock appending = theirs.holdOffOtherCopies();
-        importing = std::thread([&] { status = Import(DriverFiles / "drivers.csv"); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the import is waiting by now
-        long appended = 0;
-        EXPECT_NO_THROW(appended = theirs.append(EncodeWooferRecord(w)));
-        EXPECT_EQ(appended, 7);
+        WooferArchive theirs(other);
+        const FileLock held = theirs.holdOffOtherCopies();
+        ASSERT_TRUE(held.held());
+        status = Import(DriverFiles / "drivers.csv");
     }
-    importing.join();
-    ASSERT_EQ(status, 0) << err;
-    EXPECT_EQ(Records(), 9);  // the six examples, the other copy's, the two taken
-    EXPECT_EQ(Record(7).Name, "COPY");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err,
+              "torvalex: the archive HFX/Woofers/Woofers.NEW is in use by another copy of the program "
+              "(waited 0.2 s); nothing imported, try again when it has finished\n");
+    EXPECT_EQ(ArchiveBytes(p), before);
+    EXPECT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
+    ::unsetenv("TVX_LOCK_WAIT");
+    EXPECT_EQ(Records(), 8);
 }
 
 // The summary table and a bass-reflex design of the woofer fetched from the archive by name.
