@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/numbered_error.h"
+#include "platform/temporary_files.h"
 #include "platform/text.h"
 
 namespace tvx {
@@ -172,6 +173,17 @@ bool BuildDirectoryAside(FileSystem& files, std::string_view dosPath,
     std::error_code ignored;
     if (!placed) fs::remove_all(standIn, ignored);
     return placed;
+}
+
+void RemoveStaleTemporaries(FileSystem& files) {
+    const fs::path root = files.root();
+    RemoveStaleTemporaries(root);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() >= 1) it.disable_recursion_pending();
+        if (it->is_directory(ec) && !it->is_symlink(ec)) RemoveStaleTemporaries(it->path());
+    }
 }
 
 void RaiseFileError(int errnoValue, bool pathPart) {

@@ -1,12 +1,14 @@
 // Two copies of the program, each a process of its own, on one archive: while one import is
 // held between its read of the archive and its rename, another copy's import, append, replace
 // or deletion waits for it and is then kept; one that cannot wait so long reports the archive
-// busy and changes nothing.
+// busy and changes nothing. Ended there by a signal, or killed outright, the held import leaves
+// the archive as it was, and its temporary goes at once or at the next start.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "archive/woofer_archive.h"
 #include "archive/woofer_record.h"
 #include "platform/file_writer.h"
+#include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"
@@ -76,7 +79,7 @@ struct Second {
     std::function<void(const std::vector<TransducerParams>& records)> check;
 };
 
-struct ArchiveLock : ::testing::Test {
+struct HeldImport : ::testing::Test {
     TempDrive drive;
     fs::path ours = drive.root / "ours.csv", theirs = drive.root / "theirs.csv";
 
@@ -111,6 +114,13 @@ struct ArchiveLock : ::testing::Test {
         const char c = 'g';
         EXPECT_EQ(::write(goPipe[1], &c, 1), 1);
     }
+    std::vector<std::string> Temporaries() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(drive.root / "HFX" / "Woofers"))
+            if (entry.path().filename().string().starts_with(".tvx-write-"))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
     std::vector<TransducerParams> Records() {
         const std::string bytes = ReadWholeFile(ArchiveFile(drive.root));
         std::vector<TransducerParams> records;
@@ -120,7 +130,7 @@ struct ArchiveLock : ::testing::Test {
     }
 };
 
-TEST_F(ArchiveLock, ASecondCopyWaitsForTheHeldImportAndIsKept) {
+TEST_F(HeldImport, ASecondCopyWaitsAndIsKept) {
     const Second cases[] = {
         {"import", [&](Program& p) { return Import(p, theirs); },
          [](const auto& r) {
@@ -176,7 +186,7 @@ TEST_F(ArchiveLock, ASecondCopyWaitsForTheHeldImportAndIsKept) {
     }
 }
 
-TEST_F(ArchiveLock, ACopyThatWaitsTooLongChangesNothing) {
+TEST_F(HeldImport, ACopyThatWaitsTooLongChangesNothing) {
     ::setenv("TVX_LOCK_WAIT", "0.2", 1);
     const pid_t held = StartHeldImport();
     const pid_t importing = Start(drive.root, [&](Program& p) { return Import(p, theirs); });
@@ -189,6 +199,43 @@ TEST_F(ArchiveLock, ACopyThatWaitsTooLongChangesNothing) {
     EXPECT_EQ(StatusOf(appending), 100 + err::PermissionDenied);  // error 70 in the window
     Release();
     EXPECT_EQ(StatusOf(held), 0);
+    EXPECT_EQ(Records().size(), 6u);
+}
+
+TEST_F(HeldImport, EndedBySignalItLeavesTheArchiveAndNoTemporary) {
+    const std::string before = ReadWholeFile(ArchiveFile(drive.root));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t held = StartHeldImport();
+        ASSERT_EQ(Temporaries().size(), 1u);  // the worst moment: the replacement is half made
+        ::kill(held, signal);
+        EXPECT_EQ(StatusOf(held), 128 + signal);
+        EXPECT_EQ(Temporaries().size(), 0u);
+        EXPECT_EQ(ReadWholeFile(ArchiveFile(drive.root)), before);
+    }
+}
+
+TEST_F(HeldImport, KilledOutrightItsTemporaryGoesAtTheNextStart) {
+    const std::string before = ReadWholeFile(ArchiveFile(drive.root));
+    for (int i = 0; i < 3; ++i) {
+        const pid_t held = StartHeldImport();
+        ::kill(held, SIGKILL);
+        EXPECT_EQ(StatusOf(held), 128 + SIGKILL);
+    }
+    EXPECT_EQ(Temporaries().size(), 1u);  // each import's start removed the one before: none pile up
+    EXPECT_EQ(ReadWholeFile(ArchiveFile(drive.root)), before);
+
+    // A start beside a copy that is still writing leaves that copy's temporary alone.
+    const pid_t running = StartHeldImport();
+    const pid_t start = Start(drive.root, [](Program& p) {
+        RemoveStaleTemporaries(p.con.files);
+        return 0;
+    });
+    EXPECT_EQ(StatusOf(start), 0);
+    EXPECT_EQ(Temporaries().size(), 1u);
+    Release();
+    EXPECT_EQ(StatusOf(running), 0);
+    EXPECT_EQ(Temporaries().size(), 0u);
     EXPECT_EQ(Records().size(), 6u);
 }
 
