@@ -196,7 +196,13 @@ TEST_F(Drive, OnlyRegularFilesAreOpenedAndTextFilesAreBounded) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ErrorOf([&] { RandomFile file(files, std::string("\\P\\") + name, 128); }),
                   err::FileNotFound);
+        // Stored over: refused the same way, and the FIFO or the link stays as it was.
+        EXPECT_EQ(ErrorOf([&] { WriteTextFile(files, std::string("\\P\\") + name, "box"); }),
+                  err::FileNotFound);
     }
+    EXPECT_EQ(fs::symlink_status(dir / "FIFO").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir / "NULL"));
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
 }
 
 // The archive directory removed from another shell while the archive is open: the record
