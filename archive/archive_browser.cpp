@@ -6,12 +6,12 @@
 #include "archive/archive.h"
 #include "archive/archive_printout.h"
 #include "archive/woofer_archive.h"
+#include "core/frame.h"
 #include "platform/checked_math.h"
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

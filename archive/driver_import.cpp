@@ -3,16 +3,16 @@
 #include "archive/driver_import.h"
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <ostream>
-#include <set>
-#include <sstream>
 #include <vector>
 
 #include "archive/archive.h"
 #include "archive/driver_import_sources.h"
+#include "archive/name_set.h"
 #include "archive/woofer_archive.h"
 #include "platform/cp437.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
@@ -23,17 +23,6 @@ namespace tvx {
 
 namespace {
 constexpr const char* ArchiveFile = "\\HFX\\Woofers\\Woofers.NEW";
-
-bool ReadHostFile(const std::string& path, std::string& text) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return !in.bad();
-}
 
 bool LooksLikeXml(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -46,30 +35,53 @@ std::string IdentityKey(const std::string& maker, const std::string& name) {
     return UpperCase(Trim(maker)) + '\n' + UpperCase(Trim(name));
 }
 
-// The archive as it stands: its record images and the makers and names in use.
-struct ArchiveContents {
-    std::string images;
-    std::set<std::string> identities;
-};
-
-ArchiveContents ReadArchive(WooferArchive& archive) {
-    ArchiveContents contents;
+// The makers and names the archive holds.
+NameSet IdentitiesOf(WooferArchive& archive) {
+    NameSet identities;
     for (long n = 1; n <= archive.recordCount(); ++n) {
         const std::string image = archive.readImage(n);
-        contents.images += image;
         if (IsDeletedRecord(image)) continue;
         const TransducerParams w = DecodeWooferRecord(image);
-        contents.identities.insert(IdentityKey(w.Maker, w.Name));
+        identities.insert(IdentityKey(w.Maker, w.Name));
     }
-    return contents;
+    return identities;
 }
 
-// The archive file replaced as a whole: written beside the old one and renamed over it, so a
-// failed write leaves the old file in place.
-void ReplaceArchive(Program& p, const std::string& images) {
-    std::filesystem::path failing;
-    WriteFilesTogether({{p.con.files.resolve(ArchiveFile), images}}, failing);
-}
+// The archive's replacement, written aside: its records, then the new ones, in blocks, so
+// that neither is held whole in memory. Made at the first new record; placed by finish(),
+// dropped otherwise, so a failed import leaves the archive as it was.
+class Replacement {
+public:
+    Replacement(Program& p, WooferArchive& archive) : p_(p), archive_(archive) {}
+
+    void add(const std::string& image) {
+        if (!aside_) {
+            aside_.emplace(p_.con.files.resolve(ArchiveFile));
+            for (long n = 1; n <= archive_.recordCount(); ++n) buffer(archive_.readImage(n));
+        }
+        buffer(image);
+    }
+    void finish() {
+        if (!aside_) return;
+        aside_->write(pending_);
+        aside_->finish();
+        aside_->place();
+    }
+
+private:
+    void buffer(const std::string& image) {
+        pending_ += image;
+        if (pending_.size() < BlockBytes) return;
+        aside_->write(pending_);
+        pending_.clear();
+    }
+
+    static constexpr std::size_t BlockBytes = 64 * 1024;
+    Program& p_;
+    WooferArchive& archive_;
+    std::optional<FileAside> aside_;
+    std::string pending_;
+};
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
 std::string StoredText(const std::string& text) {
@@ -102,7 +114,9 @@ public:
         notes_ = Left(notes_, rules::MaxNotesLength);
     }
 
-    void take(const SourceDriver& driver, ArchiveContents& archive) {
+    // `store` receives the record of each driver taken.
+    template <typename Store>
+    void take(const SourceDriver& driver, NameSet& identities, Store&& store) {
         ++tally.read;
         DataSheet sheet = driver.sheet;
         sheet.Maker = StoredText(driver.sheet.Maker);
@@ -111,7 +125,7 @@ public:
                                   (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (line " +
                                   std::to_string(driver.line) + ")";
         const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
-        if (archive.identities.contains(identity)) {
+        if (identities.contains(identity)) {
             ++tally.present;
             listShortening(driver.sheet, sheet, driver.line);
             out_ << "skipped  " << label << ": already in the archive\n";
@@ -128,12 +142,11 @@ public:
         listShortening(driver.sheet, sheet, driver.line);
         w.Verified = "NO";
         w.Notes = notes_;
-        images_ += EncodeWooferRecord(w);
-        archive.identities.insert(identity);
+        store(EncodeWooferRecord(w));
+        identities.insert(identity);
         ++tally.imported;
     }
 
-    const std::string& newImages() const { return images_; }
     Tally tally;
 
 private:
@@ -173,33 +186,39 @@ private:
     Program& p_;
     std::ostream& out_;
     std::string notes_;
-    std::string images_;
 };
 }  // namespace
 
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     std::string text;
-    if (!ReadHostFile(file, text)) {
-        err << "torvalex: cannot read " << file << "\n";
+    if (const std::string why = ReadHostFile(file, MaxImportBytes, text); !why.empty()) {
+        err << "torvalex: " << file << ": " << why << "; nothing imported\n";
         return 1;
     }
-    DriverFile drivers;
+    const bool xml = LooksLikeXml(text);
+    auto read = [&](const DriverSink& sink) {
+        if (xml)
+            ReadDriverDatabase(text, sink);
+        else
+            ReadDriverTable(text, sink);
+    };
+    // The file is read once as a whole before the archive is touched, so that a file the import
+    // cannot use changes nothing; the drivers are taken in a second pass.
+    std::vector<std::string> notes;
     try {
-        drivers = LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
+        read({[](const SourceDriver&) {}, [&](const std::string& note) { notes.push_back(note); }});
     } catch (const DriverFileError& e) {
         err << "torvalex: " << file << ": " << e.what() << "; nothing imported\n";
         return 1;
     }
-    for (const std::string& note : drivers.notes) out << "note: " << note << "\n";
+    for (const std::string& note : notes) out << "note: " << note << "\n";
+    const auto noNotes = [](const std::string&) {};
 
     try {
         Import import(p, file, out);
-        auto takeAll = [&](ArchiveContents& archive) {
-            for (const SourceDriver& driver : drivers.drivers) import.take(driver, archive);
-        };
         if (dryRun && !p.con.files.exists(ArchiveFile)) {
-            ArchiveContents none;
-            takeAll(none);
+            NameSet none;
+            read({[&](const SourceDriver& d) { import.take(d, none, [](const std::string&){}); }, noNotes});
         } else {
             if (!dryRun) {
                 RemoveStaleTemporaries(p.con.files);
@@ -216,10 +235,13 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
                 return 1;
             }
             opened.recount();
-            ArchiveContents archive = ReadArchive(opened);
-            takeAll(archive);
-            if (!dryRun && !import.newImages().empty())
-                ReplaceArchive(p, archive.images + import.newImages());
+            NameSet identities = IdentitiesOf(opened);
+            Replacement replacement(p, opened);
+            const auto store = [&](const std::string& image) {
+                if (!dryRun) replacement.add(image);
+            };
+            read({[&](const SourceDriver& d) { import.take(d, identities, store); }, noNotes});
+            replacement.finish();
         }
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "

@@ -68,10 +68,7 @@ std::string WhyNotWritable(const fs::path& target) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return "";
     if (S_ISREG(st.st_mode)) return "";
-    if (S_ISDIR(st.st_mode)) return "is a directory";
-    if (S_ISFIFO(st.st_mode)) return "is a FIFO";
-    if (S_ISSOCK(st.st_mode)) return "is a socket";
-    return "is a device";
+    return KindOfNonFile(st.st_mode);
 }
 
 FileAside::FileAside(const fs::path& target) : target_(FinalTarget(target)) {

@@ -17,6 +17,7 @@
 #include "archive/driver_import_sources.h"
 #include "platform/cp437.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/archive/read_drivers.h"
 #include "transducer/transducer.h"
 
 namespace tvx {
@@ -109,7 +110,7 @@ TEST(DriverDatabase, ImportTakesWhatManualEntryTakes) {
     ASSERT_TRUE(in) << database;
     std::ostringstream text;
     text << in.rdbuf();
-    const DriverFile file = ReadDriverDatabase(text.str());
+    const testing::DriversRead file = testing::ReadDrivers(ReadDriverDatabase, text.str());
 
     Program p;
     p.con.files.makeDirs("\\HFX\\Woofers");

@@ -19,6 +19,7 @@
 #include "archive/woofer_record.h"
 #include "enclosure/enclosure.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/archive/read_drivers.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 
@@ -122,10 +123,11 @@ TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
 }
 
 TEST(DriverTable, ReadsCommaSeparatedColumnsInAnyOrderAndCase) {
-    const DriverFile file = ReadDriverTable(
-        "\xEF\xBB\xBF"
-        "xmax (MM),vas (m3),MODEL,maker,Cms (um/N),De [cm],fs\r\n"
-        "5,0.1,\"W, 2\",ACME,940,25,30\r\n");
+    const testing::DriversRead file =
+        testing::ReadDrivers(ReadDriverTable,
+                             "\xEF\xBB\xBF"
+                             "xmax (MM),vas (m3),MODEL,maker,Cms (um/N),De [cm],fs\r\n"
+                             "5,0.1,\"W, 2\",ACME,940,25,30\r\n");
     ASSERT_EQ(file.drivers.size(), 1u);
     const DataSheet& s = file.drivers[0].sheet;
     EXPECT_EQ(s.Name, "W, 2");
@@ -185,7 +187,7 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing) {
         EXPECT_EQ(out, "");
     }
     EXPECT_EQ(Import(p.con.files.root() / "none.xml"), 1);
-    EXPECT_NE(err.find("cannot read"), std::string::npos);
+    EXPECT_NE(err.find("cannot be read (No such file or directory); nothing imported"), std::string::npos);
     EXPECT_EQ(ArchiveBytes(p), before);
 }
 

@@ -55,8 +55,7 @@ TEST(WooferArchive, ReplacedOrMovedWhileOpen) {
     const std::string mine = EncodeWooferRecord(Woofer("MINE", "STORED"));
 
     {
-        Program other;  // another copy's import: five records written aside, renamed over it
-        other.con.files.driveRoot = p.con.files.root();
+        // Another copy's import: five records written aside, renamed over the open file.
         std::string five;
         for (const TransducerParams& w : ManyWoofers(5)) five += EncodeWooferRecord(w);
         std::filesystem::path failing;

@@ -82,7 +82,7 @@ TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
     EXPECT_EQ(fs::file_size(dir / "drive" / "HFX" / "Woofers" / "Woofers.NEW"),
               8u * 128);  // 6 examples, 2 taken
     EXPECT_EQ(Run("--import '" + (dir / "missing.csv").string() + "'"), 1);
-    EXPECT_NE(In("out").find("cannot read"), std::string::npos);
+    EXPECT_NE(In("out").find("cannot be read (No such file or directory); nothing imported"), std::string::npos);
 }
 
 // The window is a module loaded on the first window run: a program without it still runs
