@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -189,6 +190,77 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing) {
     EXPECT_EQ(Import(p.con.files.root() / "none.xml"), 1);
     EXPECT_NE(err.find("cannot be read (No such file or directory); nothing imported"), std::string::npos);
     EXPECT_EQ(ArchiveBytes(p), before);
+}
+
+// Only a regular file up to the stated size is read (ReadHostFile's test takes the limit
+// itself): nothing waits on a FIFO without a writer, nothing grows on /dev/zero.
+TEST_F(DriverImport, ReadsOnlyARegularFileUpToItsLimit) {
+    SeedExampleArchive(p);
+    const std::string before = ArchiveBytes(p);
+    const fs::path dir = p.con.files.root();
+    ASSERT_EQ(::mkfifo((dir / "fifo.csv").c_str(), 0666), 0);
+    const fs::path pastLimit = dir / "past.csv";
+    {
+        std::ofstream sparse(pastLimit, std::ios::binary);  // takes no disk space
+        sparse.seekp(static_cast<std::streamoff>(MaxImportBytes));
+        sparse << '\n';
+    }
+    const struct {
+        fs::path file;
+        const char* why;
+    } cases[] = {{dir / "fifo.csv", "is a FIFO"},
+                 {"/dev/zero", "is a device"},
+                 {dir, "is a directory"},
+                 {pastLimit, "is larger than 128 MB, the most it may be"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Import(c.file), 1) << c.file;
+        EXPECT_EQ(err, "torvalex: " + c.file.string() + ": " + c.why + "; nothing imported\n");
+    }
+    EXPECT_EQ(ArchiveBytes(p), before);
+}
+
+// A number is at most 64 characters: 64 digits read, 65 or 30 000 are refused with the reason,
+// in a CSV cell and in an XML attribute of 10 MB alike, and nothing overflows.
+TEST_F(DriverImport, ANumberLongerThan64CharactersIsRefusedWithItsLength) {
+    SeedExampleArchive(p);
+    const std::string header = "Maker;Name;Fs (Hz);Qts;Qes;Mms [g];Sd (cm2);Znom;Re (Ohm);Xmax (mm);Pe (W)\n";
+    const std::string rest = ";0,353;0,4;30;500;8;6;5;100\n";
+    const std::string fs64 = std::string(62, '0') + "30", fs65 = "0" + fs64;
+    ASSERT_EQ(Import(Write("long.csv", header + "A;SIXTYFOUR;" + fs64 + rest + "A;SIXTYFIVE;" + fs65 + rest +
+                                           "A;HUGE;" + std::string(30000, '7') + rest)),
+              0)
+        << err;
+    EXPECT_EQ(out,
+              "skipped  A SIXTYFIVE (line 3): Fs has 65 characters, more than the 64 a number may have\n"
+              "skipped  A HUGE (line 4): Fs has 30000 characters, more than the 64 a number may have\n"
+              "read 3, imported 1, skipped 2, already present 0\n");
+    EXPECT_EQ(Record(7).Fs, 30.0f);
+    ASSERT_EQ(Import(Write("long.xml", "<speakers><speaker vendor=\"A\" model=\"X\" fs=\"" +
+                                           std::string(10 << 20, '1') + "\"/></speakers>")),
+              0)
+        << err;
+    EXPECT_EQ(out,
+              "skipped  A X (line 1): fs has 10485760 characters, more than the 64 a number may have\n"
+              "read 1, imported 0, skipped 1, already present 0\n");
+}
+
+// A quote that is never closed would swallow the rows after it: the file is refused, naming
+// the line, and none of its rows is imported. Lines ending in CR alone are lines.
+TEST_F(DriverImport, AnUnclosedQuoteIsAnErrorAndCROnlyLinesAreRows) {
+    SeedExampleArchive(p);
+    const std::string before = ArchiveBytes(p);
+    const std::string header = "Maker;Name;Fs (Hz);Qts;Qes;Mms [g];Sd (cm2);Znom;Re (Ohm);Xmax (mm);Pe (W)";
+    const std::string row = ";30;0,353;0,4;30;500;8;6;5;100";
+    std::string rows = header + "\n";
+    for (int i = 1; i <= 998; ++i) rows += "A;R" + std::to_string(i) + row + "\n";
+    ASSERT_EQ(Import(Write("quote.csv", header + "\nA;R0" + row + "\n\"B;STRAY" + row + "\n" + rows)), 1);
+    EXPECT_EQ(err, "torvalex: " + (p.con.files.root() / "quote.csv").string() +
+                       ": line 3: a field opens with a quote that no quote closes; nothing imported\n");
+    EXPECT_EQ(ArchiveBytes(p), before);
+
+    ASSERT_EQ(Import(Write("cr.csv", header + "\rA;CR1" + row + "\r\rA;CR2" + row + "\r")), 0) << err;
+    EXPECT_EQ(out, "read 2, imported 2, skipped 0, already present 0\n");
+    EXPECT_EQ(Record(8).Name, "CR2");
 }
 
 TEST_F(DriverImport, DryRunWritesNothingAndANewDriveGetsTheExamplesFirst) {

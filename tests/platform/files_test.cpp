@@ -205,6 +205,18 @@ TEST_F(Drive, OnlyRegularFilesAreOpenedAndTextFilesAreBounded) {
     EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
 }
 
+// A host file is read whole up to its limit, taken at the limit and refused one byte past it.
+TEST_F(Drive, AHostFileIsReadUpToItsLimit) {
+    Touch(root / "AT", std::string(100, 'a'));
+    Touch(root / "PAST", std::string(101, 'a'));
+    std::string bytes;
+    EXPECT_EQ(ReadHostFile(root / "AT", 100, bytes), "");
+    EXPECT_EQ(bytes, std::string(100, 'a'));
+    EXPECT_EQ(ReadHostFile(root / "PAST", 100, bytes).substr(0, 15), "is larger than ");
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(ReadHostFile(root / "NONE", 100, bytes), "cannot be read (No such file or directory)");
+}
+
 // The archive directory removed from another shell while the archive is open: the record
 // would go into a file no longer on the drive, so the write is the missing path's error.
 TEST_F(Drive, ARecordWrittenAfterItsFileLeftTheDriveIsAnError) {
