@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -261,6 +262,29 @@ TEST_F(DriverImport, AnUnclosedQuoteIsAnErrorAndCROnlyLinesAreRows) {
     ASSERT_EQ(Import(Write("cr.csv", header + "\rA;CR1" + row + "\r\rA;CR2" + row + "\r")), 0) << err;
     EXPECT_EQ(out, "read 2, imported 2, skipped 0, already present 0\n");
     EXPECT_EQ(Record(8).Name, "CR2");
+}
+
+// An archive kept elsewhere through a link: the import replaces the file the link names and
+// the link stays, with the file's mode (and, as root, its owner).
+TEST_F(DriverImport, ALinkedArchiveKeepsItsLinkModeAndOwner) {
+    SeedExampleArchive(p);
+    const fs::path archive = p.con.files.resolve(ArchivePath), kept = p.con.files.root() / "kept.NEW";
+    fs::rename(archive, kept);
+    fs::create_symlink(kept, archive);
+    ::chmod(kept.c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(kept.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
+    EXPECT_TRUE(fs::is_symlink(archive));
+    EXPECT_EQ(fs::file_size(kept), 8u * WooferRecordSize);
+    struct stat st {};
+    ::stat(kept.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
 }
 
 TEST_F(DriverImport, DryRunWritesNothingAndANewDriveGetsTheExamplesFirst) {
