@@ -12,6 +12,7 @@
 #include "archive/name_set.h"
 #include "archive/woofer_archive.h"
 #include "platform/cp437.h"
+#include "platform/error_text.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
@@ -22,7 +23,18 @@
 namespace tvx {
 
 namespace {
-constexpr const char* ArchiveFile = "\\HFX\\Woofers\\Woofers.NEW";
+
+// Why a driver file could not be read, in the words of the command line.
+std::string UnreadableReason(const HostFileRead& read) {
+    switch (read.outcome) {
+    case HostFileRead::Missing: return "no such file; check the path";
+    case HostFileRead::NotAFile: return std::string("it ") + read.kind + "; give an XML or CSV driver file";
+    case HostFileRead::TooLarge:
+        return "it is larger than " + std::to_string(MaxImportBytes >> 20) +
+               " MB, the most an import reads; split it into smaller files";
+    default: return "permission denied or a read error; check the file's mode";
+    }
+}
 
 bool LooksLikeXml(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -56,7 +68,7 @@ public:
 
     void add(const std::string& image) {
         if (!aside_) {
-            aside_.emplace(p_.con.files.resolve(ArchiveFile));
+            aside_.emplace(p_.con.files.resolve(WooferArchivePath));
             for (long n = 1; n <= archive_.recordCount(); ++n) buffer(archive_.readImage(n));
         }
         buffer(image);
@@ -90,16 +102,6 @@ std::string StoredText(const std::string& text) {
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
-}
-
-std::string FileErrorText(int number) {
-    switch (number) {
-    case err::DiskFull: return "the disk is full";
-    case err::PermissionDenied: return "access denied";
-    case err::PathNotFound: return "the folder HFX/Woofers is missing";
-    case err::DeviceIO: return "device error";
-    default: return "error " + std::to_string(number);
-    }
 }
 
 struct Tally {
@@ -191,8 +193,9 @@ private:
 
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     std::string text;
-    if (const std::string why = ReadHostFile(file, MaxImportBytes, text); !why.empty()) {
-        err << "torvalex: " << file << ": " << why << "; nothing imported\n";
+    if (const HostFileRead read = ReadHostFile(file, MaxImportBytes, text);
+        read.outcome != HostFileRead::Read) {
+        err << "torvalex: " << file << ": cannot read the driver file: " << UnreadableReason(read) << "\n";
         return 1;
     }
     const bool xml = LooksLikeXml(text);
@@ -208,7 +211,8 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
     try {
         read({[](const SourceDriver&) {}, [&](const std::string& note) { notes.push_back(note); }});
     } catch (const DriverFileError& e) {
-        err << "torvalex: " << file << ": " << e.what() << "; nothing imported\n";
+        err << "torvalex: " << file << ": " << e.what()
+            << "; nothing imported, correct the file and import it again\n";
         return 1;
     }
     for (const std::string& note : notes) out << "note: " << note << "\n";
@@ -216,7 +220,7 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
 
     try {
         Import import(p, file, out);
-        if (dryRun && !p.con.files.exists(ArchiveFile)) {
+        if (dryRun && !p.con.files.exists(WooferArchivePath)) {
             NameSet none;
             read({[&](const SourceDriver& d) { import.take(d, none, [](const std::string&){}); }, noNotes});
         } else {
@@ -229,9 +233,9 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             // the file the import leaves, so no record of theirs is lost to the import.
             const FileLock held = opened.holdOffOtherCopies();
             if (!held.held()) {
-                err << "torvalex: the archive HFX/Woofers/Woofers.NEW is in use by another copy of the "
-                       "program (waited "
-                    << LockWaitSeconds() << " s); nothing imported, try again when it has finished\n";
+                err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+                    << " is in use by another copy of the program (waited " << LockWaitSeconds()
+                    << " s); nothing imported, try again when it has finished\n";
                 return 1;
             }
             opened.recount();
@@ -248,8 +252,8 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return 0;
     } catch (const NumberedError& e) {
-        err << "torvalex: the archive HFX/Woofers/Woofers.NEW: " << FileErrorText(e.number)
-            << "; nothing imported, the archive is as it was\n";
+        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+            << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
         return 1;
     }
 }

@@ -15,6 +15,9 @@
 
 namespace tvx {
 
+// The archive file on the drive, as the messages of the command line name it.
+inline constexpr const char* WooferArchivePath = "\\HFX\\Woofers\\Woofers.NEW";
+
 class WooferArchive {
 public:
     explicit WooferArchive(Program& p);

@@ -64,7 +64,7 @@ void SyncFolder(const fs::path& folder) {
 
 std::string WhyNotWritable(const fs::path& target) {
     const fs::path file = FinalTarget(target);
-    if (file.empty()) return "names no file to write (for standard output give -)";
+    if (file.empty()) return "names no file the program may replace";
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return "";
     if (S_ISREG(st.st_mode)) return "";

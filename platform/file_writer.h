@@ -16,7 +16,7 @@
 
 namespace tvx {
 
-// Why `target` cannot be written ("" when it can): "is a directory", "is a FIFO", "is a
+// Why `target` cannot be written ("" when it can): "is a folder", "is a FIFO", "is a
 // device", "is a socket", or, for a name in /dev or /proc such as /dev/stdout, that it names
 // no file. Links are followed.
 std::string WhyNotWritable(const std::filesystem::path& target);

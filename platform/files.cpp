@@ -358,47 +358,41 @@ std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
 }
 
 const char* KindOfNonFile(unsigned mode) {
-    if (S_ISDIR(mode)) return "is a directory";
+    if (S_ISDIR(mode)) return "is a folder";
     if (S_ISFIFO(mode)) return "is a FIFO";
     if (S_ISSOCK(mode)) return "is a socket";
     return "is a device";
 }
 
-namespace {
-std::string CannotBeRead(int error) {
-    return std::string("cannot be read (") + std::strerror(error) + ")";
-}
-}  // namespace
-
-std::string ReadHostFile(const fs::path& path, std::size_t limit, std::string& bytes) {
+HostFileRead ReadHostFile(const fs::path& path, std::size_t limit, std::string& bytes) {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return CannotBeRead(errno);
+    if (fd < 0)
+        return {errno == ENOENT || errno == ENOTDIR ? HostFileRead::Missing : HostFileRead::Unreadable};
     struct stat st {};
-    std::string why;
+    HostFileRead result;
     if (::fstat(fd, &st) != 0)
-        why = CannotBeRead(errno);
+        result.outcome = HostFileRead::Unreadable;
     else if (!S_ISREG(st.st_mode))
-        why = KindOfNonFile(st.st_mode);
+        result = {HostFileRead::NotAFile, KindOfNonFile(st.st_mode)};
     else if (static_cast<std::size_t>(st.st_size) > limit)
-        why = "is larger than " + std::to_string(limit >> 20) + " MB, the most it may be";
+        result.outcome = HostFileRead::TooLarge;
     else
         bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
-    while (why.empty()) {
+    while (result.outcome == HostFileRead::Read) {
         char past;  // a byte beyond the size it had: the file is still being written
         const bool full = done == bytes.size();
         const ssize_t got =
             full ? ::read(fd, &past, 1) : ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) why = CannotBeRead(errno);
-        if (got > 0 && full) why = "changed while it was read";
+        if (got < 0 || (got > 0 && full)) result.outcome = HostFileRead::Unreadable;
         if (got <= 0 || full) break;
         done += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    bytes.resize(why.empty() ? done : 0);
-    return why;
+    bytes.resize(result.outcome == HostFileRead::Read ? done : 0);
+    return result;
 }
 
 std::string WriteFormat(const std::vector<WriteItem>& items) {

@@ -86,14 +86,17 @@ inline constexpr const char* StandardOutputName = "-";
 void WriteFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
                         std::filesystem::path& failing);
 
-// What a path names when it is no regular file: "is a directory", "is a FIFO", "is a socket",
+// What a path names when it is no regular file: "is a folder", "is a FIFO", "is a socket",
 // "is a device".
 const char* KindOfNonFile(unsigned mode);
 
-// A file of the host read whole into `bytes`: "" or why it cannot be (what KindOfNonFile says,
-// larger than `limit` bytes, the system's reason). A FIFO or a device is never opened for long:
-// nothing waits.
-std::string ReadHostFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes);
+// A file of the host read whole into `bytes` (left empty unless it is read). A FIFO or a device
+// is never read: nothing waits. A file that grows past its size while it is read is Unreadable.
+struct HostFileRead {
+    enum Outcome { Read, Missing, NotAFile, TooLarge, Unreadable } outcome = Read;
+    const char* kind = "";  // NotAFile: what KindOfNonFile says
+};
+HostFileRead ReadHostFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes);
 
 // Sequential text files. Contents are UTF-8 inside the program, code page 437 on disk.
 // Replaces the file as a whole (written beside it, then renamed); line ends are written as given.

@@ -188,8 +188,13 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing) {
         EXPECT_NE(err.find("; nothing imported"), std::string::npos) << err;
         EXPECT_EQ(out, "");
     }
-    EXPECT_EQ(Import(p.con.files.root() / "none.xml"), 1);
-    EXPECT_NE(err.find("cannot be read (No such file or directory); nothing imported"), std::string::npos);
+    const fs::path none = p.con.files.root() / "none.xml";
+    EXPECT_EQ(Import(none), 1);
+    EXPECT_EQ(err,
+              "torvalex: " + none.string() + ": cannot read the driver file: no such file; check the path\n");
+    EXPECT_EQ(Import(p.con.files.root()), 1);
+    EXPECT_EQ(err, "torvalex: " + p.con.files.root().string() +
+                       ": cannot read the driver file: it is a folder; give an XML or CSV driver file\n");
     EXPECT_EQ(ArchiveBytes(p), before);
 }
 
@@ -209,13 +214,13 @@ TEST_F(DriverImport, ReadsOnlyARegularFileUpToItsLimit) {
     const struct {
         fs::path file;
         const char* why;
-    } cases[] = {{dir / "fifo.csv", "is a FIFO"},
-                 {"/dev/zero", "is a device"},
-                 {dir, "is a directory"},
-                 {pastLimit, "is larger than 128 MB, the most it may be"}};
+    } cases[] = {
+        {dir / "fifo.csv", "it is a FIFO; give an XML or CSV driver file"},
+        {"/dev/zero", "it is a device; give an XML or CSV driver file"},
+        {pastLimit, "it is larger than 128 MB, the most an import reads; split it into smaller files"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Import(c.file), 1) << c.file;
-        EXPECT_EQ(err, "torvalex: " + c.file.string() + ": " + c.why + "; nothing imported\n");
+        EXPECT_EQ(err, "torvalex: " + c.file.string() + ": cannot read the driver file: " + c.why + "\n");
     }
     EXPECT_EQ(ArchiveBytes(p), before);
 }
@@ -255,8 +260,10 @@ TEST_F(DriverImport, AnUnclosedQuoteIsAnErrorAndCROnlyLinesAreRows) {
     std::string rows = header + "\n";
     for (int i = 1; i <= 998; ++i) rows += "A;R" + std::to_string(i) + row + "\n";
     ASSERT_EQ(Import(Write("quote.csv", header + "\nA;R0" + row + "\n\"B;STRAY" + row + "\n" + rows)), 1);
-    EXPECT_EQ(err, "torvalex: " + (p.con.files.root() / "quote.csv").string() +
-                       ": line 3: a field opens with a quote that no quote closes; nothing imported\n");
+    EXPECT_EQ(err,
+              "torvalex: " + (p.con.files.root() / "quote.csv").string() +
+                  ": line 3: a field opens with a quote that no quote closes; nothing imported, correct the "
+                  "file and import it again\n");
     EXPECT_EQ(ArchiveBytes(p), before);
 
     ASSERT_EQ(Import(Write("cr.csv", header + "\rA;CR1" + row + "\r\rA;CR2" + row + "\r")), 0) << err;
@@ -320,9 +327,10 @@ TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err,
-              "torvalex: the archive HFX/Woofers/Woofers.NEW: the disk is full; nothing imported, "
-              "the archive is as it was\n");
+    EXPECT_EQ(err, "torvalex: the woofer archive " +
+                       (p.con.files.root() / "HFX/Woofers/Woofers.NEW").string() +
+                       ": nothing imported, the archive is as it was: the disk is full; free some space and "
+                       "try again (error 61)\n");
     EXPECT_EQ(ArchiveBytes(p), before);
     EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"),
               (std::vector<std::string>{".Woofers.NEW.lock", "Woofers.NEW"}));  // no temporary left
@@ -345,9 +353,9 @@ TEST_F(DriverImport, ABusyArchiveIsReportedNotWaitedForEver) {
         status = Import(DriverFiles / "drivers.csv");
     }
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err,
-              "torvalex: the archive HFX/Woofers/Woofers.NEW is in use by another copy of the program "
-              "(waited 0.2 s); nothing imported, try again when it has finished\n");
+    EXPECT_EQ(err, "torvalex: the woofer archive " + p.con.files.resolve(ArchivePath).string() +
+                       " is in use by another copy of the program (waited 0.2 s); nothing imported, try "
+                       "again when it has finished\n");
     EXPECT_EQ(ArchiveBytes(p), before);
     EXPECT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
     ::unsetenv("TVX_LOCK_WAIT");

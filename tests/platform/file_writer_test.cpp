@@ -109,11 +109,11 @@ TEST_F(Writer, WhatIsNoRegularFileIsRefusedAndLeftAlone) {
         fs::path target;
         const char* why;
     } cases[] = {{fifo, "is a FIFO"},
-                 {folder, "is a directory"},
+                 {folder, "is a folder"},
                  {socket, "is a socket"},
-                 {toNull, "names no file to write (for standard output give -)"},
-                 {"/dev/stdout", "names no file to write (for standard output give -)"},
-                 {stdoutLink, "names no file to write (for standard output give -)"}};
+                 {toNull, "names no file the program may replace"},
+                 {"/dev/stdout", "names no file the program may replace"},
+                 {stdoutLink, "names no file the program may replace"}};
     for (const auto& c : cases) {
         EXPECT_EQ(WhyNotWritable(c.target), c.why) << c.target;
         EXPECT_EQ(ErrorOf([&] { WriteOne(c.target, "x"); }), err::FileNotFound) << c.target;

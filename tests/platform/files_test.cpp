@@ -210,11 +210,14 @@ TEST_F(Drive, AHostFileIsReadUpToItsLimit) {
     Touch(root / "AT", std::string(100, 'a'));
     Touch(root / "PAST", std::string(101, 'a'));
     std::string bytes;
-    EXPECT_EQ(ReadHostFile(root / "AT", 100, bytes), "");
+    EXPECT_EQ(ReadHostFile(root / "AT", 100, bytes).outcome, HostFileRead::Read);
     EXPECT_EQ(bytes, std::string(100, 'a'));
-    EXPECT_EQ(ReadHostFile(root / "PAST", 100, bytes).substr(0, 15), "is larger than ");
+    EXPECT_EQ(ReadHostFile(root / "PAST", 100, bytes).outcome, HostFileRead::TooLarge);
     EXPECT_EQ(bytes, "");
-    EXPECT_EQ(ReadHostFile(root / "NONE", 100, bytes), "cannot be read (No such file or directory)");
+    EXPECT_EQ(ReadHostFile(root / "NONE", 100, bytes).outcome, HostFileRead::Missing);
+    const HostFileRead folder = ReadHostFile(root, 100, bytes);
+    EXPECT_EQ(folder.outcome, HostFileRead::NotAFile);
+    EXPECT_STREQ(folder.kind, "is a folder");
 }
 
 // The archive directory removed from another shell while the archive is open: the record
