@@ -227,7 +227,7 @@ TEST_F(DriverImport, ReadsOnlyARegularFileUpToItsLimit) {
 
 // A number is at most 64 characters: 64 digits read, 65 or 30 000 are refused with the reason,
 // in a CSV cell and in an XML attribute of 10 MB alike, and nothing overflows.
-TEST_F(DriverImport, ANumberLongerThan64CharactersIsRefusedWithItsLength) {
+TEST_F(DriverImport, NumbersOfOver64CharactersAreRefused) {
     SeedExampleArchive(p);
     const std::string header = "Maker;Name;Fs (Hz);Qts;Qes;Mms [g];Sd (cm2);Znom;Re (Ohm);Xmax (mm);Pe (W)\n";
     const std::string rest = ";0,353;0,4;30;500;8;6;5;100\n";
