@@ -133,6 +133,8 @@ TEST_F(ExportBinary, OnlyReadsTheDrive) {
     fs::remove(ArchiveFile(work.root / "drive"));
     EXPECT_EQ(RunIn(work.root, "--drive drive --export ROAD.BX --csv none.csv"), 1);
     EXPECT_TRUE(fs::is_empty(ArchiveFile(work.root / "drive").parent_path()));
+    EXPECT_EQ(RunIn(work.root, "--drive nodrive --export ROAD.BX --csv none.csv"), 1);
+    EXPECT_FALSE(fs::exists(work.root / "nodrive"));
 }
 
 }  // namespace
