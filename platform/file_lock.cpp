@@ -31,7 +31,10 @@ double LockWaitSeconds() {
 }
 
 FileLock::FileLock(const std::filesystem::path& lockFile) {
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | Flags, 0666);
+    // Another user's lock file on a shared drive: a lock needs only a descriptor, not writing.
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(lockFile.c_str(), O_RDONLY | Flags);
     // With O_CREAT, a missing entry is a missing folder; a link where the lock file goes is not
     // the program's.
     if (fd_ < 0 && errno == ELOOP) RaiseError(err::FileNotFound);

@@ -23,7 +23,8 @@ namespace {
 
 // /dev/stdout and its kind are links into the process's descriptors, not files to replace.
 bool InSystemFolder(const fs::path& path) {
-    const std::string text = fs::absolute(path).lexically_normal().string();
+    std::error_code ec;
+    const std::string text = fs::absolute(path, ec).lexically_normal().string();
     return text == "/dev" || text.starts_with("/dev/") || text == "/proc" || text.starts_with("/proc/");
 }
 
