@@ -7,10 +7,9 @@
 // replaced it whole); a copy that cannot get the lock within LockWaitSeconds() gets error 70.
 #include <string>
 
-#include "platform/file_lock.h"
-
 #include "archive/woofer_record.h"
 #include "core/program.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace tvx {
