@@ -92,6 +92,20 @@ TEST_F(Writer, AReplacedFileKeepsItsModeAndALinkKeepsBeingALink) {
     EXPECT_EQ(Temporaries(dir.path), 0);
 }
 
+// Durable before it has the name, and the name durable after: the file is synced before
+// the rename, its folder after it.
+TEST_F(Writer, TheFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
+    static std::string steps;
+    steps.clear();
+    fileWriterCalls = {
+        [](int fd, const void* bytes, size_t n) { return steps += "write ", ::write(fd, bytes, n); },
+        [](int fd) { return steps += "fsync ", ::fsync(fd); },
+        [](const char* from, const char* to) { return steps += "rename ", ::rename(from, to); }};
+    WriteOne(file, "new");
+    EXPECT_EQ(steps, "write fsync rename fsync ");
+    EXPECT_EQ(Bytes(file), "new");
+}
+
 // Nothing but a regular file is replaced: each of these is refused, named, and left as it was.
 TEST_F(Writer, WhatIsNoRegularFileIsRefusedAndLeftAlone) {
     const fs::path fifo = dir.path / "FIFO", folder = dir.path / "DIR", socket = dir.path / "SOCK",
