@@ -52,16 +52,16 @@ mode_t NewFileMode() {
     return mode;
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}  // namespace
+
+void SyncToDisk(const fs::path& path) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) RaiseFileError(errno, true);
     const int synced = fileWriterCalls.fsync(fd);
     const int error = errno;
     ::close(fd);
     if (synced != 0 && error != EINVAL) RaiseFileError(error);
 }
-
-}  // namespace
 
 std::string WhyNotWritable(const fs::path& target) {
     const fs::path file = FinalTarget(target);
@@ -143,7 +143,7 @@ void FileAside::place() {
     if (fileWriterCalls.rename(temporary_.c_str(), target_.c_str()) != 0) RaiseFileError(errno);
     UnregisterTemporary(temporary_);
     temporary_.clear();
-    SyncFolder(target_.parent_path());
+    SyncToDisk(target_.parent_path());
 }
 
 namespace {

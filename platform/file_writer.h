@@ -49,6 +49,10 @@ private:
     ino_t inode_ = 0;
 };
 
+// A file or folder made durable (fsync; a file system that cannot is no error); "" is the
+// current folder.
+void SyncToDisk(const std::filesystem::path& path);
+
 // The system calls the writer makes, in one record so that a test can make one of them fail.
 struct FileWriterCalls {
     ssize_t (*write)(int fd, const void* bytes, size_t count);

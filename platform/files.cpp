@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/file_writer.h"
 #include "platform/numbered_error.h"
 #include "platform/temporary_files.h"
 #include "platform/text.h"
@@ -163,8 +164,14 @@ bool BuildDirectoryAside(FileSystem& files, std::string_view dosPath,
     bool placed = false;
     try {
         fill(dosParent + fs::path(standIn).filename().string());
+        // On the disk before it has its name, so that a power cut cannot leave it with empty files.
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(standIn, ec)) SyncToDisk(entry.path());
+        if (ec) RaiseFileError(ec.value(), true);
+        SyncToDisk(standIn);
         placed = ::rename(standIn.c_str(), target.c_str()) == 0;
         if (!placed && errno != EEXIST && errno != ENOTEMPTY) RaiseFileError(errno, true);
+        if (placed) SyncToDisk(target.parent_path());
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(standIn, ignored);

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "tests/testing/error_of.h"
@@ -244,6 +246,29 @@ TEST_F(Drive, ARecordWrittenAfterItsFileLeftTheDriveIsAnError) {
         EXPECT_EQ(ErrorOf([&] { file.writeRecord(2, "second"); }), c.number);
         fs::remove_all(root / "W");
     }
+}
+
+// A tree built aside is on the disk before it takes its name: each of its files and folders
+// is synced, then the folder that holds it.
+TEST_F(Drive, ATreeBuiltAsideIsSyncedBeforeItsRename) {
+    static std::vector<std::string> synced;
+    synced.clear();
+    const FileWriterCalls saved = fileWriterCalls;
+    fileWriterCalls.fsync = [](int fd) {
+        synced.push_back(fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string());
+        return ::fsync(fd);
+    };
+    files.makeDirs("\\D");
+    BuildDirectoryAside(files, "\\D\\TREE", [&](const std::string& tree) {
+        files.makeDirs(tree + "\\SUB");
+        RandomFile(files, tree + "\\SUB\\R.NEW", 128).writeRecord(1, "record");
+    });
+    fileWriterCalls = saved;
+    ASSERT_EQ(synced.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(synced.begin(), synced.begin() + 2),
+              (std::set<std::string>{"SUB", "R.NEW"}));
+    EXPECT_TRUE(synced[2].starts_with(".TREE-"));  // the tree, still under its stand-in's name
+    EXPECT_EQ(synced[3], "D");
 }
 
 TEST_F(Drive, ADirectoryBuiltAsideAppearsWholeOrNotAtAll) {
