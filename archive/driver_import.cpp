@@ -2,9 +2,14 @@
 // append the new records to the archive in one replacement of the file.
 #include "archive/driver_import.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iomanip>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "archive/archive.h"
@@ -122,7 +127,7 @@ public:
         ++tally.read;
         DataSheet sheet = driver.sheet;
         sheet.Maker = StoredText(driver.sheet.Maker);
-        sheet.Name = StoredText(driver.sheet.Name);
+        sheet.Name = distinctName(driver.sheet, StoredText(driver.sheet.Name), sheet.Maker);
         const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
                                   (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (line " +
                                   std::to_string(driver.line) + ")";
@@ -142,6 +147,7 @@ public:
             return;
         }
         listShortening(driver.sheet, sheet, driver.line);
+        listInconsistentQt(sheet, label);
         w.Verified = "NO";
         w.Notes = notes_;
         store(EncodeWooferRecord(w));
@@ -173,6 +179,43 @@ private:
         }
     }
 
+    // Drivers of one file whose makers and names are equal only once cut to 16 characters stay
+    // apart: in file order the second takes a name ending in "~2", the third "~3" ..., so that
+    // importing the file again finds each of them under the same name. The same maker and name
+    // twice is one driver.
+    std::string distinctName(const DataSheet& given, const std::string& name, const std::string& maker) {
+        const std::string cut = IdentityKey(maker, name);
+        const std::string original = IdentityKey(given.Maker, given.Name);
+        auto known = cutIdentities_.find(cut);
+        if (known == cutIdentities_.end() && original == cut) {
+            uncut_.insert(cut);
+            return name;
+        }
+        if (known == cutIdentities_.end()) {
+            known = cutIdentities_.emplace(cut, std::vector<std::string>()).first;
+            if (uncut_.contains(cut)) known->second.push_back(cut);  // the uncut one came first
+        }
+        std::vector<std::string>& originals = known->second;
+        auto at = std::find(originals.begin(), originals.end(), original);
+        if (at == originals.end()) at = originals.insert(originals.end(), original);
+        const std::size_t index = static_cast<std::size_t>(at - originals.begin());
+        if (index == 0) return name;
+        const std::string suffix = "~" + std::to_string(index + 1);
+        return TrimRight(Left(name, rules::MaxTextLength - suffix.size())) + suffix;
+    }
+
+    // A given Qt that the given Qm and Qe contradict is kept, as entry keeps a typed one, and
+    // named: the designs of the woofer follow it.
+    void listInconsistentQt(const DataSheet& sheet, const std::string& label) {
+        if (sheet.Qm <= 0 || sheet.Qe <= 0 || sheet.Qt <= 0) return;
+        const double fromQs = double(sheet.Qm) * sheet.Qe / (double(sheet.Qm) + sheet.Qe);
+        if (std::abs(sheet.Qt - fromQs) <= 0.05 * fromQs) return;
+        std::ostringstream line;
+        line << std::setprecision(3) << "Qt of " << label << ": " << sheet.Qt
+             << " given, Qm Qe / (Qm + Qe) = " << fromQs << " (more than 5 % apart); the given Qt is kept\n";
+        out_ << line.str();
+    }
+
     // The maker and the name the archive holds when they differ from those of the file.
     void listShortening(const DataSheet& given, const DataSheet& stored, int line) {
         const std::pair<const char*, std::string DataSheet::*> texts[] = {{"maker", &DataSheet::Maker},
@@ -188,6 +231,11 @@ private:
     Program& p_;
     std::ostream& out_;
     std::string notes_;
+    // For each maker and name as cut that more than one of the file may give, those makers and
+    // names in order; a maker and name that no cut gave so far is only noted in uncut_, so that
+    // a file of a million drivers without cuts costs some 30 bytes a driver.
+    std::map<std::string, std::vector<std::string>> cutIdentities_;
+    NameSet uncut_;
 };
 }  // namespace
 
