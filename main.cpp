@@ -185,6 +185,12 @@ bool ParseOptions(int argc, char** argv, Options& o, bool& help) {
             << " is not a printer device, FIFO or socket; to write the printer's bytes to a file use --printer FILE\n";
         return false;
     }
+    if (!o.printer.rawFile.empty() && !tvx::CanBePrinterFile(o.printer.rawFile)) {
+        std::cerr << "torvalex: " << o.printer.rawFile
+                  << " is a FIFO or socket; to send the printer's bytes to it use --printer-device "
+                  << o.printer.rawFile << "\n";
+        return false;
+    }
     if (o.headless && o.keysFile.empty()) {
         std::cerr << "torvalex: --headless needs --keys FILE\n";
         return false;

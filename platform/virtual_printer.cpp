@@ -59,7 +59,7 @@ void VirtualPrinter::endJob() {
     job->document->complete(file);
     lastPrintout = file;
     if (services.finished) services.finished(file);
-    if (!services.printCommand.empty()) RunPrintCommand(services.printCommand, file);
+    if (!services.printCommand.empty()) RunPrintCommand(services.printCommand, file, services.meanwhile);
 }
 
 VirtualPrinter::~VirtualPrinter() {

@@ -18,11 +18,13 @@ namespace tvx {
 
 // What happens around a job's document: `progress` is told each page as it is written (a long
 // catalogue takes a while), `finished` the path of each complete printout, and
-// `printCommand`, when not empty, is run with that path as its last argument.
+// `printCommand`, when not empty, is run with that path as its last argument, `meanwhile`
+// called as the program waits for it.
 struct PrintoutServices {
     std::function<void(int page)> progress;
     std::function<void(const std::filesystem::path&)> finished;
     std::vector<std::string> printCommand;
+    WhileWaiting meanwhile;
 };
 
 // The printer sink: prints a job's sheets into a PDF as the paper leaves them, so that a job

@@ -31,11 +31,11 @@ struct CommandLine : ::testing::Test {
     }
 
     bool rawPrinter = true;  // printer bytes to a file, not the default PDF printer
-    int Run(const std::string& options, const fs::path& binary = {}) {
+    int Run(const std::string& options, const fs::path& binary = {}, const std::string& environment = {}) {
         const std::string printer = rawPrinter ? "--printer '" + (dir / "printer.bin").string() + "' " : "";
-        const std::string command = "'" + (binary.empty() ? program : binary).string() + "' --drive '" +
-                                    (dir / "drive").string() + "' " + printer + options + " >'" +
-                                    (dir / "out").string() + "' 2>&1";
+        const std::string command = environment + " '" + (binary.empty() ? program : binary).string() +
+                                    "' --drive '" + (dir / "drive").string() + "' " + printer + options +
+                                    " >'" + (dir / "out").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -118,6 +118,18 @@ TEST_F(CommandLine, PrinterDeviceMustBeADeviceFifoOrSocket) {
         EXPECT_EQ(RunDevice(taken), 0) << taken << In("out");
 }
 
+// --printer appends to a file: a FIFO or socket named there would wait for a reader, so it is
+// refused before anything runs, pointing at --printer-device; a character device passes.
+TEST_F(CommandLine, PrinterFileMustNotBeAFifoOrSocket) {
+    rawPrinter = false;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string keys = " --headless --keys '" + (dir / "keys").string() + "'";
+    EXPECT_EQ(Run("--printer '" + (dir / "fifo").string() + "'" + keys), 2);
+    EXPECT_NE(In("out").find("use --printer-device " + (dir / "fifo").string()), std::string::npos)
+        << In("out");
+    EXPECT_EQ(Run("--printer /dev/null" + keys), 0) << In("out");
+}
+
 // Two print jobs: the catalogue of the example archive printed from the intro menu, and the
 // hard copy of a graph ("P") of a bass reflex designed for a woofer typed by hand.
 constexpr const char* PrintJobKeys[] = {
@@ -150,6 +162,30 @@ TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
         EXPECT_TRUE(fs::exists(pdf)) << keys;
         EXPECT_EQ(In("printed"), "-d|Office|" + pdf + "|") << keys;
     }
+}
+
+// A print command that never ends is stopped at the time limit (shortened here): the user
+// sees the printer error, and on standard error the printout's name, then the start of what
+// the command wrote, then why it was stopped.
+TEST_F(CommandLine, APrintCommandThatNeverEndsIsAPrinterTimeout) {
+    rawPrinter = false;
+    const fs::path lp = dir / "lp";
+    std::ofstream(lp) << "#!/bin/sh\necho 'request id is Office-7'\nexec yes\n";
+    fs::permissions(lp, fs::perms::owner_all);
+    std::ofstream(dir / "keys") << PrintJobKeys[0];
+    ASSERT_EQ(Run("--print-command '" + lp.string() + "' --headless --keys '" + (dir / "keys").string() +
+                      "' --text '" + (dir / "page.txt").string() + "'",
+                  {}, "TORVALEX_PRINTER_TIMEOUT=0.5"),
+              0)
+        << In("out").substr(0, 4000);
+    EXPECT_NE(In("page.txt").find("ERRORE STAMPANTE  N. 24"), std::string::npos) << In("page.txt");
+    const std::string out = In("out");
+    const std::size_t named = out.find("printout: "), said = out.find("\nrequest id is Office-7\ny\n"),
+                      stopped = out.find("did not end within 0.5 seconds");
+    EXPECT_LT(named, said) << out.substr(0, 200);
+    EXPECT_LT(said, stopped) << out.substr(0, 200);
+    EXPECT_NE(stopped, std::string::npos);
+    EXPECT_LT(out.size(), 4000u);
 }
 
 // Without its PDF module the program still starts; a printout is then a printer error.

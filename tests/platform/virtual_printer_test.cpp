@@ -350,8 +350,10 @@ TEST_F(PrintoutDirectory, TheHostHearsOfEachPageAndOfTheFinishedPrintout) {
 // eleven 1-inch paper moves, sent one byte at a time, pass the first sheet before the job ends.
 TEST_F(PrintoutDirectory, SheetsArePrintedAsThePaperLeavesThem) {
     int pages = 0;
-    VirtualPrinter printer(
-        dir, {.progress = [&pages](int page) { pages = page; }, .finished = {}, .printCommand = {}});
+    VirtualPrinter printer(dir, {.progress = [&pages](int page) { pages = page; },
+                                 .finished = {},
+                                 .printCommand = {},
+                                 .meanwhile = {}});
     std::string bytes = "A";
     for (int inch = 0; inch < 11; ++inch) bytes += "\x1bJ\xd8";
     for (char byte : bytes) printer.write(std::string(1, byte));
@@ -382,7 +384,8 @@ TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
     std::string expected;  // what the script was given, run after run
     for (const Case& c : cases) {
         setenv("EXIT", c.exit, 1);
-        VirtualPrinter printer(dir / "PRINTOUT", {.progress = {}, .finished = {}, .printCommand = c.command});
+        VirtualPrinter printer(dir / "PRINTOUT",
+                               {.progress = {}, .finished = {}, .printCommand = c.command, .meanwhile = {}});
         printer.write("REPORT\r\n");
         try {
             printer.endJob();
