@@ -5,8 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
 #include <iostream>
+#include <random>
 
 #include "platform/backend_module.h"
 #include "platform/numbered_error.h"
@@ -40,13 +41,31 @@ bool SyncFile(const std::filesystem::path& file) {
     return synced;
 }
 
+// A new hidden file beside the printout's place, made with the mode every created file gets
+// (0666 less the umask), so that a printout can be printed by another user as any file the
+// user makes can.
+std::string CreateAside(const std::filesystem::path& directory) {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof Letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".printing-";
+        for (int i = 0; i < 6; ++i) name += Letters[letter(random)];
+        const std::string path = (directory / (name + ".pdf")).string();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) break;
+    }
+    RaiseError(err::PrinterFault);
+}
+
 }  // namespace
 
 PrintoutDocument::PrintoutDocument(const std::filesystem::path& directory)
-    : writer_(LoadPdfWriter()), aside_((directory / ".printing-XXXXXX.pdf").string()) {
-    const int fd = ::mkstemps(aside_.data(), 4);
-    if (fd < 0) RaiseError(err::PrinterFault);
-    ::close(fd);
+    : writer_(LoadPdfWriter()), aside_(CreateAside(directory)) {
     document_ = writer_.open(aside_.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0, "TORVALEX");
     if (!document_) {
         drop();

@@ -404,6 +404,22 @@ TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "PRINTOUT"), {}), 3);
 }
 
+// A printout gets the mode of any file the user creates (0666 less the umask), so that
+// another user, or a print spooler running as one, can read it.
+TEST_F(PrintoutDirectory, PrintoutsTakeTheModeOfCreatedFiles) {
+    const mode_t before = umask(0);
+    for (const mode_t mask : {mode_t{022}, mode_t{002}, mode_t{077}}) {
+        umask(mask);
+        VirtualPrinter printer(dir);
+        printer.write("REPORT\r\n");
+        printer.endJob();
+        struct stat made {};
+        ASSERT_EQ(stat(printer.lastPrintout.c_str(), &made), 0);
+        EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
+    umask(before);
+}
+
 // A FIFO or socket takes the printer's bytes as a device does; a reader that goes away is a
 // printer that is not there, not the end of the program.
 TEST_F(PrintoutDirectory, PrinterFifosAndSocketsTakeTheBytes) {
