@@ -65,6 +65,24 @@ struct PrinterWaits : ::testing::Test {
     }
 };
 
+// The limit is taken from 0.1 to 3600 seconds; anything else leaves the minute of the default.
+TEST_F(PrinterWaits, TheLimitComesFromTheEnvironment) {
+    struct Case {
+        const char* value;
+        long ms;
+    };
+    for (const Case& c :
+         {Case{"0.1", 100}, Case{"0.09", 60'000}, Case{"3600", 3'600'000}, Case{"3600.5", 60'000},
+          Case{"2.5", 2'500}, Case{"", 60'000}, Case{"10s", 60'000}, Case{"nan", 60'000}}) {
+        setenv(PrinterTimeoutVariable, c.value, 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(PrinterTimeout().count(), c.ms) << c.value;
+        ::testing::internal::GetCapturedStderr();
+    }
+    unsetenv(PrinterTimeoutVariable);
+    EXPECT_EQ(PrinterTimeout(), DefaultPrinterTimeout);
+}
+
 // Each way a print command can go wrong is a printer error, and none keeps the program
 // waiting past the limit; whatever the command started is stopped with it.
 TEST_F(PrinterWaits, EveryEndOfThePrintCommand) {
