@@ -158,7 +158,7 @@ struct RawDestination {
     ~RawDestination() {
         try {
             endJob();
-        } catch (const NumberedError&) {
+        } catch (...) {
             // The program is ending: there is nobody left to tell.
         }
     }
