@@ -3,14 +3,15 @@
 #include "platform/printout_pdf.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iostream>
-#include <random>
 
 #include "platform/backend_module.h"
 #include "platform/numbered_error.h"
+#include "platform/temporary_files.h"
 #include "platform/virtual_printer_pdf.h"
 
 namespace tvx {
@@ -41,25 +42,18 @@ bool SyncFile(const std::filesystem::path& file) {
     return synced;
 }
 
-// A new hidden file beside the printout's place, made with the mode every created file gets
-// (0666 less the umask), so that a printout can be printed by another user as any file the
-// user makes can.
+// A new hidden file beside the printout's place, registered so that a run ended by a signal,
+// or the next start after one killed outright, removes it. It gets the mode every created file
+// gets (0666 less the umask), so that a printout can be printed by another user.
 std::string CreateAside(const std::filesystem::path& directory) {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> letter(0, sizeof Letters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".printing-";
-        for (int i = 0; i < 6; ++i) name += Letters[letter(random)];
-        const std::string path = (directory / (name + ".pdf")).string();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST) break;
-    }
-    RaiseError(err::PrinterFault);
+    std::filesystem::path made;
+    const int fd = CreateTemporary(directory, PrintoutPrefix, ".pdf", made);
+    if (fd < 0) RaiseError(err::PrinterFault);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    return made.string();
 }
 
 }  // namespace
@@ -94,12 +88,14 @@ void PrintoutDocument::complete(const std::filesystem::path& file) {
     std::error_code ec;
     if (!written || !SyncFile(aside_) || (std::filesystem::rename(aside_, file, ec), ec))
         RaiseError(err::PrinterFault);
+    UnregisterTemporary(aside_);
     aside_.clear();
 }
 
 void PrintoutDocument::drop() {
     std::error_code ec;
     std::filesystem::remove(aside_, ec);
+    UnregisterTemporary(aside_);
     aside_.clear();
 }
 

@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/numbered_error.h"
 #include "platform/printer_destinations.h"
+#include "platform/temporary_files.h"
 #include "platform/virtual_printer.h"
 #include "tests/testing/temp_dir.h"
 
@@ -418,6 +421,51 @@ TEST_F(PrintoutDirectory, PrintoutsTakeTheModeOfCreatedFiles) {
         EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
     }
     umask(before);
+}
+
+// A printout being written when the run is ended leaves nothing behind: an ending signal
+// removes its hidden file at once; after kill -9 the sweep of a later start finds its writer
+// gone and removes it.
+TEST_F(PrintoutDirectory, AnEndedRunLeavesNoPrintoutAside) {
+    std::filesystem::create_directories(dir);
+    auto Asides = [this] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            count += entry.path().filename().string().starts_with(".printing-");
+        return count;
+    };
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            std::signal(signal, SIG_DFL);  // as in a run started from a shell, nohup aside
+            try {
+                VirtualPrinter printer(dir);
+                printer.write("FIRST SHEET\f");  // the sheet has left: the document is being written
+                if (write(ready[1], "!", 1) == 1)
+                    for (;;) pause();
+            } catch (const std::exception& e) {
+                std::cerr << e.what() << "\n";
+            }
+            _exit(3);
+        }
+        close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1) << signal;
+        close(ready[0]);
+        EXPECT_EQ(Asides(), 1) << signal;
+        kill(writer, signal);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        if (signal == SIGKILL) {
+            EXPECT_EQ(Asides(), 1);
+            EXPECT_EQ(RemoveStaleTemporaries(dir), 1);
+        }
+        EXPECT_EQ(Asides(), 0) << signal;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 // A FIFO or socket takes the printer's bytes as a device does; a reader that goes away is a
