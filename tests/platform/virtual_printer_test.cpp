@@ -435,11 +435,13 @@ TEST_F(PrintoutDirectory, AnEndedRunLeavesNoPrintoutAside) {
         return count;
     };
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        if (now.sa_handler == SIG_IGN) continue;  // it would not end the run (nohup, a background job)
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t writer = fork();
         if (writer == 0) {
-            std::signal(signal, SIG_DFL);  // as in a run started from a shell, nohup aside
             try {
                 VirtualPrinter printer(dir);
                 printer.write("FIRST SHEET\f");  // the sheet has left: the document is being written
