@@ -10,7 +10,7 @@ namespace tvx {
 
 // Seconds (a decimal number from 0.1 to 3600) in the environment; 60 when it is not set, and,
 // with a warning on standard error, when its value is not such a number.
-constexpr const char* PrinterTimeoutVariable = "TORVALEX_PRINTER_TIMEOUT";
+constexpr const char* PrinterTimeoutVariable = "TVX_PRINTER_TIMEOUT";
 constexpr std::chrono::milliseconds DefaultPrinterTimeout{60'000};
 std::chrono::milliseconds PrinterTimeout();
 

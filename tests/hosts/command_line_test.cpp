@@ -316,7 +316,7 @@ TEST_F(CommandLine, APrintCommandThatNeverEndsIsAPrinterTimeout) {
     std::ofstream(dir / "keys") << PrintJobKeys[0];
     ASSERT_EQ(Run("--print-command '" + lp.string() + "' --headless --keys '" + (dir / "keys").string() +
                       "' --text '" + (dir / "page.txt").string() + "'",
-                  {}, "TORVALEX_PRINTER_TIMEOUT=0.5"),
+                  {}, "TVX_PRINTER_TIMEOUT=0.5"),
               0)
         << In("out").substr(0, 4000);
     EXPECT_NE(In("page.txt").find("ERRORE STAMPANTE  N. 24"), std::string::npos) << In("page.txt");
