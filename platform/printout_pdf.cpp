@@ -49,9 +49,7 @@ std::string CreateAside(const std::filesystem::path& directory) {
     std::filesystem::path made;
     const int fd = CreateTemporary(directory, PrintoutPrefix, ".pdf", made);
     if (fd < 0) RaiseError(err::PrinterFault);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~CreationMask());
     ::close(fd);
     return made.string();
 }
