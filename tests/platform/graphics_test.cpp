@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +174,54 @@ TEST_F(Graphics, DashedLineDrawsOneBitPerPixelFromBitFifteen) {
     for (int x = 10; x <= 41; ++x) EXPECT_EQ(at(x, 10), (x - 10) % 2 == 0 ? 12 : 0) << x;
     con.dashedLine(10, 20, 10, 51, 0xF000, 12);
     for (int y = 20; y <= 51; ++y) EXPECT_EQ(at(10, y), (y - 20) % 16 < 4 ? 12 : 0) << y;
+}
+
+// The pattern counts pixels from the line's own start, also when that start lies off the page:
+// every pixel on the page is lit by the bit of its distance along the major axis. The starts
+// lie before and beyond the far clip margin, with every kind of fraction, and the steep case
+// leaves the page on the left while its major axis is y.
+TEST_F(Graphics, DashedLineClippedAtTheLeftEdgeKeepsItsDashPhase) {
+    constexpr uint16_t pattern = 0xFC38;  // no shift of it looks the same
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"near", -300.4, 100, 639, 100},         {"far", -5000.6, 200, 639, 200},
+        {"far tie", -3000.5, 300, 639, 300},     {"far sloped", -4000.3, 2000.2, 639, 20},
+        {"far steep", -2200, -2040.6, 300, 500},
+    };
+    for (const Case& c : cases) {
+        for (float shift : {0.0f, 0.2f, 0.5f, 0.7f}) {
+            con.clearPage();
+            const float x1 = float(c.x1) + shift, y1 = float(c.y1) + shift;
+            con.dashedLine(x1, y1, float(c.x2), float(c.y2), pattern, 12);
+            const bool alongX = std::abs(c.x2 - x1) >= std::abs(c.y2 - y1);
+            const double from = alongX ? x1 : y1, to = alongX ? c.x2 : c.y2;
+            const long start = std::lround(std::nearbyint(from));
+            int lit = 0, wrong = 0;
+            for (int major = 0; major < (alongX ? PageWidth : PageHeight); ++major) {
+                // Only where the line crosses this column (row) inside the page is its pixel due.
+                const double t = (major - from) / (to - from);
+                const double other = alongX ? y1 + t * (c.y2 - y1) : x1 + t * (c.x2 - x1);
+                if (t < 0 || t > 1 || other < 1 || other > (alongX ? PageHeight : PageWidth) - 2) continue;
+                bool on = false;
+                for (int minor = 0; minor < (alongX ? PageHeight : PageWidth); ++minor)
+                    on |= (alongX ? at(major, minor) : at(minor, major)) == 12;
+                lit += on;
+                wrong += on != bool(pattern & (0x8000u >> ((major - start) & 15)));
+            }
+            EXPECT_GT(lit, 20) << c.name << " + " << shift;
+            EXPECT_EQ(wrong, 0) << c.name << " + " << shift;
+        }
+    }
+    // A grid line of the graph window begun far left of 10 Hz.
+    con.clearPage();
+    con.setWindow(1, -15, 2.4f, 5);
+    con.dashedLine(-9, -5, 2.4f, -5, pattern, 12);
+    const int start = con.pixelX(-9), y = con.pixelY(-5);
+    for (int x = 0; x < PageWidth; ++x)
+        ASSERT_EQ(at(x, y) == 12, bool(pattern & (0x8000u >> ((x - start) & 15)))) << x;
 }
 
 TEST_F(Graphics, SavedRectangleRestoresThePixelsExactly) {
