@@ -235,6 +235,7 @@ TEST_F(Graphics, SavedRectangleRestoresThePixelsExactly) {
     con.putImage(300, 2, strip);
     EXPECT_TRUE(con.page.pixels == before);
     EXPECT_THROW(con.getImage(-1, 0, 10, 10), NumberedError);
+    EXPECT_THROW(con.getImage(10, 10, 640, 10), NumberedError);  // either corner off the page
     con.putImage(630, 470, strip);  // partly off the page: clipped
     EXPECT_EQ(at(630, 470), strip.pixels[0]);
 }
@@ -254,6 +255,7 @@ TEST_F(Graphics, WorldWindowPointsYUpAndCoversThePage) {
     con.resetWindow();
     EXPECT_EQ(con.pixelY(5), 5);
     EXPECT_THROW(con.setWindow(1, 0, 1, 5), NumberedError);
+    EXPECT_THROW(con.setWindow(1, 5, 2, 5), NumberedError);
 }
 
 TEST_F(Graphics, LinesLeavingThePageAreClipped) {
