@@ -38,7 +38,7 @@ TEST_F(Graphics, PaintFillsUpToTheBorderColourAndOverOtherColours) {
     EXPECT_EQ(count(2), 99 * 49 + 101);
 }
 
-TEST_F(Graphics, PaintWithoutBorderStopsAtTheFillColourAndFromTheBorderDoesNothing) {
+TEST_F(Graphics, PaintWithoutBorderStopsAtItsFillColour) {
     con.circle(300, 200, 30, 14);
     con.paint(300, 200, 14);
     EXPECT_EQ(at(300, 200), 14);
@@ -132,7 +132,7 @@ TEST_F(Graphics, TilesFollowRowsByYModuloAndBitSevenLeftmost) {
     EXPECT_TRUE(con.page.pixels == tiled);
 }
 
-TEST_F(Graphics, TileFillsEndWhenTheTileHoldsTheBorderOrTheAreaIsTiledAlready) {
+TEST_F(Graphics, TileFillsEndOnBorderTilesAndTiledAreas) {
     con.box(10, 10, 100, 60);
     const std::string white{char(255), char(255), char(255), 0, 0, 0, 0, 0};  // rows of 7 and of 0
     con.paintTiles(50, 30, white);
