@@ -1,7 +1,8 @@
 // The phase and group delay a crossover program reads from the export, against the textbook
 // closed forms of the boxes: the closed box a second-order high-pass of Qtc at Fc, the vented
 // box the fourth-order high-pass of a box with leakage losses Qb (in rad/s, not the program's
-// normalised polynomial), the B6 filter a second-order high-pass of Q 1.930 at Faux. The delay
+// normalised polynomial), the B6 filter a second-order high-pass of Q 1.930 at Faux, the
+// symmetric load a band-pass made from a second-order low-pass. The delay
 // is taken from the closed form by a central difference, not by the program's derivative.
 #include <gtest/gtest.h>
 
@@ -41,6 +42,26 @@ Complex VentedBox(double f, const Program& p) {
     return g;
 }
 
+// The symmetric load's band-pass: a second-order low-pass of Qc in y = f/Fb - Fb/f, shifted by
+// AlfaT: 1 / (AlfaT - y^2 + j·y/Qc), in phase at the tuning.
+Complex BandPass(double f, const BoxDesign& b) {
+    const double y = f / b.Fc - b.Fc / f;
+    return 1.0 / Complex(b.AlfaT - y * y, y / b.Qc);
+}
+
+Response ClosedFormOf(const Program& p) {
+    if (p.state.boxTypeText == "BOX CHIUSO")
+        return [&](double f) { return HighPass2(f, p.box.Fc, p.box.Qtc); };
+    if (p.state.boxTypeText == "C. SIMMETRICO") return [&](double f) { return BandPass(f, p.box); };
+    return [&](double f) { return VentedBox(f, p); };
+}
+
+std::unique_ptr<Program> Symmetric(float alfaT) {
+    auto p = SymmetricProgram();
+    p->box.AlfaT = alfaT;
+    return p;
+}
+
 struct ClosedFormCase {
     const char* name;
     std::function<std::unique_ptr<Program>()> make;
@@ -58,11 +79,7 @@ class ExportPhaseDelay : public ::testing::TestWithParam<ClosedFormCase> {};
 
 TEST_P(ExportPhaseDelay, MatchClosedForm) {
     auto p = GetParam().make();
-    const Program& box = *p;
-    const Response closedForm =
-        box.state.boxTypeText == "BOX CHIUSO"
-            ? Response([&](double f) { return HighPass2(f, box.box.Fc, box.box.Qtc); })
-            : Response([&](double f) { return VentedBox(f, box); });
+    const Response closedForm = ClosedFormOf(*p);
     const std::vector<ExportedPoint> points = ExportedPoints(*p);
     ASSERT_EQ(points.size(), 141u);
     for (const ExportedPoint& e : points) {
@@ -74,14 +91,16 @@ TEST_P(ExportPhaseDelay, MatchClosedForm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, ExportPhaseDelay,
-                         ::testing::Values(ClosedFormCase{"ClosedQtc066", [] { return ClosedProgram(); }},
-                                           ClosedFormCase{"ClosedQtc12",
-                                                          [] { return ClosedProgram(0.0095f); }},
-                                           ClosedFormCase{"ReflexQb665", [] { return Reflex(6.65f, 0); }},
-                                           ClosedFormCase{"ReflexQb2", [] { return Reflex(2, 0); }},
-                                           ClosedFormCase{"ReflexB6", [] { return Reflex(6.65f, 1); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ExportPhaseDelay,
+    ::testing::Values(ClosedFormCase{"ClosedQtc066", [] { return ClosedProgram(); }},
+                      ClosedFormCase{"ClosedQtc12", [] { return ClosedProgram(0.0095f); }},
+                      ClosedFormCase{"ReflexQb665", [] { return Reflex(6.65f, 0); }},
+                      ClosedFormCase{"ReflexQb2", [] { return Reflex(2, 0); }},
+                      ClosedFormCase{"ReflexB6", [] { return Reflex(6.65f, 1); }},
+                      ClosedFormCase{"Symmetric", [] { return Symmetric(1); }},
+                      ClosedFormCase{"SymmetricAlfaT15", [] { return Symmetric(1.5f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tvx
