@@ -2,8 +2,8 @@
 // closed forms of the boxes: the closed box a second-order high-pass of Qtc at Fc, the vented
 // box the fourth-order high-pass of a box with leakage losses Qb (in rad/s, not the program's
 // normalised polynomial), the B6 filter a second-order high-pass of Q 1.930 at Faux, the
-// symmetric load a band-pass made from a second-order low-pass. The delay
-// is taken from the closed form by a central difference, not by the program's derivative.
+// symmetric load a band-pass made from a second-order low-pass. The delay is taken from the
+// closed form by a central difference, not by the program's derivative.
 #include <gtest/gtest.h>
 
 #include <cmath>
