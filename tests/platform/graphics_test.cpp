@@ -252,8 +252,16 @@ TEST_F(Graphics, WorldWindowPointsYUpAndCoversThePage) {
     EXPECT_EQ(at(con.pixelX(1.7f), con.pixelY(0)), 13);
     EXPECT_EQ(con.point(1.7f, 0), 13);
     EXPECT_EQ(con.point(2.5f, 0), -1);
+    // A rectangle given by its other two corners is the same window.
+    con.setWindow(2.4f, 5, 1, -15);
+    EXPECT_EQ(con.pixelX(1), 0);
+    EXPECT_EQ(con.pixelY(5), 0);
+    EXPECT_EQ(con.pixelY(-15), 479);
     con.resetWindow();
     EXPECT_EQ(con.pixelY(5), 5);
+    // Halves go to the even pixel, also where rounding away from zero would go up.
+    EXPECT_EQ(con.pixelX(10.5f), 10);
+    EXPECT_EQ(con.pixelX(11.5f), 12);
     EXPECT_THROW(con.setWindow(1, 0, 1, 5), NumberedError);
     EXPECT_THROW(con.setWindow(1, 5, 2, 5), NumberedError);
 }
@@ -293,6 +301,8 @@ TEST_F(Graphics, ArgumentsOutOfRangeRaiseErrorFive) {
         {"negative radius", [](Console& c) { c.circle(10, 10, -1); }},
         {"palette entry 16", [](Console& c) { c.setPalette(16, 0, 0, 0); }},
         {"palette intensity 64", [](Console& c) { c.setPalette(6, 64, 0, 0); }},
+        {"palette green 64", [](Console& c) { c.setPalette(6, 0, 64, 0); }},
+        {"palette blue 64", [](Console& c) { c.setPalette(6, 0, 0, 64); }},
     };
     for (const Case& c : cases) {
         try {
