@@ -15,13 +15,16 @@
 
 namespace tvx::testing {
 
+// The FRD and ZMA describe the woofer at its own terminals (without the added resistance),
+// the CSV the graphs' values (with it).
 struct ExportedPoint {
     double frequency;  // Hz
-    double level;  // dB, relative
+    double spl;  // dB for 2.83 V at 1 m (FRD)
     double phase;  // degrees (FRD)
-    double delayMs;  // group delay (CSV)
     double impedance;  // Ohm (ZMA)
     double impedancePhase;  // degrees (ZMA)
+    double level;  // dB, relative (CSV)
+    double delayMs;  // group delay (CSV)
 };
 
 // The place of a column in the CSV by its header name, as a reader finds it.
@@ -50,10 +53,11 @@ inline std::vector<ExportedPoint> ExportedPoints(Program& p) {
         ADD_FAILURE() << "the three files hold different numbers of rows";
         return points;
     }
-    const std::size_t level = CsvColumn(csv, "level_db"), delay = CsvColumn(csv, "group_delay_ms");
+    const std::size_t level = CsvColumn(csv, "level_db_with_ragg");
+    const std::size_t delay = CsvColumn(csv, "group_delay_ms_with_ragg");
     for (std::size_t i = 0; i < frd.rows.size(); ++i)
-        points.push_back({frd.rows[i][0], csv.rows[i].at(level), frd.rows[i][2], csv.rows[i].at(delay),
-                          zma.rows[i][1], zma.rows[i][2]});
+        points.push_back({frd.rows[i][0], frd.rows[i][1], frd.rows[i][2], zma.rows[i][1], zma.rows[i][2],
+                          csv.rows[i].at(level), csv.rows[i].at(delay)});
     return points;
 }
 

@@ -2,8 +2,9 @@
 // (Re, driven through Ragg), the motor Bl, the cone's losses, mass and suspension, and behind
 // it the box air (Cab) with the port's air mass (Map) and the leakage (Ral, Qb = wb·Cab·Ral)
 // in parallel. The woofer's data are made consistent (Qe from Re, Bl and Mms; Vas from Cms and
-// Sd), so the circuit's terminal impedance and radiated pressure must be those the program
-// exports: one physical system behind both the impedance and the response formulas.
+// Sd), so the circuit's terminal impedance, radiated pressure and sound pressure level must be
+// those the program exports: one physical system behind the impedance, the response formulas
+// and the sensitivity.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,13 +37,17 @@ struct Circuit {
         return {Bl / (mechanical * (Re + Ragg) + Bl * Bl), Re + Bl * Bl / mechanical};
     }
     // Radiated volume velocity: cone, port and leak together, which is what leaves the box's
-    // compliance: U0 = s·Cab·Sd·u / Yb. The pressure goes with s·U0; normalised by its value
-    // far above resonance, Sd·Bl / (Mms·(Re + Ragg)).
-    Complex pressure(double f) const {
+    // compliance: U0 = s·Cab·Sd·u / Yb. The pressure goes with s·U0 (per volt).
+    Complex volumeAcceleration(double f) const {
         const Complex s(0, 2 * M_PI * f);
         const Complex boxAdmittance = s * Cab + 1.0 / (s * Map) + 1.0 / Ral;
-        const Complex volumeVelocity = s * Cab * Sd * solve(f).velocity / boxAdmittance;
-        return s * volumeVelocity * Mms * (Re + Ragg) / (Sd * Bl);
+        return s * s * Cab * Sd * solve(f).velocity / boxAdmittance;
+    }
+    // Normalised by its value far above resonance, Sd·Bl / (Mms·(Re + Ragg)).
+    Complex pressure(double f) const { return volumeAcceleration(f) * Mms * (Re + Ragg) / (Sd * Bl); }
+    // dB at 1 m into half space for 2.83 V: p = rho·|s·U0| / (2·pi·r), against 20 uPa.
+    double splFor283Volts(double f) const {
+        return 20 * std::log10(Rho * std::abs(volumeAcceleration(f)) * 2.83 / (2 * M_PI) / 2e-5);
     }
 };
 
@@ -70,15 +75,22 @@ TEST_P(VentedCircuit, ExportIsItsResponse) {
     const Circuit circuit{w.Re, w.Ragg, Bl,  omegaS * w.Mms / w.Qm,       w.Mms,
                           Cms,  w.Sd,   Cab, 1 / (omegaB * omegaB * Cab), p->box.Qb / (omegaB * Cab)};
 
+    // The FRD and ZMA are the woofer at its own terminals: the same circuit without Ragg.
+    Circuit terminals = circuit;
+    terminals.Ragg = 0;
+
     const std::vector<ExportedPoint> points = ExportedPoints(*p);
     ASSERT_EQ(points.size(), 141u);
     for (const ExportedPoint& e : points) {
         const Complex z = circuit.solve(e.frequency).impedance;
-        const Complex g = circuit.pressure(e.frequency);
         EXPECT_NEAR(e.impedance, std::abs(z), 2e-4 * std::abs(z)) << e.frequency << " Hz";
         EXPECT_NEAR(e.impedancePhase, DegreesOf(z), 5e-3) << e.frequency << " Hz";
-        EXPECT_NEAR(e.level, 20 * std::log10(std::abs(g)), 5e-4) << e.frequency << " Hz";
-        EXPECT_NEAR(PhaseDifference(e.phase, DegreesOf(g)), 0, 5e-3) << e.frequency << " Hz";
+        EXPECT_NEAR(e.spl, terminals.splFor283Volts(e.frequency), 2e-3) << e.frequency << " Hz";
+        EXPECT_NEAR(PhaseDifference(e.phase, DegreesOf(terminals.pressure(e.frequency))), 0, 5e-3)
+            << e.frequency << " Hz";
+        // The graphs' values, with Ragg.
+        EXPECT_NEAR(e.level, 20 * std::log10(std::abs(circuit.pressure(e.frequency))), 5e-4)
+            << e.frequency << " Hz";
         const double delay = GroupDelayMs([&](double f) { return circuit.pressure(f); }, e.frequency);
         EXPECT_NEAR(e.delayMs, delay, 2e-4 * delay) << e.frequency << " Hz";
     }
