@@ -91,7 +91,9 @@ TEST(FieldEnds, EveryPromptTakesSixteenCharactersAndShowsTheirEnd) {
             const int shown = std::min(width, static_cast<int>(value.size()));
             EXPECT_EQ(TextAt(road.p, row, start, shown), value.substr(value.size() - shown));
             EXPECT_EQ(road.p.con.page.cell(row, prompt.lastColumn + 1).code, border);
-            if (prompt.lastColumn == PanelLast) EXPECT_EQ(border, PanelBorder);
+            if (prompt.lastColumn == PanelLast) {
+                EXPECT_EQ(border, PanelBorder);
+            }
 
             TypedRoad past;
             ASSERT_TRUE(past.run(prompt.keys + value + "0123456789ABCDEFG"));
