@@ -11,7 +11,7 @@ namespace {
 using testing::CueCount;
 using testing::TextAt;
 
-struct BrowserFixture : ::testing::Test {
+struct ArchiveBrowser : ::testing::Test {
     Program p;
     std::shared_ptr<std::string> printed = testing::RecordPrinted(p.con.printer);
     void SetUp() override {
@@ -41,7 +41,7 @@ struct BrowserFixture : ::testing::Test {
     }
 };
 
-TEST_F(BrowserFixture, MakerSearchShowsTheFirstMatch) {
+TEST_F(ArchiveBrowser, MakerSearchShowsTheFirstMatch) {
     Browse(
         "F"
         "auralis{ENTER}"
@@ -65,7 +65,7 @@ TEST_F(BrowserFixture, MakerSearchShowsTheFirstMatch) {
     EXPECT_EQ(TextAt(p, 24, 3, 60), ">Avanti+Print[ P ]   >Dati espansi[ D ]   >Uscita  [ Q ]    ");
 }
 
-TEST_F(BrowserFixture, SearchesCompareWholeTexts) {
+TEST_F(ArchiveBrowser, SearchesCompareWholeTexts) {
     struct Case {
         const char* keys;
         const char* chosen;
@@ -90,7 +90,7 @@ TEST_F(BrowserFixture, SearchesCompareWholeTexts) {
     }
 }
 
-TEST_F(BrowserFixture, EachSearchKindFindsOnlyItsWholeKey) {
+TEST_F(ArchiveBrowser, EachSearchKindFindsOnlyItsWholeKey) {
     // The screen after the search, until the keys run out: a key that only begins a stored
     // maker or name finds nothing, a whole one (in any case) finds its record.
     struct Case {
@@ -119,7 +119,7 @@ TEST_F(BrowserFixture, EachSearchKindFindsOnlyItsWholeKey) {
     ExpectChosen("BW12", 2);
 }
 
-TEST_F(BrowserFixture, VerifiedFlagOtherThanSiReadsNo) {
+TEST_F(ArchiveBrowser, VerifiedFlagOtherThanSiReadsNo) {
     struct Case {
         const char* stored;
         const char* shown;
@@ -138,7 +138,7 @@ TEST_F(BrowserFixture, VerifiedFlagOtherThanSiReadsNo) {
     }
 }
 
-TEST_F(BrowserFixture, MakerSearchReversesAtTheEnds) {
+TEST_F(ArchiveBrowser, MakerSearchReversesAtTheEnds) {
     // Matches 1 and 3. A from 3 runs off the end: message, then back to the last match (3).
     // I from 1 runs off the start: message, then forward to 1 again.
     Browse(
@@ -162,7 +162,7 @@ TEST_F(BrowserFixture, MakerSearchReversesAtTheEnds) {
     ExpectChosen("AW-200", 1);
 }
 
-TEST_F(BrowserFixture, RecordSearchStepsThroughEveryRecord) {
+TEST_F(ArchiveBrowser, RecordSearchStepsThroughEveryRecord) {
     // 2, 1, off the start, 1 again, 2.
     Browse(
         "R2{ENTER}"
@@ -182,7 +182,7 @@ TEST_F(BrowserFixture, RecordSearchStepsThroughEveryRecord) {
     ExpectChosen("AP-1", 5);
 }
 
-TEST_F(BrowserFixture, UnusableKeysAreRefused) {
+TEST_F(ArchiveBrowser, UnusableKeysAreRefused) {
     Browse(
         "X"
         "R0{ENTER}"
@@ -198,14 +198,14 @@ TEST_F(BrowserFixture, UnusableKeysAreRefused) {
     EXPECT_EQ(TextAt(p, 8, 20, 42), "PROCEDURA GESTIONE  ARCHIVIO TRASDUTTORI :");
 }
 
-TEST_F(BrowserFixture, RecordPromptShowsTheCount) {
+TEST_F(ArchiveBrowser, RecordPromptShowsTheCount) {
     p.con.queueKeys("R");
     EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
     EXPECT_EQ(Mid(p.con.page.rowText(17), 3, 55), "Digita il numero esatto del record [ max 5 ] ..... : ? ");
     ExpectOldWoofer();  // an abandoned procedure leaves the old woofer too
 }
 
-TEST_F(BrowserFixture, DeletingNeedsConfirmation) {
+TEST_F(ArchiveBrowser, DeletingNeedsConfirmation) {
     const std::string before = ArchiveBytes(p);
     // Declined: the tone, nothing written.
     Browse(
@@ -233,7 +233,7 @@ TEST_F(BrowserFixture, DeletingNeedsConfirmation) {
     ExpectOldWoofer();
 }
 
-TEST_F(BrowserFixture, DeletedRecordInARecordSearch) {
+TEST_F(ArchiveBrowser, DeletedRecordInARecordSearch) {
     // After deletion the same number is shown as deleted; E, P, D, C only sound the low cue.
     Browse(
         "R4{ENTER}"
@@ -253,7 +253,7 @@ TEST_F(BrowserFixture, DeletedRecordInARecordSearch) {
     EXPECT_EQ(TextAt(p, 17, 22, 35), "IL RECORD 4 E' STATO CANCELLATO !!!");
 }
 
-TEST_F(BrowserFixture, ExpandedDataShowsTheSummaryAndComesBack) {
+TEST_F(ArchiveBrowser, ExpandedDataShowsTheSummaryAndComesBack) {
     Browse(
         "Fbasswerk{ENTER}"
         "D"
@@ -269,7 +269,7 @@ TEST_F(BrowserFixture, ExpandedDataShowsTheSummaryAndComesBack) {
     EXPECT_NE(p.con.page.gridText().find("TABELLA RIASSUNTIVA DEI DATI DI : BW12"), std::string::npos);
 }
 
-TEST_F(BrowserFixture, LeavingWithoutAChoiceRestoresTheWoofer) {
+TEST_F(ArchiveBrowser, LeavingWithoutAChoiceRestoresTheWoofer) {
     Browse(
         "Fauralis{ENTER}"
         "D "
@@ -285,7 +285,7 @@ TEST_F(BrowserFixture, LeavingWithoutAChoiceRestoresTheWoofer) {
     ExpectChosen("AW-250", 3);
 }
 
-TEST_F(BrowserFixture, PrintingOneRecordGoesOn) {
+TEST_F(ArchiveBrowser, PrintingOneRecordGoesOn) {
     Browse(
         "Fauralis{ENTER}"
         "P"
@@ -305,7 +305,7 @@ TEST_F(BrowserFixture, PrintingOneRecordGoesOn) {
                         std::string(38, ' ') + "\r\n" + rule + "\r\n\r\n\r\n");
 }
 
-TEST_F(BrowserFixture, QuickAccessByName) {
+TEST_F(ArchiveBrowser, QuickAccessByName) {
     const std::string screen = p.con.page.gridText();
     ArchiveProcedure(p, "AW-250");
     ExpectChosen("AW-250", 3);
@@ -326,7 +326,7 @@ TEST_F(BrowserFixture, QuickAccessByName) {
     EXPECT_EQ(p.derived.BxL, 1.25f);
 }
 
-TEST_F(BrowserFixture, EmptyArchive) {
+TEST_F(ArchiveBrowser, EmptyArchive) {
     Program empty;
     empty.con.files.makeDirs("\\HFX\\Woofers");
     empty.con.queueKeys("Facme{ENTER} R1{ENTER}Q");

@@ -326,7 +326,7 @@ TEST_F(DriverImport, ALinkedArchiveKeepsItsLinkModeAndOwner) {
     }
 }
 
-TEST_F(DriverImport, DryRunWritesNothingAndANewDriveGetsTheExamplesFirst) {
+TEST_F(DriverImport, DryRunWritesNothingNewDriveGetsExamples) {
     ASSERT_EQ(Import(DriverFiles / "drivers.xml", true), 0) << err;
     EXPECT_NE(out.find("dry run, nothing written: read 8, imported 3, skipped 4, already present 1\n"),
               std::string::npos)

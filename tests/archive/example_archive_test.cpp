@@ -9,7 +9,7 @@
 namespace tvx {
 namespace {
 
-TEST(SeedExampleArchive, FirstStartCreatesTheTreeWithConsistentWoofers) {
+TEST(SeedExampleArchive, FirstStartMakesConsistentWoofers) {
     Program p;
     SeedExampleArchive(p);
     EXPECT_TRUE(p.con.files.exists("\\HFX\\SPEAKERS"));

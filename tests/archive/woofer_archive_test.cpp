@@ -17,7 +17,7 @@ std::vector<TransducerParams> ManyWoofers(int count) {
     return woofers;
 }
 
-TEST(WooferArchive, RecordsReadAsTheFileHoldsThemAcrossBlocksAndWrites) {
+TEST(WooferArchive, RecordsReadAsStoredAcrossBlocks) {
     Program p;
     WriteArchive(p, ManyWoofers(600));
     WooferArchive archive(p);

@@ -108,7 +108,7 @@ void FillUp(const std::filesystem::path& dir) {
     }
 }
 
-TEST_F(FaultRun, FullDiskWhileAppendingAWooferIsAGenericErrorAndKeepsTheArchive) {
+TEST_F(FaultRun, FullDiskOnAppendIsGenericAndKeepsTheArchive) {
     SkipWithoutMounts();
     // 32 records: exactly one page, so the appended record needs a page the disk has not got.
     std::vector<TransducerParams> woofers;
@@ -137,7 +137,7 @@ TEST_F(FaultRun, FullDiskWhileStoringABoxIsAGenericError) {
     EXPECT_EQ(Archive(), before);
 }
 
-TEST_F(FaultRun, ReadOnlyArchiveDirectoryIsAFileErrorBeforeAnyRecordIsRead) {
+TEST_F(FaultRun, ReadOnlyArchiveDirIsAFileErrorAtOnce) {
     SkipWithoutMounts();
     const std::string before = Archive();
     const auto readOnly = Mount::ReadOnly(Dir("Woofers"));
@@ -152,7 +152,7 @@ TEST_F(FaultRun, ReadOnlyArchiveDirectoryIsAFileErrorBeforeAnyRecordIsRead) {
     EXPECT_EQ(Archive(), before);
 }
 
-TEST_F(FaultRun, BoxDirectoryVanishingBeforeTheStoreIsAFileErrorAndKeepsTheBox) {
+TEST_F(FaultRun, BoxDirGoneBeforeStoreIsAFileError) {
     Run({{ReflexFromArchive, "main_menu"},
          {"5", "store_dialog"},
          {"GONE.BX{ENTER}S", "store"},
@@ -164,7 +164,7 @@ TEST_F(FaultRun, BoxDirectoryVanishingBeforeTheStoreIsAFileErrorAndKeepsTheBox) 
     EXPECT_TRUE(Shows(Grid("store_resumed"), "Woofer : SONORA SW-250 in BOX REFLEX"));
 }
 
-TEST_F(FaultRun, ArchiveDirectoryVanishingBeforeAWooferChangeIsAFileError) {
+TEST_F(FaultRun, ArchiveDirGoneBeforeWooferChange) {
     Run({{ReflexFromArchive, "main_menu"}, {"3", "replace"}, {"k", "replace_resumed"}},
         [&](const std::string& label) {
             if (label == "main_menu") std::filesystem::remove_all(Dir("Woofers"));
@@ -175,7 +175,7 @@ TEST_F(FaultRun, ArchiveDirectoryVanishingBeforeAWooferChangeIsAFileError) {
 
 // A file whose length is not a whole number of records: the count is the nearest integer, the
 // records are browsed as they are, and an appended record lands after the counted ones.
-TEST_F(FaultRun, TruncatedArchiveIsBrowsedAndAppendedWithoutTouchingItsRecords) {
+TEST_F(FaultRun, TruncatedArchiveKeepsItsRecords) {
     struct Case {
         long strayBytes;
         long counted;
@@ -305,7 +305,7 @@ TEST_F(FaultRun, PlantedArchiveIsNotOpenedForBrowsingOrStoring) {
 
 // The archive is open while the store asks where the record goes; its directory removed from
 // another shell meanwhile: the record cannot reach the drive, and no success is reported.
-TEST_F(FaultRun, ArchiveDirectoryVanishingWhileTheStoreAsksIsAFileError) {
+TEST_F(FaultRun, ArchiveDirGoneWhileStoreAsks) {
     for (const char* where : {"C", "S1{ENTER}"}) {
         SCOPED_TRACE(where);
         CaseProgram one;
@@ -349,7 +349,7 @@ TEST_F(FaultRun, FirstStartOnAFullDiskLeavesNoTreeForTheNextStart) {
 // A printer out of paper in the middle of a hard copy: the printer message and the main menu;
 // the handler closes the raw channel, so a second hard copy meets the same printer fault
 // instead of a channel left open.
-TEST_F(FaultRun, PrinterOutOfPaperDuringHardCopiesTwiceGivesThePrinterMessageTwice) {
+TEST_F(FaultRun, OutOfPaperInTwoHardCopiesReportsTwice) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     ConnectPrinter(p.con, {.rawFile = "", .device = "/dev/full"});
     Run({{std::string(ReflexFromArchive) + "71P", "first"},

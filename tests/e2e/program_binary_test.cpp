@@ -34,7 +34,7 @@ protected:
     TempDrive work;
 };
 
-TEST_F(ProgramBinary, WindowUnderXvfbShowsTheHeadlessPageOfTheSameRoad) {
+TEST_F(ProgramBinary, WindowShowsTheHeadlessPage) {
     const std::string script = std::string(TVX_SOURCE_DIR) + "/tools/window-test.sh";
     const int result =
         RunCommand("bash '" + script + "' '" + ProgramPath().string() + "' '" +

@@ -219,7 +219,7 @@ void RunMonkeys(std::span<const WeightedKey> keys, std::initializer_list<uint32_
     }
 }
 
-TEST(RandomKeys, MixedKeysEndOnlyByQuitOrKeysReportOnlyKnownErrorsAndKeepTheArchiveWhole) {
+TEST(RandomKeys, EndByQuitOrKeysWithKnownErrorsAndAWholeArchive) {
     RunMonkeys(MixedKeys, {20261223u, 7u, 1991u, 42u, 31337u, 5u, 8u, 13u});
 }
 

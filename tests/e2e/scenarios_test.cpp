@@ -126,9 +126,9 @@ std::vector<Section> Outcome(Program& p, const TempDrive& drive, const Scenario&
     return sections;
 }
 
-class ScenarioTest : public ::testing::TestWithParam<Scenario> {};
+class Road : public ::testing::TestWithParam<Scenario> {};
 
-TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
+TEST_P(Road, MatchesExpected) {
     const Scenario& s = GetParam();
     if (s.needsMount && !Mount::Available())
         GTEST_SKIP() << "needs root and mounting: chmod does not stop root";
@@ -165,7 +165,7 @@ TEST_P(ScenarioTest, MatchesItsExpectedScreensAndFiles) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, ScenarioTest, ::testing::ValuesIn(Scenarios),
+INSTANTIATE_TEST_SUITE_P(Roads, Road, ::testing::ValuesIn(Scenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                              return std::string(info.param.name);
                          });

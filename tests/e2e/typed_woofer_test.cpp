@@ -88,7 +88,7 @@ TEST(TypedWoofer, StartsWithoutTheNoteOfTheArchiveWooferBefore) {
     EXPECT_EQ(road.p.woofer.Notes, "");
 }
 
-TEST(TypedWoofer, StoreFailingOnTheArchiveKeepsItInMemoryForADesign) {
+TEST(TypedWoofer, FailedStoreKeepsItForADesign) {
     TypedRoad road;
     std::filesystem::remove_all(road.drive.root / "HFX" / "Woofers");
     const RunRecord run = road.runSteps({{"21" + Answers +

@@ -110,7 +110,7 @@ TEST_F(BoxFileDialogs, StoredBytesMatchTheFileWrittenByHand) {
     }
 }
 
-TEST_F(BoxFileDialogs, StoringAB6DesignKeepsThePushPullLabelInMemory) {
+TEST_F(BoxFileDialogs, StoringB6KeepsThePushPullLabel) {
     p.box.B6On = 1;
     p.state.pushPullLabel = " (PUSH P. SEPAR. SERIE)";
     Store("ONE{ENTER}S");

@@ -60,7 +60,7 @@ const Road Roads[] = {
      "0.7{ENTER}k"},
 };
 
-TEST(BoxFileRoundTrip, LoadedBoxShowsTheSameGraphAsTheStoredDesign) {
+TEST(BoxFileRoundTrip, LoadedBoxShowsTheSameGraph) {
     for (const Road& road : Roads) {
         SCOPED_TRACE(road.name);
         Program p;

@@ -88,7 +88,7 @@ TEST_F(ClosedBoxCommit, BusyBoxAndEachDotAreShownAsTheyAreDrawn) {
             << dots;
 }
 
-TEST_F(ClosedBoxCommit, AnotherWooferEvaluatesTheSameArchiveRecordDoesNot) {
+TEST_F(ClosedBoxCommit, OnlyAnotherWooferEvaluates) {
     Commit(0.02f);
     p->woofer.Qt = 0.36f;
     ChooseBoxType(*p, KeepBox, TypeDialog::Skip);
@@ -220,7 +220,7 @@ float TuningForLength(float areaCm2, float volume, float lengthCm) {
     return std::sqrt(30069.0f * areaCm2 / ((lengthCm + 0.823f * std::sqrt(areaCm2)) * volume * 1000.0f));
 }
 
-TEST(KeptVents, RetunedWithinTheLimitsOfATypedDiameterElseForgotten) {
+TEST(KeptVents, RetunedWithinLimitsElseForgotten) {
     struct Case {
         float lengthCm;
         bool kept;

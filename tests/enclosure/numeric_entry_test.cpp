@@ -62,7 +62,7 @@ TEST_F(EntryPromptTest, EmptyLineWithoutValueAbandons) {
 
 // A typed text longer than the mask is blanked before the echo, up to the panel's inner edge
 // and no further.
-TEST(EntryEcho, TypedTextLongerThanTheMaskLeavesNothingBesideTheValue) {
+TEST(EntryEcho, TextLongerThanMaskLeavesNothingBeside) {
     struct Case {
         EntryPrompt prompt;
         float current;

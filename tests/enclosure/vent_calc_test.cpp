@@ -109,7 +109,7 @@ TEST(VentDucts, ListedAndTypedLengthsTuneTheBoxForEveryCount) {
     }
 }
 
-TEST(VentDuctCount, NothingOrZeroIsOneDuctANegativeCountIsAskedAgain) {
+TEST(VentDuctCount, NoneOrZeroIsOneNegativeAskedAgain) {
     struct Case {
         const char* answer;
         long refusals;
@@ -154,7 +154,7 @@ TEST(VentEchoes, TypedTextLongerThanTheEchoLeavesNothingBehind) {
     }
 }
 
-TEST_F(VentScreen, DuctBetween99And100CmIsListedTooLongButTypedAccepted) {
+TEST_F(VentScreen, Duct99To100CmListedTooLongTypedAccepted) {
     // The tuning that makes the 15.36 cm standard duct 99.5 cm long in this box.
     const float area = DuctArea(1, 15.36f, Pi);
     const float tuning = std::sqrt(30069 * area / ((99.5f + 0.823f * std::sqrt(area)) * 77.8f));

@@ -150,7 +150,7 @@ TEST_F(ConsoleText, KeyScriptEdgeCases) {
     EXPECT_EQ(std::vector<std::string>(con.keys.begin(), con.keys.end()), expected);
 }
 
-TEST_F(ConsoleText, InkeyReturnsEmptyAtOnceAndWaitingPastTheScriptEnds) {
+TEST_F(ConsoleText, InkeyEmptyAtOnceWaitPastScriptEnds) {
     EXPECT_EQ(con.inkey(), "");
     con.queueKeys("x");
     EXPECT_EQ(con.inkey(), "x");
@@ -160,7 +160,7 @@ TEST_F(ConsoleText, InkeyReturnsEmptyAtOnceAndWaitingPastTheScriptEnds) {
     EXPECT_THROW(while (con.inkey().empty()){}, KeysExhausted);
 }
 
-TEST_F(ConsoleText, HostKeysFollowTheScriptAndThePageIsPresentedBeforeWaiting) {
+TEST_F(ConsoleText, HostKeysFollowTheScriptPageShownFirst) {
     struct Trace {
         std::vector<std::string> events;
         int shells = 0;
@@ -237,7 +237,7 @@ TEST_F(ConsoleText, RefusedAnswersLeaveThePageAsAnAnswerTakenAtOnce) {
     }
 }
 
-TEST_F(ConsoleText, RefusalShowsBesideTheQuestionAndAsksAgainInPlace) {
+TEST_F(ConsoleText, RefusalShowsBesideAndAsksAgain) {
     const RefusalCase cases[] = {{12, "3,5{ENTER}"}, {30, "3,5{ENTER}"}};
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.row);
@@ -272,7 +272,7 @@ int Refusals(const Console& con) {
     return static_cast<int>(std::count(con.speaker.log.begin(), con.speaker.log.end(), "L15O0F"));
 }
 
-TEST_F(ConsoleText, EchoEndsAtColumn79KeysPastItAreRefusedAndBackspaceStillWorks) {
+TEST_F(ConsoleText, EchoEndsAtColumn79AndBackspaceStillWorks) {
     DrawDesignedPage(con);
     const std::string belowBefore = con.page.rowText(6);
     con.queueKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123{ENTER}");

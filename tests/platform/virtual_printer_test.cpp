@@ -41,7 +41,7 @@ std::string LineEnds(int n) {
     return s;
 }
 
-TEST(VirtualPrinterText, LinesAdvanceOneSixthInchAndRunsKeepTheirPitchAndWeight) {
+TEST(VirtualPrinterText, SixLinesAnInchAndRunsKeepPitchAndWeight) {
     const auto sheets = Interpret(
         "AB\r\n\x1bGC\x1bH\x1b"
         "ED\x1b"
@@ -66,7 +66,7 @@ TEST(VirtualPrinterText, LinesAdvanceOneSixthInchAndRunsKeepTheirPitchAndWeight)
     EXPECT_FALSE(t[3].emphasised);
 }
 
-TEST(VirtualPrinterText, CondensedUntilDc2AndDoubleWidthForOneLine) {
+TEST(VirtualPrinterText, CondensedUntilDc2DoubleForALine) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -112,7 +112,7 @@ TEST(VirtualPrinterText, CondensedUntilDc2AndDoubleWidthForOneLine) {
     }
 }
 
-TEST(VirtualPrinterText, AFullLineIsEndedByThePrinterAndEndsDoubleWidth) {
+TEST(VirtualPrinterText, FullLineEndsItselfAndDoubleWidth) {
     auto sheets = Interpret(std::string(81, 'X'));
     ASSERT_EQ(sheets[0].texts.size(), 2u);
     EXPECT_EQ(sheets[0].texts[0].codes.size(), 80u);  // 8 inches at 10 characters per inch
@@ -184,7 +184,7 @@ std::string HardcopyBand(char column) {
     return band + std::string(640, column);
 }
 
-TEST(VirtualPrinterImage, HardcopyBandsFollowEachOtherWithoutStripes) {
+TEST(VirtualPrinterImage, HardcopyBandsLeaveNoStripes) {
     // The line end after ESC J is absorbed: the bands are 21/216 inch apart, so the top pin of
     // each band falls on the bottom pin row of the one before.
     const auto sheets = Interpret(HardcopyBand('\xff') + HardcopyBand('\xff') + "\f\r\n");
@@ -260,7 +260,7 @@ TEST_F(PrintoutDirectory, NamesByDateAndTimeWithASuffixWhenTaken) {
     EXPECT_EQ(PrintoutPath(dir, when), dir / "2026-12-23_101530_2.pdf");
 }
 
-TEST_F(PrintoutDirectory, EachJobBecomesOnePdfAndAPendingJobIsNotLost) {
+TEST_F(PrintoutDirectory, EachJobIsOnePdfNoneIsLost) {
     {
         VirtualPrinter printer(dir);
         printer.write("REPORT\fSECOND SHEET\f\r\n");
@@ -331,7 +331,7 @@ TEST_F(PrintoutDirectory, PrinterDeviceFailuresBecomePrinterErrors) {
 }
 
 // Each finished printout is named to the host, and a long job counts its pages there first.
-TEST_F(PrintoutDirectory, TheHostHearsOfEachPageAndOfTheFinishedPrintout) {
+TEST_F(PrintoutDirectory, HostHearsOfEachPageAndTheEnd) {
     Console con;
     con.files.driveRoot = dir;
     std::vector<std::string> notices;

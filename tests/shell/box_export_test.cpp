@@ -70,7 +70,7 @@ class ExportedBox : public ::testing::TestWithParam<StoredBox> {};
 
 // The CSV holds what the graphs show, added resistance included; FRD and ZMA describe the
 // woofer in its box without it, so the FRD is the one of the same box stored without it.
-TEST_P(ExportedBox, FilesHoldWhatTheGraphsShowAtEveryGridPoint) {
+TEST_P(ExportedBox, FilesHoldTheGraphs) {
     // The graphs: intro way 3, then graph 3 (which also sweeps the power columns).
     Program shown;
     PutBoxFile(shown, GetParam());
@@ -117,7 +117,7 @@ TEST_P(ExportedBox, FilesHoldWhatTheGraphsShowAtEveryGridPoint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredBoxes, ExportedBox,
+INSTANTIATE_TEST_SUITE_P(Boxes, ExportedBox,
                          ::testing::Values(StoredBox{"Reflex", 1, "", 0}, StoredBox{"ReflexB6", 1, "B6", 0},
                                            StoredBox{"Closed", 2, "", 0}, StoredBox{"Symmetric", 3, "", 0},
                                            StoredBox{"ReflexPushPull", 1, " (PUSH P. SEPAR. PARALL.)", 0},
@@ -136,7 +136,7 @@ struct FailedExport {
 
 class FailedExports : public ::testing::TestWithParam<FailedExport> {};
 
-TEST_P(FailedExports, ReportTheErrorAndWriteNothing) {
+TEST_P(FailedExports, WriteNothing) {
     const FailedExport& c = GetParam();
     Program p;
     if (c.seed) {
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "(error 53)"},
         FailedExport{"NoArchiveOnTheDrive", false, "", "box.bx",
                      "the drive has no folder DRIVE/HFX/SPEAKERS; check --drive DIR (error 76)"},
-        FailedExport{"NameLeavingTheBoxDirectory", true, "AW-200", "..\\WOOFERS\\WOOFERS.NEW",
+        FailedExport{"NameLeavingTheBoxDir", true, "AW-200", "..\\WOOFERS\\WOOFERS.NEW",
                      "not a file name the program takes; use up to 8 letters or digits, a dot and up to 3 "
                      "more (error 64)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -189,7 +189,7 @@ TEST(BoxExport, AnUnwritableOutputLeavesEveryFileAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
-TEST(BoxExport, WithoutNamedOutputsAllThreeAreNamedAfterTheBoxFile) {
+TEST(BoxExport, UnnamedOutputsAreNamedAfterTheBox) {
     const ExportRequest all = WithDefaultOutputs({"ROAD.BX", "", "", ""});
     EXPECT_EQ(all.frd, "ROAD.frd");
     EXPECT_EQ(all.zma, "ROAD.zma");

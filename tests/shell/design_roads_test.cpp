@@ -41,7 +41,7 @@ struct LoadedBoxRun {
 
 struct DesignedBox : ::testing::Test, LoadedBoxRun {};
 
-TEST_F(DesignedBox, PrintingAllReportsPutsReportsOneAndTwoOnTheFirstSheet) {
+TEST_F(DesignedBox, AllReportsPutOneAndTwoOnTheFirstSheet) {
     int jobs = 0;
     CountPrintJobs(p, jobs);
     RunUntilKeysEnd("94");
@@ -68,7 +68,7 @@ TEST_F(DesignedBox, GraphsInSuccessionShowAllThree) {
     EXPECT_EQ(CueCount(p, "tone 800 4"), 1);
 }
 
-TEST_F(DesignedBox, PrinterFailingDuringAHardCopyLetsTheNextOneOpenTheChannel) {
+TEST_F(DesignedBox, FailedHardCopyLetsTheNextOneOpen) {
     p.con.printer.sink.write = [](void*, const std::string&) { RaiseError(27); };
     RunUntilKeysEnd(
         "71P"
@@ -126,7 +126,7 @@ TEST_F(DesignedBox, VentCalculationOpensForAReflexBox) {
     EXPECT_NE(p.con.page.rowText(7).find("Calcolo dei condotti"), std::string::npos);
 }
 
-TEST(ReplacingTheWoofer, RecomputesTheBoxForTheNewOneWithoutPushPull) {
+TEST(ReplacingTheWoofer, RecomputesTheBoxWithoutPushPull) {
     LoadedBoxRun run(" (PUSH P. AFFR. SERIE)");
     run.RunUntilKeysEnd("3R2\nE");
     EXPECT_TRUE(ShowsMainMenu(run.p));

@@ -45,7 +45,7 @@ TEST(IntroScreen, KeyValueAndLowCueForKeysThatAreNoWay) {
     }
 }
 
-TEST(Reinitialise, ForgetsIdentityBoxAndFlagsButKeepsValuesAndNotes) {
+TEST(Reinitialise, ForgetsIdentityBoxFlagsKeepsValues) {
     Program p;
     p.woofer.Name = "P17";
     p.woofer.Maker = "SEAS";

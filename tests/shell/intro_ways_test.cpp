@@ -91,7 +91,7 @@ TEST(IntroWays, StoredB6BoxGetsItsFilterForTheArchivedWoofersQt) {
     EXPECT_NEAR(p.box.Faux, 1.02f * std::sqrt(cn) * p.woofer.Fs, 1e-3f);
 }
 
-TEST(IntroWays, StoredBoxWhoseWooferIsGoneReportsError53AndEmptyMenu) {
+TEST(IntroWays, BoxWithoutItsWooferIsError53) {
     Program p;
     PutReflexBoxFile(p, "NO-SUCH-WOOFER");
     RunUntilKeysEnd(p,

@@ -30,7 +30,7 @@ void WithWoofer(Program& p) {
     p.woofer.Name = "P17RCY";
 }
 
-TEST(MainMenuLoop, CommandsNeedingDataAreRefusedWithNothingInMemory) {
+TEST(MainMenuLoop, CommandsNeedingDataAreRefused) {
     struct Case {
         const char* keys;
         int row;
@@ -70,7 +70,7 @@ TEST(MainMenuLoop, VentCalculationIsRefusedForAClosedBox) {
     EXPECT_EQ(p.con.speaker.log.back(), "L15O0F");
 }
 
-TEST(MainMenuLoop, KeysThatChangeTheDesignForgetTheBoxFileEvenWhenRefused) {
+TEST(MainMenuLoop, DesignKeysForgetTheBoxFileEvenRefused) {
     for (const char* key : {"1", "2", "3", "4", "P"}) {
         Program p;
         p.state.boxFileName = "MYBOX";

@@ -29,7 +29,7 @@ void FailingShell(Program& p, int* number) {
     p.con.host.shell = [](void* context) -> bool { RaiseError(*static_cast<int*>(context)); };
 }
 
-TEST(StartProgram, InvalidIntroKeyGivesTheLowCueAndAnEmptyMainMenu) {
+TEST(StartProgram, OtherIntroKeyGivesLowCueEmptyMenu) {
     for (const char* key : {"4", "x", "{ENTER}"}) {
         Program p;
         RunUntilKeysEnd(p, key);

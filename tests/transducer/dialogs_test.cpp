@@ -64,7 +64,7 @@ TEST(AskAddedResistance, AbsoluteAndRelativeEntries) {
     }
 }
 
-TEST(AskAddedResistance, NegativeResultIsRefusedAndTheQuestionComesBack) {
+TEST(AskAddedResistance, NegativeResultIsAskedAgain) {
     Program p;
     p.woofer.Ragg = 2;
     p.woofer.Qe = 0.5f;

@@ -333,7 +333,7 @@ TEST(ManualEntry, AbandonAndCancel) {
     EXPECT_TRUE(p.con.speaker.log.size() < 3);  // no question was asked
 }
 
-TEST(ManualEntry, CorrectionShowsValuesInRedAndKeepsThemOnEmptyAnswers) {
+TEST(ManualEntry, CorrectionKeepsRedValuesOnEmptyAnswers) {
     Program p;
     p.con.queueKeys(Script(GoodAnswers(), "1", "SC"));
     EXPECT_THROW(ManualEntry(p, StoreRecord), KeysExhausted);
@@ -361,7 +361,7 @@ std::pair<int, int> FirstRedCell(const Program& p) {
     return {0, 0};
 }
 
-TEST(ManualEntry, CorrectionAsksEveryQuestionInOrderWithItsValueInRed) {
+TEST(ManualEntry, CorrectionAsksEachQuestionValueInRed) {
     // Empty answers keep every value; an empty Mms, Sd or Zmax also asks its alternative,
     // while the field itself stays red until its value is accepted.
     struct Case {

@@ -9,7 +9,7 @@ namespace {
 
 using testing::TextAt;
 
-TEST(TransducerSummary, SilentModeRecomputesWithoutTouchingTheScreen) {
+TEST(TransducerSummary, SilentModeLeavesTheScreen) {
     Program p;
     LoadWorkedExample(p);
     p.woofer.Ragg = 1;
