@@ -3,10 +3,15 @@
 # of its parameter.
 #
 # Usage: cmake -DBUILD_DIR=DIR -P ctest_names_test.cmake
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BUILD_DIR} -N
-  RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE listing)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "ctest cannot list the tests:\n${listing}")
+#        cmake -DLISTING_FILE=FILE -P ctest_names_test.cmake   (a listing as ctest -N prints it)
+if(DEFINED LISTING_FILE)
+  file(READ ${LISTING_FILE} listing)
+else()
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BUILD_DIR} -N
+    RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE listing)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ctest cannot list the tests:\n${listing}")
+  endif()
 endif()
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")

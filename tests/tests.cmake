@@ -37,3 +37,6 @@ add_test(NAME Packaging.UserBuild
 # The names ctest lists, checked against the rules that keep them readable.
 add_test(NAME Tests.CtestNamesAreShortAndNamedByCase
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/tests/ctest_names_test.cmake)
+add_test(NAME Tests.NameCheckTakesTheLimitRefusesPastIt
+  COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/tests/ctest_names_test.cmake
+    -DSCRATCH_DIR=${CMAKE_BINARY_DIR}/name-check-test -P ${CMAKE_SOURCE_DIR}/tests/ctest_names_check_test.cmake)
