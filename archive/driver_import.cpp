@@ -3,13 +3,12 @@
 #include "archive/driver_import.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/driver_extensions.h"
 #include "archive/driver_import_sources.h"
 #include "archive/woofer_archive.h"
 #include "platform/cp437.h"
@@ -24,16 +23,19 @@ namespace tvx {
 namespace {
 constexpr const char* ArchiveFile = "\\HFX\\Woofers\\Woofers.NEW";
 
-bool ReadHostFile(const std::string& path, std::string& text) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return !in.bad();
+// Far above any real driver table or database (the largest known database is under 1 MB).
+constexpr std::size_t TableFileLimit = 64u * 1024 * 1024;
+
+bool IsWdrName(const std::string& name) {
+    return name.size() > 4 && SameSpelling(name.substr(name.size() - 4), ".wdr");
 }
+
+std::string KiB(std::size_t bytes) {
+    return std::to_string(bytes / 1024) + " KiB";
+}
+
+// A driver file the import can take, or a DriverFileError saying in plain words why not.
+DriverFile ReadSourceFile(const std::filesystem::path& path);
 
 bool LooksLikeXml(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -64,11 +66,13 @@ ArchiveContents ReadArchive(WooferArchive& archive) {
     return contents;
 }
 
-// The archive file replaced as a whole: written beside the old one and renamed over it, so a
-// failed write leaves the old file in place.
-void ReplaceArchive(Program& p, const std::string& images) {
+// The archive file and its extension file replaced as a whole: each written beside the old one
+// and both renamed over them only when both are complete, so a failed write leaves them as
+// they were.
+void ReplaceArchive(Program& p, const std::string& images, const ExtensionTable& extensions) {
     std::filesystem::path failing;
-    WriteFilesTogether({{p.con.files.resolve(ArchiveFile), images}}, failing);
+    WriteFilesTogether({{p.con.files.resolve(ArchiveFile), images}, ExtensionFileImage(p, extensions)},
+                       failing);
 }
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
@@ -96,10 +100,14 @@ struct Tally {
 
 class Import {
 public:
-    Import(Program& p, const std::string& file, std::ostream& out) : p_(p), out_(out) {
+    Import(Program& p, std::ostream& out) : p_(p), out_(out) {}
+
+    // The file the next drivers come from; `named`: their lines name it (drivers of a folder).
+    void from(const std::string& file, bool named) {
         const std::string source = CleanText(std::filesystem::path(file).filename().string());
-        notes_ = "importato " + p.con.date() + " da " + source;
-        notes_ = Left(notes_, rules::MaxNotesLength);
+        notes_ = Left("importato " + p_.con.date() + " da " + source, rules::MaxNotesLength);
+        source_ = "imported " + p_.con.date() + " from " + source;
+        where_ = named ? source + ", " : "";
     }
 
     void take(const SourceDriver& driver, ArchiveContents& archive) {
@@ -108,7 +116,7 @@ public:
         sheet.Maker = StoredText(driver.sheet.Maker);
         sheet.Name = StoredText(driver.sheet.Name);
         const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
-                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (line " +
+                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
                                   std::to_string(driver.line) + ")";
         const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
         if (archive.identities.contains(identity)) {
@@ -126,14 +134,24 @@ public:
             return;
         }
         listShortening(driver.sheet, sheet, driver.line);
+        if (driver.extension.voiceCoils > 1)
+            out_ << "note: " << label << ": " << driver.extension.voiceCoils
+                 << " voice coils; its data are taken as the file gives them, for the coils wired as they "
+                    "were measured\n";
         w.Verified = "NO";
         w.Notes = notes_;
-        images_ += EncodeWooferRecord(w);
+        const std::string image = EncodeWooferRecord(w);
+        images_ += image;
+        DriverExtension extension = driver.extension;
+        if (extension.source.empty()) extension.source = source_;
+        extensions_.push_back(LineFor(DecodeWooferRecord(image), extension));
         archive.identities.insert(identity);
         ++tally.imported;
     }
 
     const std::string& newImages() const { return images_; }
+    // The extension lines of the new records, in their order.
+    const std::vector<ExtensionLine>& newExtensions() const { return extensions_; }
     Tally tally;
 
 private:
@@ -172,30 +190,84 @@ private:
 
     Program& p_;
     std::ostream& out_;
-    std::string notes_;
+    std::string notes_, source_, where_;
     std::string images_;
+    std::vector<ExtensionLine> extensions_;
 };
+
+DriverFile ReadSourceFile(const std::filesystem::path& path) {
+    const bool wdr = IsWdrName(path.filename().string());
+    switch (HostEntryKind(path)) {
+    case HostEntry::Missing: throw DriverFileError("cannot read it: there is no such file");
+    case HostEntry::Directory: throw DriverFileError("a folder inside the folder, passed over");
+    case HostEntry::Other: throw DriverFileError("not a plain file (a device, FIFO or socket), not read");
+    case HostEntry::Regular: break;
+    }
+    const std::size_t limit = wdr ? WdrFileLimit : TableFileLimit;
+    std::string text;
+    try {
+        text = ReadRegularFile(path, limit);
+    } catch (const NumberedError& e) {
+        if (e.number == err::FileNotFound)
+            throw DriverFileError("larger than " + KiB(limit) + ", not a driver file");
+        throw DriverFileError("cannot be read (" + FileErrorText(e.number) + ")");
+    }
+    if (wdr) return ReadWdrDriver(text);
+    return LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
+}
+
 }  // namespace
 
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!ReadHostFile(file, text)) {
-        err << "torvalex: cannot read " << file << "\n";
-        return 1;
+    // A folder gives its .wdr files in name order; each bad one is named and passed over.
+    struct Source {
+        std::string path;
+        DriverFile drivers;
+    };
+    std::vector<Source> sources;
+    bool skippedFile = false;
+    if (HostEntryKind(file) == HostEntry::Directory) {
+        std::vector<std::string> names;
+        try {
+            names = HostFolderNames(file);
+        } catch (const NumberedError& e) {
+            err << "torvalex: " << file << ": the folder cannot be read (" << FileErrorText(e.number)
+                << "); nothing imported\n";
+            return 1;
+        }
+        std::erase_if(names, [](const std::string& name) { return !IsWdrName(name); });
+        if (names.empty()) {
+            err << "torvalex: " << file << ": the folder holds no .wdr driver files; nothing imported\n";
+            return 1;
+        }
+        for (const std::string& name : names) {
+            const std::string path = (std::filesystem::path(file) / name).string();
+            try {
+                sources.push_back({path, ReadSourceFile(path)});
+            } catch (const DriverFileError& e) {
+                err << "torvalex: " << path << ": " << e.what() << "; file skipped\n";
+                skippedFile = true;
+            }
+        }
+    } else {
+        try {
+            sources.push_back({file, ReadSourceFile(file)});
+        } catch (const DriverFileError& e) {
+            err << "torvalex: " << file << ": " << e.what() << "; nothing imported\n";
+            return 1;
+        }
     }
-    DriverFile drivers;
-    try {
-        drivers = LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
-    } catch (const DriverFileError& e) {
-        err << "torvalex: " << file << ": " << e.what() << "; nothing imported\n";
-        return 1;
-    }
-    for (const std::string& note : drivers.notes) out << "note: " << note << "\n";
+    for (const Source& source : sources)
+        for (const std::string& note : source.drivers.notes) out << "note: " << note << "\n";
 
     try {
-        Import import(p, file, out);
+        Import import(p, out);
+        const bool named = sources.size() > 1 || skippedFile;
         auto takeAll = [&](ArchiveContents& archive) {
-            for (const SourceDriver& driver : drivers.drivers) import.take(driver, archive);
+            for (const Source& source : sources) {
+                import.from(source.path, named);
+                for (const SourceDriver& driver : source.drivers.drivers) import.take(driver, archive);
+            }
         };
         if (dryRun && !p.con.files.exists(ArchiveFile)) {
             ArchiveContents none;
@@ -209,13 +281,19 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             opened.recount();
             ArchiveContents archive = ReadArchive(opened);
             takeAll(archive);
-            if (!dryRun && !import.newImages().empty())
-                ReplaceArchive(p, archive.images + import.newImages());
+            if (!dryRun && !import.newImages().empty()) {
+                const long count = opened.recordCount();
+                ExtensionTable extensions = ReadExtensions(p);
+                extensions.erase(extensions.upper_bound(count), extensions.end());  // lines of no record
+                long n = count;
+                for (const ExtensionLine& line : import.newExtensions()) extensions[++n] = line;
+                ReplaceArchive(p, archive.images + import.newImages(), extensions);
+            }
         }
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
-        return 0;
+        return skippedFile ? 1 : 0;
     } catch (const NumberedError& e) {
         err << "torvalex: the archive HFX/Woofers/Woofers.NEW: " << FileErrorText(e.number)
             << "; nothing imported, the archive is as it was\n";

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/driver_extensions.h"
 #include "transducer/data_sheet.h"
 
 namespace tvx {
 
 struct SourceDriver {
     DataSheet sheet;
+    DriverExtension extension;  // Le, Rms and the voice coils where the file gives them
     int line = 0;  // where the driver starts in the file
     std::string problem;  // a value that could not be read ("" = none): the driver is skipped
 };
@@ -31,6 +33,10 @@ struct DriverFileError : std::runtime_error {
 DriverFile ReadDriverDatabase(std::string_view xml);
 // A table of drivers: a header row naming the columns and their units, one row per driver.
 DriverFile ReadDriverTable(std::string_view csv);
+// A driver file of the Windows programs: an INI text whose [Driver] section gives one driver in
+// SI units. A value that is not a number is an error of the whole file, naming its line.
+DriverFile ReadWdrDriver(std::string_view text);
+inline constexpr std::size_t WdrFileLimit = 64 * 1024;  // a driver file is a few hundred bytes
 
 // A unit a value may be given in: its spelling (compared without regard to ASCII case) and
 // how many decimal places it is away from the SI unit the program works in.

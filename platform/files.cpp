@@ -352,8 +352,24 @@ void WriteTextFile(FileSystem& files, std::string_view dosPath, std::string_view
     WriteFilesTogether({{path, ToCp437(utf8)}}, failing);
 }
 
-std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
-    fs::path path = files.resolve(dosPath);
+HostEntry HostEntryKind(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? HostEntry::Missing : HostEntry::Other;
+    if (S_ISREG(st.st_mode)) return HostEntry::Regular;
+    return S_ISDIR(st.st_mode) ? HostEntry::Directory : HostEntry::Other;
+}
+
+std::vector<std::string> HostFolderNames(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec) RaiseFileError(ec.value(), true);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadRegularFile(const fs::path& path, std::size_t limit) {
     if (IsDirectory(path)) RaiseError(err::PathAccess);
     int fd = OpenRegularFile(path, O_RDONLY);
     std::string bytes;
@@ -368,13 +384,17 @@ std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > TextFileLimit) {
+        if (bytes.size() > limit) {
             ::close(fd);
             RaiseError(err::FileNotFound);
         }
     }
     ::close(fd);
-    return FromCp437(bytes);
+    return bytes;
+}
+
+std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
+    return FromCp437(ReadRegularFile(files.resolve(dosPath), TextFileLimit));
 }
 
 std::string WriteFormat(const std::vector<WriteItem>& items) {

@@ -91,6 +91,15 @@ void WriteTextFile(FileSystem& fs, std::string_view dosPath, std::string_view ut
 // than TextFileLimit, far above any text file of the program.
 std::string ReadTextFile(FileSystem& fs, std::string_view dosPath);
 inline constexpr std::size_t TextFileLimit = 64 * 1024;
+// What a path of the host names, for messages that say what is wrong with it. A link counts
+// as what it leads to.
+enum class HostEntry { Missing, Regular, Directory, Other };
+HostEntry HostEntryKind(const std::filesystem::path& path);
+// The names of a folder's entries, in byte order; raises the file errors.
+std::vector<std::string> HostFolderNames(const std::filesystem::path& folder);
+// A file read whole, as its bytes: only a regular file is opened (nothing waits), 75 for a
+// directory, 53 when it is no regular file or longer than `limit`, the file errors otherwise.
+std::string ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
 
 // "WRITE #" form: texts in double quotes, numbers without blanks, items separated by commas.
 using WriteItem = std::variant<std::string, float>;
