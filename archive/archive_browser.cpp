@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_printout.h"
+#include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
 #include "platform/checked_math.h"
 #include "platform/colours.h"
@@ -266,6 +267,7 @@ private:
                     continue;
                 }
                 archive_.markDeleted(cur_);
+                RemoveExtensionLine(p_, cur_);
                 return ShowEnd::Restart;
             }
             if (key == "Q") return ShowEnd::ToMenu;

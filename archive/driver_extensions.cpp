@@ -99,4 +99,15 @@ void WriteExtensions(Program& p, const ExtensionTable& table) {
     WriteFilesTogether({ExtensionFileImage(p, table)}, failing);
 }
 
+void StoreExtensionLine(Program& p, long n, const TransducerParams& record, const DriverExtension& data) {
+    ExtensionTable table = ReadExtensions(p);
+    table[n] = LineFor(record, data);
+    WriteExtensions(p, table);
+}
+
+void RemoveExtensionLine(Program& p, long n) {
+    ExtensionTable table = ReadExtensions(p);
+    if (table.erase(n) > 0) WriteExtensions(p, table);
+}
+
 }  // namespace tvx

@@ -46,6 +46,10 @@ ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& dat
 ExtensionTable ReadExtensions(Program& p);
 // Replaces the file as a whole, written beside it and renamed over it.
 void WriteExtensions(Program& p, const ExtensionTable& table);
+// After record n was written with `record`: its line now holds `data`.
+void StoreExtensionLine(Program& p, long n, const TransducerParams& record, const DriverExtension& data);
+// After record n was deleted: its line goes (nothing is written when it has none).
+void RemoveExtensionLine(Program& p, long n);
 // What the import writes with the archive: the file's host path and its new text.
 std::pair<std::filesystem::path, std::string> ExtensionFileImage(Program& p, const ExtensionTable& table);
 
