@@ -82,7 +82,10 @@ const DriverExtension* ExtensionFor(const ExtensionTable& table, long n, const T
     const auto found = table.find(n);
     if (found == table.end()) return nullptr;
     const ExtensionLine& e = found->second;
-    return e.maker == Field(record.Maker) && e.name == Field(record.Name) ? &e.data : nullptr;
+    // In any case: a woofer in memory holds its maker and name in capitals.
+    const bool same = UpperCase(e.maker) == UpperCase(Field(record.Maker)) &&
+                      UpperCase(e.name) == UpperCase(Field(record.Name));
+    return same ? &e.data : nullptr;
 }
 
 ExtensionTable ReadExtensions(Program& p) {

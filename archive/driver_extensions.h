@@ -38,7 +38,8 @@ using ExtensionTable = std::map<long, ExtensionLine>;  // by record number
 
 ExtensionTable ParseExtensions(std::string_view text);  // damaged lines are passed over
 std::string ExtensionText(const ExtensionTable& table);
-// The data of record n when its line belongs to that record's woofer; nullptr otherwise.
+// The data of record n when its line belongs to that record's woofer (maker and name in any
+// case); nullptr otherwise.
 const DriverExtension* ExtensionFor(const ExtensionTable& table, long n, const TransducerParams& record);
 ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& data);
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/driver_extensions.h"
 #include "enclosure/enclosure.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
@@ -12,6 +13,7 @@
 #include "shell/intro.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
+#include "transducer/transducer.h"
 
 namespace tvx {
 
@@ -30,6 +32,14 @@ void LoadAndEvaluate(Program& p, const std::string& boxFile) {
     PowerSweep(p);
 }
 
+// The voice coil's inductance of the loaded woofer as the box uses it (a push-pull pair wired
+// in series has twice one coil's), from the archive's extension file; 0 when unknown.
+float InductanceOf(Program& p) {
+    const ExtensionTable extensions = ReadExtensions(p);
+    const DriverExtension* e = ExtensionFor(extensions, p.woofer.ArchiveRecordNo, p.woofer);
+    return e ? e->Le * PushPullImpedanceFactor(p.state.pushPullLabel) : 0;
+}
+
 std::string ErrorLine(int number) {
     std::string line = Trim(ErrorHeading(number));
     if (ClassOfError(number) == ErrorClass::Generic) line += " (N. " + std::to_string(number) + ")";
@@ -37,6 +47,10 @@ std::string ErrorLine(int number) {
 }
 
 }  // namespace
+
+bool IsExportEnd(float hz) {
+    return hz >= LowestExportEndHz && hz <= HighestExportEndHz;
+}
 
 ExportRequest WithDefaultOutputs(ExportRequest request) {
     if (!request.frd.empty() || !request.zma.empty() || !request.csv.empty()) return request;
@@ -51,7 +65,9 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     fs::path failing;
     try {
         LoadAndEvaluate(p, request.boxFile);
-        const ExportSheet sheet = ExportSheetOf(p);
+        ExportReach reach{InductanceOf(p), request.toHz};
+        if (reach.toHz == 0 && reach.Le > 0) reach.toHz = DefaultExportEndHz;
+        const ExportSheet sheet = ExportSheetOf(p, reach);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));

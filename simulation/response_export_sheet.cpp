@@ -47,7 +47,27 @@ std::string BoxLine(const Program& p) {
 
 }  // namespace
 
-ExportSheet ExportSheetOf(const Program& p) {
+std::string InductanceLine(float Le) {
+    if (Le <= 0) return "Le unknown: the impedance has no voice-coil inductance";
+    return Value("Le", Le, " H") + ", a plain inductance in series with Re";
+}
+
+// A point of the model itself, for the frequencies above the grid.
+ExportPoint ModelPoint(const ResponseModel& model, const PowerModel& power, float f, float spl0) {
+    const PointResponse r = EvaluateResponse(model, f);
+    const PointPower pw = EvaluatePower(power, f, r.Gain);
+    ExportPoint e;
+    e.frequency = f;
+    e.level = r.Lev;
+    e.spl = spl0 + r.Lev;
+    e.impedance = r.Z;
+    e.impedancePhase = r.PhaseDeg;
+    e.maxPower = pw.Pmax;
+    e.maxSpl = pw.SplMax;
+    return e;
+}
+
+ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
     ExportSheet sheet;
     const TransducerParams& w = p.woofer;
     const float resistance = w.Re + w.Ragg;
@@ -60,24 +80,50 @@ ExportSheet ExportSheetOf(const Program& p) {
     };
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
+    sheet.comments.push_back(InductanceLine(reach.Le));
 
     // 2.83 V gives 2.83^2 / (Re + Ragg) W in the resistance that Spl is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
-    const ResponseModel model = PrepareResponse(ModelInputsOf(p));
+    ModelInputs inputs = ModelInputsOf(p);
+    inputs.Le = reach.Le;
+    const ResponseModel model = PrepareResponse(inputs);
+    const PowerModel power = PreparePower(inputs);
+    const float spl0 = p.derived.Spl + forVolts;
+    // With an end asked for, the grid's points stop half a step before it and the end itself
+    // is the last point; above the grid the model goes on with the grid's step.
+    const float lastRegular = Div(reach.toHz, Pow(10.0f, GridStep / 2));
+    bool cut = false;
+    float x = 0;
     for (const ResponseRow& row : p.table) {
-        const float f = GridFrequency(row.LogF);
-        const BoxTransfer t = EvaluateTransfer(model, f);
+        x = row.LogF;
+        const float f = GridFrequency(x);
+        if (reach.toHz > 0 && f >= lastRegular) {
+            cut = true;
+            break;
+        }
         ExportPoint e;
         e.frequency = f;
         e.level = row.Lev;
-        e.spl = p.derived.Spl + forVolts + row.Lev;
-        e.phase = static_cast<float>(std::arg(t.value) * model.degreesPerRadian);
-        e.groupDelayMs = static_cast<float>(t.groupDelay * 1000.0);
+        e.spl = spl0 + row.Lev;
         e.impedance = ImpedanceOhm(row);
         e.impedancePhase = PhaseDegrees(row);
+        if (reach.Le > 0) {
+            const PointResponse r = EvaluateResponse(model, f);
+            e.impedance = r.Z, e.impedancePhase = r.PhaseDeg;
+        }
         e.maxPower = MaxPowerW(row);
         e.maxSpl = MaxPressureDb(row);
         sheet.points.push_back(e);
+    }
+    if (reach.toHz > 0) {
+        for (x += GridStep; !cut && GridFrequency(x) < lastRegular; x += GridStep)
+            sheet.points.push_back(ModelPoint(model, power, GridFrequency(x), spl0));
+        sheet.points.push_back(ModelPoint(model, power, reach.toHz, spl0));
+    }
+    for (ExportPoint& e : sheet.points) {
+        const BoxTransfer t = EvaluateTransfer(model, e.frequency);
+        e.phase = static_cast<float>(std::arg(t.value) * model.degreesPerRadian);
+        e.groupDelayMs = static_cast<float>(t.groupDelay * 1000.0);
     }
     return sheet;
 }
