@@ -12,6 +12,7 @@
 #include "archive/driver_import_sources.h"
 #include "archive/woofer_archive.h"
 #include "platform/cp437.h"
+#include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
@@ -21,7 +22,6 @@
 namespace tvx {
 
 namespace {
-constexpr const char* ArchiveFile = "\\HFX\\Woofers\\Woofers.NEW";
 
 // Far above any real driver table or database (the largest known database is under 1 MB).
 constexpr std::size_t TableFileLimit = 64u * 1024 * 1024;
@@ -33,6 +33,11 @@ bool IsWdrName(const std::string& name) {
 std::string KiB(std::size_t bytes) {
     return std::to_string(bytes / 1024) + " KiB";
 }
+
+// A file that could not be read at all, as against one whose content is wrong.
+struct UnreadableFile : DriverFileError {
+    using DriverFileError::DriverFileError;
+};
 
 // A driver file the import can take, or a DriverFileError saying in plain words why not.
 DriverFile ReadSourceFile(const std::filesystem::path& path);
@@ -71,7 +76,7 @@ ArchiveContents ReadArchive(WooferArchive& archive) {
 // they were.
 void ReplaceArchive(Program& p, const std::string& images, const ExtensionTable& extensions) {
     std::filesystem::path failing;
-    WriteFilesTogether({{p.con.files.resolve(ArchiveFile), images}, ExtensionFileImage(p, extensions)},
+    WriteFilesTogether({{p.con.files.resolve(WooferArchivePath), images}, ExtensionFileImage(p, extensions)},
                        failing);
 }
 
@@ -82,16 +87,6 @@ std::string StoredText(const std::string& text) {
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
-}
-
-std::string FileErrorText(int number) {
-    switch (number) {
-    case err::DiskFull: return "the disk is full";
-    case err::PermissionDenied: return "access denied";
-    case err::PathNotFound: return "the folder HFX/Woofers is missing";
-    case err::DeviceIO: return "device error";
-    default: return "error " + std::to_string(number);
-    }
 }
 
 struct Tally {
@@ -198,9 +193,11 @@ private:
 DriverFile ReadSourceFile(const std::filesystem::path& path) {
     const bool wdr = IsWdrName(path.filename().string());
     switch (HostEntryKind(path)) {
-    case HostEntry::Missing: throw DriverFileError("cannot read it: there is no such file");
-    case HostEntry::Directory: throw DriverFileError("a folder inside the folder, passed over");
-    case HostEntry::Other: throw DriverFileError("not a plain file (a device, FIFO or socket), not read");
+    case HostEntry::Missing: throw UnreadableFile("no such file; check the path");
+    case HostEntry::Directory: throw UnreadableFile("it is a folder; give an XML, CSV or .wdr driver file");
+    case HostEntry::Other:
+        throw UnreadableFile(
+            "it is a device, FIFO or socket, not a file; give an XML, CSV or .wdr driver file");
     case HostEntry::Regular: break;
     }
     const std::size_t limit = wdr ? WdrFileLimit : TableFileLimit;
@@ -209,11 +206,18 @@ DriverFile ReadSourceFile(const std::filesystem::path& path) {
         text = ReadRegularFile(path, limit);
     } catch (const NumberedError& e) {
         if (e.number == err::FileNotFound)
-            throw DriverFileError("larger than " + KiB(limit) + ", not a driver file");
-        throw DriverFileError("cannot be read (" + FileErrorText(e.number) + ")");
+            throw UnreadableFile("it is larger than " + KiB(limit) + ", far larger than a driver file");
+        throw UnreadableFile(ErrorInEnglish(e.number));
     }
     if (wdr) return ReadWdrDriver(text);
     return LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
+}
+
+// What the command line says of a file it cannot take.
+std::string Refusal(const std::string& path, const DriverFileError& e) {
+    if (dynamic_cast<const UnreadableFile*>(&e))
+        return "torvalex: " + path + ": cannot read the driver file: " + e.what();
+    return "torvalex: " + path + ": " + e.what();
 }
 
 }  // namespace
@@ -231,13 +235,14 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
         try {
             names = HostFolderNames(file);
         } catch (const NumberedError& e) {
-            err << "torvalex: " << file << ": the folder cannot be read (" << FileErrorText(e.number)
-                << "); nothing imported\n";
+            err << "torvalex: " << file << ": cannot read the folder: " << ErrorInEnglish(e.number) << "\n";
             return 1;
         }
         std::erase_if(names, [](const std::string& name) { return !IsWdrName(name); });
         if (names.empty()) {
-            err << "torvalex: " << file << ": the folder holds no .wdr driver files; nothing imported\n";
+            err << "torvalex: " << file
+                << ": the folder holds no .wdr driver files; give a folder of .wdr files or an XML, CSV or .wdr "
+                   "driver file\n";
             return 1;
         }
         for (const std::string& name : names) {
@@ -245,7 +250,7 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             try {
                 sources.push_back({path, ReadSourceFile(path)});
             } catch (const DriverFileError& e) {
-                err << "torvalex: " << path << ": " << e.what() << "; file skipped\n";
+                err << Refusal(path, e) << "; file skipped, the others imported\n";
                 skippedFile = true;
             }
         }
@@ -253,7 +258,11 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
         try {
             sources.push_back({file, ReadSourceFile(file)});
         } catch (const DriverFileError& e) {
-            err << "torvalex: " << file << ": " << e.what() << "; nothing imported\n";
+            err << Refusal(file, e)
+                << (dynamic_cast<const UnreadableFile*>(&e)
+                        ? ""
+                        : "; nothing imported, correct the file and import it again")
+                << "\n";
             return 1;
         }
     }
@@ -269,7 +278,7 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
                 for (const SourceDriver& driver : source.drivers.drivers) import.take(driver, archive);
             }
         };
-        if (dryRun && !p.con.files.exists(ArchiveFile)) {
+        if (dryRun && !p.con.files.exists(WooferArchivePath)) {
             ArchiveContents none;
             takeAll(none);
         } else {
@@ -295,8 +304,8 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return skippedFile ? 1 : 0;
     } catch (const NumberedError& e) {
-        err << "torvalex: the archive HFX/Woofers/Woofers.NEW: " << FileErrorText(e.number)
-            << "; nothing imported, the archive is as it was\n";
+        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+            << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
         return 1;
     }
 }

@@ -82,12 +82,13 @@ TEST_F(DriverImport, WdrFolderTakesItsFilesInNameOrderAndNamesTheBadOnes) {
 
     EXPECT_EQ(Import(folder), 1);  // a file was skipped
     EXPECT_EQ(out, "read 3, imported 3, skipped 0, already present 0\n");
-    EXPECT_EQ(err, "torvalex: " + (folder / "c.wdr").string() +
-                       ": line 4: Qes \"0,4\" is not a number; file skipped\n" +
-                       "torvalex: " + (folder / "e.wdr").string() +
-                       ": not a plain file (a device, FIFO or socket), not read; file skipped\n" +
-                       "torvalex: " + (folder / "sub.wdr").string() +
-                       ": a folder inside the folder, passed over; file skipped\n");
+    const std::string skipped = "; file skipped, the others imported\n";
+    const std::string unreadable = ": cannot read the driver file: ";
+    EXPECT_EQ(err, "torvalex: " + (folder / "c.wdr").string() + ": line 4: Qes \"0,4\" is not a number" +
+                       skipped + "torvalex: " + (folder / "e.wdr").string() + unreadable +
+                       "it is a device, FIFO or socket, not a file; give an XML, CSV or .wdr driver file" +
+                       skipped + "torvalex: " + (folder / "sub.wdr").string() + unreadable +
+                       "it is a folder; give an XML, CSV or .wdr driver file" + skipped);
     ASSERT_EQ(Records(), examples + 3);
     EXPECT_EQ(Record(examples + 1).Name, "A1");
     EXPECT_EQ(Record(examples + 2).Name, "B2");
@@ -125,14 +126,16 @@ TEST_F(DriverImport, WdrFilesItCannotUseImportNothing) {
          "line 2: numVC \"1.5\" is not a number of voice coils (1 to 4)"},
         {"binary", Write("bin.wdr", std::string("[Driver]\nFs=3\0\x01", 14)),
          "binary data, not a driver file"},
-        {"past the limit", Write("huge.wdr", atLimit + ";"), "larger than 64 KiB, not a driver file"},
-        {"FIFO", p.con.files.root() / "pipe.wdr", "not a plain file (a device, FIFO or socket), not read"},
+        {"past the limit", Write("huge.wdr", atLimit + ";"),
+         "cannot read the driver file: it is larger than 64 KiB, far larger than a driver file"},
+        {"FIFO", p.con.files.root() / "pipe.wdr",
+         "cannot read the driver file: it is a device, FIFO or socket"},
         {"no .wdr in folder", p.con.files.root() / "empty", "the folder holds no .wdr driver files"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Import(c.file), 1) << c.what;
-        EXPECT_EQ(err.find("torvalex: " + c.file.string() + ": " + c.message + "; nothing imported\n"), 0u)
-            << c.what << ": " << err;
+        EXPECT_EQ(err.find("torvalex: " + c.file.string() + ": " + c.message), 0u) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
         EXPECT_EQ(out, "") << c.what;
     }
     EXPECT_EQ(ArchiveBytes(p), before);
