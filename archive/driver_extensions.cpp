@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "archive/driver_import_sources.h"
+#include "archive/driver_import_sources.h"  // CleanText
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -37,6 +37,14 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
     }
 }
 
+// A number as the file writes it (the shortest C form), or empty for unknown.
+bool ReadValue(std::string_view text, float& x) {
+    x = 0;
+    if (text.empty()) return true;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
+    return error == std::errc() && end == text.data() + text.size() && x > 0;
+}
+
 bool ReadWhole(std::string_view text, long& n) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
     return error == std::errc() && end == text.data() + text.size() && n > 0;
@@ -52,8 +60,8 @@ ExtensionTable ParseExtensions(std::string_view text) {
         const std::vector<std::string_view> f = Split(line, '\t');
         long n = 0, coils = 0;
         ExtensionLine entry;
-        if (f.size() != 7 || !ReadWhole(f[0], n) || !ReadDecimal(f[3], 0, entry.data.Le) ||
-            !ReadDecimal(f[4], 0, entry.data.Rms) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
+        if (f.size() != 7 || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le) ||
+            !ReadValue(f[4], entry.data.Rms) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
             continue;
         entry.maker = Field(f[1]), entry.name = Field(f[2]);
         entry.data.voiceCoils = static_cast<int>(coils);
