@@ -16,6 +16,8 @@ constexpr const char* Header =
     "# TORVALEX woofer data beside Woofers.NEW: record, maker, name, Le (H), Rms (kg/s), voice coils, "
     "source\n";
 
+constexpr std::size_t MaxSourceLength = 120;  // characters: a file name and a date, with room
+
 std::string Number(float x) {
     if (x <= 0) return "";
     char buffer[32];
@@ -83,7 +85,9 @@ std::string ExtensionText(const ExtensionTable& table) {
 }
 
 ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& data) {
-    return {Field(record.Maker), Field(record.Name), data};
+    ExtensionLine line{Field(record.Maker), Field(record.Name), data};
+    line.data.source = Left(Field(data.source), MaxSourceLength);
+    return line;
 }
 
 const DriverExtension* ExtensionFor(const ExtensionTable& table, long n, const TransducerParams& record) {
