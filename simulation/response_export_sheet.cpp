@@ -1,6 +1,7 @@
 // The export sheet of the evaluated box: the table's columns back in physical units, the
 // sound pressure for 2.83 V, and the phase and group delay of the box's complex response.
 #include <cmath>
+#include <complex>
 #include <string>
 
 #include "platform/checked_math.h"
@@ -52,6 +53,31 @@ std::string InductanceLine(float Le) {
     return Value("Le", Le, " H") + ", a plain inductance in series with Re";
 }
 
+// The voice coil's inductance in series with the terminals: the impedance gains j·ω·Le, and
+// the current, so the force on the cone and the pressure, falls by the factor
+// (Ragg + Z) / (Ragg + Z + j·ω·Le), Z the impedance the model gives without Le.
+struct SeriesInductance {
+    const ResponseModel& model;
+    double Le, Ragg;
+
+    std::complex<double> withoutLe(double f) const {
+        const PointResponse r = EvaluateResponse(model, static_cast<float>(f));
+        return std::polar<double>(r.Z, r.PhaseDeg / model.degreesPerRadian);
+    }
+    std::complex<double> impedance(double f) const {
+        return withoutLe(f) + std::complex<double>(0, model.twoPi * f * Le);
+    }
+    std::complex<double> current(double f) const {
+        const std::complex<double> loop = Ragg + withoutLe(f);
+        return loop / (loop + std::complex<double>(0, model.twoPi * f * Le));
+    }
+    // -d(arg)/d(omega) of the current's factor, from its neighbours a thousandth apart.
+    double groupDelay(double f) const {
+        const double h = f * 1e-3;
+        return -std::arg(current(f + h) / current(f - h)) / (model.twoPi * 2 * h);
+    }
+};
+
 // A point of the model itself, for the frequencies above the grid.
 ExportPoint ModelPoint(const ResponseModel& model, const PowerModel& power, float f, float spl0) {
     const PointResponse r = EvaluateResponse(model, f);
@@ -84,8 +110,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
 
     // 2.83 V gives 2.83^2 / (Re + Ragg) W in the resistance that Spl is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
-    ModelInputs inputs = ModelInputsOf(p);
-    inputs.Le = reach.Le;
+    const ModelInputs inputs = ModelInputsOf(p);
     const ResponseModel model = PrepareResponse(inputs);
     const PowerModel power = PreparePower(inputs);
     const float spl0 = p.derived.Spl + forVolts;
@@ -107,10 +132,6 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
         e.spl = spl0 + row.Lev;
         e.impedance = ImpedanceOhm(row);
         e.impedancePhase = PhaseDegrees(row);
-        if (reach.Le > 0) {
-            const PointResponse r = EvaluateResponse(model, f);
-            e.impedance = r.Z, e.impedancePhase = r.PhaseDeg;
-        }
         e.maxPower = MaxPowerW(row);
         e.maxSpl = MaxPressureDb(row);
         sheet.points.push_back(e);
@@ -120,10 +141,22 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
             sheet.points.push_back(ModelPoint(model, power, GridFrequency(x), spl0));
         sheet.points.push_back(ModelPoint(model, power, reach.toHz, spl0));
     }
+    const SeriesInductance coil{model, reach.Le, w.Ragg};
     for (ExportPoint& e : sheet.points) {
         const BoxTransfer t = EvaluateTransfer(model, e.frequency);
-        e.phase = static_cast<float>(std::arg(t.value) * model.degreesPerRadian);
-        e.groupDelayMs = static_cast<float>(t.groupDelay * 1000.0);
+        std::complex<double> response = t.value;
+        double groupDelay = t.groupDelay;
+        if (coil.Le > 0) {
+            const std::complex<double> z = coil.impedance(e.frequency);
+            e.impedance = static_cast<float>(std::abs(z));
+            e.impedancePhase = static_cast<float>(std::arg(z) * model.degreesPerRadian);
+            const std::complex<double> current = coil.current(e.frequency);
+            e.spl += static_cast<float>(20 * std::log10(std::abs(current)));
+            response *= current;
+            groupDelay += coil.groupDelay(e.frequency);
+        }
+        e.phase = static_cast<float>(std::arg(response) * model.degreesPerRadian);
+        e.groupDelayMs = static_cast<float>(groupDelay * 1000.0);
     }
     return sheet;
 }

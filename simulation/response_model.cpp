@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/checked_math.h"
 #include "records/box_design.h"
+#include "platform/checked_math.h"
 
 namespace tvx {
 
@@ -29,7 +29,7 @@ float B6FilterGain(float f, float Faux) {
     return Sqrt(Div(w4, w4 - 1.73154f * w2 + 1.0f));
 }
 
-// Terminal impedance of the voice coil (Re and Le) in series with the motional admittance: losses Gm,
+// Terminal impedance of the voice coil in series with the motional admittance: losses Gm,
 // compliance parallelL, mass parallelC and, when present, the vented branch R + L + C.
 Complex TerminalImpedance(const ResponseModel& m, float omega) {
     Complex ym{m.Gm, Fin(omega * m.parallelC) - Div(1.0f, Fin(omega * m.parallelL))};
@@ -40,7 +40,7 @@ Complex TerminalImpedance(const ResponseModel& m, float omega) {
         ym.im += yb.im;
     }
     const Complex zm = Reciprocal(ym);
-    return {m.Re + zm.re, zm.im + Fin(omega * m.Le)};
+    return {m.Re + zm.re, zm.im};
 }
 
 float ReflexGain(const ResponseModel& m, float f) {
@@ -82,7 +82,6 @@ ResponseModel PrepareResponse(const ModelInputs& in) {
     m.ln10 = in.ln10;
     m.degreesPerRadian = Div(360.0f, in.twoPi);
     m.Re = in.Re;
-    m.Le = in.Le;
     m.Gm = Div(1.0f, in.Zmax - in.Re);
     m.B6On = in.B6On;
     m.Faux = in.Faux;

@@ -18,7 +18,6 @@ struct ModelInputs {
     // woofer and derived quantities
     float Fs = 0, Qt = 0, Vas = 0, Re = 0, Zmax = 0, Mms = 0, Cms = 0, BxL = 0, Sd = 0, Pe = 0;
     float NoRef = 0, PerMax0 = 0;
-    float Le = 0;  // H, the voice coil's inductance in series with Re; 0 as on the graphs
     // box
     float Vb = 0, Fb = 0, Qb = 0, Qtc = 0, Fc = 0, Vb1 = 0, Vab2 = 0, AlfaT = 0, Qc = 0;
     int B6On = 0;
@@ -32,7 +31,6 @@ struct ResponseModel {
     ModelBox box = ModelBox::None;
     float twoPi = 0, ln10 = 0, degreesPerRadian = 0;
     float Re = 0, Gm = 0;
-    float Le = 0;  // in series with Re
     float parallelL = 0;  // woofer compliance (with the closed chamber) seen at the terminals
     float parallelC = 0;  // moving mass seen at the terminals
     bool ventedBranch = false;  // reflex and symmetric load

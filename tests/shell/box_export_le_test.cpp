@@ -24,7 +24,7 @@ using namespace tvx::testing;
 namespace fs = std::filesystem;
 
 struct Exported {
-    ReadTable zma, csv;
+    ReadTable frd, zma, csv;
     TransducerParams woofer;  // as the box uses it
     float Vb = 0;
 };
@@ -44,7 +44,8 @@ Exported ExportClosedBox(float Le, const char* label, float toHz) {
         }
     }
     const fs::path out = p.con.files.root();
-    ExportRequest request{"BOX.BX", "", (out / "a.zma").string(), (out / "a.csv").string()};
+    ExportRequest request{"BOX.BX", (out / "a.frd").string(), (out / "a.zma").string(),
+                          (out / "a.csv").string()};
     request.toHz = toHz;
     std::ostringstream errors;
     EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
@@ -54,7 +55,8 @@ Exported ExportClosedBox(float Le, const char* label, float toHz) {
         text << in.rdbuf();
         return text.str();
     };
-    return {ReadFrdOrZma(read(out / "a.zma")), ReadCsv(read(out / "a.csv")), p.woofer, p.box.Vb};
+    return {ReadFrdOrZma(read(out / "a.frd")), ReadFrdOrZma(read(out / "a.zma")),
+            ReadCsv(read(out / "a.csv")), p.woofer, p.box.Vb};
 }
 
 // The woofer in a closed box as the textbook draws it at the terminals: Re and Le in series
@@ -93,6 +95,26 @@ TEST(ExportWithLe, ImpedanceAt10kHzIsThatOfTheVoiceCoilInSeries) {
         EXPECT_GT((*at10k)[1], 60 * c.coilFactor) << c.what;  // not Re alone
         EXPECT_EQ(e.zma.comments[e.zma.comments.size() - 2], c.comment) << c.what;
     }
+}
+
+// The current through the coil, so the force on the cone and the pressure, falls by
+// Z(without Le) / Z(with Le): the FRD of the same box with Le against the one without.
+TEST(ExportWithLe, SoundPressureFallsAsTheCurrentThroughTheCoil) {
+    const Exported with = ExportClosedBox(0.001f, "", 20000), without = ExportClosedBox(0, "", 20000);
+    ASSERT_EQ(with.frd.rows.size(), without.frd.rows.size());
+    for (std::size_t i = 0; i < with.frd.rows.size(); i += 25) {
+        const double f = with.frd.rows[i][0];
+        const std::complex<double> factor = ClosedBoxImpedance(with.woofer, with.Vb, 0, f) /
+                                            ClosedBoxImpedance(with.woofer, with.Vb, 0.001, f);
+        EXPECT_NEAR(with.frd.rows[i][1] - without.frd.rows[i][1], 20 * std::log10(std::abs(factor)), 0.05)
+            << f;
+        double phase = with.frd.rows[i][2] - without.frd.rows[i][2];
+        phase -= 360 * std::round(phase / 360);
+        EXPECT_NEAR(phase, std::arg(factor) * 180 / 3.14159265358979, 0.5) << f;
+        EXPECT_EQ(with.csv.rows[i][2], without.csv.rows[i][2]) << "the level of graph 1 stays, " << f;
+    }
+    // At 10 kHz the coil's 63 Ohm take the pressure down by about 20 dB.
+    EXPECT_LT(with.frd.rows[300][1] - without.frd.rows[300][1], -18);
 }
 
 TEST(ExportWithLe, AboveTheGridTheStepGoesOnToTheEndAsked) {
