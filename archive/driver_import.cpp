@@ -213,59 +213,62 @@ DriverFile ReadSourceFile(const std::filesystem::path& path) {
     return LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
 }
 
-// What the command line says of a file it cannot take.
-std::string Refusal(const std::string& path, const DriverFileError& e) {
+// What the command line says of a file it cannot take; `after` follows a fault of its content.
+std::string Refusal(const std::string& path, const DriverFileError& e, const std::string& after) {
     if (dynamic_cast<const UnreadableFile*>(&e))
         return "torvalex: " + path + ": cannot read the driver file: " + e.what();
-    return "torvalex: " + path + ": " + e.what();
+    return "torvalex: " + path + ": " + e.what() + after;
+}
+
+struct Source {
+    std::string path;
+    DriverFile drivers;
+};
+
+// The drivers of the file, or of each .wdr file of the folder in name order (a bad one is
+// named and passed over: `skipped`). False after the message when nothing can be imported.
+bool ReadSources(const std::string& file, std::vector<Source>& sources, bool& skipped, std::ostream& err) {
+    if (HostEntryKind(file) != HostEntry::Directory) {
+        try {
+            sources.push_back({file, ReadSourceFile(file)});
+            return true;
+        } catch (const DriverFileError& e) {
+            err << Refusal(file, e, "; nothing imported, correct the file and import it again") << "\n";
+            return false;
+        }
+    }
+    std::vector<std::string> names;
+    try {
+        names = HostFolderNames(file);
+    } catch (const NumberedError& e) {
+        err << "torvalex: " << file << ": cannot read the folder: " << ErrorInEnglish(e.number) << "\n";
+        return false;
+    }
+    std::erase_if(names, [](const std::string& name) { return !IsWdrName(name); });
+    if (names.empty()) {
+        err << "torvalex: " << file
+            << ": the folder holds no .wdr driver files; give a folder of .wdr files or an XML, CSV or .wdr "
+               "driver file\n";
+        return false;
+    }
+    for (const std::string& name : names) {
+        const std::string path = (std::filesystem::path(file) / name).string();
+        try {
+            sources.push_back({path, ReadSourceFile(path)});
+        } catch (const DriverFileError& e) {
+            err << Refusal(path, e, "") << "; file skipped, the others imported\n";
+            skipped = true;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
-    // A folder gives its .wdr files in name order; each bad one is named and passed over.
-    struct Source {
-        std::string path;
-        DriverFile drivers;
-    };
     std::vector<Source> sources;
     bool skippedFile = false;
-    if (HostEntryKind(file) == HostEntry::Directory) {
-        std::vector<std::string> names;
-        try {
-            names = HostFolderNames(file);
-        } catch (const NumberedError& e) {
-            err << "torvalex: " << file << ": cannot read the folder: " << ErrorInEnglish(e.number) << "\n";
-            return 1;
-        }
-        std::erase_if(names, [](const std::string& name) { return !IsWdrName(name); });
-        if (names.empty()) {
-            err << "torvalex: " << file
-                << ": the folder holds no .wdr driver files; give a folder of .wdr files or an XML, CSV or .wdr "
-                   "driver file\n";
-            return 1;
-        }
-        for (const std::string& name : names) {
-            const std::string path = (std::filesystem::path(file) / name).string();
-            try {
-                sources.push_back({path, ReadSourceFile(path)});
-            } catch (const DriverFileError& e) {
-                err << Refusal(path, e) << "; file skipped, the others imported\n";
-                skippedFile = true;
-            }
-        }
-    } else {
-        try {
-            sources.push_back({file, ReadSourceFile(file)});
-        } catch (const DriverFileError& e) {
-            err << Refusal(file, e)
-                << (dynamic_cast<const UnreadableFile*>(&e)
-                        ? ""
-                        : "; nothing imported, correct the file and import it again")
-                << "\n";
-            return 1;
-        }
-    }
+    if (!ReadSources(file, sources, skippedFile, err)) return 1;
     for (const Source& source : sources)
         for (const std::string& note : source.drivers.notes) out << "note: " << note << "\n";
 
