@@ -68,7 +68,7 @@ TEST_F(DriverImport, WdrFileInSiUnitsWithItsExtensionData) {
                                                {0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr"}}));
 }
 
-TEST_F(DriverImport, WdrFolderTakesItsFilesInNameOrderAndNamesTheBadOnes) {
+TEST_F(DriverImport, WdrFolderInNameOrderWithTheBadFilesNamed) {
     SeedExampleArchive(p);
     const long examples = Records();
     const fs::path folder = p.con.files.root() / "drivers";
