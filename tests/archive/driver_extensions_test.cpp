@@ -32,7 +32,8 @@ TEST(ExtensionFile, LinesReadBackAndDamagedOnesArePassedOver) {
 
 TEST(ExtensionFile, ALineCountsOnlyForItsOwnWoofer) {
     TransducerParams a = Woofer("ACME", "W300"), other = Woofer("ACME", "W301");
-    const ExtensionTable table = {{1, {"ACME", "W300", {0.001f}}}, {2, {"ACME", "W300", {0.002f}}}};
+    const ExtensionTable table = {{1, {"ACME", "W300", {0.001f, 0, 0, ""}}},
+                                  {2, {"ACME", "W300", {0.002f, 0, 0, ""}}}};
     // Two records of one maker and name each have their own line.
     EXPECT_EQ(ExtensionFor(table, 1, a)->Le, 0.001f);
     EXPECT_EQ(ExtensionFor(table, 2, a)->Le, 0.002f);
@@ -47,8 +48,8 @@ TEST(ExtensionFile, LinesFollowTheRecordsStoredAndDeleted) {
     p.con.fixedDate = "12-23-2026";
     const std::vector<TransducerParams> woofers = SampleWoofers();
     WriteArchive(p, woofers);
-    StoreExtensionLine(p, 3, woofers[2], {0.003f});
-    StoreExtensionLine(p, 4, woofers[3], {0.004f});
+    StoreExtensionLine(p, 3, woofers[2], {0.003f, 0, 0, ""});
+    StoreExtensionLine(p, 4, woofers[3], {0.004f, 0, 0, ""});
     const std::string before = ArchiveBytes(p);
 
     // Deleting record 4 in the browser takes its line; record 3 keeps its own.
@@ -65,7 +66,7 @@ TEST(ExtensionFile, LinesFollowTheRecordsStoredAndDeleted) {
     p.con.queueKeys("C");
     ASSERT_EQ(StoreRecord(p), 0);
     table = ReadExtensions(p);
-    const ExtensionLine typed{"NEWMAKER", "NEW-1", {.source = "typed in 12-23-2026"}};
+    const ExtensionLine typed{"NEWMAKER", "NEW-1", {0, 0, 0, "typed in 12-23-2026"}};
     EXPECT_EQ(table, (ExtensionTable{{3, typed}, {6, typed}}));
     // The archive file keeps its format: the records alone, as before apart from those written.
     EXPECT_EQ(ArchiveBytes(p).size(), before.size() + WooferRecordSize);

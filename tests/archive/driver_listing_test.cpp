@@ -23,7 +23,7 @@ struct Listing : DriverImport {
         WriteArchive(p, woofers);
         RandomFile(p.con.files, ArchivePath, WooferRecordSize)
             .writeRecord(6, DeletedRecord(EncodeWooferRecord(woofers[5])));
-        StoreExtensionLine(p, 4, woofers[3], {.Le = 0.00125f});
+        StoreExtensionLine(p, 4, woofers[3], {0.00125f, 0, 0, ""});
     }
     std::string List(const DriverFilter& filter, bool csv = false) {
         std::ostringstream out;
@@ -56,12 +56,12 @@ TEST_F(Listing, FiltersTakePartsInAnyCaseAndBothEndsOfTheRange) {
         DriverFilter filter;
         std::vector<std::string> records;
     } cases[] = {
-        {"maker part, any case", {"aurALIS"}, {"1", "3", "5"}},
-        {"name part", {"", "aw-2"}, {"1", "3"}},
-        {"maker and name", {"auralis", "250"}, {"3"}},
+        {"maker part, any case", {"aurALIS", "", 0, 0}, {"1", "3", "5"}},
+        {"name part", {"", "aw-2", 0, 0}, {"1", "3"}},
+        {"maker and name", {"auralis", "250", 0, 0}, {"3"}},
         {"Fs range, both ends taken", {"", "", 24, 31}, {"1", "3", "4"}},
         {"Fs of one value", {"", "", 40, 40}, {"5"}},
-        {"nothing passes", {"NONE"}, {}},
+        {"nothing passes", {"NONE", "", 0, 0}, {}},
     };
     for (const Case& c : cases) {
         std::istringstream lines(List(c.filter, true));
@@ -87,7 +87,9 @@ TEST(FsRange, MinDashMaxOrNothing) {
     for (const Case& c : cases) {
         float min = -1, max = -1;
         EXPECT_EQ(ReadFsRange(c.text, min, max), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(std::make_pair(min, max), std::make_pair(c.min, c.max)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::make_pair(min, max), std::make_pair(c.min, c.max)) << c.text;
+        }
     }
 }
 
@@ -115,10 +117,11 @@ TEST_F(DriverImport, ExportedDriversImportAsTheSameRecords) {
     WriteArchive(other, {});
     std::ostringstream out, e;
     ASSERT_EQ(ImportDrivers(other, (p.con.files.root() / "all.csv").string(), false, out, e), 0) << e.str();
-    EXPECT_EQ(out.str(),
-              "note: Klang, \"M\" W12 (line 7): 2 voice coils; its data are taken as the file gives them, for the "
-              "coils wired as they were measured\n"
-              "read 6, imported 6, skipped 0, already present 0\n");
+    EXPECT_EQ(
+        out.str(),
+        "note: Klang, \"M\" W12 (line 7): 2 voice coils; its data are taken as the file gives them, for the "
+        "coils wired as they were measured\n"
+        "read 6, imported 6, skipped 0, already present 0\n");
 
     const std::string source = ArchiveBytes(p), copy = ArchiveBytes(other);
     const ExtensionTable copyLines = ReadExtensions(other);
@@ -132,7 +135,9 @@ TEST_F(DriverImport, ExportedDriversImportAsTheSameRecords) {
         const DriverExtension* before = ExtensionFor(sourceLines, n, w);
         const DriverExtension* after = ExtensionFor(copyLines, k, w);
         ASSERT_NE(after, nullptr) << "record " << n;
-        if (before) EXPECT_EQ(*after, *before) << "record " << n;
+        if (before) {
+            EXPECT_EQ(*after, *before) << "record " << n;
+        }
         ++k;
     }
     EXPECT_EQ(copyLines.at(6).data,
@@ -150,8 +155,8 @@ TEST_F(Listing, CommandsThatFailWriteNothing) {
 
     // "-" is standard output.
     std::ostringstream stdout_, none;
-    EXPECT_EQ(ListCommand(p, {"NORDTON"}, "-", stdout_, none), 0);
-    EXPECT_EQ(stdout_.str(), List({"NORDTON"}, true));
+    EXPECT_EQ(ListCommand(p, {"NORDTON", "", 0, 0}, "-", stdout_, none), 0);
+    EXPECT_EQ(stdout_.str(), List({"NORDTON", "", 0, 0}, true));
 
     Program empty;
     std::ostringstream out2, err2;

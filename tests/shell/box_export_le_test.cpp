@@ -40,7 +40,7 @@ Exported ExportClosedBox(float Le, const char* label, float toHz) {
         WooferArchive archive(p);
         for (long n = 1; n <= archive.recordCount(); ++n) {
             const TransducerParams w = DecodeWooferRecord(archive.readImage(n));
-            if (w.Name == "AW-200") StoreExtensionLine(p, n, w, {.Le = Le});
+            if (w.Name == "AW-200") StoreExtensionLine(p, n, w, {Le, 0, 0, ""});
         }
     }
     const fs::path out = p.con.files.root();
@@ -134,16 +134,19 @@ TEST(ExportWithLe, AboveTheGridTheStepGoesOnToTheEndAsked) {
         const Exported e = ExportClosedBox(c.Le, "", c.toHz);
         ASSERT_EQ(e.zma.rows.size(), c.rows) << c.what;
         ASSERT_EQ(e.csv.rows.size(), c.rows) << c.what;
-        if (c.last > 0) EXPECT_EQ(e.zma.rows.back()[0], c.last) << c.what;
+        if (c.last > 0) {
+            EXPECT_EQ(e.zma.rows.back()[0], c.last) << c.what;
+        }
         for (std::size_t i = 141; i + 1 < e.csv.rows.size(); ++i)
             EXPECT_NEAR(std::log10(e.csv.rows[i][0] / e.csv.rows[i - 1][0]), 0.01, 1e-4)
                 << c.what << " " << i;
         for (const std::vector<float>& row : e.csv.rows)
             EXPECT_TRUE(std::isfinite(row[6]) && row[6] > 0) << c.what;
-        if (c.Le == 0)
+        if (c.Le == 0) {
             EXPECT_EQ(e.zma.comments[e.zma.comments.size() - 2],
                       " Le unknown: the impedance has no voice-coil inductance")
                 << c.what;
+        }
     }
     EXPECT_TRUE(IsExportEnd(LowestExportEndHz));
     EXPECT_FALSE(IsExportEnd(std::nextafter(LowestExportEndHz, 0.0f)));
