@@ -35,7 +35,8 @@ std::string ExportNumber(float x) {
 
 std::string FrdText(const ExportSheet& sheet) {
     std::string text = CommentedTable(sheet, "Freq (Hz)\tSPL 2.83 V 1 m (dB)\tPhase (deg)");
-    for (const ExportPoint& p : sheet.points) text += Row({p.frequency, p.spl, p.phase}, '\t');
+    for (const ExportPoint& p : sheet.points)
+        text += Row({p.frequency, p.splWithoutRagg, p.phaseWithoutRagg}, '\t');
     return text;
 }
 
@@ -46,9 +47,10 @@ std::string ZmaText(const ExportSheet& sheet) {
 }
 
 std::string CsvText(const ExportSheet& sheet) {
+    // The columns that include the added resistance, as the graphs do, say so.
     std::string text =
-        "frequency_hz,spl_2.83v_1m_db,level_db,impedance_ohm,impedance_phase_deg,"
-        "group_delay_ms,max_power_w,max_spl_db";
+        "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
+        "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg";
     text += LineEnd;
     for (const ExportPoint& p : sheet.points)
         text += Row({p.frequency, p.spl, p.level, p.impedance, p.impedancePhase, p.groupDelayMs, p.maxPower,

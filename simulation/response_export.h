@@ -10,17 +10,19 @@
 
 namespace tvx {
 
-// One grid point, in physical units.
+// One grid point, in physical units. The graphs' values include the added resistance where
+// the graphs do; the FRD's are the woofer in its box without it, as the ZMA's impedance is.
 struct ExportPoint {
     float frequency = 0;  // Hz
-    float spl = 0;  // dB for 2.83 V at 1 m
-    float level = 0;  // dB, the relative level of graph 1
-    float phase = 0;  // degrees, of the acoustic response
-    float groupDelayMs = 0;  // ms, of the acoustic response
-    float impedance = 0;  // Ohm, as graph 2
+    float spl = 0;  // dB for 2.83 V at 1 m, with the added resistance
+    float level = 0;  // dB, the relative level of graph 1 (with it)
+    float groupDelayMs = 0;  // ms, of the acoustic response (with it)
+    float impedance = 0;  // Ohm, as graph 2 (the woofer's terminals: without it)
     float impedancePhase = 0;  // degrees, as graph 2
-    float maxPower = 0;  // W, as graph 3
-    float maxSpl = 0;  // dB, as graph 3
+    float maxPower = 0;  // W, as graph 3 (with it)
+    float maxSpl = 0;  // dB, as graph 3 (with it)
+    float splWithoutRagg = 0;  // dB for 2.83 V at 1 m at the woofer's terminals
+    float phaseWithoutRagg = 0;  // degrees, of that acoustic response
 };
 
 struct ExportSheet {
@@ -35,8 +37,10 @@ struct ExportReach {
 };
 
 // The evaluated box of `p`: both sweeps have run, so every column of the table is filled. On
-// the grid the points are the table's, their impedance with Le when it is known; above the
-// grid the model goes on with the grid's step up to `toHz`, which is the last point.
+// the grid the points are the table's; above the grid the model goes on with the grid's step
+// up to `toHz`, which is the last point (the step before it is between a half and one and a
+// half steps). With Le known, the impedance, the sound pressures, their phase and the group
+// delay include it; the relative level and the power columns stay those of the graphs.
 ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach = {});
 
 std::string FrdText(const ExportSheet& sheet);

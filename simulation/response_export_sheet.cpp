@@ -46,8 +46,6 @@ std::string BoxLine(const Program& p) {
     return line;
 }
 
-}  // namespace
-
 std::string InductanceLine(float Le) {
     if (Le <= 0) return "Le unknown: the impedance has no voice-coil inductance";
     return Value("Le", Le, " H") + ", a plain inductance in series with Re";
@@ -55,10 +53,11 @@ std::string InductanceLine(float Le) {
 
 // The voice coil's inductance in series with the terminals: the impedance gains j·ω·Le, and
 // the current, so the force on the cone and the pressure, falls by the factor
-// (Ragg + Z) / (Ragg + Z + j·ω·Le), Z the impedance the model gives without Le.
+// (R + Z) / (R + Z + j·ω·Le), Z the impedance the model gives without Le and R the resistance
+// in series with the woofer (the added resistance, or none).
 struct SeriesInductance {
     const ResponseModel& model;
-    double Le, Ragg;
+    double Le;
 
     std::complex<double> withoutLe(double f) const {
         const PointResponse r = EvaluateResponse(model, static_cast<float>(f));
@@ -67,14 +66,14 @@ struct SeriesInductance {
     std::complex<double> impedance(double f) const {
         return withoutLe(f) + std::complex<double>(0, model.twoPi * f * Le);
     }
-    std::complex<double> current(double f) const {
-        const std::complex<double> loop = Ragg + withoutLe(f);
+    std::complex<double> current(double f, double R) const {
+        const std::complex<double> loop = R + withoutLe(f);
         return loop / (loop + std::complex<double>(0, model.twoPi * f * Le));
     }
     // -d(arg)/d(omega) of the current's factor, from its neighbours a thousandth apart.
-    double groupDelay(double f) const {
+    double groupDelay(double f, double R) const {
         const double h = f * 1e-3;
-        return -std::arg(current(f + h) / current(f - h)) / (model.twoPi * 2 * h);
+        return -std::arg(current(f + h, R) / current(f - h, R)) / (model.twoPi * 2 * h);
     }
 };
 
@@ -93,6 +92,8 @@ ExportPoint ModelPoint(const ResponseModel& model, const PowerModel& power, floa
     return e;
 }
 
+}  // namespace
+
 ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
     ExportSheet sheet;
     const TransducerParams& w = p.woofer;
@@ -101,18 +102,21 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
         "TORVALEX vers. " + p.state.version + ", " + p.con.date(),
         "Woofer: " + w.Maker + " " + w.Name + p.state.pushPullLabel,
         BoxLine(p),
-        Value("Ragg", w.Ragg, " Ohm") + ", " + Value("Spl", p.derived.Spl, " dB/W/m") +
-            " (1 W in Re + Ragg = " + ExportNumber(resistance) + " Ohm)",
+        "Without the added resistance (" + Value("Ragg", w.Ragg, " Ohm") +
+            "), which a crossover program models as a series part: " +
+            Value("Spl", p.derived.Spl0, " dB/W/m") + " (1 W in Re = " + ExportNumber(w.Re) + " Ohm)",
     };
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
     sheet.comments.push_back(InductanceLine(reach.Le));
 
-    // 2.83 V gives 2.83^2 / (Re + Ragg) W in the resistance that Spl is rated on.
+    // 2.83 V gives 2.83^2 / R W in the resistance R that the sensitivity is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
+    const float forVoltsWithoutRagg = Fin(10.0f * Log10(Div(2.83f * 2.83f, w.Re), p.state.ln10));
     const ModelInputs inputs = ModelInputsOf(p);
     const ResponseModel model = PrepareResponse(inputs);
     const PowerModel power = PreparePower(inputs);
+    const ResponseModel withoutRagg = PrepareResponse(WithoutAddedResistance(p));
     const float spl0 = p.derived.Spl + forVolts;
     // With an end asked for, the grid's points stop half a step before it and the end itself
     // is the last point; above the grid the model goes on with the grid's step.
@@ -141,21 +145,23 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
             sheet.points.push_back(ModelPoint(model, power, GridFrequency(x), spl0));
         sheet.points.push_back(ModelPoint(model, power, reach.toHz, spl0));
     }
-    const SeriesInductance coil{model, reach.Le, w.Ragg};
+    const SeriesInductance coil{model, reach.Le};
     for (ExportPoint& e : sheet.points) {
-        const BoxTransfer t = EvaluateTransfer(model, e.frequency);
-        std::complex<double> response = t.value;
-        double groupDelay = t.groupDelay;
+        const float f = e.frequency;
+        double groupDelay = EvaluateTransfer(model, f).groupDelay;
+        std::complex<double> bare = EvaluateTransfer(withoutRagg, f).value;
+        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + EvaluateResponse(withoutRagg, f).Lev;
         if (coil.Le > 0) {
-            const std::complex<double> z = coil.impedance(e.frequency);
+            const std::complex<double> z = coil.impedance(f);
             e.impedance = static_cast<float>(std::abs(z));
             e.impedancePhase = static_cast<float>(std::arg(z) * model.degreesPerRadian);
-            const std::complex<double> current = coil.current(e.frequency);
-            e.spl += static_cast<float>(20 * std::log10(std::abs(current)));
-            response *= current;
-            groupDelay += coil.groupDelay(e.frequency);
+            const std::complex<double> withRagg = coil.current(f, w.Ragg), alone = coil.current(f, 0);
+            e.spl += static_cast<float>(20 * std::log10(std::abs(withRagg)));
+            groupDelay += coil.groupDelay(f, w.Ragg);
+            e.splWithoutRagg += static_cast<float>(20 * std::log10(std::abs(alone)));
+            bare *= alone;
         }
-        e.phase = static_cast<float>(std::arg(response) * model.degreesPerRadian);
+        e.phaseWithoutRagg = static_cast<float>(std::arg(bare) * withoutRagg.degreesPerRadian);
         e.groupDelayMs = static_cast<float>(groupDelay * 1000.0);
     }
     return sheet;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "core/program.h"
+#include "platform/console.h"
 #include "simulation/graph_frame.h"
 
 namespace tvx {

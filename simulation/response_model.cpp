@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "records/box_design.h"
 #include "platform/checked_math.h"
+#include "records/box_design.h"
 
 namespace tvx {
 
