@@ -273,7 +273,7 @@ private:
                     continue;
                 }
                 archive_.markDeleted(cur_);
-                RemoveExtensionLine(p_, cur_);
+                RemoveExtensionLine(p_, archive_, cur_);
                 return ShowEnd::Restart;
             }
             if (key == "Q") return ShowEnd::ToMenu;

@@ -1,11 +1,13 @@
 // The extension file beside the archive: one tab-separated line per record, after a header.
 #include "archive/driver_extensions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
 #include "archive/driver_import_sources.h"  // CleanText
 #include "platform/files.h"
+#include "platform/numbered_error.h"
 #include "platform/text.h"
 
 namespace tvx {
@@ -73,14 +75,16 @@ ExtensionTable ParseExtensions(std::string_view text) {
     return table;
 }
 
+std::string ExtensionLineText(long n, const ExtensionLine& e) {
+    return std::to_string(n) + '\t' + Field(e.maker) + '\t' + Field(e.name) + '\t' + Number(e.data.Le) +
+           '\t' + Number(e.data.Rms) + '\t' +
+           (e.data.voiceCoils > 0 ? std::to_string(e.data.voiceCoils) : "") + '\t' + Field(e.data.source) +
+           '\n';
+}
+
 std::string ExtensionText(const ExtensionTable& table) {
     std::string text = Header;
-    for (const auto& [n, e] : table) {
-        text += std::to_string(n) + '\t' + Field(e.maker) + '\t' + Field(e.name) + '\t' + Number(e.data.Le) +
-                '\t' + Number(e.data.Rms) + '\t' +
-                (e.data.voiceCoils > 0 ? std::to_string(e.data.voiceCoils) : "") + '\t' +
-                Field(e.data.source) + '\n';
-    }
+    for (const auto& [n, e] : table) text += ExtensionLineText(n, e);
     return text;
 }
 
@@ -100,29 +104,63 @@ const DriverExtension* ExtensionFor(const ExtensionTable& table, long n, const T
     return same ? &e.data : nullptr;
 }
 
-ExtensionTable ReadExtensions(Program& p) {
-    if (!p.con.files.exists(ExtensionFile)) return {};
-    return ParseExtensions(ReadRegularFile(p.con.files.resolve(ExtensionFile), ExtensionFileLimit));
+namespace {
+
+// The file's text; "" when there is none.
+std::string ExtensionFileText(Program& p) {
+    std::string text;
+    switch (ReadHostFile(p.con.files.resolve(ExtensionFile), ExtensionFileLimit, text).outcome) {
+    case HostFileRead::Read: return text;
+    case HostFileRead::Missing: return "";
+    case HostFileRead::Unreadable: RaiseError(err::PermissionDenied);
+    default: RaiseError(err::FileNotFound);
+    }
 }
 
-std::pair<std::filesystem::path, std::string> ExtensionFileImage(Program& p, const ExtensionTable& table) {
-    return {p.con.files.resolve(ExtensionFile), ExtensionText(table)};
+// The line that follows the record's write, under the archive's lock.
+template <typename Change>
+void ChangeUnderLock(Program& p, WooferArchive& archive, Change change) {
+    const FileLock lock = archive.holdOffOtherCopies();
+    if (!lock.held()) RaiseError(err::PermissionDenied);
+    ExtensionTable table = ParseExtensions(ExtensionFileText(p));
+    if (change(table)) WriteExtensions(p, table);
+}
+
+}  // namespace
+
+ExtensionTable ReadExtensions(Program& p) {
+    return ParseExtensions(ExtensionFileText(p));
 }
 
 void WriteExtensions(Program& p, const ExtensionTable& table) {
     std::filesystem::path failing;
-    WriteFilesTogether({ExtensionFileImage(p, table)}, failing);
+    WriteFilesTogether({{p.con.files.resolve(ExtensionFile), ExtensionText(table)}}, failing);
 }
 
-void StoreExtensionLine(Program& p, long n, const TransducerParams& record, const DriverExtension& data) {
-    ExtensionTable table = ReadExtensions(p);
-    table[n] = LineFor(record, data);
-    WriteExtensions(p, table);
+void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const TransducerParams& record,
+                        const DriverExtension& data) {
+    ChangeUnderLock(p, archive, [&](ExtensionTable& table) {
+        table[n] = LineFor(record, data);
+        return true;
+    });
 }
 
-void RemoveExtensionLine(Program& p, long n) {
-    ExtensionTable table = ReadExtensions(p);
-    if (table.erase(n) > 0) WriteExtensions(p, table);
+void RemoveExtensionLine(Program& p, WooferArchive& archive, long n) {
+    ChangeUnderLock(p, archive, [&](ExtensionTable& table) { return table.erase(n) > 0; });
+}
+
+std::string KeptExtensionLines(Program& p, long records) {
+    const std::string old = ExtensionFileText(p);
+    std::string kept = Header;
+    for (std::size_t start = 0; start < old.size();) {
+        const std::size_t end = std::min(old.find('\n', start), old.size());
+        const std::string_view line = std::string_view(old).substr(start, end - start);
+        start = end + 1;
+        long n = 0;
+        if (!line.starts_with('#') && ReadWhole(line.substr(0, line.find('\t')), n) && n <= records)
+            kept.append(line) += '\n';
+    }
+    return kept;
 }
 
 }  // namespace tvx

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive/woofer_archive.h"
 #include "core/program.h"
 
 namespace tvx {
@@ -43,15 +44,21 @@ std::string ExtensionText(const ExtensionTable& table);
 const DriverExtension* ExtensionFor(const ExtensionTable& table, long n, const TransducerParams& record);
 ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& data);
 
-// The file of the drive; a missing file is an empty table.
+// The file of the drive; a missing file is an empty table. One that is no regular file or is
+// larger than ExtensionFileLimit: error 53.
 ExtensionTable ReadExtensions(Program& p);
 // Replaces the file as a whole, written beside it and renamed over it.
 void WriteExtensions(Program& p, const ExtensionTable& table);
-// After record n was written with `record`: its line now holds `data`.
-void StoreExtensionLine(Program& p, long n, const TransducerParams& record, const DriverExtension& data);
+// After record n was written with `record`: its line now holds `data`. Under the archive's
+// lock, as every write of the archive (error 70 when another copy keeps it).
+void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const TransducerParams& record,
+                        const DriverExtension& data);
 // After record n was deleted: its line goes (nothing is written when it has none).
-void RemoveExtensionLine(Program& p, long n);
-// What the import writes with the archive: the file's host path and its new text.
-std::pair<std::filesystem::path, std::string> ExtensionFileImage(Program& p, const ExtensionTable& table);
+void RemoveExtensionLine(Program& p, WooferArchive& archive, long n);
+
+// For a replacement of the file written line by line (the import's): its header and the lines
+// of the records 1 .. `records` as the file holds them now, then each new line.
+std::string KeptExtensionLines(Program& p, long records);
+std::string ExtensionLineText(long n, const ExtensionLine& line);
 
 }  // namespace tvx

@@ -1,23 +1,27 @@
-// The import of a driver file: read it whole, complete each driver as manual entry would, and
-// append the new records to the archive in one replacement of the file.
+// The import of a driver file or a folder of them: read them whole, complete each driver as
+// manual entry would, and append the new records to the archive in one replacement of the
+// file, their extension lines to the extension file in one replacement of it.
 #include "archive/driver_import.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <vector>
 
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/driver_import_sources.h"
+#include "archive/name_set.h"
 #include "archive/woofer_archive.h"
 #include "platform/cp437.h"
 #include "platform/error_text.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
@@ -28,24 +32,25 @@ namespace tvx {
 
 namespace {
 
-// Far above any real driver table or database (the largest known database is under 1 MB).
-constexpr std::size_t TableFileLimit = 64u * 1024 * 1024;
-
 bool IsWdrName(const std::string& name) {
     return name.size() > 4 && SameSpelling(name.substr(name.size() - 4), ".wdr");
 }
 
-std::string KiB(std::size_t bytes) {
-    return std::to_string(bytes / 1024) + " KiB";
+// Why a driver file could not be read, in the words of the command line.
+std::string UnreadableReason(const HostFileRead& read, bool wdr) {
+    switch (read.outcome) {
+    case HostFileRead::Missing: return "no such file; check the path";
+    case HostFileRead::NotAFile:
+        return std::string("it ") + read.kind + "; give an XML, CSV or .wdr driver file";
+    case HostFileRead::TooLarge:
+        if (wdr)
+            return "it is larger than " + std::to_string(WdrFileLimit >> 10) +
+                   " KiB, far larger than a driver file";
+        return "it is larger than " + std::to_string(MaxImportBytes >> 20) +
+               " MB, the most an import reads; split it into smaller files";
+    default: return "permission denied or a read error; check the file's mode";
+    }
 }
-
-// A file that could not be read at all, as against one whose content is wrong.
-struct UnreadableFile : DriverFileError {
-    using DriverFileError::DriverFileError;
-};
-
-// A driver file the import can take, or a DriverFileError saying in plain words why not.
-DriverFile ReadSourceFile(const std::filesystem::path& path);
 
 bool LooksLikeXml(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -58,32 +63,74 @@ std::string IdentityKey(const std::string& maker, const std::string& name) {
     return UpperCase(Trim(maker)) + '\n' + UpperCase(Trim(name));
 }
 
-// The archive as it stands: its record images and the makers and names in use.
-struct ArchiveContents {
-    std::string images;
-    std::set<std::string> identities;
-};
-
-ArchiveContents ReadArchive(WooferArchive& archive) {
-    ArchiveContents contents;
+// The makers and names the archive holds.
+NameSet IdentitiesOf(WooferArchive& archive) {
+    NameSet identities;
     for (long n = 1; n <= archive.recordCount(); ++n) {
         const std::string image = archive.readImage(n);
-        contents.images += image;
         if (IsDeletedRecord(image)) continue;
         const TransducerParams w = DecodeWooferRecord(image);
-        contents.identities.insert(IdentityKey(w.Maker, w.Name));
+        identities.insert(IdentityKey(w.Maker, w.Name));
     }
-    return contents;
+    return identities;
 }
 
-// The archive file and its extension file replaced as a whole: each written beside the old one
-// and both renamed over them only when both are complete, so a failed write leaves them as
-// they were.
-void ReplaceArchive(Program& p, const std::string& images, const ExtensionTable& extensions) {
-    std::filesystem::path failing;
-    WriteFilesTogether({{p.con.files.resolve(WooferArchivePath), images}, ExtensionFileImage(p, extensions)},
-                       failing);
-}
+// A file's replacement written aside in blocks, so that it is never held whole in memory.
+class BlockWriter {
+public:
+    explicit BlockWriter(const std::filesystem::path& target) : aside_(target) {}
+    void add(std::string_view bytes) {
+        pending_ += bytes;
+        if (pending_.size() < BlockBytes) return;
+        aside_.write(pending_);
+        pending_.clear();
+    }
+    void finish() {
+        aside_.write(pending_);
+        aside_.finish();
+    }
+    void place() { aside_.place(); }
+
+private:
+    static constexpr std::size_t BlockBytes = 64 * 1024;
+    FileAside aside_;
+    std::string pending_;
+};
+
+// The replacements of the archive (its records, then the new ones) and of its extension file
+// (the lines of its records, then those of the new ones). Made at the first new record; placed
+// by finish() when both are complete, the archive first (a crash between the two renames
+// leaves new records without lines, whose Le is unknown); dropped otherwise, so a failed
+// import leaves both as they were.
+class Replacement {
+public:
+    Replacement(Program& p, WooferArchive& archive) : p_(p), archive_(archive) {}
+
+    void add(const std::string& image, const ExtensionLine& line) {
+        if (!records_) {
+            records_.emplace(p_.con.files.resolve(WooferArchivePath));
+            for (long n = 1; n <= archive_.recordCount(); ++n) records_->add(archive_.readImage(n));
+            lines_.emplace(p_.con.files.resolve(ExtensionFile));
+            lines_->add(KeptExtensionLines(p_, archive_.recordCount()));
+            last_ = archive_.recordCount();
+        }
+        records_->add(image);
+        lines_->add(ExtensionLineText(++last_, line));
+    }
+    void finish() {
+        if (!records_) return;
+        records_->finish();
+        lines_->finish();
+        records_->place();
+        lines_->place();
+    }
+
+private:
+    Program& p_;
+    WooferArchive& archive_;
+    std::optional<BlockWriter> records_, lines_;
+    long last_ = 0;
+};
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
 std::string StoredText(const std::string& text) {
@@ -110,7 +157,9 @@ public:
         where_ = named ? source + ", " : "";
     }
 
-    void take(const SourceDriver& driver, ArchiveContents& archive) {
+    // `store` receives the record of each driver taken and its line of the extension file.
+    template <typename Store>
+    void take(const SourceDriver& driver, NameSet& identities, Store&& store) {
         ++tally.read;
         DataSheet sheet = driver.sheet;
         sheet.Maker = StoredText(driver.sheet.Maker);
@@ -119,7 +168,7 @@ public:
                                   (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
                                   std::to_string(driver.line) + ")";
         const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
-        if (archive.identities.contains(identity)) {
+        if (identities.contains(identity)) {
             ++tally.present;
             listShortening(driver.sheet, sheet, driver.line);
             out_ << "skipped  " << label << ": already in the archive\n";
@@ -142,17 +191,13 @@ public:
         w.Verified = "NO";
         w.Notes = notes_;
         const std::string image = EncodeWooferRecord(w);
-        images_ += image;
         DriverExtension extension = driver.extension;
         if (extension.source.empty()) extension.source = source_;
-        extensions_.push_back(LineFor(DecodeWooferRecord(image), extension));
-        archive.identities.insert(identity);
+        store(image, LineFor(DecodeWooferRecord(image), extension));
+        identities.insert(identity);
         ++tally.imported;
     }
 
-    const std::string& newImages() const { return images_; }
-    // The extension lines of the new records, in their order.
-    const std::vector<ExtensionLine>& newExtensions() const { return extensions_; }
     Tally tally;
 
 private:
@@ -182,8 +227,18 @@ private:
     // importing the file again finds each of them under the same name. The same maker and name
     // twice is one driver.
     std::string distinctName(const DataSheet& given, const std::string& name, const std::string& maker) {
-        std::vector<std::string>& originals = cutIdentities_[IdentityKey(maker, name)];
+        const std::string cut = IdentityKey(maker, name);
         const std::string original = IdentityKey(given.Maker, given.Name);
+        auto known = cutIdentities_.find(cut);
+        if (known == cutIdentities_.end() && original == cut) {
+            uncut_.insert(cut);
+            return name;
+        }
+        if (known == cutIdentities_.end()) {
+            known = cutIdentities_.emplace(cut, std::vector<std::string>()).first;
+            if (uncut_.contains(cut)) known->second.push_back(cut);  // the uncut one came first
+        }
+        std::vector<std::string>& originals = known->second;
         auto at = std::find(originals.begin(), originals.end(), original);
         if (at == originals.end()) at = originals.insert(originals.end(), original);
         const std::size_t index = static_cast<std::size_t>(at - originals.begin());
@@ -219,56 +274,62 @@ private:
     Program& p_;
     std::ostream& out_;
     std::string notes_, source_, where_;
-    std::string images_;
-    std::vector<ExtensionLine> extensions_;
-    // For each maker and name as cut, the makers and names of the file that give it, in order.
+    // For each maker and name as cut that more than one of the file may give, those makers and
+    // names in order; a maker and name that no cut gave so far is only noted in uncut_, so that
+    // a file of a million drivers without cuts costs some 30 bytes a driver.
     std::map<std::string, std::vector<std::string>> cutIdentities_;
+    NameSet uncut_;
 };
 
-DriverFile ReadSourceFile(const std::filesystem::path& path) {
-    const bool wdr = IsWdrName(path.filename().string());
-    switch (HostEntryKind(path)) {
-    case HostEntry::Missing: throw UnreadableFile("no such file; check the path");
-    case HostEntry::Directory: throw UnreadableFile("it is a folder; give an XML, CSV or .wdr driver file");
-    case HostEntry::Other:
-        throw UnreadableFile(
-            "it is a device, FIFO or socket, not a file; give an XML, CSV or .wdr driver file");
-    case HostEntry::Regular: break;
-    }
-    const std::size_t limit = wdr ? WdrFileLimit : TableFileLimit;
+// What the import reads: a table or database, read twice (checked whole, then taken one
+// driver at a time), or the drivers of a folder's .wdr files, each read once and held.
+struct Sources {
+    std::string path;  // the file or folder given
+    std::string text;  // the table or database
+    bool xml = false;
+    std::vector<std::pair<std::string, SourceDriver>> wdr;  // each file's path and driver
+    bool skipped = false;  // a file of the folder was named and passed over
+    bool folder = false;
+};
+
+// One file read and checked whole, or the reason it cannot be used (a DriverFileError), with
+// the line of the command line that names it.
+void ReadOne(const std::string& path, Sources& s, std::ostream& out) {
+    const bool wdr = IsWdrName(std::filesystem::path(path).filename().string());
     std::string text;
-    try {
-        text = ReadRegularFile(path, limit);
-    } catch (const NumberedError& e) {
-        if (e.number == err::FileNotFound)
-            throw UnreadableFile("it is larger than " + KiB(limit) + ", far larger than a driver file");
-        throw UnreadableFile(ErrorInEnglish(e.number));
+    if (const HostFileRead read = ReadHostFile(path, wdr ? WdrFileLimit : MaxImportBytes, text);
+        read.outcome != HostFileRead::Read)
+        throw DriverFileError("cannot read the driver file: " + UnreadableReason(read, wdr));
+    if (wdr) {
+        ReadWdrDriver(text, {[&](const SourceDriver& d) { s.wdr.emplace_back(path, d); }, nullptr});
+        return;
     }
-    if (wdr) return ReadWdrDriver(text);
-    return LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
+    s.xml = LooksLikeXml(text);
+    const DriverSink check{[](const SourceDriver&) {},
+                           [&](const std::string& note) { out << "note: " << note << "\n"; }};
+    if (s.xml)
+        ReadDriverDatabase(text, check);
+    else
+        ReadDriverTable(text, check);
+    s.text = std::move(text);
 }
 
-// What the command line says of a file it cannot take; `after` follows a fault of its content.
-std::string Refusal(const std::string& path, const DriverFileError& e, const std::string& after) {
-    if (dynamic_cast<const UnreadableFile*>(&e))
-        return "torvalex: " + path + ": cannot read the driver file: " + e.what();
-    return "torvalex: " + path + ": " + e.what() + after;
-}
-
-struct Source {
-    std::string path;
-    DriverFile drivers;
-};
-
-// The drivers of the file, or of each .wdr file of the folder in name order (a bad one is
-// named and passed over: `skipped`). False after the message when nothing can be imported.
-bool ReadSources(const std::string& file, std::vector<Source>& sources, bool& skipped, std::ostream& err) {
-    if (HostEntryKind(file) != HostEntry::Directory) {
+// The drivers of `file`, or of each .wdr file of the folder in name order (a bad one is named
+// on `err` and passed over). False after the message when nothing can be imported.
+bool ReadSources(const std::string& file, Sources& s, std::ostream& out, std::ostream& err) {
+    s.path = file;
+    s.folder = IsHostFolder(file);
+    if (!s.folder) {
         try {
-            sources.push_back({file, ReadSourceFile(file)});
+            ReadOne(file, s, out);
             return true;
         } catch (const DriverFileError& e) {
-            err << Refusal(file, e, "; nothing imported, correct the file and import it again") << "\n";
+            const std::string what = e.what();
+            err << "torvalex: " << file << ": " << what
+                << (what.starts_with("cannot read")
+                        ? ""
+                        : "; nothing imported, correct the file and import it again")
+                << "\n";
             return false;
         }
     }
@@ -289,58 +350,70 @@ bool ReadSources(const std::string& file, std::vector<Source>& sources, bool& sk
     for (const std::string& name : names) {
         const std::string path = (std::filesystem::path(file) / name).string();
         try {
-            sources.push_back({path, ReadSourceFile(path)});
+            ReadOne(path, s, out);
         } catch (const DriverFileError& e) {
-            err << Refusal(path, e, "") << "; file skipped, the others imported\n";
-            skipped = true;
+            err << "torvalex: " << path << ": " << e.what() << "; file skipped, the others imported\n";
+            s.skipped = true;
         }
     }
     return true;
 }
 
+// Every driver of the sources in order, the import told the file each comes from.
+void TakeAll(const Sources& s, Import& import, const std::function<void(const SourceDriver&)>& take) {
+    if (!s.folder && s.wdr.empty()) {
+        import.from(s.path, false);
+        const DriverSink sink{take, [](const std::string&) {}};
+        if (s.xml)
+            ReadDriverDatabase(s.text, sink);
+        else
+            ReadDriverTable(s.text, sink);
+        return;
+    }
+    for (const auto& [path, driver] : s.wdr) {
+        import.from(path, s.folder && (s.wdr.size() > 1 || s.skipped));
+        take(driver);
+    }
+}
 }  // namespace
 
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
-    std::vector<Source> sources;
-    bool skippedFile = false;
-    if (!ReadSources(file, sources, skippedFile, err)) return 1;
-    for (const Source& source : sources)
-        for (const std::string& note : source.drivers.notes) out << "note: " << note << "\n";
+    Sources sources;
+    if (!ReadSources(file, sources, out, err)) return 1;
 
     try {
         Import import(p, out);
-        const bool named = sources.size() > 1 || skippedFile;
-        auto takeAll = [&](ArchiveContents& archive) {
-            for (const Source& source : sources) {
-                import.from(source.path, named);
-                for (const SourceDriver& driver : source.drivers.drivers) import.take(driver, archive);
-            }
-        };
         if (dryRun && !p.con.files.exists(WooferArchivePath)) {
-            ArchiveContents none;
-            takeAll(none);
+            NameSet none;
+            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, none, [](auto&&...){}); });
         } else {
-            if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
-            WooferArchive opened(p);
-            // From the reading to the replacing, another copy's append waits; it then finds the
-            // file replaced and reports it, so no record of its own is lost to the import.
-            const RandomFile::Lock held = opened.holdOffOtherCopies();
-            opened.recount();
-            ArchiveContents archive = ReadArchive(opened);
-            takeAll(archive);
-            if (!dryRun && !import.newImages().empty()) {
-                const long count = opened.recordCount();
-                ExtensionTable extensions = ReadExtensions(p);
-                extensions.erase(extensions.upper_bound(count), extensions.end());  // lines of no record
-                long n = count;
-                for (const ExtensionLine& line : import.newExtensions()) extensions[++n] = line;
-                ReplaceArchive(p, archive.images + import.newImages(), extensions);
+            if (!dryRun) {
+                RemoveStaleTemporaries(p.con.files);
+                SeedExampleArchive(p);  // a new drive gets what a first start would give it
             }
+            WooferArchive opened(p);
+            // From the reading to the replacing, another copy's writes wait; they then go into
+            // the file the import leaves, so no record of theirs is lost to the import.
+            const FileLock held = opened.holdOffOtherCopies();
+            if (!held.held()) {
+                err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+                    << " is in use by another copy of the program (waited " << LockWaitSeconds()
+                    << " s); nothing imported, try again when it has finished\n";
+                return 1;
+            }
+            opened.recount();
+            NameSet identities = IdentitiesOf(opened);
+            Replacement replacement(p, opened);
+            const auto store = [&](const std::string& image, const ExtensionLine& line) {
+                if (!dryRun) replacement.add(image, line);
+            };
+            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, identities, store); });
+            replacement.finish();
         }
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
-        return skippedFile ? 1 : 0;
+        return sources.skipped ? 1 : 0;
     } catch (const NumberedError& e) {
         err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
             << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";

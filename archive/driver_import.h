@@ -4,6 +4,7 @@
 // units), a .wdr driver file of the Windows programs, or a folder of .wdr files. Each driver
 // is completed by the rules of manual entry and appended as a new record; what the record
 // cannot hold (Le, Rms, the voice coils, the source) goes into the extension file.
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -17,6 +18,8 @@ namespace tvx {
 // summary line. `dryRun`: the same report, nothing written. Returns the exit status: 0, or 1
 // after a message on `err` when the file cannot be read or the archive cannot be written, and
 // when a folder's file was named on `err` and passed over.
+// Only a regular file of at most MaxImportBytes is read (a .wdr file: at most WdrFileLimit).
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err);
+inline constexpr std::size_t MaxImportBytes = std::size_t{128} << 20;
 
 }  // namespace tvx

@@ -98,7 +98,7 @@ void TakeValue(SourceDriver& driver, const std::string& key, const std::string& 
 
 }  // namespace
 
-DriverFile ReadWdrDriver(std::string_view bytes) {
+void ReadWdrDriver(std::string_view bytes, const DriverSink& sink) {
     if (bytes.find('\0') != std::string_view::npos) throw DriverFileError("binary data, not a driver file");
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     const std::string text = AsUtf8(bytes);
@@ -122,9 +122,7 @@ DriverFile ReadWdrDriver(std::string_view bytes) {
         TakeValue(*driver, Trim(content.substr(0, equals)), Trim(content.substr(equals + 1)), line + 1);
     }
     if (!driver) throw DriverFileError("no [Driver] section: not a driver file");
-    DriverFile file;
-    file.drivers.push_back(std::move(*driver));
-    return file;
+    sink.driver(*driver);
 }
 
 }  // namespace tvx

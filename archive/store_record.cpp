@@ -42,8 +42,8 @@ int StoreRecord(Program& p) {
             con.speaker.cue(cue::Refused);
             return 1;
         }
+        StoreExtensionLine(p, archive, stored, DecodeWooferRecord(image), {.source = "typed in " + con.date()});
         archive.close();
-        StoreExtensionLine(p, stored, DecodeWooferRecord(image), {.source = "typed in " + con.date()});
         return 0;
     }
 }

@@ -20,13 +20,17 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    int drivers = 0;
     try {
-        if (ReadWdrDriver(bytes).drivers.size() != 1) Fail("a .wdr file gave other than one driver");
+        ReadWdrDriver(bytes, {[&](const SourceDriver&) { ++drivers; }, nullptr});
+        if (drivers != 1) Fail("a .wdr file gave other than one driver");
     } catch (const DriverFileError&) {
     }
     try {
-        for (const SourceDriver& d : ReadDriverTable(bytes).drivers)
-            if (d.line < 1) Fail("a driver without its line");
+        ReadDriverTable(bytes, {[](const SourceDriver& d) {
+                                    if (d.line < 1) Fail("a driver without its line");
+                                },
+                                [](const std::string&) {}});
     } catch (const DriverFileError&) {
     }
     return 0;

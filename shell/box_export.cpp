@@ -1,6 +1,8 @@
 #include "shell/box_export.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
 #include "platform/error_text.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "shell/error_handler.h"
@@ -96,6 +99,21 @@ ExportRequest WithDefaultOutputs(ExportRequest request) {
 }
 
 int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
+    const std::string names[] = {request.frd, request.zma, request.csv};
+    if (std::count(std::begin(names), std::end(names), StandardOutputName) > 1) {
+        errors << "torvalex: --export: only one of --frd, --zma and --csv can be - (standard output)\n";
+        return 2;
+    }
+    for (const std::string& name : names) {
+        if (name.empty() || name == StandardOutputName) continue;
+        if (const std::string why = WhyNotWritable(name); !why.empty()) {
+            errors << "torvalex: " << request.boxFile << ": " << name << " " << why
+                   << "; nothing written (give the name of a file, or - for standard output)\n";
+            return 1;
+        }
+    }
+    // The export only reads the drive: it works on a read-only drive or another user's one.
+    p.con.files.readOnly = true;
     Progress progress;
     try {
         LoadAndEvaluate(p, request.boxFile, progress);

@@ -4,6 +4,7 @@
 
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
+#include "archive/woofer_archive.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace tvx {
@@ -48,8 +49,11 @@ TEST(ExtensionFile, LinesFollowTheRecordsStoredAndDeleted) {
     p.con.fixedDate = "12-23-2026";
     const std::vector<TransducerParams> woofers = SampleWoofers();
     WriteArchive(p, woofers);
-    StoreExtensionLine(p, 3, woofers[2], {0.003f, 0, 0, ""});
-    StoreExtensionLine(p, 4, woofers[3], {0.004f, 0, 0, ""});
+    {
+        WooferArchive archive(p);
+        StoreExtensionLine(p, archive, 3, woofers[2], {0.003f, 0, 0, ""});
+        StoreExtensionLine(p, archive, 4, woofers[3], {0.004f, 0, 0, ""});
+    }
     const std::string before = ArchiveBytes(p);
 
     // Deleting record 4 in the browser takes its line; record 3 keeps its own.

@@ -86,8 +86,8 @@ TEST_F(DriverImport, WdrFolderInNameOrderWithTheBadFilesNamed) {
     const std::string unreadable = ": cannot read the driver file: ";
     EXPECT_EQ(err, "torvalex: " + (folder / "c.wdr").string() + ": line 4: Qes \"0,4\" is not a number" +
                        skipped + "torvalex: " + (folder / "e.wdr").string() + unreadable +
-                       "it is a device, FIFO or socket, not a file; give an XML, CSV or .wdr driver file" +
-                       skipped + "torvalex: " + (folder / "sub.wdr").string() + unreadable +
+                       "it is a FIFO; give an XML, CSV or .wdr driver file" + skipped +
+                       "torvalex: " + (folder / "sub.wdr").string() + unreadable +
                        "it is a folder; give an XML, CSV or .wdr driver file" + skipped);
     ASSERT_EQ(Records(), examples + 3);
     EXPECT_EQ(Record(examples + 1).Name, "A1");
@@ -128,8 +128,7 @@ TEST_F(DriverImport, WdrFilesItCannotUseImportNothing) {
          "binary data, not a driver file"},
         {"past the limit", Write("huge.wdr", atLimit + ";"),
          "cannot read the driver file: it is larger than 64 KiB, far larger than a driver file"},
-        {"FIFO", p.con.files.root() / "pipe.wdr",
-         "cannot read the driver file: it is a device, FIFO or socket"},
+        {"FIFO", p.con.files.root() / "pipe.wdr", "cannot read the driver file: it is a FIFO"},
         {"no .wdr in folder", p.con.files.root() / "empty", "the folder holds no .wdr driver files"},
     };
     for (const Case& c : cases) {

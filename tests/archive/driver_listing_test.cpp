@@ -7,6 +7,7 @@
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/driver_listing.h"
+#include "archive/woofer_archive.h"
 #include "tests/archive/driver_import_fixture.h"
 
 namespace tvx {
@@ -23,7 +24,8 @@ struct Listing : DriverImport {
         WriteArchive(p, woofers);
         RandomFile(p.con.files, ArchivePath, WooferRecordSize)
             .writeRecord(6, DeletedRecord(EncodeWooferRecord(woofers[5])));
-        StoreExtensionLine(p, 4, woofers[3], {0.00125f, 0, 0, ""});
+        WooferArchive archive(p);
+        StoreExtensionLine(p, archive, 4, woofers[3], {0.00125f, 0, 0, ""});
     }
     std::string List(const DriverFilter& filter, bool csv = false) {
         std::ostringstream out;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/driver_import_sources.h"
+#include "tests/archive/read_drivers.h"
 
 namespace tvx {
 namespace {
@@ -78,8 +79,8 @@ TEST(CsvUnits, EverySpellingGivesItsFactor) {
         {"XMAX [MM]", "4.5", Sheet(&DataSheet::Xmax), 0.0045f},
     };
     for (const Spelling& c : cases) {
-        const DriverFile file =
-            ReadDriverTable(std::string("Maker,Name,") + c.column + "\nA,B," + c.value + "\n");
+        const testing::DriversRead file = testing::ReadDrivers(
+            ReadDriverTable, std::string("Maker,Name,") + c.column + "\nA,B," + c.value + "\n");
         ASSERT_EQ(file.drivers.size(), 1u) << c.column;
         EXPECT_EQ(file.drivers[0].problem, "") << c.column;
         EXPECT_EQ(c.field(file.drivers[0]), c.si) << c.column;
@@ -90,7 +91,8 @@ TEST(CsvUnits, UnknownUnitsAndMissingRequiredOnesAreRefused) {
     const char* columns[] = {"Vas (gal)", "Mms (oz)", "Xmax (in)", "Le (uH)", "Sd (in2)", "Fs (kHz)",
                              "Rms (g/s)", "Vas",      "Le",        "Xmax",    "Mms",      "Sd"};
     for (const char* column : columns)
-        EXPECT_THROW(ReadDriverTable(std::string("Maker,Name,") + column + "\nA,B,1\n"), DriverFileError)
+        EXPECT_THROW(testing::ReadDrivers(ReadDriverTable, std::string("Maker,Name,") + column + "\nA,B,1\n"),
+                     DriverFileError)
             << column;
 }
 
@@ -109,7 +111,7 @@ TEST(CsvSeparators, EachWithItsDecimalCommaRule) {
         {"tab: a decimal comma", "Maker\tName\tQts\nA\tB\t0,353\n", 0.353f, ""},
     };
     for (const Case& c : cases) {
-        const DriverFile file = ReadDriverTable(c.text);
+        const testing::DriversRead file = testing::ReadDrivers(ReadDriverTable, c.text);
         ASSERT_EQ(file.drivers.size(), 1u) << c.what;
         EXPECT_EQ(file.drivers[0].sheet.Qt, c.qts) << c.what;
         EXPECT_EQ(file.drivers[0].problem, c.problem) << c.what;
@@ -142,15 +144,16 @@ TEST(XmlUnits, EveryAttributeInItsUnitsBareOrSpelt) {
         {"qts", "0.353", Sheet(&DataSheet::Qt), 0.353f},
     };
     for (const Spelling& c : cases) {
-        const DriverFile file = ReadDriverDatabase(std::string("<db><speaker vendor='A' model='B' ") +
-                                                   c.column + "='" + c.value + "'/></db>");
+        const testing::DriversRead file =
+            testing::ReadDrivers(ReadDriverDatabase, std::string("<db><speaker vendor='A' model='B' ") +
+                                                         c.column + "='" + c.value + "'/></db>");
         ASSERT_EQ(file.drivers.size(), 1u) << c.column << " " << c.value;
         EXPECT_EQ(file.drivers[0].problem, "") << c.column << " " << c.value;
         EXPECT_EQ(c.field(file.drivers[0]), c.si) << c.column << " " << c.value;
     }
     for (const char* refused : {"vas='56.3 gal'", "xmax='4.5 in'", "mms='25.3 kg'", "cms='0.94 m/N'"}) {
-        const DriverFile file =
-            ReadDriverDatabase(std::string("<db><speaker vendor='A' model='B' ") + refused + "/></db>");
+        const testing::DriversRead file = testing::ReadDrivers(
+            ReadDriverDatabase, std::string("<db><speaker vendor='A' model='B' ") + refused + "/></db>");
         EXPECT_NE(file.drivers[0].problem.find("is not a number"), std::string::npos) << refused;
     }
 }
@@ -175,12 +178,12 @@ TEST(WdrUnits, EveryKeyInSiUnitsUnscaled) {
         {"VAS", "0", Sheet(&DataSheet::Vas), 0},  // unknown
     };
     for (const Spelling& c : cases) {
-        const DriverFile file =
-            ReadWdrDriver(std::string("[Driver]\r\n") + c.column + "=" + c.value + "\r\n");
+        const testing::DriversRead file = testing::ReadDrivers(
+            ReadWdrDriver, std::string("[Driver]\r\n") + c.column + "=" + c.value + "\r\n");
         EXPECT_EQ(c.field(file.drivers.at(0)), c.si) << c.column;
     }
     // A unit after the number is not the file's form.
-    EXPECT_THROW(ReadWdrDriver("[Driver]\nVas=56.3 l\n"), DriverFileError);
+    EXPECT_THROW(testing::ReadDrivers(ReadWdrDriver, "[Driver]\nVas=56.3 l\n"), DriverFileError);
 }
 
 }  // namespace
