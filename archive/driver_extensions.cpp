@@ -117,13 +117,42 @@ std::string ExtensionFileText(Program& p) {
     }
 }
 
-// The line that follows the record's write, under the archive's lock.
-template <typename Change>
-void ChangeUnderLock(Program& p, WooferArchive& archive, Change change) {
+// Each line of the file's text with its record number (0 for the header, comments and damaged
+// lines), in the file's order.
+template <typename Visit>
+void EachLine(std::string_view text, Visit visit) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        long n = 0;
+        if (line.starts_with('#') || !ReadWhole(line.substr(0, line.find('\t')), n)) n = 0;
+        visit(n, line);
+    }
+}
+
+// The file with the line of record n taken out and, when `line` is given, put in its place in
+// the order of the records: written only when it changes, under the archive's lock. The file
+// is edited as text, so an archive of many records costs no table of them.
+void ChangeLine(Program& p, WooferArchive& archive, long n, const std::string* line) {
     const FileLock lock = archive.holdOffOtherCopies();
     if (!lock.held()) RaiseError(err::PermissionDenied);
-    ExtensionTable table = ParseExtensions(ExtensionFileText(p));
-    if (change(table)) WriteExtensions(p, table);
+    const std::string old = ExtensionFileText(p);
+    std::string text = Header;
+    bool placed = line == nullptr, changed = line != nullptr;
+    EachLine(old, [&](long k, std::string_view kept) {
+        if (k == 0) return;
+        if (k == n) {
+            changed = true;
+            return;
+        }
+        if (!placed && k > n) text += *line, placed = true;
+        text.append(kept) += '\n';
+    });
+    if (!placed) text += *line;
+    if (!changed) return;
+    std::filesystem::path failing;
+    WriteFilesTogether({{p.con.files.resolve(ExtensionFile), text}}, failing);
 }
 
 }  // namespace
@@ -132,34 +161,31 @@ ExtensionTable ReadExtensions(Program& p) {
     return ParseExtensions(ExtensionFileText(p));
 }
 
-void WriteExtensions(Program& p, const ExtensionTable& table) {
-    std::filesystem::path failing;
-    WriteFilesTogether({{p.con.files.resolve(ExtensionFile), ExtensionText(table)}}, failing);
-}
-
 void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const TransducerParams& record,
                         const DriverExtension& data) {
-    ChangeUnderLock(p, archive, [&](ExtensionTable& table) {
-        table[n] = LineFor(record, data);
-        return true;
-    });
+    const std::string line = ExtensionLineText(n, LineFor(record, data));
+    ChangeLine(p, archive, n, &line);
 }
 
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n) {
-    ChangeUnderLock(p, archive, [&](ExtensionTable& table) { return table.erase(n) > 0; });
+    ChangeLine(p, archive, n, nullptr);
+}
+
+DriverExtension ExtensionOf(Program& p, long n, const TransducerParams& record) {
+    DriverExtension found;
+    EachLine(ExtensionFileText(p), [&](long k, std::string_view line) {
+        if (k != n) return;
+        const ExtensionTable one = ParseExtensions(line);
+        if (const DriverExtension* e = ExtensionFor(one, n, record)) found = *e;
+    });
+    return found;
 }
 
 std::string KeptExtensionLines(Program& p, long records) {
-    const std::string old = ExtensionFileText(p);
     std::string kept = Header;
-    for (std::size_t start = 0; start < old.size();) {
-        const std::size_t end = std::min(old.find('\n', start), old.size());
-        const std::string_view line = std::string_view(old).substr(start, end - start);
-        start = end + 1;
-        long n = 0;
-        if (!line.starts_with('#') && ReadWhole(line.substr(0, line.find('\t')), n) && n <= records)
-            kept.append(line) += '\n';
-    }
+    EachLine(ExtensionFileText(p), [&](long k, std::string_view line) {
+        if (k > 0 && k <= records) kept.append(line) += '\n';
+    });
     return kept;
 }
 

@@ -16,8 +16,8 @@
 namespace tvx {
 
 inline constexpr const char* ExtensionFile = "\\HFX\\Woofers\\Woofers.EXT";
-// Far above the lines of any archive the program can browse (about 70 bytes a record).
-inline constexpr std::size_t ExtensionFileLimit = 64u * 1024 * 1024;
+// Far above the lines of any archive an import makes (some 70 bytes a record: 3.8 million).
+inline constexpr std::size_t ExtensionFileLimit = 256u * 1024 * 1024;
 
 struct DriverExtension {
     float Le = 0;  // H; 0 = unknown
@@ -47,14 +47,14 @@ ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& dat
 // The file of the drive; a missing file is an empty table. One that is no regular file or is
 // larger than ExtensionFileLimit: error 53.
 ExtensionTable ReadExtensions(Program& p);
-// Replaces the file as a whole, written beside it and renamed over it.
-void WriteExtensions(Program& p, const ExtensionTable& table);
 // After record n was written with `record`: its line now holds `data`. Under the archive's
 // lock, as every write of the archive (error 70 when another copy keeps it).
 void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const TransducerParams& record,
                         const DriverExtension& data);
 // After record n was deleted: its line goes (nothing is written when it has none).
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n);
+// The data of record n, all unknown when it has no line of its own.
+DriverExtension ExtensionOf(Program& p, long n, const TransducerParams& record);
 
 // For a replacement of the file written line by line (the import's): its header and the lines
 // of the records 1 .. `records` as the file holds them now, then each new line.

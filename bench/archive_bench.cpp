@@ -36,7 +36,9 @@ tvx::Program& ProgramWithLargeArchive() {
             bytes += tvx::EncodeWooferRecord(w);
             extensions[n] = tvx::LineFor(w, {0.00105f, 1.5f, 1, "imported 12-23-2026 from bench.csv"});
         }
-        tvx::WriteExtensions(q, extensions);
+        std::filesystem::path failing;
+        tvx::WriteFilesTogether({{q.con.files.resolve(tvx::ExtensionFile), tvx::ExtensionText(extensions)}},
+                                failing);
         for (long n = 1; n <= Records; ++n)
             file.writeRecord(n, bytes.substr(static_cast<std::size_t>(n - 1) * tvx::WooferRecordSize,
                                              tvx::WooferRecordSize));

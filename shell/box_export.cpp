@@ -52,9 +52,8 @@ void LoadAndEvaluate(Program& p, const std::string& boxFile, Progress& progress)
 // The voice coil's inductance of the loaded woofer as the box uses it (a push-pull pair wired
 // in series has twice one coil's), from the archive's extension file; 0 when unknown.
 float InductanceOf(Program& p) {
-    const ExtensionTable extensions = ReadExtensions(p);
-    const DriverExtension* e = ExtensionFor(extensions, p.woofer.ArchiveRecordNo, p.woofer);
-    return e ? e->Le * PushPullImpedanceFactor(p.state.pushPullLabel) : 0;
+    return ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le *
+           PushPullImpedanceFactor(p.state.pushPullLabel);
 }
 
 // The line after "torvalex: BOXFILE: " saying what failed and what to do.
