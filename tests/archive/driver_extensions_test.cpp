@@ -2,9 +2,13 @@
 // lines that follow a record stored or deleted.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
+#include "platform/file_lock.h"
+#include "platform/numbered_error.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace tvx {
@@ -74,6 +78,29 @@ TEST(ExtensionFile, LinesFollowTheRecordsStoredAndDeleted) {
     EXPECT_EQ(table, (ExtensionTable{{3, typed}, {6, typed}}));
     // The archive file keeps its format: the records alone, as before apart from those written.
     EXPECT_EQ(ArchiveBytes(p).size(), before.size() + WooferRecordSize);
+}
+
+// Another copy holding the archive's lock all the wait: the line is not written, error 70.
+TEST(ExtensionFile, ALineWaitsForTheArchivesLock) {
+    Program p;
+    WriteArchive(p, SampleWoofers());
+    WooferArchive archive(p);
+    StoreExtensionLine(p, archive, 1, SampleWoofers()[0], {0.001f, 0, 0, ""});
+    const ExtensionTable before = ReadExtensions(p);
+    ::setenv("TVX_LOCK_WAIT", "0", 1);
+    {
+        const FileLock other(p.con.files.resolve("\\HFX\\Woofers\\.Woofers.NEW.lock"));
+        ASSERT_TRUE(other.held());
+        try {
+            StoreExtensionLine(p, archive, 2, SampleWoofers()[1], {0.002f, 0, 0, ""});
+            ADD_FAILURE() << "stored without the lock";
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number, err::PermissionDenied);
+        }
+        EXPECT_THROW(RemoveExtensionLine(p, archive, 1), NumberedError);
+    }
+    ::unsetenv("TVX_LOCK_WAIT");
+    EXPECT_EQ(ReadExtensions(p), before);
 }
 
 }  // namespace
