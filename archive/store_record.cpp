@@ -42,7 +42,8 @@ int StoreRecord(Program& p) {
             con.speaker.cue(cue::Refused);
             return 1;
         }
-        StoreExtensionLine(p, archive, stored, DecodeWooferRecord(image), {.source = "typed in " + con.date()});
+        StoreExtensionLine(p, archive, stored, DecodeWooferRecord(image),
+                           {.source = "typed in " + con.date()});
         archive.close();
         return 0;
     }
