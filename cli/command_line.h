@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/driver_listing.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
@@ -27,6 +28,10 @@ struct CommandLine {
     ExportRequest exportRequest;
     std::string importFile;
     bool dryRun = false;
+    bool listing = false;
+    DriverFilter listFilter;
+    std::string listCsv;  // "" = the aligned table on standard output
+    std::string exportDriversFile;
 };
 
 // Reads argv into `into`. Returns the exit status when the program must end at once: 0 after

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
@@ -17,6 +18,7 @@
 #include "shell/intro.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
+#include "transducer/transducer.h"
 
 namespace tvx {
 
@@ -47,6 +49,13 @@ void LoadAndEvaluate(Program& p, const std::string& boxFile, Progress& progress)
     PowerSweep(p);
 }
 
+// The voice coil's inductance of the loaded woofer as the box uses it (a push-pull pair wired
+// in series has twice one coil's), from the archive's extension file; 0 when unknown.
+float InductanceOf(Program& p) {
+    return ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le *
+           PushPullImpedanceFactor(p.state.pushPullLabel);
+}
+
 // The line after "torvalex: BOXFILE: " saying what failed and what to do.
 std::string FailureText(Program& p, const Progress& progress, int number) {
     const std::string numbered = " (error " + std::to_string(number) + ")";
@@ -74,6 +83,10 @@ std::string FailureText(Program& p, const Progress& progress, int number) {
 }
 
 }  // namespace
+
+bool IsExportEnd(float hz) {
+    return hz >= LowestExportEndHz && hz <= HighestExportEndHz;
+}
 
 ExportRequest WithDefaultOutputs(ExportRequest request) {
     if (!request.frd.empty() || !request.zma.empty() || !request.csv.empty()) return request;
@@ -103,7 +116,9 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     Progress progress;
     try {
         LoadAndEvaluate(p, request.boxFile, progress);
-        const ExportSheet sheet = ExportSheetOf(p);
+        ExportReach reach{InductanceOf(p), request.toHz};
+        if (reach.toHz == 0 && reach.Le > 0) reach.toHz = DefaultExportEndHz;
+        const ExportSheet sheet = ExportSheetOf(p, reach);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));
