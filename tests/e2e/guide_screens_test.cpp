@@ -29,7 +29,8 @@ struct GuideStep {
     std::string name, keys;
 };
 
-// What docs/guide.md prints: the first block of each kind and the steps of the road.
+// What docs/guide.md prints: its first driver file, import command and what that import
+// prints, and the steps of the road.
 struct PrintedGuide {
     std::string driverFileName, driverFile, importOutput;
     std::vector<GuideStep> steps;  // in the order of the pictures
@@ -54,7 +55,8 @@ PrintedGuide ReadGuide() {
         } else if (inside) {
             if (block == "keys") keys += line;  // line ends are for reading: ENTER is {ENTER}
             if (block == "csv" && guide.driverFileName.empty()) guide.driverFile += line + "\n";
-            if (block == "sh" && std::regex_match(line, m, importCommand)) guide.driverFileName = m[1];
+            if (block == "sh" && guide.driverFileName.empty() && std::regex_match(line, m, importCommand))
+                guide.driverFileName = m[1];
             if (block == "text" && !guide.driverFileName.empty() && !outputRead)
                 guide.importOutput += line + "\n";
         } else if (std::regex_search(line, m, picture)) {
