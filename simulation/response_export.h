@@ -3,10 +3,12 @@
 // impedance, phase) text files with '*' comment lines on top, and a CSV table of every column
 // the graphs show. Numbers are written in the C form with the fewest digits that read back as
 // the same single-precision value.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
+#include "simulation/box_limits.h"
 
 namespace tvx {
 
@@ -21,15 +23,26 @@ struct ExportPoint {
     float impedancePhase = 0;  // degrees, as graph 2
     float maxPower = 0;  // W, as graph 3
     float maxSpl = 0;  // dB, as graph 3
+    float excursionMm = 0;  // peak, at the test power
+    float ductVelocity = 0;  // m/s peak at the test power
+    float maxPowerXmax = 0, maxPowerPe = 0, maxPowerVelocity = 0;  // W
 };
 
 struct ExportSheet {
     std::vector<std::string> comments;  // without the leading '*'
     std::vector<ExportPoint> points;  // frequency rising
+    bool hasDuct = false;  // false: the duct columns are left empty
+    float testPower = 0;  // W, rated on Znom
+};
+
+// The drive level of the limits and the duct velocity they allow.
+struct LimitSettings {
+    std::optional<float> testPower;  // W rated on Znom; none: the woofer's Pe
+    float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak
 };
 
 // The evaluated box of `p`: both sweeps have run, so every column of the table is filled.
-ExportSheet ExportSheetOf(const Program& p);
+ExportSheet ExportSheetOf(const Program& p, const LimitSettings& limits = {});
 
 std::string FrdText(const ExportSheet& sheet);
 std::string ZmaText(const ExportSheet& sheet);

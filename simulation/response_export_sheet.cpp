@@ -47,7 +47,7 @@ std::string BoxLine(const Program& p) {
 
 }  // namespace
 
-ExportSheet ExportSheetOf(const Program& p) {
+ExportSheet ExportSheetOf(const Program& p, const LimitSettings& settings) {
     ExportSheet sheet;
     const TransducerParams& w = p.woofer;
     const float resistance = w.Re + w.Ragg;
@@ -63,7 +63,11 @@ ExportSheet ExportSheetOf(const Program& p) {
 
     // 2.83 V gives 2.83^2 / (Re + Ragg) W in the resistance that Spl is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
-    const ResponseModel model = PrepareResponse(ModelInputsOf(p));
+    const ModelInputs inputs = ModelInputsOf(p);
+    const ResponseModel model = PrepareResponse(inputs);
+    sheet.testPower = settings.testPower.value_or(w.Pe);
+    const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
+    sheet.hasDuct = limits.hasDuct;
     for (const ResponseRow& row : p.table) {
         const float f = GridFrequency(row.LogF);
         const BoxTransfer t = EvaluateTransfer(model, f);
@@ -77,6 +81,12 @@ ExportSheet ExportSheetOf(const Program& p) {
         e.impedancePhase = PhaseDegrees(row);
         e.maxPower = MaxPowerW(row);
         e.maxSpl = MaxPressureDb(row);
+        const PointLimits l = EvaluateLimits(limits, f);
+        e.excursionMm = l.excursionMm;
+        e.ductVelocity = l.ductVelocity;
+        e.maxPowerXmax = l.maxPowerXmax;
+        e.maxPowerPe = l.maxPowerPe;
+        e.maxPowerVelocity = l.maxPowerVelocity;
         sheet.points.push_back(e);
     }
     return sheet;
