@@ -1,5 +1,6 @@
 // The vent screen: number of ducts, the standard diameters with their lengths, the diameter
 // chosen by the user and the vent kept in the box record.
+#include "core/frame.h"
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
@@ -7,7 +8,8 @@
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "core/frame.h"
+#include "simulation/box_limits.h"
+#include "simulation/model_inputs.h"
 
 namespace tvx {
 
@@ -42,6 +44,23 @@ int AskDuctCount(Program& p) {
     }
 }
 
+// Column 79, right of a listed row, marks ducts whose air would pass the velocity limit at
+// the woofer's Pe: they would chuff.
+constexpr int VelocityMarkColumn = 79;
+
+void MarkFastDucts(Program& p, int row, float areaCm2, float volume, float tuning) {
+    ModelInputs in = ModelInputsOf(p);
+    if (in.box == ModelBox::Reflex) {  // the box being given its vent
+        in.Vb = volume;
+        in.Fb = tuning;
+    }
+    const float peak = PeakDuctVelocity(in, Div(areaCm2, 10000.0f), p.woofer.Pe);
+    if (peak <= DefaultDuctVelocityLimit) return;
+    p.con.setColour(colour::LightRed);
+    p.con.printAt(row, VelocityMarkColumn, "!");
+    p.con.setColour(colour::White);
+}
+
 void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
     for (int i = 1; i <= 10; ++i) {
         const float d = Div(StandardDuctDiametersMm[i - 1], 10.0f);
@@ -54,6 +73,7 @@ void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
                 row, 3,
                 UsingMask("##) Diam. std:##.## cm -->Area tot:###.## cm^2  Lunghezza tubo(i):##.## cm",
                           {float(i), d, area, length}));
+            MarkFastDucts(p, row, area, volume, tuning);
             p.con.speaker.tone(2000, 1);
             continue;
         }

@@ -1,6 +1,9 @@
 #include "simulation/box_limits.h"
 
+#include <algorithm>
+
 #include "platform/checked_math.h"
+#include "simulation/response_grid.h"
 
 namespace tvx {
 
@@ -29,6 +32,7 @@ ModelInputs WooferOnClosedChamber(ModelInputs in, float& k) {
     in.Vas = Div(in.Vas, k);
     in.Vb = in.Vb1;
     in.Fb = in.Fc;
+    in.Qb = 10.0f;  // the vented chamber's loss Q, also before the first sweep sets it
     return in;
 }
 
@@ -72,6 +76,19 @@ PointLimits EvaluateLimits(const LimitsModel& m, float f) {
         r.maxPowerVelocity = Fin(m.testPower * Square(Div(m.velocityLimit, r.ductVelocity)));
     }
     return r;
+}
+
+}  // namespace tvx
+
+namespace tvx {
+
+float PeakDuctVelocity(ModelInputs in, float ventArea, float power) {
+    in.VentArea = ventArea;
+    const LimitsModel m = PrepareLimits(in, power, DefaultDuctVelocityLimit);
+    float peak = 0;
+    for (float x = GridStart; x <= GridEnd; x += GridStep)
+        peak = std::max(peak, EvaluateLimits(m, GridFrequency(x)).ductVelocity);
+    return peak;
 }
 
 }  // namespace tvx

@@ -38,4 +38,8 @@ LimitsModel PrepareLimits(const ModelInputs& in, float testPower, float velocity
 // The B6 filter stands before the woofer: it shapes the drive, and so every limit.
 PointLimits EvaluateLimits(const LimitsModel& m, float f);
 
+// The highest duct velocity over the grid (m/s peak) with ducts of `ventArea` m^2 in all, at
+// `power` W: the vent screen's test of each diameter.
+float PeakDuctVelocity(ModelInputs in, float ventArea, float power);
+
 }  // namespace tvx

@@ -7,6 +7,8 @@
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
 #include "platform/numbered_error.h"
+#include "simulation/box_limits.h"
+#include "simulation/model_inputs.h"
 
 namespace tvx {
 namespace {
@@ -59,7 +61,10 @@ float DiameterForLength(float length) {
 class VentScreen : public ::testing::Test {
 protected:
     std::unique_ptr<Program> p = ProgramWithWoofer(0.383f, 30, 0.1f);
-    void SetUp() override { p->state.boxTypeText = "BOX REFLEX"; }
+    void SetUp() override {
+        p->state.boxTypeText = "BOX REFLEX";
+        p->box.Qb = 7;
+    }
     void Run(const std::string& keys) {
         p->con.queueKeys(keys);
         VentCalc(*p, 0.0778f, 30);
@@ -99,6 +104,7 @@ TEST(VentDuctCount, NothingOrZeroIsOneDuctANegativeCountIsAskedAgain) {
     for (const Case& c : cases) {
         auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
         p->state.boxTypeText = "BOX REFLEX";
+        p->box.Qb = 7;
         p->con.queueKeys(std::string(c.answer) + "7.36{ENTER}S");
         VentCalc(*p, 0.0778f, 30);
         SCOPED_TRACE(c.answer);
@@ -127,6 +133,7 @@ TEST(VentEchoes, TypedTextLongerThanTheEchoLeavesNothingBehind) {
         SCOPED_TRACE(c.ducts);
         auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
         p->state.boxTypeText = "BOX REFLEX";
+        p->box.Qb = 7;
         p->con.queueKeys(std::string(c.ducts) + "{ENTER}" + c.diameter + "{ENTER}S");
         VentCalc(*p, 0.0778f, 30);
         EXPECT_EQ(TextAt(*p, 10, 56, 24), c.countShown + std::string(19, ' '));
@@ -201,9 +208,32 @@ TEST_F(VentScreen, SymmetricLoadSizesTheVentedChamber) {
     p->state.boxTypeText = "C. SIMMETRICO";
     p->box.Vb1 = 0.0167f;
     p->box.Fc = 69.3f;
+    p->box.Vab2 = 0.05f;
     Run("{ENTER}7.36{ENTER}S");
     EXPECT_EQ(TextAt(*p, 12, 3, 46), "VALORI in memoria : Volume= 16.70lt Fb= 69.3Hz");
     EXPECT_NEAR(p->box.VentLength, DuctLength(DuctArea(1, 7.36f, Pi), 0.0167f, 69.3f) / 100, 1e-6f);
+}
+
+// Column 79 marks the listed diameters whose air passes the velocity limit at Pe: the
+// smaller ducts, whose air moves fastest; the text of every row stays as it was.
+TEST_F(VentScreen, MarksDiametersPassingTheVelocityLimitAtPe) {
+    Run("{ENTER}7.36{ENTER}S");
+    ModelInputs in = ModelInputsOf(*p);
+    in.Vb = 0.0778f, in.Fb = 30;
+    int marked = 0;
+    for (int i = 3; i <= 9; ++i) {
+        const float area = DuctArea(1, StandardDuctDiametersMm[i - 1] / 10.0f, Pi) / 10000;
+        const bool fast = PeakDuctVelocity(in, area, p->woofer.Pe) > DefaultDuctVelocityLimit;
+        EXPECT_EQ(TextAt(*p, 13 + i, 79, 1), fast ? "!" : " ") << "row " << i;
+        if (fast) {
+            EXPECT_EQ(p->con.page.cell(13 + i, 79).colour, 12) << "row " << i;
+        }
+        marked += fast;
+    }
+    EXPECT_GT(marked, 0);
+    EXPECT_LT(marked, 7);
+    EXPECT_EQ(TextAt(*p, 18, 3, 76),
+              " 5) Diam. std: 7.36 cm -->Area tot: 42.54 cm^2  Lunghezza tubo(i):12.90 cm  ");
 }
 
 }  // namespace
