@@ -13,6 +13,7 @@
 #include "archive/driver_import_sources.h"
 #include "archive/woofer_archive.h"
 #include "platform/cp437.h"
+#include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
@@ -22,7 +23,14 @@
 namespace tvx {
 
 namespace {
-constexpr const char* ArchiveFile = "\\HFX\\Woofers\\Woofers.NEW";
+
+// Why a driver file could not be read, in the words of the command line.
+std::string UnreadableReason(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "it is a folder; give an XML or CSV driver file";
+    if (!std::filesystem::exists(path, ec)) return "no such file; check the path";
+    return "permission denied or a read error; check the file's mode";
+}
 
 bool ReadHostFile(const std::string& path, std::string& text) {
     std::error_code ec;
@@ -68,7 +76,7 @@ ArchiveContents ReadArchive(WooferArchive& archive) {
 // failed write leaves the old file in place.
 void ReplaceArchive(Program& p, const std::string& images) {
     std::filesystem::path failing;
-    WriteFilesTogether({{p.con.files.resolve(ArchiveFile), images}}, failing);
+    WriteFilesTogether({{p.con.files.resolve(WooferArchivePath), images}}, failing);
 }
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
@@ -78,16 +86,6 @@ std::string StoredText(const std::string& text) {
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
-}
-
-std::string FileErrorText(int number) {
-    switch (number) {
-    case err::DiskFull: return "the disk is full";
-    case err::PermissionDenied: return "access denied";
-    case err::PathNotFound: return "the folder HFX/Woofers is missing";
-    case err::DeviceIO: return "device error";
-    default: return "error " + std::to_string(number);
-    }
 }
 
 struct Tally {
@@ -180,14 +178,15 @@ private:
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     std::string text;
     if (!ReadHostFile(file, text)) {
-        err << "torvalex: cannot read " << file << "\n";
+        err << "torvalex: " << file << ": cannot read the driver file: " << UnreadableReason(file) << "\n";
         return 1;
     }
     DriverFile drivers;
     try {
         drivers = LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
     } catch (const DriverFileError& e) {
-        err << "torvalex: " << file << ": " << e.what() << "; nothing imported\n";
+        err << "torvalex: " << file << ": " << e.what()
+            << "; nothing imported, correct the file and import it again\n";
         return 1;
     }
     for (const std::string& note : drivers.notes) out << "note: " << note << "\n";
@@ -197,7 +196,7 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
         auto takeAll = [&](ArchiveContents& archive) {
             for (const SourceDriver& driver : drivers.drivers) import.take(driver, archive);
         };
-        if (dryRun && !p.con.files.exists(ArchiveFile)) {
+        if (dryRun && !p.con.files.exists(WooferArchivePath)) {
             ArchiveContents none;
             takeAll(none);
         } else {
@@ -217,8 +216,8 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return 0;
     } catch (const NumberedError& e) {
-        err << "torvalex: the archive HFX/Woofers/Woofers.NEW: " << FileErrorText(e.number)
-            << "; nothing imported, the archive is as it was\n";
+        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+            << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
         return 1;
     }
 }

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "archive/woofer_record.h"
-#include "platform/files.h"
 #include "core/program.h"
+#include "platform/files.h"
 
 namespace tvx {
+
+// The archive file on the drive, as the messages of the command line name it.
+inline constexpr const char* WooferArchivePath = "\\HFX\\Woofers\\Woofers.NEW";
 
 class WooferArchive {
 public:

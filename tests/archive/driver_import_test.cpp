@@ -185,8 +185,13 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing) {
         EXPECT_NE(err.find("; nothing imported"), std::string::npos) << err;
         EXPECT_EQ(out, "");
     }
-    EXPECT_EQ(Import(p.con.files.root() / "none.xml"), 1);
-    EXPECT_NE(err.find("cannot read"), std::string::npos);
+    const fs::path none = p.con.files.root() / "none.xml";
+    EXPECT_EQ(Import(none), 1);
+    EXPECT_EQ(err,
+              "torvalex: " + none.string() + ": cannot read the driver file: no such file; check the path\n");
+    EXPECT_EQ(Import(p.con.files.root()), 1);
+    EXPECT_EQ(err, "torvalex: " + p.con.files.root().string() +
+                       ": cannot read the driver file: it is a folder; give an XML or CSV driver file\n");
     EXPECT_EQ(ArchiveBytes(p), before);
 }
 
@@ -223,9 +228,10 @@ TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err,
-              "torvalex: the archive HFX/Woofers/Woofers.NEW: the disk is full; nothing imported, "
-              "the archive is as it was\n");
+    EXPECT_EQ(err, "torvalex: the woofer archive " +
+                       (p.con.files.root() / "HFX/Woofers/Woofers.NEW").string() +
+                       ": nothing imported, the archive is as it was: the disk is full; free some space and "
+                       "try again (error 61)\n");
     EXPECT_EQ(ArchiveBytes(p), before);
     EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"),
               std::vector<std::string>{"Woofers.NEW"});  // no temporary left

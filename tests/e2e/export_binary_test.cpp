@@ -50,11 +50,31 @@ TEST_F(ExportBinary, WritesTheThreeFilesNamedAsTheBoxWasTyped) {
     EXPECT_EQ(testing::ReadCsv(ReadWholeFile(work.root / "road.csv")).rows.size(), 141u);
 }
 
-TEST_F(ExportBinary, AMissingBoxFileEndsWithItsErrorAndNoFile) {
-    EXPECT_EQ(RunIn(work.root, "--drive drive --export NONE.BX --frd x.frd"), 1);
-    EXPECT_EQ(ReadWholeFile(work.root / "err.txt"),
-              "torvalex: --export NONE.BX: ERRORE ACCESSO ARCHIVIO N. 53\n");
-    EXPECT_FALSE(fs::exists(work.root / "x.frd"));
+// A failed export says in English what failed and what to do, with the program's error
+// number, ends with 1 and writes nothing.
+TEST_F(ExportBinary, AFailedExportSaysWhyInEnglishAndWritesNothing) {
+    WriteBoxFile(
+        work.root / "drive", "OTHER.BX",
+        " 1            W21-PRO\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\"\r\n");
+    const std::string drive = (work.root / "drive").string();
+    const struct {
+        const char* arguments;
+        std::string message;
+    } cases[] = {
+        {"NONE.BX --frd x.frd",
+         "torvalex: NONE.BX: no box file of that name in " + drive +
+             "/HFX/SPEAKERS, or it is damaged; check the name and --drive DIR (error 53)\n"},
+        {"OTHER.BX --frd x.frd",
+         "torvalex: OTHER.BX: woofer W21-PRO is not in the archive; store it there or import it with --import "
+         "(error 53)\n"},
+        {"ROAD.BX --frd no-dir/x.frd",
+         "torvalex: ROAD.BX: no-dir/x.frd: a folder on the path does not exist; check the path (error 76)\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunIn(work.root, std::string("--drive drive --export ") + c.arguments), 1) << c.arguments;
+        EXPECT_EQ(ReadWholeFile(work.root / "err.txt"), c.message);
+        EXPECT_FALSE(fs::exists(work.root / "x.frd"));
+    }
 }
 
 }  // namespace

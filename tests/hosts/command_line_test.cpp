@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/testing/temp_dir.h"
@@ -30,12 +33,16 @@ struct CommandLine : ::testing::Test {
         std::ofstream(dir / "keys") << "";
     }
 
-    bool rawPrinter = true;  // printer bytes to a file, not the default PDF printer
+    // Runs the program on a drive of its own in `dir`, where a command line may name K for the
+    // empty key file; standard output and error go together to "out".
     int Run(const std::string& options, const fs::path& binary = {}) {
-        const std::string printer = rawPrinter ? "--printer '" + (dir / "printer.bin").string() + "' " : "";
-        const std::string command = "'" + (binary.empty() ? program : binary).string() + "' --drive '" +
-                                    (dir / "drive").string() + "' " + printer + options + " >'" +
-                                    (dir / "out").string() + "' 2>&1";
+        std::string line = options;
+        for (std::size_t at;
+             (at = line.find(" K")) != std::string::npos && (at + 2 == line.size() || line[at + 2] == ' ');)
+            line.replace(at, 2, " '" + (dir / "keys").string() + "'");
+        const std::string command =
+            "cd '" + dir.string() + "' && '" + (binary.empty() ? program : binary).string() + "' --drive '" +
+            (dir / "drive").string() + "' " + line + " >'" + (dir / "out").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -46,10 +53,9 @@ struct CommandLine : ::testing::Test {
 };
 
 TEST_F(CommandLine, HeadlessRunWritesScreenTextAndSoundLog) {
-    ASSERT_EQ(Run("--headless --keys '" + (dir / "keys").string() + "' --date 02-29-2028 --screenshot '" +
-                  (dir / "page.png").string() + "' --text '" + (dir / "page.txt").string() +
-                  "' --sound-log '" + (dir / "sound.log").string() + "'"),
-              0)
+    ASSERT_EQ(
+        Run("--headless --keys K --date 02-29-2028 --screenshot page.png --text page.txt --sound-log sound.log"),
+        0)
         << In("out");
     EXPECT_EQ(In("page.png").substr(1, 3), "PNG");
     const std::string text = In("page.txt");
@@ -60,15 +66,127 @@ TEST_F(CommandLine, HeadlessRunWritesScreenTextAndSoundLog) {
     EXPECT_TRUE(fs::is_directory(dir / "drive" / "HFX" / "SPEAKERS"));
 }
 
-TEST_F(CommandLine, UnusableOptionsEndTheRunWithTwo) {
-    for (const char* options :
-         {"--date 13-01-2028", "--date 1-1-2028", "--scale 0", "--scale x", "--headless", "--no-such-option",
-          "--keys", "--import", "--dry-run", "--import x --headless --keys k",
-          "--print-command lp" /* with the fixture's --printer: no PDF to hand over */,
-          "--print-command ' '"})
-        EXPECT_EQ(Run(options), 2) << options;
-    EXPECT_EQ(Run("--help"), 0);
-    EXPECT_NE(In("out").find("--sound-log FILE"), std::string::npos);
+struct Accepted {
+    const char* name;
+    const char* options;
+};
+
+// Every option, in a command line it belongs to, is taken: the run does its job (a missing
+// box file or driver file is a failed job, not a wrong command line).
+TEST_F(CommandLine, EveryOptionIsAccepted) {
+    const Accepted cases[] = {
+        {"HeadlessOutputs",
+         "--headless --keys K --screenshot a.png --text a.txt --sound-log a.log --wav a.wav"},
+        {"OutputAliases", "--headless --keys K --png a.png --grid a.txt"},
+        {"WindowOptionsAtTheirLimits", "--headless --keys K --scale 99 --mute --date 12-31-9999"},
+        {"ScaleOne", "--headless --keys K --scale 1 --date 01-01-0000"},
+        {"RawPrinter", "--headless --keys K --printer printer.bin"},
+        {"PrinterDevice", "--headless --keys K --printer-device /dev/null"},
+        {"PrintCommand", "--headless --keys K --print-command 'lp -d Office'"},
+        {"LastValueCounts", "--headless --keys K --scale 3 --scale 2"},
+        {"ImportDryRun", "--import none.csv --dry-run --date 02-29-2028"},
+        {"ExportOutputs", "--export NONE.BX --frd a.frd --zma a.zma --csv a.csv --date 02-29-2028"},
+        {"Help", "--help"},
+        {"ShortHelp", "-h"},
+    };
+    for (const Accepted& c : cases) {
+        EXPECT_NE(Run(c.options), 2) << c.name << "\n" << In("out");
+        EXPECT_EQ(In("out").find("try --help"), std::string::npos) << c.name << "\n" << In("out");
+    }
+}
+
+struct Refused {
+    const char* name;
+    const char* options;
+    const char* line;  // all the program prints, after "torvalex: " and before "; try --help"
+};
+
+// A command line the program cannot use ends with 2 before anything runs: one line naming
+// what is wrong and pointing at --help, never the whole help.
+TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
+    const Refused cases[] = {
+        {"UnknownOption", "--frobnicate", "unknown option --frobnicate"},
+        {"StrayArgument", "ROAD.BX", "unexpected argument ROAD.BX"},
+        {"MissingValue", "--headless --keys", "--keys needs a value: FILE"},
+        {"MissingValueAfterEquals", "--import=", "--import needs a value: FILE"},
+        {"ValueOfAFlag", "--mute=3", "--mute takes no value"},
+        {"EmptyDrive", "--drive ''", "--drive: the value is empty; give a DIR"},
+        {"EmptyImport", "--import ''", "--import: the value is empty; give a FILE"},
+        {"EmptyExport", "--export ''", "--export: the value is empty; give a BOXFILE"},
+        {"EmptyKeys", "--headless --keys ''", "--keys: the value is empty; give a FILE"},
+        {"EmptyDate", "--date ''", "--date: the value is empty; give a MM-DD-YYYY"},
+        {"Month13", "--date 13-01-2028", "--date: 13-01-2028 is not a date MM-DD-YYYY"},
+        {"ShortDate", "--date 1-1-2028", "--date: 1-1-2028 is not a date MM-DD-YYYY"},
+        {"ScaleZero", "--scale 0", "--scale: 0 is not a whole number from 1 to 99"},
+        {"ScalePastItsLimit", "--scale 100", "--scale: 100 is not a whole number from 1 to 99"},
+        {"ScaleWord", "--scale x", "--scale: x is not a whole number from 1 to 99"},
+        {"BlankPrintCommand", "--print-command ' '",
+         "--print-command: the command is blank; give a program and its arguments"},
+        {"HeadlessWithoutKeys", "--headless", "--headless requires --keys"},
+        {"KeysWithoutHeadless", "--keys K", "--keys requires --headless"},
+        {"ScreenshotWithoutHeadless", "--screenshot a.png", "--screenshot requires --headless"},
+        {"DryRunWithoutImport", "--dry-run", "--dry-run requires --import"},
+        {"FrdWithoutExport", "--frd a.frd", "--frd requires --export"},
+        {"TwoPrinters", "--printer a --printer-device /dev/null", "--printer excludes --printer-device"},
+        {"CommandAndRawPrinter", "--print-command lp --printer a", "--printer excludes --print-command"},
+        {"ImportAndExport", "--import a.csv --export A.BX", "--export excludes --import"},
+        {"ImportHeadless", "--import a.csv --headless --keys K",
+         "--import opens no window: --headless does not go with it"},
+        {"ImportScale", "--import a.csv --scale 2", "--import opens no window: --scale does not go with it"},
+        {"ImportPrinter", "--import a.csv --printer p",
+         "--import opens no window: --printer does not go with it"},
+        {"ExportMute", "--export A.BX --mute", "--export opens no window: --mute does not go with it"},
+        {"ExportPrintCommand", "--export A.BX --print-command lp",
+         "--export opens no window: --print-command does not go with it"},
+    };
+    for (const Refused& c : cases) {
+        EXPECT_EQ(Run(c.options), 2) << c.name;
+        EXPECT_EQ(In("out"), std::string("torvalex: ") + c.line + "; try --help\n") << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing ran";
+}
+
+// The option names of a text: every "--name" in it (roff writes them "\-\-name").
+std::set<std::string> OptionNames(std::string text) {
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.replace(at, 2, "-");
+    std::set<std::string> names;
+    const std::regex option(R"((^|[^a-z-])(--[a-z][a-z-]*[a-z]))");
+    for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it)
+        names.insert((*it)[2]);
+    return names;
+}
+
+// The help and the manual page name the same options; the help's examples are Linux command
+// lines, and the manual keeps the quotes of the print command's example.
+TEST_F(CommandLine, HelpAndManualPageListEveryOption) {
+    ASSERT_EQ(Run("--help"), 0);
+    const std::string help = In("out");
+    std::set<std::string> declared;
+    const std::regex heading(R"(^  (-h,)?(--[a-z-]+)(,(--[a-z-]+))?)");
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, heading)) continue;
+        declared.insert(m[2]);
+        if (m[4].matched) declared.insert(m[4]);
+    }
+    EXPECT_EQ(declared.size(), 22u) << help;
+    EXPECT_EQ(OptionNames(help), declared) << "the help's texts name only declared options";
+
+    const fs::path manual = fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.1";
+    std::ifstream in(manual);
+    EXPECT_EQ(OptionNames({std::istreambuf_iterator<char>(in), {}}), declared);
+
+    EXPECT_EQ(help.find('\\'), std::string::npos) << "no DOS paths";
+    EXPECT_NE(help.find("  torvalex --import /usr/share/qspeakers/qspeakers_db.xml"), std::string::npos);
+    EXPECT_NE(help.find("~/.local/share/torvalex"), std::string::npos);
+
+    if (std::system("command -v man >/dev/null") != 0) GTEST_SKIP() << "man is not installed";
+    ASSERT_EQ(std::system(
+                  ("MANWIDTH=200 man -l '" + manual.string() + "' >'" + (dir / "man.txt").string() + "' 2>&1")
+                      .c_str()),
+              0);
+    EXPECT_NE(In("man.txt").find("--print-command \"lp -d Office\""), std::string::npos) << In("man.txt");
 }
 
 TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
@@ -81,8 +199,35 @@ TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
     ASSERT_EQ(Run("--import '" + table.string() + "'"), 0) << In("out");
     EXPECT_EQ(fs::file_size(dir / "drive" / "HFX" / "Woofers" / "Woofers.NEW"),
               8u * 128);  // 6 examples, 2 taken
-    EXPECT_EQ(Run("--import '" + (dir / "missing.csv").string() + "'"), 1);
-    EXPECT_NE(In("out").find("cannot read"), std::string::npos);
+}
+
+// A failed import says in English what failed and what to do, with the program's error
+// number where there is one, and ends with 1.
+TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
+    EXPECT_EQ(Run("--import missing.csv"), 1);
+    EXPECT_EQ(In("out"),
+              "torvalex: missing.csv: cannot read the driver file: no such file; check the path\n");
+
+    const fs::path table = fs::path(TVX_SOURCE_DIR) / "tests" / "archive" / "driver_files" / "drivers.csv";
+    const fs::path archive = dir / "drive" / "HFX" / "Woofers" / "Woofers.NEW";
+    fs::create_directories(archive);  // a folder where the archive file should be
+    EXPECT_EQ(Run("--import '" + table.string() + "'"), 1);
+    const std::string out = In("out");
+    EXPECT_NE(out.find("\ntorvalex: the woofer archive " + archive.string() +
+                       ": nothing imported, the archive is as it was: the path cannot be used: a folder "
+                       "stands where a file is wanted, or the reverse (error 75)\n"),
+              std::string::npos)
+        << out;
+}
+
+// A run that cannot start says why in English, naming the file and the option to check.
+TEST_F(CommandLine, ARunThatCannotStartSaysWhy) {
+    EXPECT_EQ(Run("--headless --keys none.keys"), 1);
+    EXPECT_EQ(In("out"), "torvalex: none.keys: cannot read the key file; check --keys FILE\n");
+    std::ofstream(dir / "plain") << "";
+    EXPECT_EQ(Run("--drive plain/drive --headless --keys K"), 1);
+    EXPECT_EQ(In("out"),
+              "torvalex: plain/drive: cannot make the drive folder (Not a directory); check --drive DIR\n");
 }
 
 // The window is a module loaded on the first window run: a program without it still runs
@@ -103,10 +248,8 @@ TEST_F(CommandLine, WithoutTheWindowModuleOnlyAWindowRunFails) {
 // before anything runs, pointing at --printer; a device, a FIFO and a path with no printer yet pass.
 TEST_F(CommandLine, PrinterDeviceMustBeADeviceFifoOrSocket) {
     std::ofstream(dir / "letter.txt") << "Dear printer";
-    rawPrinter = false;  // the two cannot be combined
     auto RunDevice = [&](const fs::path& path) {
-        return Run("--printer-device '" + path.string() + "' --headless --keys '" + (dir / "keys").string() +
-                   "'");
+        return Run("--printer-device '" + path.string() + "' --headless --keys K");
     };
     for (const fs::path& refused : {dir / "letter.txt", dir}) {
         EXPECT_EQ(RunDevice(refused), 2) << refused;
@@ -131,7 +274,6 @@ constexpr const char* PrintJobKeys[] = {
 // Each finished printout is named on standard error and handed to the print command, which
 // runs without a shell and gets the PDF's path as its last argument.
 TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
-    rawPrinter = false;
     const fs::path lp = dir / "lp";
     std::ofstream(lp) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/printed\"\n";
     fs::permissions(lp, fs::perms::owner_all);
@@ -154,7 +296,6 @@ TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
 
 // Without its PDF module the program still starts; a printout is then a printer error.
 TEST_F(CommandLine, AMissingPdfModuleIsAPrinterError) {
-    rawPrinter = false;
     std::ofstream(dir / "keys") << "1P";  // the keys end on the error's message
     fs::create_directories(dir / "bin");
     fs::copy_file(program, dir / "bin" / "torvalex");

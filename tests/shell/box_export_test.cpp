@@ -111,7 +111,7 @@ struct FailedExport {
     bool seed;  // the example archive and BOX.BX on the drive
     const char* header;  // the woofer BOX.BX names
     const char* boxFile;
-    const char* message;
+    const char* message;  // after "torvalex: BOXFILE: ", DRIVE standing for the drive root
 };
 
 class FailedExports : public ::testing::TestWithParam<FailedExport> {};
@@ -129,18 +129,27 @@ TEST_P(FailedExports, ReportTheErrorAndWriteNothing) {
     fs::create_directories(out);
     std::ostringstream errors;
     EXPECT_EQ(ExportBox(p, {c.boxFile, (out / "a.frd").string(), (out / "a.zma").string(), ""}, errors), 1);
-    EXPECT_EQ(errors.str(), std::string("torvalex: --export ") + c.boxFile + ": " + c.message + "\n");
+    std::string message = c.message;
+    if (const std::size_t drive = message.find("DRIVE"); drive != std::string::npos)
+        message.replace(drive, 5, p.con.files.root().string());
+    EXPECT_EQ(errors.str(), std::string("torvalex: ") + c.boxFile + ": " + message + "\n");
     EXPECT_TRUE(fs::is_empty(out));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedExports,
     ::testing::Values(
-        FailedExport{"NoSuchBoxFile", true, "AW-200", "none.bx", "ERRORE ACCESSO ARCHIVIO N. 53"},
-        FailedExport{"WooferNotInArchive", true, "NO-SUCH-WOOFER", "box.bx", "ERRORE ACCESSO ARCHIVIO N. 53"},
-        FailedExport{"NoArchiveOnTheDrive", false, "", "box.bx", "ERRORE ACCESSO ARCHIVIO N. 76"},
+        FailedExport{"NoSuchBoxFile", true, "AW-200", "none.bx",
+                     "no box file of that name in DRIVE/HFX/SPEAKERS, or it is damaged; check the name and "
+                     "--drive DIR (error 53)"},
+        FailedExport{"WooferNotInArchive", true, "NO-SUCH-WOOFER", "box.bx",
+                     "woofer NO-SUCH-WOOFER is not in the archive; store it there or import it with --import "
+                     "(error 53)"},
+        FailedExport{"NoArchiveOnTheDrive", false, "", "box.bx",
+                     "the drive has no folder DRIVE/HFX/SPEAKERS; check --drive DIR (error 76)"},
         FailedExport{"NameLeavingTheBoxDirectory", true, "AW-200", "..\\WOOFERS\\WOOFERS.NEW",
-                     "ERRORE ACCESSO ARCHIVIO N. 64"}),
+                     "not a file name the program takes; use up to 8 letters or digits, a dot and up to 3 "
+                     "more (error 64)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One output that cannot be written: the other keeps its old contents and no temporary file
@@ -154,7 +163,8 @@ TEST(BoxExport, AnUnwritableOutputLeavesEveryFileAsItWas) {
     const std::string missing = (out / "no-dir" / "a.zma").string();
     std::ostringstream errors;
     EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), missing, ""}, errors), 1);
-    EXPECT_EQ(errors.str(), "torvalex: --export BOX.BX: " + missing + ": ERRORE ACCESSO ARCHIVIO N. 76\n");
+    EXPECT_EQ(errors.str(), "torvalex: BOX.BX: " + missing +
+                                ": a folder on the path does not exist; check the path (error 76)\n");
     EXPECT_EQ(ReadFile(out / "a.frd"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }

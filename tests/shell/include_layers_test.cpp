@@ -44,6 +44,9 @@ std::map<std::string, Layer> LayerTable() {
     Folders below_top;
     for (const auto& [folder, layer] : table) below_top.insert(folder);
     table["shell"] = {6, below_top};
+    // The command line sits above the program, beside main: it declares the options of all of it.
+    below_top.insert("shell");
+    table["cli"] = {7, below_top};
     return table;
 }
 

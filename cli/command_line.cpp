@@ -1,0 +1,277 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+namespace tvx {
+
+namespace {
+
+// The groups of the help. The window, headless and printer options belong to the program's
+// screens, which a verb that opens no window never shows: such a verb refuses all of them.
+constexpr const char* GeneralGroup = "General";
+constexpr const char* WindowGroup = "Window";
+constexpr const char* PrinterGroup = "Printer";
+constexpr const char* HeadlessGroup = "Headless run";
+constexpr const char* VerbGroup = "Jobs without a window";
+constexpr const char* ScreenGroups[] = {WindowGroup, PrinterGroup, HeadlessGroup};
+
+constexpr const char* Description =
+    "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n"
+    "Without a job it opens its window; --import and --export do their job without one.\n";
+
+constexpr const char* Examples =
+    "Examples:\n"
+    "  torvalex --drive ~/speakers --print-command \"lp -d Office\"\n"
+    "  torvalex --headless --keys road.keys --screenshot page.png --text page.txt\n"
+    "  torvalex --export ROAD.BX --frd ~/crossover/road.frd --zma ~/crossover/road.zma\n"
+    "  torvalex --import /usr/share/qspeakers/qspeakers_db.xml --dry-run\n"
+    "\nIn a key file each character is one key and a line end is ENTER; {ESC} {BKSP} {TAB}\n"
+    "{ENTER} {F1}..{F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL}\n"
+    "name the other keys and {{ is a {. The drive is $XDG_DATA_HOME/torvalex, or\n"
+    "~/.local/share/torvalex, unless --drive names another. Exit status: 0 done, 1 the job\n"
+    "failed, 2 a wrong command line. More in man torvalex.\n";
+
+// The help names each option with its value; how options combine is told by the help texts
+// and by the messages about a wrong command line. One blank line parts the groups.
+struct HelpLayout : CLI::Formatter {
+    std::string make_option_opts(const CLI::Option* option) const override {
+        return option->get_items_expected_min() == 0 ? "" : " " + option->get_type_name();
+    }
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        return CLI::Formatter::make_usage(app, name) + "\n";
+    }
+    std::string make_group(std::string group, bool positional,
+                           std::vector<const CLI::Option*> options) const override {
+        std::string text = group + ":\n";
+        for (const CLI::Option* option : options) text += make_option(option, positional);
+        return text;
+    }
+};
+
+// A check of an option's value: the message that follows "OPTION: " when it fails.
+CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string wanted) {
+    return CLI::Validator(
+        [good = std::move(good), wanted = std::move(wanted)](std::string& value) {
+            return good(value) ? std::string() : value + " is not " + wanted;
+        },
+        "");
+}
+
+bool Matches(const std::string& text, const char* form) {
+    return std::regex_match(text, std::regex(form));
+}
+
+// The words of a command given as one text, split at blanks.
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::string DefaultDrive() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return (std::filesystem::path(data) / "torvalex").string();
+    const char* home = std::getenv("HOME");
+    return (std::filesystem::path(home && *home ? home : ".") / ".local/share/torvalex").string();
+}
+
+// The declarations and what they read before it is put into the command line's own form.
+struct Declarations {
+    CLI::App app{Description, "torvalex"};
+    std::vector<CLI::Option*> noWindowVerbs;
+    std::string scale;
+    std::string printCommand;
+
+    explicit Declarations(CommandLine& c) {
+        app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
+        app.footer(Examples);
+        app.allow_extras();  // an unknown option is reported in the program's own words
+        app.formatter(std::make_shared<HelpLayout>());
+        app.get_formatter()->column_width(26);
+        declare(c);
+        for (CLI::Option* option : app.get_options()) {
+            if (option->get_items_expected_min() == 0) {
+                option->disable_flag_override();  // a flag takes no value: --mute=3 is refused
+                continue;
+            }
+            // An empty value is a mistake, never a way to ask for the default; it is named
+            // before any other check of the value. A value given twice: the last one counts.
+            option->transform(CLI::Validator(
+                [type = option->get_type_name()](std::string& value) {
+                    return value.empty() ? "the value is empty; give a " + type : std::string();
+                },
+                ""));
+            option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        }
+    }
+
+    // A verb that does its job and ends without a window: it refuses the window, headless and
+    // printer options, and every other such verb.
+    CLI::Option* noWindowVerb(CLI::Option* verb) {
+        for (CLI::Option* other : noWindowVerbs) verb->excludes(other);
+        noWindowVerbs.push_back(verb);
+        return verb->group(VerbGroup);
+    }
+
+    void declare(CommandLine& c) {
+        app.add_option("--drive", c.drive,
+                       "the drive holding HFX/Woofers, HFX/SPEAKERS and PRINTOUT\n"
+                       "(default: $XDG_DATA_HOME/torvalex or ~/.local/share/torvalex)")
+            ->type_name("DIR")
+            ->group(GeneralGroup);
+        app.add_option("--date", c.date, "the date the program sees (default: today)")
+            ->type_name("MM-DD-YYYY")
+            ->check(Wants(
+                [](const std::string& v) {
+                    return Matches(v, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}");
+                },
+                "a date MM-DD-YYYY"))
+            ->group(GeneralGroup);
+
+        app.add_option("--scale", scale,
+                       "window size: the page times N, 1 to 99\n(default: the largest that fits)")
+            ->type_name("N")
+            ->check(Wants([](const std::string& v) { return Matches(v, "[1-9][0-9]?"); },
+                          "a whole number from 1 to 99"))
+            ->group(WindowGroup);
+        app.add_flag("--mute", c.window.mute, "no sound")->group(WindowGroup);
+
+        CLI::Option* raw = app.add_option("--printer", c.printer.rawFile,
+                                          "append the printer's raw bytes to FILE\n"
+                                          "(default: a PDF for each print job in PRINTOUT on the drive)")
+                               ->type_name("FILE")
+                               ->group(PrinterGroup);
+        CLI::Option* device =
+            app.add_option("--printer-device", c.printer.device,
+                           "send the printer's bytes to a printer device, FIFO or socket,\ne.g. /dev/usb/lp0")
+                ->type_name("PATH")
+                ->check(Wants(CanBePrinterDevice,
+                              "a printer device, FIFO or socket; to write the printer's bytes to a file use "
+                              "--printer FILE"))
+                ->group(PrinterGroup)
+                ->excludes(raw);
+        app.add_option("--print-command", printCommand,
+                       "run CMD (split at blanks, no shell) with each finished PDF as its\n"
+                       "last argument, e.g. --print-command \"lp -d Office\"")
+            ->type_name("CMD")
+            ->check(CLI::Validator(
+                [](std::string& v) {
+                    return SplitWords(v).empty() ? "the command is blank; give a program and its arguments"
+                                                 : std::string();
+                },
+                ""))
+            ->group(PrinterGroup)
+            ->excludes(raw)
+            ->excludes(device);
+
+        CLI::Option* headless =
+            app.add_flag("--headless", c.headless,
+                         "no window and no sound: the keys come from --keys FILE; when they\n"
+                         "are used up the run ends and writes the files asked for")
+                ->group(HeadlessGroup);
+        CLI::Option* keys = app.add_option("--keys", c.keysFile, "the key file of a headless run (see below)")
+                                ->type_name("FILE")
+                                ->group(HeadlessGroup);
+        headless->needs(keys);
+        keys->needs(headless);
+        const std::tuple<const char*, std::string*, const char*> written[] = {
+            {"--screenshot,--png", &c.outputs.pngPath, "write the last page as PNG"},
+            {"--text,--grid", &c.outputs.gridPath, "write the 30 rows of the last page, UTF-8"},
+            {"--sound-log", &c.outputs.soundLogPath, "write one line for each cue or tone played"},
+            {"--wav", &c.outputs.wavPath, "write the speaker's sound as WAV"},
+        };
+        for (const auto& [names, into, help] : written)
+            app.add_option(names, *into, help)->type_name("FILE")->group(HeadlessGroup)->needs(headless);
+
+        CLI::Option* exportVerb =
+            noWindowVerb(app.add_option("--export", c.exportRequest.boxFile,
+                                        "write the response of box file BOXFILE of HFX/SPEAKERS, with its\n"
+                                        "woofer from the archive, as FRD, ZMA and CSV (none of the three\n"
+                                        "named: BOX.frd, BOX.zma and BOX.csv in the current folder)")
+                             ->type_name("BOXFILE"));
+        const std::tuple<const char*, std::string*, const char*> exported[] = {
+            {"--frd", &c.exportRequest.frd, "frequency, SPL for 2.83 V at 1 m and phase"},
+            {"--zma", &c.exportRequest.zma, "frequency, impedance and its phase"},
+            {"--csv", &c.exportRequest.csv, "every column of the three graphs and the group delay"},
+        };
+        for (const auto& [name, into, help] : exported)
+            app.add_option(name, *into, help)->type_name("FILE")->group(VerbGroup)->needs(exportVerb);
+
+        CLI::Option* importVerb =
+            noWindowVerb(app.add_option("--import", c.importFile,
+                                        "append the drivers of FILE (an XML driver database or a CSV\n"
+                                        "table) to the woofer archive, listing those skipped and why")
+                             ->type_name("FILE"));
+        app.add_flag("--dry-run", c.dryRun, "with --import: the same list, nothing written")
+            ->group(VerbGroup)
+            ->needs(importVerb);
+    }
+
+    // The one line about a command line the checks above passed but the verbs cannot use, or "".
+    std::string unusableCombination() const {
+        for (const CLI::Option* verb : noWindowVerbs) {
+            if (verb->count() == 0) continue;
+            for (const CLI::Option* option : app.get_options()) {
+                if (option->count() == 0) continue;
+                for (const char* group : ScreenGroups)
+                    if (option->get_group() == group)
+                        return verb->get_name() + " opens no window: " + option->get_name() +
+                               " does not go with it";
+            }
+        }
+        return "";
+    }
+};
+
+std::string ParseErrorLine(const CLI::ParseError& e, const CLI::App& app) {
+    const std::string what = e.what();
+    // The library's words for a missing value, or a value given to a flag, are replaced by the
+    // program's; they start with the option's name ("--keys: ..." or "mute was given ...").
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        const std::string name = what.substr(0, what.find_first_of(": "));
+        const CLI::Option* option = app.get_option_no_throw(name.starts_with("-") ? name : "--" + name);
+        if (option && option->get_items_expected_min() == 0) return option->get_name() + " takes no value";
+        if (option) return option->get_name() + " needs a value: " + option->get_type_name();
+    }
+    return what;
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
+                                    std::ostream& err) {
+    Declarations d(into);
+    std::string wrong;
+    try {
+        d.app.parse(argc, argv);
+        if (!d.app.remaining().empty()) {
+            const std::string first = d.app.remaining().front();
+            wrong = (first.starts_with("-") ? "unknown option " : "unexpected argument ") + first;
+        } else {
+            wrong = d.unusableCombination();
+        }
+    } catch (const CLI::CallForHelp&) {
+        out << d.app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        wrong = ParseErrorLine(e, d.app);
+    }
+    if (!wrong.empty()) {
+        err << "torvalex: " << wrong << "; try --help\n";
+        return 2;
+    }
+    if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
+    into.printCommand = SplitWords(d.printCommand);
+    into.exporting = !into.exportRequest.boxFile.empty();
+    if (into.drive.empty()) into.drive = DefaultDrive();
+    return std::nullopt;
+}
+
+}  // namespace tvx

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the program: every option is declared once, with its help text, and the
+// parsing, the help and the messages about a wrong command line all come from those declarations.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/hosts/headless_host.h"
+#include "platform/hosts/window_host.h"
+#include "platform/printer_destinations.h"
+#include "shell/box_export.h"
+
+namespace tvx {
+
+// What the command line asks for.
+struct CommandLine {
+    std::string drive;  // the default drive when none is given
+    std::string date;  // "" = today
+    PrinterChoice printer;
+    std::vector<std::string> printCommand;  // run on each finished PDF
+    WindowOptions window;
+    bool headless = false;
+    std::string keysFile;
+    HeadlessOutputs outputs;
+    bool exporting = false;
+    ExportRequest exportRequest;
+    std::string importFile;
+    bool dryRun = false;
+};
+
+// Reads argv into `into`. Returns the exit status when the program must end at once: 0 after
+// the help on `out`, 2 after one line on `err` naming what is wrong and pointing at --help.
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
+                                    std::ostream& err);
+
+}  // namespace tvx
