@@ -5,12 +5,14 @@
 #include <string>
 
 #include "core/program.h"
+#include "simulation/response_export.h"
 
 namespace tvx {
 
 struct ExportRequest {
     std::string boxFile;  // a file of \HFX\SPEAKERS on the drive
     std::string frd, zma, csv;  // files to write; "" = not wanted (all "" = all three)
+    LimitSettings limits;  // the test power of the CSV's limit columns
 };
 
 // With no output named, the three files are written in the current directory, named after
