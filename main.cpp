@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         p->con.fixedDate = options.date;
         if (options.exporting)
             return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
+        if (options.reporting) return tvx::WriteDesignReport(*p, options.report, std::cout, std::cerr);
         if (!options.importFile.empty())
             return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
         tvx::ConnectPrinter(p->con, options.printer, options.printCommand);

@@ -10,6 +10,7 @@
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
 #include "shell/box_export.h"
+#include "shell/design_report.h"
 
 namespace tvx {
 
@@ -27,6 +28,8 @@ struct CommandLine {
     ExportRequest exportRequest;
     std::string importFile;
     bool dryRun = false;
+    bool reporting = false;
+    ReportRequest report;
 };
 
 // Reads argv into `into`. Returns the exit status when the program must end at once: 0 after
