@@ -254,9 +254,11 @@ std::string DesignReportPage(const std::vector<ReportDesign>& designs, const Rep
         "</script>\n</head>\n<body>\n<h1>TORVALEX design report</h1>\n<p>TORVALEX vers. " +
         Escaped(info.version) + ", " + Escaped(info.date) +
         ". The test power is rated on each woofer's Znom, as the maximum power is; the duct velocity limit is " +
-        ExportNumber(info.ductVelocityLimit) +
-        " m/s peak (5 % of the speed of sound, above which a duct is heard). Point at a chart to read every "
-        "design's value at that frequency.</p>\n";
+        ExportNumber(info.ductVelocityLimit) + " m/s peak" +
+        (info.ductVelocityLimit == DefaultDuctVelocityLimit
+             ? " (the default: 5 % of the speed of sound, above which a duct is heard)"
+             : "") +
+        ". Point at a chart to read every design's value at that frequency.</p>\n";
     page += Overview(designs);
     page += "<h2>Curves</h2>\n" + Charts();
     for (std::size_t i = 0; i < designs.size(); ++i) page += DesignSection(designs[i], i, info);
