@@ -1,0 +1,30 @@
+#pragma once
+// Files a run writes under a hidden name before renaming them into place (the files written
+// aside, the printouts). Their names carry the writer's process id, `.PREFIX-PID-XXXXXX`:
+// - while registered, a temporary is removed when the run is ended by SIGTERM, SIGINT or
+//   SIGHUP, by this process only (a forked child never removes its parent's), and the signal
+//   then ends the run as it would have;
+// - one left by a run killed outright (kill -9, a power cut) is removed by a later start that
+//   finds its process gone, never while the copy that writes it still runs.
+#include <filesystem>
+#include <string_view>
+
+namespace tvx {
+
+// Creates `dir/.PREFIX-PID-XXXXXXSUFFIX` exclusively (mode 0600), registered, and returns its
+// open descriptor; -1 with errno set when it cannot be made (EMFILE when too many are
+// registered at once).
+int CreateTemporary(const std::filesystem::path& dir, std::string_view prefix, std::string_view suffix,
+                    std::filesystem::path& created);
+// After the temporary has been renamed into place or removed.
+void UnregisterTemporary(const std::filesystem::path& path);
+
+// The prefixes of the program's temporaries.
+inline constexpr std::string_view WriteAsidePrefix = "tvx-write";
+inline constexpr std::string_view PrintoutPrefix = "printing";
+
+// Removes the program's temporaries in `dir` (regular files named `.tvx-write-PID-...` or
+// `.printing-PID-...`) whose writer process is gone; returns how many it removed.
+int RemoveStaleTemporaries(const std::filesystem::path& dir);
+
+}  // namespace tvx
