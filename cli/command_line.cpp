@@ -105,10 +105,11 @@ struct Declarations {
     std::vector<CLI::Option*> noWindowVerbs;
     std::string scale;
     std::string printCommand;
-    std::string power, velocityLimit, panel, driverVolume, bracing;
+    std::string power, voltage, velocityLimit, panel, driverVolume, bracing;
     CLI::Option* exportVerb = nullptr;
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
+    CLI::Option* voltageOption = nullptr;
     CLI::Option* velocityOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
@@ -258,6 +259,14 @@ struct Declarations {
                           ->type_name("W")
                           ->group(VerbGroup)
                           ->check(Wants(Positive, "a positive number of watts"));
+        voltageOption =
+            app.add_option("--voltage", voltage,
+                           "with --report or --export: the test drive as a voltage (rms) instead:\n"
+                           "the power it gives in each woofer's Znom")
+                ->type_name("V")
+                ->group(VerbGroup)
+                ->excludes(powerOption)
+                ->check(Wants(Positive, "a positive number of volts"));
         velocityOption = app.add_option("--velocity-limit", velocityLimit,
                                         "with --report or --export: the peak duct air velocity allowed\n"
                                         "(default 17.25: 5 % of the speed of sound)")
@@ -293,7 +302,7 @@ struct Declarations {
             return "--report takes one to " + std::to_string(MaxReportDesigns) + " box files, not " +
                    std::to_string(c.report.boxFiles.size());
         if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
-        for (const CLI::Option* option : {powerOption, velocityOption})
+        for (const CLI::Option* option : {powerOption, voltageOption, velocityOption})
             if (option->count() > 0) return option->get_name() + " requires --export or --report";
         return "";
     }
@@ -358,6 +367,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     into.reporting = !into.report.boxFiles.empty();
     LimitSettings limits;
     if (!d.power.empty()) limits.testPower = *Number(d.power);
+    if (!d.voltage.empty()) limits.testVolts = *Number(d.voltage);
     if (!d.velocityLimit.empty()) limits.ductVelocityLimit = *Number(d.velocityLimit);
     into.exportRequest.limits = into.report.limits = limits;
     if (!d.panel.empty()) into.report.allowances.panelMm = *Number(d.panel);

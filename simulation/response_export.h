@@ -38,6 +38,7 @@ struct ExportSheet {
 // The drive level of the limits and the duct velocity they allow.
 struct LimitSettings {
     std::optional<float> testPower;  // W rated on Znom; none: the woofer's Pe
+    std::optional<float> testVolts;  // rms; when given, the power it gives in Znom
     float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak
 };
 

@@ -65,7 +65,8 @@ ExportSheet ExportSheetOf(const Program& p, const LimitSettings& settings) {
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
     const ModelInputs inputs = ModelInputsOf(p);
     const ResponseModel model = PrepareResponse(inputs);
-    sheet.testPower = settings.testPower.value_or(w.Pe);
+    sheet.testPower =
+        settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
     const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
     sheet.hasDuct = limits.hasDuct;
     for (const ResponseRow& row : p.table) {

@@ -91,6 +91,7 @@ TEST_F(CommandLine, EveryOptionIsAccepted) {
         {"ReportAllowancesAtTheirLimits",
          "--report A.BX --html - --panel 0.1 --driver-volume 0 --bracing 50"},
         {"ReportBracingNone", "--report A.BX --bracing 0 --velocity-limit 1e1"},
+        {"ReportAtAVoltage", "--report A.BX --voltage 2.83"},
         {"Help", "--help"},
         {"ShortHelp", "-h"},
     };
@@ -156,6 +157,9 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"VelocityLimitZero", "--report A.BX --velocity-limit 0",
          "--velocity-limit: 0 is not a positive number of metres per second"},
         {"PowerWithoutAJob", "--power 40", "--power requires --export or --report"},
+        {"VoltageWithoutAJob", "--voltage 10", "--voltage requires --export or --report"},
+        {"VoltageAndPower", "--export A.BX --power 40 --voltage 10", "--power excludes --voltage"},
+        {"VoltageZero", "--report A.BX --voltage 0", "--voltage: 0 is not a positive number of volts"},
         {"PanelWithoutReport", "--panel 18", "--panel requires --report"},
         {"HtmlWithExport", "--export A.BX --html a.html", "--html requires --report"},
         {"ReportAndExport", "--report A.BX --export B.BX", "--export excludes --report"},
@@ -193,7 +197,7 @@ TEST_F(CommandLine, HelpAndManualPageListEveryOption) {
         declared.insert(m[2]);
         if (m[4].matched) declared.insert(m[4]);
     }
-    EXPECT_EQ(declared.size(), 29u) << help;
+    EXPECT_EQ(declared.size(), 30u) << help;
     EXPECT_EQ(OptionNames(help), declared) << "the help's texts name only declared options";
 
     const fs::path manual = fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.1";

@@ -73,8 +73,11 @@ TEST(ExportSheet, LimitsFollowTheTestPowerWithPeByDefault) {
     p->box.VentArea = 0.005f;
     const ExportSheet atPe = SweptSheet(*p);
     EXPECT_EQ(atPe.testPower, p->woofer.Pe);
-    const ExportSheet four = SweptSheet(*p, {4 * p->woofer.Pe, DefaultDuctVelocityLimit});
-    const ExportSheet looser = SweptSheet(*p, {std::nullopt, 2 * DefaultDuctVelocityLimit});
+    const ExportSheet four = SweptSheet(*p, {4 * p->woofer.Pe, std::nullopt, DefaultDuctVelocityLimit});
+    const ExportSheet looser = SweptSheet(*p, {std::nullopt, std::nullopt, 2 * DefaultDuctVelocityLimit});
+    // A voltage gives the power it drives into Znom: 40 V in 8 Ohm is 200 W.
+    EXPECT_FLOAT_EQ(SweptSheet(*p, {std::nullopt, 40.0f, DefaultDuctVelocityLimit}).testPower,
+                    40.0f * 40.0f / p->woofer.Znom);
     for (std::size_t i = 0; i < 141; ++i) {
         const ExportPoint &a = atPe.points[i], &b = four.points[i];
         EXPECT_NEAR(b.excursionMm, 2 * a.excursionMm, 1e-5 * a.excursionMm) << i;
