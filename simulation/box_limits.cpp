@@ -78,10 +78,6 @@ PointLimits EvaluateLimits(const LimitsModel& m, float f) {
     return r;
 }
 
-}  // namespace tvx
-
-namespace tvx {
-
 float PeakDuctVelocity(ModelInputs in, float ventArea, float power) {
     in.VentArea = ventArea;
     const LimitsModel m = PrepareLimits(in, power, DefaultDuctVelocityLimit);

@@ -1,6 +1,6 @@
 #pragma once
-// The three response graphs: 1 acoustic response, 2 impedance and phase, 3 maximum electrical
-// power and maximum SPL. ShowResponseGraph (simulation.h) runs them; the pieces below are
+// The response graphs: 1 acoustic response, 2 impedance and phase, 3 maximum electrical power
+// and maximum SPL, 5 cone excursion and duct air velocity at a test power. ShowResponseGraph (simulation.h) runs them; the pieces below are
 // split out so that the drawing rules and the cursor can be checked one by one.
 #include <array>
 #include <string>
