@@ -64,8 +64,9 @@ TEST_P(ExportedBox, FilesHoldWhatTheGraphsShowAtEveryGridPoint) {
     const fs::path out = p.con.files.root();
     std::ostringstream errors;
     ASSERT_EQ(
-        ExportBox(p, {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), {}},
-                  errors),
+        ExportBox(
+            p, {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), {}},
+            errors),
         0)
         << errors.str();
     EXPECT_EQ(errors.str(), "");
@@ -128,7 +129,8 @@ TEST_P(FailedExports, ReportTheErrorAndWriteNothing) {
     const fs::path out = p.con.files.root() / "out";
     fs::create_directories(out);
     std::ostringstream errors;
-    EXPECT_EQ(ExportBox(p, {c.boxFile, (out / "a.frd").string(), (out / "a.zma").string(), "", {}}, errors), 1);
+    EXPECT_EQ(ExportBox(p, {c.boxFile, (out / "a.frd").string(), (out / "a.zma").string(), "", {}}, errors),
+              1);
     std::string message = c.message;
     if (const std::size_t drive = message.find("DRIVE"); drive != std::string::npos)
         message.replace(drive, 5, p.con.files.root().string());
