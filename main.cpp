@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         auto p = std::make_unique<tvx::Program>();
         if (!PrepareDrive(p->con.files, options.drive)) return 1;
         p->con.fixedDate = options.date;
+        p->state.ductVelocityLimit = options.ductVelocityLimit;
         if (options.exporting)
             return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
         if (options.reporting) return tvx::WriteDesignReport(*p, options.report, std::cout, std::cerr);

@@ -110,7 +110,6 @@ struct Declarations {
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
     CLI::Option* voltageOption = nullptr;
-    CLI::Option* velocityOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
         app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
@@ -267,12 +266,13 @@ struct Declarations {
                 ->group(VerbGroup)
                 ->excludes(powerOption)
                 ->check(Wants(Positive, "a positive number of volts"));
-        velocityOption = app.add_option("--velocity-limit", velocityLimit,
-                                        "with --report or --export: the peak duct air velocity allowed\n"
-                                        "(default 17.25: 5 % of the speed of sound)")
-                             ->type_name("M/S")
-                             ->group(VerbGroup)
-                             ->check(Wants(Positive, "a positive number of metres per second"));
+        app.add_option("--velocity-limit", velocityLimit,
+                       "the peak air velocity a duct may reach: graph 5, the vent screen's\n"
+                       "marks, the export and the report (default 17.25, 5 % of the speed\n"
+                       "of sound, above which a duct is heard)")
+            ->type_name("M/S")
+            ->group(GeneralGroup)
+            ->check(Wants(Positive, "a positive number of metres per second"));
         app.add_option("--panel", panel, "with --report: the panel thickness of the build plan (default 18)")
             ->type_name("MM")
             ->group(VerbGroup)
@@ -302,7 +302,7 @@ struct Declarations {
             return "--report takes one to " + std::to_string(MaxReportDesigns) + " box files, not " +
                    std::to_string(c.report.boxFiles.size());
         if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
-        for (const CLI::Option* option : {powerOption, voltageOption, velocityOption})
+        for (const CLI::Option* option : {powerOption, voltageOption})
             if (option->count() > 0) return option->get_name() + " requires --export or --report";
         return "";
     }
@@ -368,7 +368,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     LimitSettings limits;
     if (!d.power.empty()) limits.testPower = *Number(d.power);
     if (!d.voltage.empty()) limits.testVolts = *Number(d.voltage);
-    if (!d.velocityLimit.empty()) limits.ductVelocityLimit = *Number(d.velocityLimit);
+    if (!d.velocityLimit.empty()) into.ductVelocityLimit = *Number(d.velocityLimit);
+    limits.ductVelocityLimit = into.ductVelocityLimit;
     into.exportRequest.limits = into.report.limits = limits;
     if (!d.panel.empty()) into.report.allowances.panelMm = *Number(d.panel);
     if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);

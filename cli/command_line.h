@@ -28,6 +28,7 @@ struct CommandLine {
     ExportRequest exportRequest;
     std::string importFile;
     bool dryRun = false;
+    float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak, for every run
     bool reporting = false;
     ReportRequest report;
 };

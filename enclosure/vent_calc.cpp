@@ -44,8 +44,8 @@ int AskDuctCount(Program& p) {
     }
 }
 
-// Column 79, right of a listed row, marks ducts whose air would pass the velocity limit at
-// the woofer's Pe: they would chuff.
+// Column 79, right of a listed row, marks ducts whose air would pass the duct velocity limit
+// at the woofer's Pe: they would chuff.
 constexpr int VelocityMarkColumn = 79;
 
 void MarkFastDucts(Program& p, int row, float areaCm2, float volume, float tuning) {
@@ -55,7 +55,7 @@ void MarkFastDucts(Program& p, int row, float areaCm2, float volume, float tunin
         in.Fb = tuning;
     }
     const float peak = PeakDuctVelocity(in, Div(areaCm2, 10000.0f), p.woofer.Pe);
-    if (peak <= DefaultDuctVelocityLimit) return;
+    if (peak <= p.state.ductVelocityLimit) return;
     p.con.setColour(colour::LightRed);
     p.con.printAt(row, VelocityMarkColumn, "!");
     p.con.setColour(colour::White);

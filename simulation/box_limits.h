@@ -2,13 +2,10 @@
 // What limits a real box at a drive level: how far the cone moves, how fast the air in the
 // ducts moves, and the largest input power that Xmax, Pe and a duct velocity limit each allow.
 // The drive level is a power rated on Znom, as graph 3's maximum power is: U = sqrt(P·Znom) rms.
+#include "core/program_state.h"  // DefaultDuctVelocityLimit
 #include "simulation/response_model.h"
 
 namespace tvx {
-
-// Peak air velocity in a duct above which it is heard (chuffing, compression): 5 % of the
-// program's speed of sound, 345 m/s, the ceiling box builders commonly keep to.
-constexpr float DefaultDuctVelocityLimit = 17.25f;  // m/s
 
 // The power rated on Znom that a voltage (rms) gives.
 float PowerOfVoltage(float volts, float Znom);

@@ -9,7 +9,7 @@ namespace tvx {
 
 LimitCurves LimitCurvesOf(const Program& p, float testPower) {
     LimitCurves c;
-    const LimitsModel model = PrepareLimits(ModelInputsOf(p), testPower, DefaultDuctVelocityLimit);
+    const LimitsModel model = PrepareLimits(ModelInputsOf(p), testPower, p.state.ductVelocityLimit);
     c.testPower = testPower;
     c.xmaxMm = Fin(p.woofer.Xmax * 1000.0f);
     c.velocityLimit = model.velocityLimit;

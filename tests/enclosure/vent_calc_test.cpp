@@ -236,5 +236,12 @@ TEST_F(VentScreen, MarksDiametersPassingTheVelocityLimitAtPe) {
               " 5) Diam. std: 7.36 cm -->Area tot: 42.54 cm^2  Lunghezza tubo(i):12.90 cm  ");
 }
 
+// The limit is the program's setting: a looser one marks no diameter.
+TEST_F(VentScreen, MarksFollowTheVelocityLimitSetting) {
+    p->state.ductVelocityLimit = 1000;
+    Run("{ENTER}7.36{ENTER}S");
+    for (int row = 14; row <= 23; ++row) EXPECT_EQ(TextAt(*p, row, 79, 1), " ") << "row " << row;
+}
+
 }  // namespace
 }  // namespace tvx

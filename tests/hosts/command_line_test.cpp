@@ -92,6 +92,7 @@ TEST_F(CommandLine, EveryOptionIsAccepted) {
          "--report A.BX --html - --panel 0.1 --driver-volume 0 --bracing 50"},
         {"ReportBracingNone", "--report A.BX --bracing 0 --velocity-limit 1e1"},
         {"ReportAtAVoltage", "--report A.BX --voltage 2.83"},
+        {"VelocityLimitOfTheWindow", "--headless --keys K --velocity-limit 25"},
         {"Help", "--help"},
         {"ShortHelp", "-h"},
     };

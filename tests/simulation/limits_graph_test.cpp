@@ -73,6 +73,15 @@ TEST(LimitsGraph, AxisFiguresMarksAndDataBox) {
     EXPECT_LT(marked, 150);
 }
 
+// The velocity limit is the program's setting (--velocity-limit), 17.25 m/s unless set.
+TEST(LimitsGraph, VelocityMarkIsTheProgramsSetting) {
+    auto p = VentedReflex();
+    EXPECT_EQ(LimitCurvesOf(*p, 40).velocityLimit, 17.25f);
+    p->state.ductVelocityLimit = 30;
+    DrawLimitsGraph(*p, LimitCurvesOf(*p, 40));
+    EXPECT_TRUE(ScreenShows(*p, "Vmax    = 30.00  m/s"));
+}
+
 TEST(LimitsGraph, ClosedBoxHasNoVelocityCurveFiguresOrReadout) {
     auto p = ClosedProgram();
     ResponseSweep(*p);
