@@ -223,7 +223,9 @@ struct Declarations {
         const std::tuple<const char*, std::string*, const char*> exported[] = {
             {"--frd", &c.exportRequest.frd, "frequency, SPL for 2.83 V at 1 m and phase"},
             {"--zma", &c.exportRequest.zma, "frequency, impedance and its phase"},
-            {"--csv", &c.exportRequest.csv, "every column of the three graphs and the group delay"},
+            {"--csv", &c.exportRequest.csv,
+             "the columns of the graphs, the group delay, the cone excursion and\n"
+             "duct velocity at the test power, the power each limit allows"},
         };
         for (const auto& [name, into, help] : exported)
             app.add_option(name, *into, help)->type_name("FILE")->group(VerbGroup)->needs(exportVerb);
@@ -258,14 +260,13 @@ struct Declarations {
                           ->type_name("W")
                           ->group(VerbGroup)
                           ->check(Wants(Positive, "a positive number of watts"));
-        voltageOption =
-            app.add_option("--voltage", voltage,
-                           "with --report or --export: the test drive as a voltage (rms) instead:\n"
-                           "the power it gives in each woofer's Znom")
-                ->type_name("V")
-                ->group(VerbGroup)
-                ->excludes(powerOption)
-                ->check(Wants(Positive, "a positive number of volts"));
+        voltageOption = app.add_option("--voltage", voltage,
+                                       "with --report or --export: instead of --power, the test drive as\n"
+                                       "an rms voltage: the power it gives in each woofer's Znom")
+                            ->type_name("V")
+                            ->group(VerbGroup)
+                            ->excludes(powerOption)
+                            ->check(Wants(Positive, "a positive number of volts"));
         app.add_option("--velocity-limit", velocityLimit,
                        "the peak air velocity a duct may reach: graph 5, the vent screen's\n"
                        "marks, the export and the report (default 17.25, 5 % of the speed\n"
@@ -287,7 +288,8 @@ struct Declarations {
             ->check(Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0; },
                           "a number of litres, 0 or more"));
         app.add_option("--bracing", bracing,
-                       "with --report: the room of braces and damping, % of the net volume (default 5)")
+                       "with --report: the room of braces and damping, in % of the net\n"
+                       "volume, 0 to 50 (default 5)")
             ->type_name("PERCENT")
             ->group(VerbGroup)
             ->needs(reportVerb)
