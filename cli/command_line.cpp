@@ -25,7 +25,8 @@ constexpr const char* ScreenGroups[] = {WindowGroup, PrinterGroup, HeadlessGroup
 
 constexpr const char* Description =
     "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n"
-    "Without a job it opens its window; --import, --export and --report do their job without one.\n";
+    "Without a job it opens its window; --import, --export and --report do their job\n"
+    "without one.\n";
 
 constexpr const char* Examples =
     "Examples:\n"
@@ -224,8 +225,8 @@ struct Declarations {
             {"--frd", &c.exportRequest.frd, "frequency, SPL for 2.83 V at 1 m and phase"},
             {"--zma", &c.exportRequest.zma, "frequency, impedance and its phase"},
             {"--csv", &c.exportRequest.csv,
-             "the columns of the graphs, the group delay, the cone excursion and\n"
-             "duct velocity at the test power, the power each limit allows"},
+             "the columns of the graphs, the group delay, the cone excursion\n"
+             "and duct velocity at the test power, the power each limit allows"},
         };
         for (const auto& [name, into, help] : exported)
             app.add_option(name, *into, help)->type_name("FILE")->group(VerbGroup)->needs(exportVerb);
@@ -268,9 +269,9 @@ struct Declarations {
                             ->excludes(powerOption)
                             ->check(Wants(Positive, "a positive number of volts"));
         app.add_option("--velocity-limit", velocityLimit,
-                       "the peak air velocity a duct may reach: graph 5, the vent screen's\n"
-                       "marks, the export and the report (default 17.25, 5 % of the speed\n"
-                       "of sound, above which a duct is heard)")
+                       "the peak air velocity a duct may reach: graph 5, the vent\n"
+                       "screen's marks, the export and the report (default 17.25,\n"
+                       "5 % of the speed of sound, above which a duct is heard)")
             ->type_name("M/S")
             ->group(GeneralGroup)
             ->check(Wants(Positive, "a positive number of metres per second"));
