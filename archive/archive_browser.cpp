@@ -6,12 +6,12 @@
 #include "archive/archive.h"
 #include "archive/archive_printout.h"
 #include "archive/woofer_archive.h"
+#include "core/frame.h"
 #include "platform/checked_math.h"
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "core/frame.h"
 #include "transducer/transducer.h"
 
 namespace tvx {
@@ -50,9 +50,13 @@ public:
         }
     }
 
-    // Quick access: the first record with that name becomes the current woofer.
-    bool find(const std::string& name) {
+    // Quick access: the first record with that name and maker becomes the current woofer, else
+    // the first with that name (a box file of an earlier version names no maker).
+    bool find(const std::string& name, const std::string& maker) {
         nameKey_ = name;
+        quickMaker_ = UpperCase(maker);
+        if (!quickMaker_.empty() && search() == SearchEnd::Chosen) return true;
+        quickMaker_.clear();
         return search() == SearchEnd::Chosen;
     }
 
@@ -60,7 +64,7 @@ private:
     Program& p_;
     Console& con_;
     WooferArchive& archive_;
-    std::string kind_, makerKey_, nameKey_;
+    std::string kind_, makerKey_, nameKey_, quickMaker_;
     long recordKey_ = 0;
     long cur_ = 0;
     int dir_ = 1;
@@ -134,7 +138,9 @@ private:
                 if (end) return end;
             } else {
                 readCurrent();
-                if (!nameKey_.empty() && nameKey_ == p_.woofer.Name) return SearchEnd::Chosen;
+                if (!nameKey_.empty() && nameKey_ == p_.woofer.Name &&
+                    (quickMaker_.empty() || quickMaker_ == UpperCase(p_.woofer.Maker)))
+                    return SearchEnd::Chosen;
                 const bool matches = (kind_ == "R" && recordKey_ == cur_) ||
                                      (!makerKey_.empty() && makerKey_ == p_.woofer.Maker);
                 if (matches) {
@@ -309,14 +315,14 @@ private:
 };
 }  // namespace
 
-void ArchiveProcedure(Program& p, const std::string& name) {
+void ArchiveProcedure(Program& p, const std::string& name, const std::string& maker) {
     WooferRestorer restorer(p);
     p.state.archiveAborted = 1;
     WooferArchive archive(p);
     Browser browser(p, archive);
     if (name.empty()) {
         if (!browser.run()) return;
-    } else if (!browser.find(name)) {
+    } else if (!browser.find(name, maker)) {
         // The woofer a box names is not in the archive: no woofer is left in memory.
         restorer.restore();
         p.woofer.Name.clear(), p.woofer.Maker.clear();

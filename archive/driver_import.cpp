@@ -2,8 +2,12 @@
 // append the new records to the archive in one replacement of the file.
 #include "archive/driver_import.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <map>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -104,7 +108,7 @@ public:
         ++tally.read;
         DataSheet sheet = driver.sheet;
         sheet.Maker = StoredText(driver.sheet.Maker);
-        sheet.Name = StoredText(driver.sheet.Name);
+        sheet.Name = distinctName(driver.sheet, StoredText(driver.sheet.Name), sheet.Maker);
         const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
                                   (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (line " +
                                   std::to_string(driver.line) + ")";
@@ -124,6 +128,7 @@ public:
             return;
         }
         listShortening(driver.sheet, sheet, driver.line);
+        listInconsistentQt(sheet, label);
         w.Verified = "NO";
         w.Notes = notes_;
         images_ += EncodeWooferRecord(w);
@@ -156,6 +161,33 @@ private:
         }
     }
 
+    // Drivers of one file whose makers and names are equal only once cut to 16 characters stay
+    // apart: in file order the second takes a name ending in "~2", the third "~3" ..., so that
+    // importing the file again finds each of them under the same name. The same maker and name
+    // twice is one driver.
+    std::string distinctName(const DataSheet& given, const std::string& name, const std::string& maker) {
+        std::vector<std::string>& originals = cutIdentities_[IdentityKey(maker, name)];
+        const std::string original = IdentityKey(given.Maker, given.Name);
+        auto at = std::find(originals.begin(), originals.end(), original);
+        if (at == originals.end()) at = originals.insert(originals.end(), original);
+        const std::size_t index = static_cast<std::size_t>(at - originals.begin());
+        if (index == 0) return name;
+        const std::string suffix = "~" + std::to_string(index + 1);
+        return TrimRight(Left(name, rules::MaxTextLength - suffix.size())) + suffix;
+    }
+
+    // A given Qt that the given Qm and Qe contradict is kept, as entry keeps a typed one, and
+    // named: the designs of the woofer follow it.
+    void listInconsistentQt(const DataSheet& sheet, const std::string& label) {
+        if (sheet.Qm <= 0 || sheet.Qe <= 0 || sheet.Qt <= 0) return;
+        const double fromQs = double(sheet.Qm) * sheet.Qe / (double(sheet.Qm) + sheet.Qe);
+        if (std::abs(sheet.Qt - fromQs) <= 0.05 * fromQs) return;
+        std::ostringstream line;
+        line << std::setprecision(3) << "Qt of " << label << ": " << sheet.Qt
+             << " given, Qm Qe / (Qm + Qe) = " << fromQs << " (more than 5 % apart); the given Qt is kept\n";
+        out_ << line.str();
+    }
+
     // The maker and the name the archive holds when they differ from those of the file.
     void listShortening(const DataSheet& given, const DataSheet& stored, int line) {
         const std::pair<const char*, std::string DataSheet::*> texts[] = {{"maker", &DataSheet::Maker},
@@ -172,6 +204,8 @@ private:
     std::ostream& out_;
     std::string notes_;
     std::string images_;
+    // For each maker and name as cut, the makers and names of the file that give it, in order.
+    std::map<std::string, std::vector<std::string>> cutIdentities_;
 };
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The bass-reflex design: the alignment table adapted to the woofer and the five ways to fix
 // the box (free tuning, maximally flat, B6 with its filter and its removal, a table row).
+#include "core/frame.h"
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
@@ -7,7 +8,6 @@
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "core/frame.h"
 
 namespace tvx {
 
@@ -160,9 +160,10 @@ DesignOutcome ReadReflexChoice(Program& p) {
 
 }  // namespace
 
-void DesignBassReflex(Program& p, int keepBox) {
-    if (keepBox != KeepBox && !RunDesignMenu(p, DrawReflexScreen, ReadReflexChoice)) return;
+bool DesignBassReflex(Program& p, int keepBox) {
+    if (keepBox != KeepBox && !RunDesignMenu(p, DrawReflexScreen, ReadReflexChoice)) return false;
     CommitDesign(p, keepBox);
+    return true;
 }
 
 }  // namespace tvx

@@ -2,13 +2,13 @@
 // The file text itself is made and read by box_file_format.cpp.
 #include <string>
 
+#include "core/frame.h"
 #include "enclosure/box_file_format.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
 #include "platform/cues.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "core/frame.h"
 
 namespace tvx {
 
@@ -31,12 +31,15 @@ BoxFileContents ContentsOfCurrentBox(const Program& p) {
     c.VentArea = p.box.VentArea;
     c.Ragg = p.woofer.Ragg;
     c.date = p.con.date();
+    c.ducts = p.box.VentDucts;
+    c.maker = p.woofer.Maker;
     return c;
 }
 
 void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& fileName) {
     const BoxFileHeaderParts header = SplitBoxFileHeader(c.header);
     p.woofer.Name = header.name;
+    p.woofer.Maker = c.maker;  // empty: any maker's woofer of that name
     if (header.hasLabel) {
         p.state.pushPullLabel = header.label;
         if (header.b6) p.box.B6On = 1;
@@ -49,6 +52,7 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         p.box.Vb = c.Vb;
         p.box.VentLength = c.VentLength;
         p.box.VentArea = c.VentArea;
+        p.box.VentDucts = c.ducts;
         break;
     case ClosedBox: p.box.Vb = c.Vb; break;
     case SymmetricLoad:
@@ -56,6 +60,7 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         p.box.Vb1 = c.Vb1;
         p.box.VentLength = c.VentLength;
         p.box.VentArea = c.VentArea;
+        p.box.VentDucts = c.ducts;
         break;
     }
     p.woofer.Ragg = c.Ragg;

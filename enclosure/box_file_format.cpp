@@ -117,7 +117,19 @@ void ParseLineOne(std::string_view line, BoxFileContents& contents) {
     if (contents.header.empty()) NotABoxFile();
 }
 
-// Line 2: exactly the numbers of the kind and the date, no more, no fewer.
+bool Vented(int kind) {
+    return kind == 1 || kind == 3;
+}
+
+// The number of ducts: a whole number a vent screen can give.
+int16_t DuctCount(std::string_view item) {
+    const float n = StrictNumber(item);
+    if (n < 1 || n > 32767 || n != std::floor(n)) NotABoxFile();
+    return static_cast<int16_t>(n);
+}
+
+// Line 2: exactly the numbers of the kind and the date, then either nothing (a file of an
+// earlier version) or all the items that follow the date.
 void ParseLineTwo(std::string_view line, BoxFileContents& contents) {
     SequentialReader items{std::string(line)};
     for (const LineTwoField& f : LineTwoFields(contents.boxKind)) {
@@ -128,6 +140,12 @@ void ParseLineTwo(std::string_view line, BoxFileContents& contents) {
     }
     if (items.atEnd()) NotABoxFile();
     contents.date = items.readText();
+    if (items.atEnd()) return;
+    if (Vented(contents.boxKind)) {
+        contents.ducts = DuctCount(items.readText());
+        if (items.atEnd()) NotABoxFile();
+    }
+    contents.maker = items.readText();
     if (!items.atEnd()) NotABoxFile();
 }
 
@@ -166,6 +184,8 @@ std::string ComposeBoxFile(const BoxFileContents& contents) {
     std::vector<WriteItem> items;
     for (const LineTwoField& f : fields) items.emplace_back(contents.*f.field);
     items.emplace_back(contents.date);
+    if (Vented(contents.boxKind)) items.emplace_back(static_cast<float>(contents.ducts));
+    items.emplace_back(contents.maker.find('"') == std::string::npos ? contents.maker : std::string());
     return file + WriteFormat(items) + std::string(LineEnd);
 }
 

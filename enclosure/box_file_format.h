@@ -14,6 +14,10 @@ struct BoxFileContents {
     std::string header;  // woofer name, or the name padded to 16 characters and the tag
     float Fb = 0, Qb = 0, Vb = 0, Vab2 = 0, Vb1 = 0, VentLength = 0, VentArea = 0, Ragg = 0;
     std::string date;  // "MM-DD-YYYY" at the moment of storing
+    // Items after the date, written by this version: the ducts that VentArea is made of (vented
+    // kinds only) and the woofer's maker. A file without them is read as one duct and no maker.
+    int16_t ducts = 1;
+    std::string maker;
 };
 
 // Marker of the B6 auxiliary filter at the end of the header.
@@ -32,7 +36,8 @@ struct BoxFileHeaderParts {
 };
 BoxFileHeaderParts SplitBoxFileHeader(std::string_view header);
 
-// Both lines, each ended by CR LF; a kind other than 1, 2 or 3 gives line 1 only.
+// Both lines, each ended by CR LF; a kind other than 1, 2 or 3 gives line 1 only. A maker that
+// holds a double quote cannot be written as an item and is stored empty.
 std::string ComposeBoxFile(const BoxFileContents& contents);
 
 // Reads the text of a box file. A file that is not a box file of kind 1, 2 or 3 (missing or

@@ -1,8 +1,9 @@
 // The box type dialog and the dispatcher to the design of the chosen type.
+#include "core/frame.h"
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "platform/cues.h"
-#include "core/frame.h"
+#include "platform/numbered_error.h"
 
 namespace tvx {
 
@@ -41,17 +42,26 @@ bool AskBoxType(Program& p) {
 
 }  // namespace
 
+// What the dialogs type goes into the box record as they go, so that a prompt can start again
+// from it; a dialog left without a commit, or ended by a numbered error, puts back the box as
+// it was last committed, type included.
 void ChooseBoxType(Program& p, KeepBoxFlag keepBox, TypeDialog dialog) {
-    if (dialog == TypeDialog::Ask && !AskBoxType(p)) return;
-    DesignBox(p, keepBox);
+    const BoxDesign committed = p.box;
+    try {
+        if (dialog == TypeDialog::Ask && !AskBoxType(p)) return;
+        if (!DesignBox(p, keepBox)) p.box = committed;
+    } catch (const NumberedError&) {
+        p.box = committed;
+        throw;
+    }
 }
 
-void DesignBox(Program& p, int keepBox) {
+bool DesignBox(Program& p, int keepBox) {
     switch (p.box.BoxKind) {
-    case BassReflex: DesignBassReflex(p, keepBox); break;
-    case ClosedBox: DesignClosedBox(p, keepBox); break;
-    case SymmetricLoad: DesignSymmetricLoad(p, keepBox); break;
-    default: break;
+    case BassReflex: return DesignBassReflex(p, keepBox);
+    case ClosedBox: return DesignClosedBox(p, keepBox);
+    case SymmetricLoad: return DesignSymmetricLoad(p, keepBox);
+    default: return false;
     }
 }
 

@@ -1,4 +1,5 @@
 // The closed-box design: the box follows from its net volume Vb or from the total Q Qtc.
+#include "core/frame.h"
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
@@ -6,7 +7,6 @@
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "core/frame.h"
 
 namespace tvx {
 
@@ -93,14 +93,15 @@ DesignOutcome ReadClosedBoxChoice(Program& p) {
 
 }  // namespace
 
-void DesignClosedBox(Program& p, int keepBox) {
+bool DesignClosedBox(Program& p, int keepBox) {
     if (keepBox == KeepBox) {
         p.box.Qtc = QtcOfVolume(p.woofer.Qt, p.woofer.Vas, p.box.Vb);
     } else {
         DrawTitlePage(p);
-        if (!RunDesignMenu(p, DrawClosedBoxMenu, ReadClosedBoxChoice)) return;
+        if (!RunDesignMenu(p, DrawClosedBoxMenu, ReadClosedBoxChoice)) return false;
     }
     CommitDesign(p, keepBox);
+    return true;
 }
 
 }  // namespace tvx

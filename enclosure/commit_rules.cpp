@@ -34,14 +34,18 @@ void RecordBoxType(Program& p) {
     }
 }
 
+bool VentedWithoutDucts(const Program& p) {
+    const BoxKindCode kind = p.box.BoxKind;
+    return (kind == BassReflex || kind == SymmetricLoad) && p.box.VentArea <= 0;
+}
+
 bool VentsNeedResizing(const Program& p) {
     const BoxDesign& b = p.box;
-    const bool otherType = p.state.boxTypeText != b.LastBoxTypeText;
+    const bool stale = p.state.boxTypeText != b.LastBoxTypeText || VentedWithoutDucts(p);
     switch (b.BoxKind) {
-    case BassReflex:
-        return otherType || MovedBeyond(b.Fb, b.LastFb, 0.01f) || MovedBeyond(b.Vb, b.LastVb, 0.05f);
+    case BassReflex: return stale || MovedBeyond(b.Fb, b.LastFb, 0.01f) || MovedBeyond(b.Vb, b.LastVb, 0.05f);
     case SymmetricLoad:
-        return otherType || MovedBeyond(b.Fc, b.LastFc, 0.01f) || MovedBeyond(b.Vb1, b.LastVb1, 0.05f);
+        return stale || MovedBeyond(b.Fc, b.LastFc, 0.01f) || MovedBeyond(b.Vb1, b.LastVb1, 0.05f);
     default: return false;
     }
 }
@@ -55,7 +59,7 @@ void RetuneKeptVents(Program& p) {
     case SymmetricLoad: volume = b.Vb1, tuning = b.Fc; break;
     default: return;
     }
-    const float lengthCm = DuctLength(Fin(b.VentArea * 10000.0f), volume, tuning);
+    const float lengthCm = DuctLength(Fin(b.VentArea * 10000.0f), b.VentDucts, volume, tuning);
     if (TypedDuctVerdict(lengthCm) == DuctVerdict::Usable) {
         b.VentLength = Div(lengthCm, 100.0f);
     } else {

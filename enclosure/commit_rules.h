@@ -12,9 +12,11 @@ bool WithinTolerance(float value, float last, float tolerance);
 
 // Sets boxTypeText for the current BoxKind and the fields that type copies.
 void RecordBoxType(Program& p);
+// A bass reflex or symmetric load with no ducts in memory (a keep-box run dropped them).
+bool VentedWithoutDucts(const Program& p);
 // Bass reflex: Fb moved by more than 1 % or Vb by more than 5 %; symmetric load: the same for
-// Fc and Vb1; closed box: never. A vented box of another type than the one last evaluated
-// always needs them: the ducts in memory were sized for that other box.
+// Fc and Vb1; closed box: never. A vented box of another type than the one last evaluated, or
+// one without ducts, always needs them: the ducts in memory were sized for that other box.
 bool VentsNeedResizing(const Program& p);
 // A keep-box run keeps the ducts (their total area) while the tuning they serve may follow the
 // woofer: their length is found again for the box as it is now, and ducts that no usable

@@ -1,12 +1,12 @@
 // The step that ends every design: type, vents, no-change test, snapshot, busy box and the
 // evaluation of the box.
+#include "core/frame.h"
 #include "enclosure/commit_rules.h"
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/symmetric_load_relations.h"
 #include "platform/checked_math.h"
 #include "platform/colours.h"
-#include "core/frame.h"
 #include "simulation/simulation.h"
 
 namespace tvx {

@@ -13,9 +13,10 @@ namespace tvx {
 // abandoned entry sends it back to its restart point.
 enum class DesignOutcome { Commit, Cancel, Restart };
 
-void DesignBassReflex(Program& p, int keepBox);
-void DesignClosedBox(Program& p, int keepBox);
-void DesignSymmetricLoad(Program& p, int keepBox);
+// Each returns true when the design reached the commit step, false when it was cancelled.
+bool DesignBassReflex(Program& p, int keepBox);
+bool DesignClosedBox(Program& p, int keepBox);
+bool DesignSymmetricLoad(Program& p, int keepBox);
 
 // Draws the menu and reads a choice until the box is settled (true) or the user cancels
 // (false); a restart draws the menu again.

@@ -12,9 +12,9 @@ float DuctArea(int ducts, float diameterCm, float pi) {
     return Fin(static_cast<float>(ducts) * pi * Fin(radius * radius));
 }
 
-float DuctLength(float areaCm2, float volumeM3, float tuningHz) {
+float DuctLength(float areaCm2, int ducts, float volumeM3, float tuningHz) {
     return Div(Fin(30069.0f * areaCm2), Fin(tuningHz * tuningHz * volumeM3 * 1000.0f)) -
-           Fin(0.823f * Sqrt(areaCm2));
+           Fin(0.823f * Sqrt(Div(areaCm2, static_cast<float>(ducts))));
 }
 
 namespace {

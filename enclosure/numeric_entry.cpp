@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/frame.h"
 #include "platform/checked_math.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "core/frame.h"
 
 namespace tvx {
 

@@ -1,6 +1,7 @@
 // The symmetric-load design: five pairs of given quantities define the two chambers.
 #include <array>
 
+#include "core/frame.h"
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
@@ -9,7 +10,6 @@
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "core/frame.h"
 
 namespace tvx {
 
@@ -177,13 +177,14 @@ void RecomputeForWoofer(Program& p) {
 
 }  // namespace
 
-void DesignSymmetricLoad(Program& p, int keepBox) {
+bool DesignSymmetricLoad(Program& p, int keepBox) {
     if (keepBox == KeepBox) {
         RecomputeForWoofer(p);
     } else if (!RunDesignMenu(p, DrawSymmetricMenu, ReadSymmetricChoice)) {
-        return;
+        return false;
     }
     CommitDesign(p, keepBox);
+    return true;
 }
 
 }  // namespace tvx

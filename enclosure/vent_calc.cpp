@@ -1,12 +1,16 @@
 // The vent screen: number of ducts, the standard diameters with their lengths, the diameter
 // chosen by the user and the vent kept in the box record.
+#include <cstdint>
+
 #include "core/frame.h"
+#include "enclosure/commit_rules.h"
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
 #include "platform/checked_math.h"
 #include "platform/colours.h"
 #include "platform/cues.h"
+#include "platform/numbered_error.h"
 #include "platform/text.h"
 #include "simulation/box_limits.h"
 #include "simulation/model_inputs.h"
@@ -54,7 +58,12 @@ void MarkFastDucts(Program& p, int row, float areaCm2, float volume, float tunin
         in.Vb = volume;
         in.Fb = tuning;
     }
-    const float peak = PeakDuctVelocity(in, Div(areaCm2, 10000.0f), p.woofer.Pe);
+    float peak = 0;
+    try {
+        peak = PeakDuctVelocity(in, Div(areaCm2, 10000.0f), p.woofer.Pe);
+    } catch (const NumberedError&) {
+        return;  // a design not complete enough to move air (no box loss yet, say): no mark
+    }
     if (peak <= p.state.ductVelocityLimit) return;
     p.con.setColour(colour::LightRed);
     p.con.printAt(row, VelocityMarkColumn, "!");
@@ -65,7 +74,7 @@ void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
     for (int i = 1; i <= 10; ++i) {
         const float d = Div(StandardDuctDiametersMm[i - 1], 10.0f);
         const float area = DuctArea(ducts, d, p.state.pi);
-        const float length = DuctLength(area, volume, tuning);
+        const float length = DuctLength(area, ducts, volume, tuning);
         const int row = 13 + i;
         const DuctVerdict verdict = ListedDuctVerdict(length);
         if (verdict == DuctVerdict::Usable) {
@@ -87,6 +96,7 @@ void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
 }
 
 struct Duct {
+    int16_t count = 1;
     float diameter = 0, area = 0, length = 0;
 };
 
@@ -98,6 +108,7 @@ Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
         BlankRow(p, 25);
         p.con.locate(25, QuestionColumn);
         Duct duct;
+        duct.count = static_cast<int16_t>(ducts);
         duct.diameter = Val(p.con.lineInput(DiameterQuestion));
         // The outcome written from column 3 may end before a long typed answer does.
         BlankTyped(p, 25, AnswerColumn(DiameterQuestion), LastInnerColumn);
@@ -107,7 +118,7 @@ Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
             return duct;
         }
         duct.area = DuctArea(ducts, duct.diameter, p.state.pi);
-        duct.length = DuctLength(duct.area, volume, tuning);
+        duct.length = DuctLength(duct.area, ducts, volume, tuning);
         p.con.speaker.cue(cue::DialogOpens);
         BlankRow(p, 26);
         const DuctVerdict verdict = TypedDuctVerdict(duct.length);
@@ -133,12 +144,13 @@ Duct AskDiameter(Program& p, int ducts, float volume, float tuning) {
 enum class Answer { Done, Again };
 
 // "Hai finito ?": S keeps the typed duct (a vented box needs one), N starts again.
-Answer AskFinished(Program& p, const Duct& duct, float& areaCm2, float& lengthCm) {
+Answer AskFinished(Program& p, const Duct& duct, int16_t& count, float& areaCm2, float& lengthCm) {
     for (;;) {
         p.con.printAt(27, 31, "Hai finito ?   (S/N) ");
         const std::string key = UpperCase(p.con.waitKey());
         if (key == "S") {
             if (duct.diameter > 0) {
+                count = duct.count;
                 areaCm2 = duct.area;
                 lengthCm = duct.length;
             }
@@ -172,6 +184,7 @@ void VentCalc(Program& p, float vb, float fb) {
     }
     float areaCm2 = Fin(p.box.VentArea * 10000.0f);
     float lengthCm = Fin(p.box.VentLength * 100.0f);
+    int16_t count = p.box.VentDucts;
     for (;;) {
         DrawPageFrame(p);
         p.con.speaker.cue(cue::DialogOpens);
@@ -193,10 +206,15 @@ void VentCalc(Program& p, float vb, float fb) {
         const Duct duct = AskDiameter(p, ducts, vb, fb);
         p.con.speaker.cue(cue::DialogOpens);
         BlankRow(p, 27);
-        if (AskFinished(p, duct, areaCm2, lengthCm) == Answer::Done) break;
+        if (AskFinished(p, duct, count, areaCm2, lengthCm) == Answer::Done) break;
     }
     p.box.VentLength = Div(lengthCm, 100.0f);
     p.box.VentArea = Div(areaCm2, 10000.0f);
+    p.box.VentDucts = count;
+}
+
+void SizeMissingVents(Program& p) {
+    if (VentedWithoutDucts(p)) VentCalc(p, p.box.Vb, p.box.Fb);
 }
 
 }  // namespace tvx

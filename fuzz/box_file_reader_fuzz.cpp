@@ -57,5 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExpectClose(box.VentLength, again.VentLength, "VentLength changed");
     ExpectClose(box.VentArea, again.VentArea, "VentArea changed");
     ExpectClose(box.Ragg, again.Ragg, "Ragg changed");
+    if (again.ducts != box.ducts) Fail("number of ducts changed");
+    // A maker holding a quote cannot be written as an item and is stored empty.
+    if (again.maker != (box.maker.find('"') == std::string::npos ? box.maker : "")) Fail("maker changed");
     return 0;
 }

@@ -6,6 +6,7 @@
 // the same place; the position stays on the page.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,11 +63,18 @@ int EchoColumn(int column, const std::string& prompt) {
     return (column - 1 + promptLength) % 80 + 1;
 }
 
-// The echo (code page 437) of the line the keys should give, read from the echo column:
-// printable keys add their character while it still fits up to the last column, BACKSPACE takes
-// the last one off, ESC clears, ENTER ends; a line with a comma is asked again from the same
-// column. Empty when the keys run out first.
-std::optional<std::string> ExpectedEcho(const std::deque<std::string>& keys, int echoColumn, int lastColumn) {
+// Columns of the field from the echo column to the last column.
+std::size_t FieldWidth(int echoColumn, int lastColumn) {
+    return static_cast<std::size_t>(std::max(lastColumn - echoColumn + 1, 0));
+}
+
+// The line (code page 437) the keys should give: printable keys add their character while the
+// line holds fewer than its field's columns or 16 characters, whichever is more (a field of
+// no column takes none), BACKSPACE takes the last one off, ESC clears, ENTER ends; a line with
+// a comma is asked again from the same column. Empty when the keys run out first.
+std::optional<std::string> ExpectedLine(const std::deque<std::string>& keys, int echoColumn, int lastColumn) {
+    const std::size_t width = FieldWidth(echoColumn, lastColumn);
+    const std::size_t capacity = width == 0 ? 0 : std::max<std::size_t>(width, 16);
     std::string typed;
     for (const std::string& key : keys) {
         if (key == "\r") {
@@ -78,8 +86,7 @@ std::optional<std::string> ExpectedEcho(const std::deque<std::string>& keys, int
             typed.clear();
         } else {
             const std::string code = ToCp437(key);
-            const int column = echoColumn + static_cast<int>(typed.size());
-            if (code.size() == 1 && static_cast<uint8_t>(code[0]) >= 32 && column <= lastColumn)
+            if (code.size() == 1 && static_cast<uint8_t>(code[0]) >= 32 && typed.size() < capacity)
                 typed += code;
         }
     }
@@ -109,16 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         while (true) {
             const int echoColumn = EchoColumn(con.column(), form == 0 ? prompt : "? ");
-            echo = ExpectedEcho(con.keys, echoColumn, lastColumn);
+            echo = ExpectedLine(con.keys, echoColumn, lastColumn);
             const std::string line =
                 form == 0 ? con.lineInput(prompt, lastColumn) : con.lineInputQuestion(form == 2, lastColumn);
             if (!echo) Fail("a line more than typed", line);
             if (line != Trim(FromCp437(*echo))) Fail("not the line typed", line);
-            if (!echo->empty() && echoColumn + static_cast<int>(echo->size()) - 1 > lastColumn)
-                Fail("echo past the last column", line);
+            // The field shows the end of the line, never past its last column.
+            const std::size_t shown = std::min(echo->size(), FieldWidth(echoColumn, lastColumn));
             const int echoRow = form == 2 ? con.row() : con.row() - 1;  // a line end may scroll
-            if (GridText(con, echoRow, echoColumn, echo->size()) != *echo)
-                Fail("the page does not show the line", line);
+            if (GridText(con, echoRow, echoColumn, shown) != echo->substr(echo->size() - shown))
+                Fail("the page does not show the end of the line", line);
             if (con.row() < 1 || con.row() > 30 || con.column() < 1 || con.column() > 81)
                 Fail("position off the page", line);
         }

@@ -227,9 +227,10 @@ void Console::restoreRow(const SavedRow& saved) {
 }
 
 // The echo stays on the input's row and ends at the field's last column, so typing never
-// wraps, scrolls the page or writes over a frame. A refused line shows the refusal on a
-// neighbouring row and asks again at the same place; once a line is taken, both rows are as
-// they were before the question.
+// wraps, scrolls the page or writes over a frame. A field narrower than the shortest answer a
+// line must take scrolls: it shows the end of what was typed. Only the columns that typed text
+// covers are ever written. A refused line shows the refusal on a neighbouring row and asks
+// again at the same place; once a line is taken, both rows are as they were before the question.
 std::string Console::readLine(std::string_view prompt, bool stayOnLine, int lastColumn) {
     const int startRow = row_, startCol = col_;
     const SavedRow inputRow = saveRow(startRow);
@@ -237,12 +238,23 @@ std::string Console::readLine(std::string_view prompt, bool stayOnLine, int last
     while (true) {
         print(prompt);
         if (col_ > GridColumns) newLine();
-        std::string line;
-        std::vector<std::size_t> typedBytes;  // bytes of each typed character, to take it back
+        const int fieldStart = col_;
+        const std::size_t fieldWidth = static_cast<std::size_t>(std::max(lastColumn - fieldStart + 1, 0));
+        const std::size_t capacity = std::max(fieldWidth, ShortestLineCapacity);
+        std::vector<uint8_t> typed;  // code page 437, one byte per typed character
+        // The tail of the line that fits the field, from its first column.
+        auto drawField = [&] {
+            col_ = fieldStart;
+            const std::size_t shown = std::min(typed.size(), fieldWidth);
+            for (std::size_t i = typed.size() - shown; i < typed.size(); ++i) putChar(typed[i]);
+        };
         auto eraseLast = [&] {
-            line.resize(line.size() - typedBytes.back());
-            typedBytes.pop_back();
-            --col_;
+            typed.pop_back();
+            if (typed.size() >= fieldWidth) {  // still scrolled: the field stays full
+                drawField();
+                return;
+            }
+            col_ = fieldStart + static_cast<int>(typed.size());
             putChar(' ');
             --col_;
         };
@@ -250,25 +262,25 @@ std::string Console::readLine(std::string_view prompt, bool stayOnLine, int last
             std::string key = waitKey();
             if (key == "\r") break;
             if (key == "\x08") {
-                if (!typedBytes.empty()) eraseLast();
+                if (!typed.empty()) eraseLast();
                 continue;
             }
             if (key == "\x1b") {
-                while (!typedBytes.empty()) eraseLast();
+                while (!typed.empty()) eraseLast();
                 continue;
             }
             std::string code = ToCp437(key);
             if (code.size() != 1 || static_cast<uint8_t>(code[0]) < 32)
                 continue;  // extended and control keys do not edit the line
-            if (col_ > lastColumn) {  // the field is full: the key is not taken
+            if (typed.size() >= capacity || fieldWidth == 0) {  // the line is full: not taken
                 speaker.cue(cue::Refused);
                 continue;
             }
-            std::string shown = FromCp437(code);
-            typedBytes.push_back(shown.size());
-            line += shown;
-            putChar(static_cast<uint8_t>(code[0]));
+            typed.push_back(static_cast<uint8_t>(code[0]));
+            drawField();
         }
+        std::string line;
+        for (uint8_t c : typed) line += FromCp437(std::string(1, static_cast<char>(c)));
         if (!HasCommaOutsideQuotes(line)) {
             if (refusalRow) {
                 const int row = row_, col = col_;

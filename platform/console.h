@@ -81,13 +81,16 @@ public:
     std::string waitKey();  // blocks; the key as inkey returns it
     // Line input: prints prompt, reads with echo and BACKSPACE until ENTER, moves to the next
     // line. The echo stays on its row and ends at `lastColumn` (the page frame's inner edge by
-    // default; a dialog of the right-hand panel passes the column inside the panel's border):
-    // a key that would be echoed past it is refused with the cue "L15O0F" and not taken, so the
-    // line read is always the one shown. A line with a comma outside double quotes is refused
+    // default; a dialog of the right-hand panel passes the column inside the panel's border).
+    // A line takes as many characters as its field shows, and never fewer than
+    // ShortestLineCapacity: a shorter field scrolls, showing the end of the line. A key past
+    // that is refused with the cue "L15O0F" and not taken, so no answer is ever cut unseen.
+    // A line with a comma outside double quotes is refused
     // with "?Ricominciare da capo" on the row below (the row above on row 30) and asked again at
     // the same place; the rows are restored once a line is taken. Returns the line without
     // leading/trailing blanks.
     static constexpr int LastEchoColumn = GridColumns - 1;
+    static constexpr std::size_t ShortestLineCapacity = 16;  // every value a user may type fits
     std::string lineInput(std::string_view prompt, int lastColumn = LastEchoColumn);
     // Without prompt text: prints "? " instead. With stayOnLine the position stays on the
     // input's row after ENTER (the integer input of the archive store).

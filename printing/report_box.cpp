@@ -74,6 +74,12 @@ void PrintClosed(Printer& lp, const Program& p, bool maxPower) {
     PrintFramed(lp, 41, lines);
 }
 
+// The power sweep sets the values at Fl only at the grid point that lies at Fl: an Fl outside
+// the grid leaves them at the 0 every response sweep puts there.
+bool ValuesAtFl(const BoxDesign& b, bool maxPower) {
+    return maxPower && b.PmaxF3 > 0;
+}
+
 void PrintSymmetric(Printer& lp, const Program& p, bool maxPower) {
     const BoxDesign& b = p.box;
     std::vector<std::string> lines = {
@@ -85,7 +91,7 @@ void PrintSymmetric(Printer& lp, const Program& p, bool maxPower) {
         Masked("║ Frequenza inferiore   (Fl) = ###.#  Hz   ║", Hz(b.LogFl)),
         Masked("║ Frequenza superiore   (Fh) = ###.#  Hz   ║", Hz(b.LogFh)),
     };
-    if (maxPower) {
+    if (ValuesAtFl(b, maxPower)) {
         lines.push_back(Masked("║ Potenza elett. max ad  Fl  = ###.#  W    ║", b.PmaxF3));
         lines.push_back(Masked("║ Max press. acustica ad Fl  = ###.#  dB   ║", b.SplMaxF3));
     }

@@ -20,6 +20,7 @@ inline constexpr std::string_view Symmetric = "C. SIMMETRICO";
 
 struct AlignmentRow {
     float Vb = 0, Fb = 0, CN = 0;
+    bool operator==(const AlignmentRow&) const = default;
 };
 
 struct BoxDesign {
@@ -28,7 +29,8 @@ struct BoxDesign {
     float CN = 0;
     int16_t B6On = 0;
     float Faux = 0;
-    float VentArea = 0, VentLength = 0;
+    float VentArea = 0, VentLength = 0;  // all ducts together, m^2; each duct, m
+    int16_t VentDucts = 1;  // the equal ducts VentArea is made of
     float LogF3 = 0, PmaxF3 = 0, SplMaxF3 = 0;
     float LogFl = 0, LevFl = 0, LogFh = 0, LevFh = 0;
     std::array<AlignmentRow, 9> AlignmentTable{};
@@ -38,6 +40,8 @@ struct BoxDesign {
     std::string LastName, LastBoxTypeText;
     int16_t LastB6On = 0;
     std::string LastPushPull;
+
+    bool operator==(const BoxDesign&) const = default;
 };
 
 }  // namespace tvx

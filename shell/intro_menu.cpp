@@ -33,7 +33,9 @@ Resume FromManualEntry(Program& p) {
 Resume FromStoredBox(Program& p) {
     LoadBox(p);
     if (p.state.keepBox != KeepBox) return Resume::Reinitialisation;
-    return EvaluateStoredBox(p);
+    const Resume resume = EvaluateStoredBox(p);
+    if (resume == Resume::MainMenu) SizeMissingVents(p);
+    return resume;
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ Resume FromStoredBox(Program& p) {
 // A stored box names its woofer; the woofer comes from the archive, gets the box's push-pull
 // configuration again and the box is recomputed without dialogs.
 Resume EvaluateStoredBox(Program& p) {
-    ArchiveProcedure(p, p.woofer.Name);
+    ArchiveProcedure(p, p.woofer.Name, p.woofer.Maker);
     if (p.state.archiveAborted == 1) return Resume::Reinitialisation;
     const std::string& label = p.state.pushPullLabel;
     if (!label.empty() && label != "B6") ApplyLoadedPushPull(p);

@@ -1,11 +1,11 @@
 // The resets of the reinitialisation point and the intro screen.
 #include <string>
 
+#include "core/frame.h"
 #include "platform/checked_math.h"
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "core/frame.h"
 #include "shell/intro.h"
 
 namespace tvx {
@@ -30,6 +30,7 @@ void Reinitialise(Program& p) {
     b.Faux = 0;
     b.B6On = 0;
     b.VentArea = b.VentLength = 0;
+    b.VentDucts = 1;
     b.Vb = b.Fb = b.Qtc = b.Vb1 = b.Vab2 = b.q = b.AlfaT = b.Fc = 0;
     // The snapshot of the last evaluation, except its B6 flag and push-pull label.
     b.LastVb1 = b.LastVb = b.LastFc = b.LastFb = b.LastQt = b.LastQb = 0;

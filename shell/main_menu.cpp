@@ -2,11 +2,11 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "core/frame.h"
 #include "enclosure/enclosure.h"
 #include "platform/cues.h"
 #include "platform/text.h"
 #include "printing/printing.h"
-#include "core/frame.h"
 #include "shell/main_menu.h"
 #include "simulation/simulation.h"
 #include "transducer/transducer.h"
@@ -33,11 +33,7 @@ Resume RedesignBox(Program& p) {
 
 Resume DefineBoxType(Program& p) {
     p.state.keepBox = DesignAnew;
-    const BoxKindCode kind = p.box.BoxKind;
-    const std::string typeText = p.state.boxTypeText;
     ChooseBoxType(p, DesignAnew, TypeDialog::Ask);
-    // Cancelled, same type again or design left unfinished: the type code stays as it was.
-    if (p.state.boxTypeText == typeText) p.box.BoxKind = kind;
     return Resume::MainMenu;
 }
 
@@ -48,6 +44,7 @@ Resume ReplaceWoofer(Program& p) {
     p.state.pushPullLabel.clear();
     TransducerSummary(p, SummaryMode::ComputeOnly, p.state.pushPullLabel);
     ChooseBoxType(p, KeepBox, TypeDialog::Skip);
+    SizeMissingVents(p);
     return Resume::MainMenu;
 }
 
@@ -57,7 +54,10 @@ Resume ChangeAddedResistance(Program& p) {
     if (ragg != p.woofer.Ragg) {
         p.woofer.Ragg = ragg;
         TransducerSummary(p, SummaryMode::ComputeOnly, p.state.pushPullLabel);
-        if (p.box.BoxKind > 0) ChooseBoxType(p, KeepBox, TypeDialog::Skip);
+        if (p.box.BoxKind > 0) {
+            ChooseBoxType(p, KeepBox, TypeDialog::Skip);
+            SizeMissingVents(p);
+        }
     }
     return Resume::MainMenu;
 }
@@ -128,6 +128,7 @@ Resume ConfigurePushPull(Program& p) {
     if (PushPullDialog(p) && (p.box.BoxKind > 0 || !p.state.boxTypeText.empty())) {
         p.state.keepBox = KeepBox;  // a silent recomputation of the box in memory
         ChooseBoxType(p, KeepBox, TypeDialog::Skip);
+        SizeMissingVents(p);
     }
     return Resume::MainMenu;
 }

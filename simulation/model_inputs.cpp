@@ -1,5 +1,7 @@
 #include "simulation/model_inputs.h"
 
+#include "platform/checked_math.h"
+
 namespace tvx {
 
 ModelInputs ModelInputsOf(const Program& p) {
@@ -37,6 +39,19 @@ ModelInputs ModelInputsOf(const Program& p) {
     in.twoPi = p.state.twoPi;
     in.ln10 = p.state.ln10;
     in.soundSpeed = p.state.soundSpeed;
+    return in;
+}
+
+ModelInputs WithoutAddedResistance(const Program& p) {
+    ModelInputs in = ModelInputsOf(p);
+    const TransducerParams& w = p.woofer;
+    const float qe = p.derived.Qe0;
+    const float qt = Fin(Div(w.Qm, Fin(w.Qm + qe)) * qe);
+    const float scale = Div(qt, w.Qt);  // the closed chamber's Q is the total Q times a box factor
+    in.Qt = qt;
+    in.Qtc = Fin(in.Qtc * scale);
+    in.Qc = Fin(in.Qc * scale);
+    in.NoRef = p.derived.NoRef0;
     return in;
 }
 

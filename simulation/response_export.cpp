@@ -47,7 +47,8 @@ std::string ExportNumber(float x) {
 
 std::string FrdText(const ExportSheet& sheet) {
     std::string text = CommentedTable(sheet, "Freq (Hz)\tSPL 2.83 V 1 m (dB)\tPhase (deg)");
-    for (const ExportPoint& p : sheet.points) text += Row({p.frequency, p.spl, p.phase}, '\t');
+    for (const ExportPoint& p : sheet.points)
+        text += Row({p.frequency, p.splWithoutRagg, p.phaseWithoutRagg}, '\t');
     return text;
 }
 
@@ -58,11 +59,12 @@ std::string ZmaText(const ExportSheet& sheet) {
 }
 
 std::string CsvText(const ExportSheet& sheet) {
+    // The columns that include the added resistance, as the graphs do, say so.
     std::string text =
-        "frequency_hz,spl_2.83v_1m_db,level_db,impedance_ohm,impedance_phase_deg,"
-        "group_delay_ms,max_power_w,max_spl_db,"
-        "cone_excursion_peak_mm,duct_air_velocity_peak_m_s,"
-        "max_power_by_xmax_w,max_power_by_pe_w,max_power_by_duct_velocity_w";
+        "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
+        "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+        "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
+        "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg";
     text += LineEnd;
     // A box without ducts has no duct velocity: its cells stay empty.
     const auto duct = [&](float v) { return sheet.hasDuct ? std::optional<float>(v) : std::nullopt; };

@@ -12,20 +12,22 @@
 
 namespace tvx {
 
-// One grid point, in physical units.
+// One grid point, in physical units. The graphs' values include the added resistance where
+// the graphs do; the FRD's are the woofer in its box without it, as the ZMA's impedance is.
 struct ExportPoint {
     float frequency = 0;  // Hz
-    float spl = 0;  // dB for 2.83 V at 1 m
-    float level = 0;  // dB, the relative level of graph 1
-    float phase = 0;  // degrees, of the acoustic response
-    float groupDelayMs = 0;  // ms, of the acoustic response
-    float impedance = 0;  // Ohm, as graph 2
+    float spl = 0;  // dB for 2.83 V at 1 m, with the added resistance
+    float level = 0;  // dB, the relative level of graph 1 (with it)
+    float groupDelayMs = 0;  // ms, of the acoustic response (with it)
+    float impedance = 0;  // Ohm, as graph 2 (the woofer's terminals: without it)
     float impedancePhase = 0;  // degrees, as graph 2
-    float maxPower = 0;  // W, as graph 3
-    float maxSpl = 0;  // dB, as graph 3
-    float excursionMm = 0;  // peak, at the test power
-    float ductVelocity = 0;  // m/s peak at the test power
-    float maxPowerXmax = 0, maxPowerPe = 0, maxPowerVelocity = 0;  // W
+    float maxPower = 0;  // W, as graph 3 (with it)
+    float maxSpl = 0;  // dB, as graph 3 (with it)
+    float splWithoutRagg = 0;  // dB for 2.83 V at 1 m at the woofer's terminals
+    float phaseWithoutRagg = 0;  // degrees, of that acoustic response
+    float excursionMm = 0;  // peak, at the test power (with it)
+    float ductVelocity = 0;  // m/s peak at the test power (with it)
+    float maxPowerXmax = 0, maxPowerPe = 0, maxPowerVelocity = 0;  // W (with it, but Pe)
 };
 
 struct ExportSheet {

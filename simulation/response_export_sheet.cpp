@@ -55,16 +55,19 @@ ExportSheet ExportSheetOf(const Program& p, const LimitSettings& settings) {
         "TORVALEX vers. " + p.state.version + ", " + p.con.date(),
         "Woofer: " + w.Maker + " " + w.Name + p.state.pushPullLabel,
         BoxLine(p),
-        Value("Ragg", w.Ragg, " Ohm") + ", " + Value("Spl", p.derived.Spl, " dB/W/m") +
-            " (1 W in Re + Ragg = " + ExportNumber(resistance) + " Ohm)",
+        "Without the added resistance (" + Value("Ragg", w.Ragg, " Ohm") +
+            "), which a crossover program models as a series part: " +
+            Value("Spl", p.derived.Spl0, " dB/W/m") + " (1 W in Re = " + ExportNumber(w.Re) + " Ohm)",
     };
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
 
-    // 2.83 V gives 2.83^2 / (Re + Ragg) W in the resistance that Spl is rated on.
+    // 2.83 V gives 2.83^2 / R W in the resistance R that the sensitivity is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
+    const float forVoltsWithoutRagg = Fin(10.0f * Log10(Div(2.83f * 2.83f, w.Re), p.state.ln10));
     const ModelInputs inputs = ModelInputsOf(p);
     const ResponseModel model = PrepareResponse(inputs);
+    const ResponseModel withoutRagg = PrepareResponse(WithoutAddedResistance(p));
     sheet.testPower =
         settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
     const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
@@ -76,8 +79,10 @@ ExportSheet ExportSheetOf(const Program& p, const LimitSettings& settings) {
         e.frequency = f;
         e.level = row.Lev;
         e.spl = p.derived.Spl + forVolts + row.Lev;
-        e.phase = static_cast<float>(std::arg(t.value) * model.degreesPerRadian);
         e.groupDelayMs = static_cast<float>(t.groupDelay * 1000.0);
+        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + EvaluateResponse(withoutRagg, f).Lev;
+        e.phaseWithoutRagg = static_cast<float>(std::arg(EvaluateTransfer(withoutRagg, f).value) *
+                                                withoutRagg.degreesPerRadian);
         e.impedance = ImpedanceOhm(row);
         e.impedancePhase = PhaseDegrees(row);
         e.maxPower = MaxPowerW(row);

@@ -164,28 +164,32 @@ Step AskZmax(Entry& e) {
     if (x > 0) {
         w.Zmax = x;
         e.BxL = e.bxlFromQe();
+        e.bxlTyped = false;
     } else {
         const float y =
             e.askNumber(13, "Fattore di forza espresso in Newton/Ampere ( BxL  ) = ", nullptr, nullptr);
         if (y > 0) {
             e.BxL = y;
-            w.Zmax = ZmaxFromBxL(e.p.state, w, e.BxL);
-        } else if (e.BxL > 0) {
-            // Kept from an earlier pass: it follows the values of this pass, so only a BxL
-            // typed now can contradict them.
+            e.bxlTyped = true;
+        } else if (e.BxL > 0 && !e.bxlTyped) {
+            // Derived in an earlier pass: it follows the values of this pass. A BxL typed
+            // then is kept, and checked against them like one typed now.
             e.BxL = e.bxlFromQe();
         }
+        if (e.BxL > 0 && e.bxlTyped) w.Zmax = ZmaxFromBxL(e.p.state, w, e.BxL);
     }
     if (e.BxL <= 0 && w.Zmax <= 0) return e.refuse();
     if (w.Zmax > 0 && w.Zmax <= w.Znom) {
         e.incoherent();
         e.blank(place::Zmax);
         w.Zmax = e.BxL = 0;
+        e.bxlTyped = false;
         return Step::Again;
     }
     if (e.tolerance > 0 && std::abs(e.BxL - e.bxlFromQe()) > e.tolerance * e.BxL) {
         e.incoherent();
         w.Fs = w.Mms = w.Qe = w.Re = w.Zmax = e.BxL = 0;
+        e.bxlTyped = false;
         e.blank(place::Fs), e.blank(place::Mms), e.blank(place::Qe), e.blank(place::Re), e.blank(place::Zmax);
         return Step::BackToFs;
     }
@@ -290,6 +294,7 @@ void StartNewWoofer(Entry& e) {
     TransducerParams& w = e.w;
     w.Fs = w.Qm = w.Qe = w.Qt = w.Mms = w.Vas = w.Znom = w.Sd = w.Xmax = w.Zmax = w.Re = w.Pe = 0;
     e.De = e.BxL = 0;
+    e.bxlTyped = false;
     w.Name.clear(), w.Maker.clear(), w.Verified.clear(), w.Notes.clear();
     w.ArchiveRecordNo = 0;
     DrawPageFrame(e.p);

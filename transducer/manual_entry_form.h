@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/frame.h"
+#include "core/program.h"
 #include "platform/checked_math.h"
 #include "platform/colours.h"
 #include "platform/cues.h"
 #include "platform/text.h"
-#include "core/frame.h"
-#include "core/program.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 
@@ -60,6 +60,7 @@ struct Entry {
     StoreRoutine store;
     float De = 0;
     float BxL = 0;
+    bool bxlTyped = false;  // BxL is the user's answer, not derived from Qe
     bool correction = false;
 
     void clearRow(int row) { con.printAt(row, 2, Spaces(78)); }

@@ -16,6 +16,7 @@
 #include "archive/driver_import.h"
 #include "archive/driver_import_sources.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 #include "tests/archive/archive_fixture.h"
 #include "transducer/transducer.h"
 
@@ -142,7 +143,9 @@ TEST(DriverDatabase, ImportTakesWhatManualEntryTakes) {
         EXPECT_TRUE(entry) << "line " << d.line << ": the import takes what entry refuses";
         const TransducerParams w = DecodeWooferRecord(RecordBytes(p, ++record));
         if (!entry) continue;
-        EXPECT_EQ(w.Name, typed.Name) << d.line;
+        // A driver whose name equals an earlier one's once cut takes a name ending in "~2" ...
+        const std::string base = TrimRight(w.Name.substr(0, w.Name.rfind('~')));
+        EXPECT_TRUE(w.Name == typed.Name || typed.Name.starts_with(base)) << d.line << " " << w.Name;
         EXPECT_EQ(w.Maker, typed.Maker) << d.line;
         // Near, not equal: an answer row holds fewer digits than some values of the database have.
         for (float TransducerParams::*f :

@@ -95,6 +95,38 @@ TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry) {
     EXPECT_EQ(Records(), 8);
 }
 
+TEST_F(DriverImport, CutNamesComeInApartAndAContradictedQtIsNamed) {
+    const fs::path file =
+        Write("cut.csv",
+              "Maker,Name,Fs (Hz),Qms,Qes,Qts,Mms (g),Sd (cm2),Znom (Ohm),Re (Ohm),Xmax (mm),Pe (W)\n"
+              "JBL,2240G,30,2.5,0.25,0.25,30,500,8,6,5,100\n"
+              "ACME,W300,30,4,0.4,0.364,30,500,8,6,5,100\n"
+              "ACME,Woofer da 30 cm modello A,30,4,0.4,,30,500,8,6,5,100\n"
+              "ACME,Woofer da 30 cm modello B,31,4,0.4,,30,500,8,6,5,100\n"
+              "ACME,Woofer da 30 cm modello C,32,4,0.4,,30,500,8,6,5,100\n"
+              "ACME,Woofer da 30 cm modello B,31,4,0.4,,30,500,8,6,5,100\n");
+    ASSERT_EQ(Import(file), 0) << err;
+    EXPECT_EQ(out,
+              "Qt of JBL 2240G (line 2): 0.25 given, Qm Qe / (Qm + Qe) = 0.227 (more than 5 % apart); "
+              "the given Qt is kept\n"
+              "name \"Woofer da 30 cm modello A\" shortened to \"Woofer da 30 cm\" (line 4)\n"
+              "name \"Woofer da 30 cm modello B\" shortened to \"Woofer da 30 c~2\" (line 5)\n"
+              "name \"Woofer da 30 cm modello C\" shortened to \"Woofer da 30 c~3\" (line 6)\n"
+              "name \"Woofer da 30 cm modello B\" shortened to \"Woofer da 30 c~2\" (line 7)\n"
+              "skipped  ACME Woofer da 30 c~2 (line 7): already in the archive\n"
+              "read 6, imported 5, skipped 0, already present 1\n");
+    ASSERT_EQ(Records(), 11);  // the six examples and five of the file
+    EXPECT_EQ(Record(7).Qt, 0.25f) << "the given Qt is kept";
+    EXPECT_EQ(Record(9).Name, "Woofer da 30 cm");
+    EXPECT_EQ(Record(10).Name, "Woofer da 30 c~2");
+    EXPECT_EQ(Record(10).Fs, 31);
+    EXPECT_EQ(Record(11).Name, "Woofer da 30 c~3");
+
+    ASSERT_EQ(Import(file), 0) << err;
+    EXPECT_EQ(Records(), 11) << "importing the same file again adds nothing";
+    EXPECT_NE(out.find("imported 0, skipped 0, already present 6"), std::string::npos) << out;
+}
+
 TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
     p.con.files.makeDirs("\\HFX\\Woofers");
     ASSERT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;

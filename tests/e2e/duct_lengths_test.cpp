@@ -1,19 +1,20 @@
 // Every way into a vented design leaves ducts that tune the box the data sheet shows: the
-// printed length of each duct is the one the vent calculation gives for the printed volume,
-// tuning and total area; ducts that no usable length fits any more are printed as none.
+// printed length of each duct, with the printed total area shared by the ducts of the way,
+// resonates with the printed volume at the printed tuning; ducts that no usable length fits any
+// more are printed as none.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "enclosure/duct_length.h"
 #include "tests/e2e/typed_road.h"
+#include "tests/testing/helmholtz.h"
+#include "tests/testing/screen.h"
 
 namespace tvx::e2e {
 namespace {
 
-const std::string Reflex =
-    "215"
-    "\n7.36\nS";  // row 5, one duct of 7.36 cm
+const std::string OneDuct = "\n7.36\nS";  // the vent screen: one duct of 7.36 cm
+const std::string Reflex = "215" + OneDuct;  // row 5
 const std::string Symmetric =
     "231"
     "0.025\n1\nx"
@@ -36,21 +37,45 @@ float Printed(const std::string& sheet, const std::string& label) {
     return std::stof(sheet.substr(sheet.find("= ", at) + 1));
 }
 
+// A reflex box of row 5 for SW-250 with three ducts of 5.66 cm, stored with their count.
+constexpr const char* ThreeDuctReflexBox =
+    " 1            SW-250\r\n30,6.650105,7.779349E-02,.1,7.548E-03,0,\"12-21-2024\",3,\"\"\r\n";
+
+// A reflex box of row 5 for SW-250 whose ducts were dropped (a file of an earlier version).
+constexpr const char* ReflexBoxWithoutDucts =
+    " 1            SW-250\r\n30,6.650105,7.779349E-02,0,0,0,\"12-21-2024\"\r\n";
+
+// A symmetric load with 5 cm ducts, then the push-pull pair they are too short for.
+const std::string DroppedByThePair = std::string(WooferC) +
+                                     "231"
+                                     "0.025\n1\nx"
+                                     "\n5\nS" +
+                                     "P3";
+
 struct Way {
     const char* name;
     std::string keys;
     const char* boxFile = nullptr;  // put on the drive as BOX.BX first
-    bool ductsKept = true;
+    int ducts = 1;
 };
 
 TEST(DuctLengths, PrintedLengthTunesThePrintedBoxWhateverTheWayIn) {
     const Way ways[] = {
         {"fresh reflex", WooferA + Reflex + Sheet},
         {"fresh symmetric load", WooferC + Symmetric + Sheet},
-        {"fresh reflex with two ducts", WooferA +
-                                            std::string("215"
-                                                        "2\n5.66\nS") +
-                                            Sheet},
+        {"fresh reflex with two ducts",
+         WooferA +
+             std::string("215"
+                         "2\n5.66\nS") +
+             Sheet,
+         nullptr, 2},
+        {"four ducts after a push-pull pair",
+         WooferA +
+             std::string("215"
+                         "4\n4.36\nS") +
+             "P3" + Sheet,
+         nullptr, 4},
+        {"reflex box file with three ducts", "3BOX.BX\nS" + Sheet, ThreeDuctReflexBox, 3},
         {"reflex again after a symmetric load", WooferA + Reflex +
                                                     "231"
                                                     "0.05\n1\nx"
@@ -63,13 +88,9 @@ TEST(DuctLengths, PrintedLengthTunesThePrintedBoxWhateverTheWayIn) {
         {"symmetric load after a push-pull pair", WooferC + Symmetric + "P3" + Sheet},
         {"symmetric load after another woofer", WooferC + Symmetric + "3R1\nE" + Sheet},
         {"reflex after a push-pull pair", WooferA + Reflex + "P3" + Sheet},
-        {"symmetric ducts too short for the pair",
-         std::string(WooferC) +
-             "231"
-             "0.025\n1\nx"
-             "\n5\nS" +
-             "P3" + Sheet,
-         nullptr, false},
+        {"symmetric ducts too short for the pair, sized again", DroppedByThePair + OneDuct + Sheet},
+        {"reflex box file without ducts, sized after the load", "3BOX.BX\nS" + OneDuct + Sheet,
+         ReflexBoxWithoutDucts},
         {"reflex box file", "3BOX.BX\nS" + Sheet, StoredReflexBox},
         {"symmetric box file for a pair", "3BOX.BX\nS" + Sheet, PairSymmetricBox},
     };
@@ -79,6 +100,7 @@ TEST(DuctLengths, PrintedLengthTunesThePrintedBoxWhateverTheWayIn) {
         if (way.boxFile) WriteBoxFile(road.drive.root, "BOX.BX", way.boxFile);
         EXPECT_TRUE(road.run(way.keys));
         const std::string sheet = road.printed();
+        ASSERT_NE(sheet.find("Lunghezza di ogni condotto"), std::string::npos) << way.name;
         const bool symmetric = sheet.find("C. SIMMETRICO utilizzante") != std::string::npos;
         const float litres =
             Printed(sheet, symmetric ? "Volume interno box reflex" : "Volume  interno  del box");
@@ -86,11 +108,31 @@ TEST(DuctLengths, PrintedLengthTunesThePrintedBoxWhateverTheWayIn) {
             Printed(sheet, symmetric ? "Freq. di accordo  Fc=Fb" : "Frequenza di accordo box");
         const float area = Printed(sheet, "Area totale dei condotti");
         const float length = Printed(sheet, "Lunghezza di ogni condotto");
-        EXPECT_EQ(area > 0, way.ductsKept) << sheet;
-        // The printed values carry one decimal each; their rounding moves the formula's
-        // length by less than 0.15 cm for these boxes.
-        const float expected = area > 0 ? DuctLength(area, litres / 1000.0f, tuning) : 0;
-        EXPECT_NEAR(length, expected, 0.15f) << sheet;
+        EXPECT_GT(area, 0) << sheet;
+        // The printed values carry one decimal each; their rounding moves the tuning by less
+        // than 0.5 % for these boxes.
+        EXPECT_NEAR(testing::HelmholtzHz(way.ducts, area, length, litres / 1000.0), tuning, 0.005 * tuning)
+            << sheet;
+    }
+}
+
+}  // namespace
+}  // namespace tvx::e2e
+
+namespace tvx::e2e {
+namespace {
+
+// Ducts that a keep-box run has to drop are asked for at once: the vent screen follows the
+// run's evaluation, before the main menu.
+TEST(DuctLengths, DroppedDuctsOpenTheVentScreenRightAfterTheRun) {
+    for (const char* boxFile : {static_cast<const char*>(nullptr), ReflexBoxWithoutDucts}) {
+        SCOPED_TRACE(boxFile ? "box file" : "push-pull pair");
+        TypedRoad road;
+        if (boxFile) WriteBoxFile(road.drive.root, "BOX.BX", boxFile);
+        EXPECT_TRUE(road.run(boxFile ? "3BOX.BX\nS" : DroppedByThePair));
+        EXPECT_TRUE(testing::ScreenShows(road.p, "Calcolo dei condotti con  DIAMETRO STANDARD"));
+        EXPECT_EQ(road.p.box.VentArea, 0);
+        EXPECT_FALSE(road.p.box.LastName.empty()) << "the box was evaluated first";
     }
 }
 

@@ -248,7 +248,7 @@ TEST_F(FaultRun, BoxFileWithMissingOrExtraItemsIsNotLoaded) {
         {"closed box without line 2", " 2            SW-250\r\n"},
         {"empty file", ""},
         {"reflex with extra items",
-         " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\",99,\"x\"\r\n"},
+         " 1            SW-250\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\",2,\"x\",7\r\n"},
         {"closed box with a text for its volume", " 2            SW-250\r\n\"grande\",0,\"12-21-2024\"\r\n"},
         {"woofer no longer in the archive",
          " 1            GHOST\r\n30,6.650105,7.779349E-02,.1290357,4.254471E-03,0,\"12-21-2024\"\r\n"},

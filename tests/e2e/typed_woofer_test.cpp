@@ -35,20 +35,27 @@ std::string Row(const std::string& grid, int row) {
 
 const char* const Incoherent = "ATTENZIONE PRESENZA DI DATI INCOERENTI";
 
-TEST(TypedWoofer, CorrectionKeepsABxLLeftEmptyAndStillChecksATypedOne) {
+TEST(TypedWoofer, CorrectionRederivesOnlyADerivedBxL) {
     // Correction: Fs and Qm kept, Qe and Qt changed coherently, then every other answer empty
-    // (Mms, Sd and Zmax also ask Cms, De and BxL) up to Zmax; BxL left empty or typed.
+    // (Mms, Sd and Zmax also ask Cms, De and BxL) up to Zmax; BxL left empty or typed. The
+    // first pass typed Zmax 40 (BxL derived from Qe 0.4) or BxL 9.21 (what Qe 0.4 implies,
+    // 12 % above the 8.24 of Qe 0.5).
     const std::string correct =
         "C"
         "\n\n0.5\n0.4286\n" +
         std::string(9, '\n');
     struct Case {
+        const char* firstZmax;
         const char* bxl;
         bool incoherent;
     };
-    for (const Case c : {Case{"\n", false}, Case{"7\n", true}}) {
+    const Case cases[] = {{"40\n", "\n", false}, {"40\n", "7\n", true}, {"\n9.21\n", "\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firstZmax) + c.bxl);
+        std::string first = Answers;
+        first.replace(first.find("6\n40\n") + 2, 3, c.firstZmax);
         TypedRoad road;
-        const RunRecord run = road.runSteps({{"21" + Answers + "ACME\nS" + correct + c.bxl, "after_zmax"}});
+        const RunRecord run = road.runSteps({{"21" + first + "ACME\nS" + correct + c.bxl, "after_zmax"}});
         const std::string grid = Grid(run, "after_zmax");
         EXPECT_EQ(grid.find(Incoherent) != std::string::npos, c.incoherent) << grid;
         if (c.incoherent) continue;  // a typed BxL that contradicts Qe

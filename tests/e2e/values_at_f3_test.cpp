@@ -1,5 +1,6 @@
-// The box data sheet prints the maximum power and SPL at F3 of the design on screen only: a
-// new design whose F3 is not found prints no such values, never those of the design before.
+// The box data sheet prints the maximum power and SPL at F3 (at Fl) of the design on screen
+// only: a design whose F3 is not found, or whose Fl lies below the grid, prints no such values,
+// never those of the design before nor zeros.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +34,28 @@ TEST(ValuesAtF3, NewDesignWithoutF3PrintsNoPowerOfTheDesignBefore) {
     EXPECT_NE(last.find("(F3) =   1.0  Hz"), std::string::npos) << last;
     EXPECT_EQ(last.find("ad  F3"), std::string::npos) << last;
     EXPECT_EQ(last.find("ad F3"), std::string::npos) << last;
+}
+
+// The symmetric load prints the values at Fl only where the power sweep found them: an Fl
+// below the grid (BW12-SUB of the examples, way 5 with AlfaT 4 and q 0.689: Fl 9.1 Hz) prints
+// neither line rather than 0.0 W and 0.0 dB.
+TEST(ValuesAtF3, FlBelowTheGridPrintsNoValuesAtFl) {
+    TempDrive drive;
+    Program p;
+    drive.attach(p, false);  // the first start puts the example woofers in
+    const auto printed = testing::RecordPrinted(p.con.printer);
+    const std::string keys =
+        "1WBW12-SUB\nx"
+        "235"
+        "4\n0.689\nx"
+        "\n10\nS"  // one duct of 10 cm
+        "73x"
+        "92";
+    EXPECT_TRUE(RunHeadless(p.con, keys, {}, [&] { StartProgram(p); }).keysExhausted);
+    const std::string sheet = FromCp437(*printed);
+    EXPECT_NE(sheet.find("Frequenza inferiore   (Fl) =   9.1  Hz"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("ad  Fl"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("ad Fl"), std::string::npos) << sheet;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(BassReflexDesign, AlignmentTableAdaptedToTheWoofer) {
-    Design("{ENTER}");
+    EXPECT_THROW(Design(""), KeysExhausted);  // the screen waits for a choice
     // Row 1: CN = (0.18/0.383)^2 = 0.221, not obtainable; the family sits at column 25.
     EXPECT_EQ(TextAt(*p, 8, 3, 48), ".180   2.31   0.94    QB3   1     Non ottenibile");
     EXPECT_EQ(p->con.page.cell(8, 40).colour, 12);
@@ -45,8 +45,6 @@ TEST_F(BassReflexDesign, AlignmentTableAdaptedToTheWoofer) {
     EXPECT_FLOAT_EQ(table[4].Fb, 30.0f);
     EXPECT_NEAR(table[8].CN, 2.11501f, 1e-5f);
     EXPECT_NEAR(p->box.CN, 2.11501f, 1e-5f);  // the last row computed
-    EXPECT_EQ(p->state.boxTypeText, "");  // ENTER cancels without committing
-    EXPECT_EQ(CueCount(*p, "L15O0F"), 1);
 }
 
 TEST_F(BassReflexDesign, MenuOffersB6OrItsRemoval) {
@@ -98,12 +96,12 @@ TEST(BassReflexRows, UnobtainableRowOnlySoundsTheCue) {
     }
 }
 
-// The table shown for a woofer of total Q Qt, Fs 30 Hz and Vas 0.1 m^3.
+// The table shown for a woofer of total Q Qt, Fs 30 Hz and Vas 0.1 m^3, while the screen waits
+// for a choice.
 std::array<AlignmentRow, 9> TableFor(float Qt) {
     auto p = ProgramWithWoofer(Qt, 30, 0.1f);
     p->box.BoxKind = BassReflex;
-    p->con.queueKeys("{ENTER}");
-    ChooseBoxType(*p, DesignAnew, TypeDialog::Skip);
+    EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);
     return p->box.AlignmentTable;
 }
 

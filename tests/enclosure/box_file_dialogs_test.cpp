@@ -26,6 +26,7 @@ protected:
 
     static void SetReflex(Program& q) {
         q.woofer.Name = "W200";
+        q.woofer.Maker = "BETA";
         q.box.BoxKind = BassReflex;
         q.box.Fb = 35.5f, q.box.Qb = 7, q.box.Vb = 0.0625f;
         q.box.VentLength = 0.12f, q.box.VentArea = 0.0078f;
@@ -76,24 +77,27 @@ TEST_F(BoxFileDialogs, StoredBytesMatchTheFileWrittenByHand) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"reflex", [](Program&) {}, " 1            W200\r\n35.5,7,.0625,.12,.0078,0,\"" + date + "\"\r\n"},
+        {"reflex", [](Program&) {},
+         " 1            W200\r\n35.5,7,.0625,.12,.0078,0,\"" + date + "\",1,\"BETA\"\r\n"},
+        {"reflex of three ducts", [](Program& q) { q.box.VentDucts = 3; },
+         " 1            W200\r\n35.5,7,.0625,.12,.0078,0,\"" + date + "\",3,\"BETA\"\r\n"},
         {"closed",
          [](Program& q) {
              q.box.BoxKind = ClosedBox, q.box.Vb = 0.03f, q.woofer.Ragg = 1.5f;
              q.box.Vab2 = 0.03f;
          },
-         " 2            W200\r\n.03,1.5,\"" + date + "\"\r\n"},
+         " 2            W200\r\n.03,1.5,\"" + date + "\",\"BETA\"\r\n"},
         {"symmetric",
          [](Program& q) {
              q.box.BoxKind = SymmetricLoad, q.box.Vab2 = 0.04f, q.box.Vb1 = 0.025f;
              q.box.VentLength = 0.085f, q.box.VentArea = 0.00314f, q.woofer.Ragg = 0.47f;
          },
-         " 3            W200\r\n.04,.025,.085,.00314,.47,\"" + date + "\"\r\n"},
+         " 3            W200\r\n.04,.025,.085,.00314,.47,\"" + date + "\",1,\"BETA\"\r\n"},
         {"push-pull", [](Program& q) { q.state.pushPullLabel = " (PUSH P. AFFR. SERIE)"; },
          " 1            W200             (PUSH P. AFFR. SERIE)\r\n35.5,7,.0625,.12,.0078,0,\"" + date +
-             "\"\r\n"},
+             "\",1,\"BETA\"\r\n"},
         {"B6", [](Program& q) { q.box.B6On = 1; },
-         " 1            W200            B6\r\n35.5,7,.0625,.12,.0078,0,\"" + date + "\"\r\n"},
+         " 1            W200            B6\r\n35.5,7,.0625,.12,.0078,0,\"" + date + "\",1,\"BETA\"\r\n"},
     };
     for (const Case& c : cases) {
         Program q;

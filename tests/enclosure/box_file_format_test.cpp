@@ -16,6 +16,8 @@ BoxFileContents Reflex(std::string header) {
     c.header = std::move(header);
     c.Fb = 35.5f, c.Qb = 7, c.Vb = 0.0625f, c.VentLength = 0.12f, c.VentArea = 0.0078f;
     c.date = Date;
+    c.ducts = 2;
+    c.maker = "ACME";
     return c;
 }
 
@@ -25,6 +27,7 @@ BoxFileContents Closed() {
     c.header = "CLOSED 8";
     c.Vb = 0.03f, c.Ragg = 1.5f;
     c.date = Date;
+    c.maker = "BETA, S.P.A.";
     return c;
 }
 
@@ -32,28 +35,30 @@ BoxFileContents Symmetric() {
     BoxFileContents c;
     c.boxKind = 3;
     c.header = "BANDPASS 10";
-    c.Vab2 = 0.04f, c.Vb1 = 0.025f, c.VentLength = 0.085f, c.VentArea = 0.00314f, c.Ragg = 0.47f;
+    c.Vab2 = 0.04f, c.Vb1 = 0.025f, c.VentLength = 0.085f, c.VentArea = 0.00314f;
+    c.Ragg = 0.47f;
     c.date = Date;
     return c;
 }
 
 // Files as the store must write them, typed by hand: the kind in the first 14-column print
-// zone, the header from column 15, line 2 in the quoted comma form.
+// zone, the header from column 15, line 2 in the quoted comma form: the numbers of the kind,
+// the date, the number of ducts of a vented kind and the maker.
 const std::string ReflexFile =
     " 1            SP 250 WOOFER\r\n"
-    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\"\r\n";
+    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\",2,\"ACME\"\r\n";
 const std::string ClosedFile =
     " 2            CLOSED 8\r\n"
-    ".03,1.5,\"12-23-2026\"\r\n";
+    ".03,1.5,\"12-23-2026\",\"BETA, S.P.A.\"\r\n";
 const std::string SymmetricFile =
     " 3            BANDPASS 10\r\n"
-    ".04,.025,.085,.00314,.47,\"12-23-2026\"\r\n";
+    ".04,.025,.085,.00314,.47,\"12-23-2026\",1,\"\"\r\n";
 const std::string PushPullFile =
     " 1            W200             (PUSH P. AFFR. SERIE)\r\n"
-    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\"\r\n";
+    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\",2,\"ACME\"\r\n";
 const std::string B6File =
     " 1            W200            B6\r\n"
-    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\"\r\n";
+    "35.5,7,.0625,.12,.0078,0,\"12-23-2026\",2,\"ACME\"\r\n";
 
 TEST(BoxFileHeader, NameAloneWithoutTagElsePaddedTo16) {
     EXPECT_EQ(BoxFileHeader("SP 250 WOOFER", ""), "SP 250 WOOFER");
@@ -101,7 +106,29 @@ TEST(BoxFileParse, ReadsBackWhatWasComposed) {
         EXPECT_EQ(back.VentArea, c.VentArea);
         EXPECT_EQ(back.Ragg, c.Ragg);
         EXPECT_EQ(back.date, Date);
+        EXPECT_EQ(back.ducts, c.ducts);
+        EXPECT_EQ(back.maker, c.maker);
     }
+}
+
+TEST(BoxFileCompose, AMakerWithADoubleQuoteIsStoredEmpty) {
+    BoxFileContents c = Closed();
+    c.maker = "THE \"BEST\"";
+    EXPECT_EQ(ComposeBoxFile(c), " 2            CLOSED 8\r\n.03,1.5,\"12-23-2026\",\"\"\r\n");
+}
+
+// A file of an earlier version ends at the date: one duct of the total area, no maker.
+TEST(BoxFileParse, NoItemsAfterTheDateIsOneDuctOfNoMaker) {
+    for (const char* text : {" 1            SW-250\r\n30,6.65,.0778,.129,.004254,0,\"12-21-2024\"\r\n",
+                             " 3            SW-250\r\n.025,.0167,.1165,.004254,0,\"12-21-2024\"\r\n",
+                             " 2            SW-250\r\n.03,1.5,\"12-21-2024\"\r\n"}) {
+        const BoxFileContents c = ParseBoxFile(text);
+        EXPECT_EQ(c.ducts, 1) << text;
+        EXPECT_EQ(c.maker, "") << text;
+        EXPECT_EQ(c.date, "12-21-2024") << text;
+    }
+    EXPECT_EQ(ParseBoxFile(" 1            W\r\n30,7,.07,.1,.004,0,\"12-21-2024\",32767,\"\"\r\n").ducts,
+              32767);
 }
 
 TEST(BoxFileParse, HeaderEndsAtACommaAndTheNumbersStillLoad) {
@@ -137,7 +164,12 @@ TEST(BoxFileParse, AnythingButABoxFileRaises53) {
         {"no name after comma", " 2 ,  , X\r\n.03,1.5,\"12-23-2026\"\r\n"},
         {"date missing", " 2            CLOSED 8\r\n.03,1.5\r\n"},
         {"number missing", " 2            CLOSED 8\r\n.03,\"12-23-2026\"\r\n"},
-        {"item extra", " 2            CLOSED 8\r\n.03,1.5,\"12-23-2026\",7\r\n"},
+        {"item extra", " 2            CLOSED 8\r\n.03,1.5,\"12-23-2026\",\"ACME\",7\r\n"},
+        {"maker missing", " 1            W\r\n30,7,.07,.1,.004,0,\"12-23-2026\",2\r\n"},
+        {"no ducts", " 1            W\r\n30,7,.07,.1,.004,0,\"12-23-2026\",0,\"ACME\"\r\n"},
+        {"too many ducts", " 1            W\r\n30,7,.07,.1,.004,0,\"12-23-2026\",32768,\"ACME\"\r\n"},
+        {"part of a duct", " 3            W\r\n.04,.025,.085,.003,0,\"12-23-2026\",1.5,\"ACME\"\r\n"},
+        {"ducts not a number", " 1            W\r\n30,7,.07,.1,.004,0,\"12-23-2026\",\"ACME\",2\r\n"},
         {"empty item", " 2            CLOSED 8\r\n.03,,\"12-23-2026\"\r\n"},
         {"letters in a number", " 2            CLOSED 8\r\n.O3,1.5,\"12-23-2026\"\r\n"},
         {"number with trailing text", " 2            CLOSED 8\r\n.03m3,1.5,\"12-23-2026\"\r\n"},

@@ -47,11 +47,11 @@ TEST(BoxTypeDialog, SkippedWithoutATypeDoesNothing) {
     EXPECT_EQ(p->state.boxTypeText, "");
 }
 
-TEST(BoxTypeDialog, CancelledDesignLeavesTheNewType) {
+TEST(BoxTypeDialog, CancelledDesignKeepsTheTypeBefore) {
     auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
     p->con.queueKeys("2{ENTER}");
     ChooseBoxType(*p, DesignAnew, TypeDialog::Ask);
-    EXPECT_EQ(p->box.BoxKind, ClosedBox);
+    EXPECT_EQ(p->box.BoxKind, NoBox);
     EXPECT_EQ(p->state.boxTypeText, "");
 }
 

@@ -9,6 +9,7 @@
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
 #include "platform/numbered_error.h"
+#include "tests/testing/helmholtz.h"
 
 namespace tvx {
 namespace {
@@ -110,15 +111,17 @@ TEST(ReflexVentTrigger, FbByOnePerCentOrVbByFive) {
     struct Case {
         float fbFactor, vbFactor;
         bool vents;
+        float ventArea = 0.004f;
     };
     const Case cases[] = {
-        {1.02f, 1.0f, true}, {1.0f, 1.06f, true}, {1.005f, 1.04f, false},
-        {0.98f, 1.0f, true}, {1.0f, 1.0f, false},
+        {1.02f, 1.0f, true}, {1.0f, 1.06f, true},   {1.005f, 1.04f, false}, {0.98f, 1.0f, true},
+        {1.0f, 1.0f, false}, {1.0f, 1.0f, true, 0},  // no ducts: a keep-box run dropped them
     };
     for (const Case& c : cases) {
         auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
         BoxDesign& b = p->box;
         b.BoxKind = BassReflex;
+        b.VentArea = c.ventArea;
         b.LastFb = 30;
         b.LastVb = 0.08f;
         b.Fb = 30 * c.fbFactor;
@@ -159,7 +162,7 @@ TEST_F(ReflexCommit, KeepBoxRunNeverOpensTheVentScreen) {
     p->state.keepBox = 1;
     ChooseBoxType(*p, KeepBox, TypeDialog::Skip);  // no key queued: any dialog would throw KeysExhausted
     EXPECT_EQ(p->box.VentArea, area);
-    EXPECT_FLOAT_EQ(p->box.VentLength, DuctLength(area * 10000.0f, 0.1f, 33.0f) / 100.0f)
+    EXPECT_FLOAT_EQ(p->box.VentLength, DuctLength(area * 10000.0f, 1, 0.1f, 33.0f) / 100.0f)
         << "the kept ducts tune the box as it is now";
     EXPECT_EQ(p->box.LastFb, 30 * 1.1f);
     EXPECT_TRUE(ScreenShows(*p, "Caricato da archivio BOX"));
@@ -205,6 +208,7 @@ TEST(VentTrigger, AnotherTypeSinceTheLastEvaluationNeedsNewVents) {
         b.BoxKind = c.kind;
         b.Vb = b.LastVb = b.Vb1 = b.LastVb1 = 0.0167f;  // volume and tuning as last evaluated
         b.Fb = b.LastFb = b.Fc = b.LastFc = 69.3f;
+        b.VentArea = 0.004f;
         RecordBoxType(*p);
         b.LastBoxTypeText = c.lastType;
         EXPECT_EQ(VentsNeedResizing(*p), c.vents) << p->state.boxTypeText << " after " << c.lastType;
@@ -238,6 +242,23 @@ TEST(KeptVents, RetunedWithinTheLimitsOfATypedDiameterElseForgotten) {
             EXPECT_EQ(b.VentLength, 0) << c.lengthCm;
             EXPECT_EQ(b.VentArea, 0) << c.lengthCm;
         }
+    }
+}
+
+// A keep-box run fits each kept duct to the new tuning by the count the box holds.
+TEST(KeptVents, RetunedForTheirNumberOfDucts) {
+    for (int16_t ducts = 1; ducts <= 4; ++ducts) {
+        SCOPED_TRACE(ducts);
+        auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+        BoxDesign& b = p->box;
+        b.BoxKind = BassReflex;
+        b.Vb = 0.0778f;
+        b.Fb = 33;
+        b.VentArea = ducts * 42.545e-4f;
+        b.VentDucts = ducts;
+        RetuneKeptVents(*p);
+        ASSERT_GT(b.VentLength, 0);
+        EXPECT_NEAR(testing::HelmholtzHz(ducts, b.VentArea * 1e4, b.VentLength * 100, b.Vb), 33, 0.01);
     }
 }
 

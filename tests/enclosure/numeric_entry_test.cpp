@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "design_fixture.h"
 #include "core/frame.h"
+#include "design_fixture.h"
 
 namespace tvx {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/numbered_error.h"
 #include "simulation/box_limits.h"
 #include "simulation/model_inputs.h"
+#include "tests/testing/helmholtz.h"
 
 namespace tvx {
 namespace {
@@ -24,8 +25,11 @@ TEST(DuctLength, TuningFormulaWithEndCorrection) {
     // One 7.36 cm duct: A = 42.545 cm^2; 30069 A / (900 * 77.8) - 0.823 sqrt(A) = 12.90 cm.
     const float area = DuctArea(1, 7.36f, Pi);
     EXPECT_NEAR(area, 42.545f, 1e-3f);
-    EXPECT_NEAR(DuctLength(area, 0.0778f, 30), 12.90f, 0.01f);
+    EXPECT_NEAR(DuctLength(area, 1, 0.0778f, 30), 12.90f, 0.01f);
     EXPECT_FLOAT_EQ(DuctArea(2, 7.36f, Pi), 2 * area);
+    // Each duct has its own end correction: 2 and 4 ducts of 7.36 cm need 31.17 and 67.71 cm.
+    EXPECT_NEAR(DuctLength(2 * area, 2, 0.0778f, 30), 31.17f, 0.01f);
+    EXPECT_NEAR(DuctLength(4 * area, 4, 0.0778f, 30), 67.71f, 0.01f);
 }
 
 TEST(DuctLength, ListedAndTypedLimits) {
@@ -53,7 +57,7 @@ float DiameterForLength(float length) {
     float lo = 10, hi = 25;
     for (int i = 0; i < 60; ++i) {
         const float mid = (lo + hi) / 2;
-        (DuctLength(DuctArea(1, mid, Pi), 0.0778f, 30) < length ? lo : hi) = mid;
+        (DuctLength(DuctArea(1, mid, Pi), 1, 0.0778f, 30) < length ? lo : hi) = mid;
     }
     return (lo + hi) / 2;
 }
@@ -88,11 +92,26 @@ TEST_F(VentScreen, StandardListAndTypedDiameter) {
     EXPECT_NEAR(p->box.VentLength, 0.1290f, 1e-4f);
 }
 
-TEST_F(VentScreen, TwoDuctsShareTheTuning) {
-    Run("2{ENTER}7.36{ENTER}S");
-    EXPECT_EQ(TextAt(*p, 10, 56, 5), " : 2 ");
-    EXPECT_NEAR(p->box.VentArea, 2 * 42.545e-4f, 1e-7f);
-    EXPECT_NEAR(p->box.VentLength, DuctLength(2 * 42.545f, 0.0778f, 30) / 100, 1e-5f);
+// The listed and the typed lengths of 1 to 4 ducts tune the box to 30 Hz, as the resonance of
+// the ducts in parallel gives it; the box keeps the count with the total area.
+TEST(VentDucts, ListedAndTypedLengthsTuneTheBoxForEveryCount) {
+    for (int ducts = 1; ducts <= 4; ++ducts) {
+        SCOPED_TRACE(ducts);
+        auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+        p->state.boxTypeText = "BOX REFLEX";
+        p->con.queueKeys(std::to_string(ducts) + "{ENTER}6{ENTER}S");
+        VentCalc(*p, 0.0778f, 30);
+        const std::string listed = TextAt(*p, 18, 3, 74);  // row 5: 7.36 cm
+        ASSERT_EQ(listed.substr(0, 26), " 5) Diam. std: 7.36 cm -->") << listed;
+        const float listedArea = std::stof(listed.substr(35, 6));
+        const float listedLength = std::stof(listed.substr(listed.rfind(':') + 1));
+        EXPECT_NEAR(testing::HelmholtzHz(ducts, listedArea, listedLength, 0.0778), 30, 0.03);
+        const std::string typed = TextAt(*p, 25, 3, 70);
+        const float typedLength = std::stof(typed.substr(typed.rfind(':') + 1));
+        EXPECT_NEAR(testing::HelmholtzHz(ducts, p->box.VentArea * 1e4, typedLength, 0.0778), 30, 0.03);
+        EXPECT_NEAR(p->box.VentLength * 100, typedLength, 0.005f);
+        EXPECT_EQ(p->box.VentDucts, ducts);
+    }
 }
 
 TEST(VentDuctCount, NothingOrZeroIsOneDuctANegativeCountIsAskedAgain) {
@@ -211,7 +230,7 @@ TEST_F(VentScreen, SymmetricLoadSizesTheVentedChamber) {
     p->box.Vab2 = 0.05f;
     Run("{ENTER}7.36{ENTER}S");
     EXPECT_EQ(TextAt(*p, 12, 3, 46), "VALORI in memoria : Volume= 16.70lt Fb= 69.3Hz");
-    EXPECT_NEAR(p->box.VentLength, DuctLength(DuctArea(1, 7.36f, Pi), 0.0167f, 69.3f) / 100, 1e-6f);
+    EXPECT_NEAR(p->box.VentLength, DuctLength(DuctArea(1, 7.36f, Pi), 1, 0.0167f, 69.3f) / 100, 1e-6f);
 }
 
 // Column 79 marks the listed diameters whose air passes the velocity limit at Pe: the
@@ -234,6 +253,16 @@ TEST_F(VentScreen, MarksDiametersPassingTheVelocityLimitAtPe) {
     EXPECT_LT(marked, 7);
     EXPECT_EQ(TextAt(*p, 18, 3, 76),
               " 5) Diam. std: 7.36 cm -->Area tot: 42.54 cm^2  Lunghezza tubo(i):12.90 cm  ");
+}
+
+// A design the model cannot yet move air with (no box loss Qb) gets its list without marks.
+TEST(VentMarks, AnIncompleteDesignIsListedWithoutMarks) {
+    auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+    p->state.boxTypeText = "BOX REFLEX";
+    p->con.queueKeys("{ENTER}7.36{ENTER}S");
+    VentCalc(*p, 0.0778f, 30);
+    for (int row = 14; row <= 23; ++row) EXPECT_EQ(TextAt(*p, row, 79, 1), " ") << "row " << row;
+    EXPECT_GT(p->box.VentArea, 0);
 }
 
 // The limit is the program's setting: a looser one marks no diameter.

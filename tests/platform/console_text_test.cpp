@@ -287,17 +287,23 @@ TEST_F(ConsoleText, EchoEndsAtColumn79KeysPastItAreRefusedAndBackspaceStillWorks
     EXPECT_EQ(con.page.rowText(7).substr(62), "ABCDEFGHIJKLMNOPQ! \u2551");
 }
 
-TEST_F(ConsoleText, FieldEndingInsideAPanelBorderKeepsTheBorder) {
-    // The panel's border in column 76; its fields end in column 75.
+TEST_F(ConsoleText, ShortFieldScrollsAndTakesSixteenCharacters) {
+    // The panel's border in column 76; this field is columns 69 to 75, 7 columns for an
+    // answer of up to 16 characters: the field shows the end of the line.
     struct Case {
         const char* keys;
         const char* line;
+        const char* field;  // columns 69 to 75 afterwards
         int refusals;
     };
     const Case cases[] = {
-        {"0.01666{ENTER}", "0.01666", 0},  // taken up to column 75
-        {"0.016667{ENTER}", "0.01666", 1},  // the key for column 76 is refused
-        {"0.016667{BS}{BS}{ENTER}", "0.016", 1},  // rubbing out leaves the border whole
+        {"0.01666{ENTER}", "0.01666", "0.01666", 0},
+        {"0.016667{ENTER}", "0.016667", ".016667", 0},
+        {"1.667E-2{ENTER}", "1.667E-2", ".667E-2", 0},
+        {"-1.25E+02{ENTER}", "-1.25E+02", ".25E+02", 0},
+        {"0123456789ABCDEFG{ENTER}", "0123456789ABCDEF", "9ABCDEF", 1},  // taken at 16, refused at 17
+        {"0.016667{BS}{BS}{ENTER}", "0.0166", "0.0166 ", 0},  // rubbing out scrolls back
+        {"0.016667{ESC}{ENTER}", "", "       ", 0},
     };
     for (const Case& c : cases) {
         Console panel;
@@ -305,6 +311,10 @@ TEST_F(ConsoleText, FieldEndingInsideAPanelBorderKeepsTheBorder) {
         panel.queueKeys(c.keys);
         panel.locate(16, 43);
         EXPECT_EQ(panel.lineInput("Vol. cassa reflex (m^3) = ", 75), c.line) << c.keys;
+        std::string field;
+        for (int col = 69; col <= 75; ++col) field += static_cast<char>(panel.page.cell(16, col).code);
+        EXPECT_EQ(field, std::string(c.field) + std::string(7 - std::string(c.field).size(), ' ')) << c.keys;
+        EXPECT_EQ(panel.page.cell(16, 68).code, ' ') << c.keys;  // the prompt's last column
         EXPECT_EQ(panel.page.cell(16, 76).code, 176) << c.keys;  // the border, code page 437
         EXPECT_EQ(Refusals(panel), c.refusals) << c.keys;
     }

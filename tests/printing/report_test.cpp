@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
 #include "platform/cp437.h"
 #include "platform/virtual_printer.h"
 #include "printing/printing.h"
-#include "core/program.h"
 #include "tests/testing/plotted_values.h"
 #include "tests/testing/printed_bytes.h"
 
@@ -309,6 +309,20 @@ TEST(BoxReport, SymmetricLoadShowsBothChambersAndTheBand) {
         lines.push_back(Bottom(42));
         EXPECT_EQ(Printed(p, "2"), Heading(p, "2") + Lines(lines)) << "sweep " << sweep;
     }
+}
+
+TEST(BoxReport, FlBelowTheGridLeavesOutTheValuesAtFl) {
+    Program p;
+    TypedWoofer(p);
+    p.state.boxTypeText = "C. SIMMETRICO";
+    p.box.Vb1 = 0.031f, p.box.Vab2 = 0.0224f, p.box.Fc = 45.3f;
+    p.box.LogFl = std::log10(8.9f);  // no grid point at Fl: the power sweep found no values
+    p.box.LogFh = std::log10(86.9f);
+    PowerSweepDone(p);
+    const std::string sheet = Printed(p, "2");
+    EXPECT_NE(sheet.find("(Fl) =   8.9  Hz"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("ad  Fl"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("ad Fl"), std::string::npos) << sheet;
 }
 
 TEST(BoxReport, UnknownBoxTypeOrKeyPrintsOnlyTheHeadings) {

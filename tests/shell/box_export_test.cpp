@@ -47,8 +47,29 @@ void PutBoxFile(Program& p, const StoredBox& b) {
     WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
 }
 
+struct ExportedFiles {
+    ReadTable frd, zma, csv;
+};
+
+ExportedFiles Export(const StoredBox& box) {
+    Program p;
+    PutBoxFile(p, box);
+    const fs::path out = p.con.files.root();
+    std::ostringstream errors;
+    EXPECT_EQ(
+        ExportBox(p, {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), {}},
+                  errors),
+        0)
+        << errors.str();
+    EXPECT_EQ(errors.str(), "");
+    return {ReadFrdOrZma(ReadFile(out / "a.frd")), ReadFrdOrZma(ReadFile(out / "a.zma")),
+            ReadCsv(ReadFile(out / "a.csv"))};
+}
+
 class ExportedBox : public ::testing::TestWithParam<StoredBox> {};
 
+// The CSV holds what the graphs show, added resistance included; FRD and ZMA describe the
+// woofer in its box without it, so the FRD is the one of the same box stored without it.
 TEST_P(ExportedBox, FilesHoldWhatTheGraphsShowAtEveryGridPoint) {
     // The graphs: intro way 3, then graph 3 (which also sweeps the power columns).
     Program shown;
@@ -58,39 +79,37 @@ TEST_P(ExportedBox, FilesHoldWhatTheGraphsShowAtEveryGridPoint) {
                     "BOX.BX{ENTER}S"
                     "73");
     ASSERT_NE(shown.table[0].PerPlot, 0) << "graph 3 was drawn";
+    StoredBox bare = GetParam();
+    bare.Ragg = 0;
+    Program shownBare;
+    PutBoxFile(shownBare, bare);
+    RunUntilKeysEnd(shownBare, "3BOX.BX{ENTER}S73");
 
-    Program p;
-    PutBoxFile(p, GetParam());
-    const fs::path out = p.con.files.root();
-    std::ostringstream errors;
-    ASSERT_EQ(
-        ExportBox(
-            p, {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), {}},
-            errors),
-        0)
-        << errors.str();
-    EXPECT_EQ(errors.str(), "");
-    EXPECT_EQ(p.state.boxTypeText, shown.state.boxTypeText);
-
-    const ReadTable frd = ReadFrdOrZma(ReadFile(out / "a.frd"));
-    const ReadTable zma = ReadFrdOrZma(ReadFile(out / "a.zma"));
-    const ReadTable csv = ReadCsv(ReadFile(out / "a.csv"));
+    const ExportedFiles files = Export(GetParam());
+    const ReadTable &frd = files.frd, &zma = files.zma, &csv = files.csv;
     ASSERT_EQ(frd.rows.size(), 141u);
     ASSERT_EQ(zma.rows.size(), 141u);
     ASSERT_EQ(csv.rows.size(), 141u);
+    const ReadTable frdBare = Export(bare).frd;
+    ASSERT_EQ(frdBare.rows.size(), 141u);
     const TransducerParams& w = shown.woofer;
-    ASSERT_GE(frd.comments.size(), 2u);
+    ASSERT_GE(frd.comments.size(), 4u);
     EXPECT_EQ(frd.comments[1], " Woofer: AURALIS AW-200" + shown.state.pushPullLabel);
+    EXPECT_EQ(frd.comments[3].substr(0, 34), " Without the added resistance (Rag");
     const double forVolts = shown.derived.Spl + 10 * std::log10(2.83 * 2.83 / (w.Re + w.Ragg));
+    const double bareVolts = shownBare.derived.Spl + 10 * std::log10(2.83 * 2.83 / w.Re);
     for (int i = 0; i < 141; ++i) {
         const ResponseRow& row = shown.table[i];
         const std::vector<float>& c = csv.rows[i];
         EXPECT_FLOAT_EQ(frd.rows[i][0], std::pow(10.0f, row.LogF)) << i;
+        EXPECT_NEAR(frd.rows[i][1], bareVolts + shownBare.table[i].Lev, 1e-3) << i;
+        EXPECT_NEAR(frd.rows[i][1], frdBare.rows[i][1], 1e-3) << i;
+        EXPECT_NEAR(frd.rows[i][2], frdBare.rows[i][2], 1e-2) << i;
         EXPECT_EQ(c[2], row.Lev) << i;
-        EXPECT_NEAR(frd.rows[i][1], forVolts + row.Lev, 1e-4) << i;
-        EXPECT_EQ(c[1], frd.rows[i][1]) << i;
+        EXPECT_NEAR(c[1], forVolts + row.Lev, 1e-4) << i;
         EXPECT_EQ(zma.rows[i][1], Impedance(row)) << i;
         EXPECT_EQ(zma.rows[i][2], Phase(row)) << i;
+        EXPECT_NEAR(zma.rows[i][1], Impedance(shownBare.table[i]), 1e-5 * zma.rows[i][1]) << i;
         EXPECT_EQ(c[3], Impedance(row)) << i;
         EXPECT_EQ(c[4], Phase(row)) << i;
         EXPECT_EQ(c[6], MaxPower(row)) << i;

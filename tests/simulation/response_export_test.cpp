@@ -36,15 +36,16 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
     EXPECT_EQ(frd.comments.size(), sheet.comments.size() + 1) << "and one line naming the columns";
     EXPECT_EQ(zma.comments.size(), sheet.comments.size() + 1);
     EXPECT_EQ(csv.header,
-              "frequency_hz,spl_2.83v_1m_db,level_db,impedance_ohm,impedance_phase_deg,"
-              "group_delay_ms,max_power_w,max_spl_db,cone_excursion_peak_mm,duct_air_velocity_peak_m_s,"
-              "max_power_by_xmax_w,max_power_by_pe_w,max_power_by_duct_velocity_w");
+              "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
+              "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+              "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
+              "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg");
     ASSERT_EQ(frd.rows.size(), 141u);
     ASSERT_EQ(zma.rows.size(), 141u);
     ASSERT_EQ(csv.rows.size(), 141u);
     for (std::size_t i = 0; i < 141; ++i) {
         const ExportPoint& e = sheet.points[i];
-        EXPECT_EQ(frd.rows[i], (std::vector<float>{e.frequency, e.spl, e.phase})) << i;
+        EXPECT_EQ(frd.rows[i], (std::vector<float>{e.frequency, e.splWithoutRagg, e.phaseWithoutRagg})) << i;
         EXPECT_EQ(zma.rows[i], (std::vector<float>{e.frequency, e.impedance, e.impedancePhase})) << i;
         EXPECT_EQ(csv.rows[i],
                   (std::vector<float>{e.frequency, e.spl, e.level, e.impedance, e.impedancePhase,
@@ -124,7 +125,10 @@ TEST(ExportSheet, CommentsNameProgramDateWooferAndBox) {
     EXPECT_EQ(r.comments[1], "Woofer: ACME W300 (PUSH P. AFFR. SERIE)");
     EXPECT_EQ(r.comments[2].substr(0, 69),
               "BOX REFLEX: Vb = 0.0778 m^3, Fb = 30 Hz, Qb = 6.65, B6: Q = 1.930, Fa");
-    EXPECT_EQ(r.comments[3].substr(0, 12), "Ragg = 0 Ohm");
+    EXPECT_EQ(r.comments[3],
+              "Without the added resistance (Ragg = 0 Ohm), which a crossover program models as a "
+              "series part: Spl = " +
+                  ExportNumber(reflex->derived.Spl0) + " dB/W/m (1 W in Re = 6 Ohm)");
 
     auto closed = ClosedProgram();
     EXPECT_EQ(SweptSheet(*closed).comments[2].substr(0, 29), "BOX CHIUSO: Vb = 0.05 m^3, Qt");
