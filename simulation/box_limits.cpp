@@ -13,13 +13,6 @@ float Square(float x) {
     return Fin(x * x);
 }
 
-// |H| of the B6 auxiliary high-pass (Q 1.930), as the level of graph 1 takes it.
-float B6Filter(float f, float Faux) {
-    const float w2 = Square(Div(f, Faux));
-    const float w4 = Square(w2);
-    return Sqrt(Div(w4, w4 - 1.73154f * w2 + 1.0f));
-}
-
 // The closed chamber of a symmetric load stiffens the woofer by k = 1 + Vas/Vab2: its
 // resonance and Q rise by sqrt k, its compliance (so its Vas and its excursion far below
 // resonance) fall by k. The vented chamber then loads that woofer as a reflex box would.
@@ -63,7 +56,7 @@ LimitsModel PrepareLimits(const ModelInputs& in, float testPower, float velocity
 
 PointLimits EvaluateLimits(const LimitsModel& m, float f) {
     float drive = 1.0f;
-    if (m.B6On == 1) drive = B6Filter(f, m.Faux);
+    if (m.B6On == 1) drive = B6FilterGain(f, m.Faux);
     const float excursion = Fin(m.staticExcursion * RelativeExcursion(m.shape, f) * drive);
     PointLimits r;
     r.excursionMm = Fin(excursion * 1000.0f);

@@ -22,13 +22,6 @@ float Square(float x) {
     return Fin(x * x);
 }
 
-// B6 auxiliary filter: second-order high-pass of Q 1.930 (1.73154 = 2 - 1/1.930^2).
-float B6FilterGain(float f, float Faux) {
-    const float w2 = Square(Div(f, Faux));
-    const float w4 = Square(w2);
-    return Sqrt(Div(w4, w4 - 1.73154f * w2 + 1.0f));
-}
-
 // Terminal impedance of the voice coil in series with the motional admittance: losses Gm,
 // compliance parallelL, mass parallelC and, when present, the vented branch R + L + C.
 Complex TerminalImpedance(const ResponseModel& m, float omega) {
@@ -67,6 +60,13 @@ float SymmetricGain(const ResponseModel& m, float f) {
 }
 
 }  // namespace
+
+// Second-order high-pass of Q 1.930 (1.73154 = 2 - 1/1.930^2).
+float B6FilterGain(float f, float Faux) {
+    const float w2 = Square(Div(f, Faux));
+    const float w4 = Square(w2);
+    return Sqrt(Div(w4, w4 - 1.73154f * w2 + 1.0f));
+}
 
 ModelBox ModelBoxOf(std::string_view boxTypeText) {
     if (boxTypeText == box_type_text::Reflex) return ModelBox::Reflex;

@@ -53,6 +53,9 @@ struct PointResponse {
     float B6Gain = 0;  // |H| of the B6 filter (reflex), 0 for the other boxes
 };
 
+// |H| of the B6 auxiliary electrical filter tuned to Faux.
+float B6FilterGain(float f, float Faux);
+
 ResponseModel PrepareResponse(const ModelInputs& in);
 PointResponse EvaluateResponse(const ResponseModel& m, float f);
 
