@@ -20,10 +20,11 @@
 
 namespace {
 
-// The drive root the program works under; false after a message when it cannot be made.
-bool PrepareDrive(tvx::FileSystem& files, const std::string& drive) {
+// The drive root the program works under, made unless the job only reads it (the export);
+// false after a message when it cannot be made.
+bool PrepareDrive(tvx::FileSystem& files, const std::string& drive, bool make) {
     std::error_code ec;
-    std::filesystem::create_directories(drive, ec);
+    if (make) std::filesystem::create_directories(drive, ec);
     if (ec) {
         std::cerr << "torvalex: " << drive << ": cannot make the drive folder (" << ec.message()
                   << "); check --drive DIR\n";
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     if (const auto status = tvx::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
     try {
         auto p = std::make_unique<tvx::Program>();
-        if (!PrepareDrive(p->con.files, options.drive)) return 1;
+        if (!PrepareDrive(p->con.files, options.drive, !options.exporting)) return 1;
         p->con.fixedDate = options.date;
         p->state.ductVelocityLimit = options.ductVelocityLimit;
         if (options.exporting)

@@ -5,19 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <vector>
 
 #include "archive/archive.h"
 #include "archive/driver_import_sources.h"
+#include "archive/name_set.h"
 #include "archive/woofer_archive.h"
 #include "platform/cp437.h"
 #include "platform/error_text.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
@@ -29,22 +30,15 @@ namespace tvx {
 namespace {
 
 // Why a driver file could not be read, in the words of the command line.
-std::string UnreadableReason(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "it is a folder; give an XML or CSV driver file";
-    if (!std::filesystem::exists(path, ec)) return "no such file; check the path";
-    return "permission denied or a read error; check the file's mode";
-}
-
-bool ReadHostFile(const std::string& path, std::string& text) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return !in.bad();
+std::string UnreadableReason(const HostFileRead& read) {
+    switch (read.outcome) {
+    case HostFileRead::Missing: return "no such file; check the path";
+    case HostFileRead::NotAFile: return std::string("it ") + read.kind + "; give an XML or CSV driver file";
+    case HostFileRead::TooLarge:
+        return "it is larger than " + std::to_string(MaxImportBytes >> 20) +
+               " MB, the most an import reads; split it into smaller files";
+    default: return "permission denied or a read error; check the file's mode";
+    }
 }
 
 bool LooksLikeXml(std::string_view text) {
@@ -58,30 +52,53 @@ std::string IdentityKey(const std::string& maker, const std::string& name) {
     return UpperCase(Trim(maker)) + '\n' + UpperCase(Trim(name));
 }
 
-// The archive as it stands: its record images and the makers and names in use.
-struct ArchiveContents {
-    std::string images;
-    std::set<std::string> identities;
-};
-
-ArchiveContents ReadArchive(WooferArchive& archive) {
-    ArchiveContents contents;
+// The makers and names the archive holds.
+NameSet IdentitiesOf(WooferArchive& archive) {
+    NameSet identities;
     for (long n = 1; n <= archive.recordCount(); ++n) {
         const std::string image = archive.readImage(n);
-        contents.images += image;
         if (IsDeletedRecord(image)) continue;
         const TransducerParams w = DecodeWooferRecord(image);
-        contents.identities.insert(IdentityKey(w.Maker, w.Name));
+        identities.insert(IdentityKey(w.Maker, w.Name));
     }
-    return contents;
+    return identities;
 }
 
-// The archive file replaced as a whole: written beside the old one and renamed over it, so a
-// failed write leaves the old file in place.
-void ReplaceArchive(Program& p, const std::string& images) {
-    std::filesystem::path failing;
-    WriteFilesTogether({{p.con.files.resolve(WooferArchivePath), images}}, failing);
-}
+// The archive's replacement, written aside: its records, then the new ones, in blocks, so
+// that neither is held whole in memory. Made at the first new record; placed by finish(),
+// dropped otherwise, so a failed import leaves the archive as it was.
+class Replacement {
+public:
+    Replacement(Program& p, WooferArchive& archive) : p_(p), archive_(archive) {}
+
+    void add(const std::string& image) {
+        if (!aside_) {
+            aside_.emplace(p_.con.files.resolve(WooferArchivePath));
+            for (long n = 1; n <= archive_.recordCount(); ++n) buffer(archive_.readImage(n));
+        }
+        buffer(image);
+    }
+    void finish() {
+        if (!aside_) return;
+        aside_->write(pending_);
+        aside_->finish();
+        aside_->place();
+    }
+
+private:
+    void buffer(const std::string& image) {
+        pending_ += image;
+        if (pending_.size() < BlockBytes) return;
+        aside_->write(pending_);
+        pending_.clear();
+    }
+
+    static constexpr std::size_t BlockBytes = 64 * 1024;
+    Program& p_;
+    WooferArchive& archive_;
+    std::optional<FileAside> aside_;
+    std::string pending_;
+};
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
 std::string StoredText(const std::string& text) {
@@ -104,7 +121,9 @@ public:
         notes_ = Left(notes_, rules::MaxNotesLength);
     }
 
-    void take(const SourceDriver& driver, ArchiveContents& archive) {
+    // `store` receives the record of each driver taken.
+    template <typename Store>
+    void take(const SourceDriver& driver, NameSet& identities, Store&& store) {
         ++tally.read;
         DataSheet sheet = driver.sheet;
         sheet.Maker = StoredText(driver.sheet.Maker);
@@ -113,7 +132,7 @@ public:
                                   (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (line " +
                                   std::to_string(driver.line) + ")";
         const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
-        if (archive.identities.contains(identity)) {
+        if (identities.contains(identity)) {
             ++tally.present;
             listShortening(driver.sheet, sheet, driver.line);
             out_ << "skipped  " << label << ": already in the archive\n";
@@ -131,12 +150,11 @@ public:
         listInconsistentQt(sheet, label);
         w.Verified = "NO";
         w.Notes = notes_;
-        images_ += EncodeWooferRecord(w);
-        archive.identities.insert(identity);
+        store(EncodeWooferRecord(w));
+        identities.insert(identity);
         ++tally.imported;
     }
 
-    const std::string& newImages() const { return images_; }
     Tally tally;
 
 private:
@@ -166,8 +184,18 @@ private:
     // importing the file again finds each of them under the same name. The same maker and name
     // twice is one driver.
     std::string distinctName(const DataSheet& given, const std::string& name, const std::string& maker) {
-        std::vector<std::string>& originals = cutIdentities_[IdentityKey(maker, name)];
+        const std::string cut = IdentityKey(maker, name);
         const std::string original = IdentityKey(given.Maker, given.Name);
+        auto known = cutIdentities_.find(cut);
+        if (known == cutIdentities_.end() && original == cut) {
+            uncut_.insert(cut);
+            return name;
+        }
+        if (known == cutIdentities_.end()) {
+            known = cutIdentities_.emplace(cut, std::vector<std::string>()).first;
+            if (uncut_.contains(cut)) known->second.push_back(cut);  // the uncut one came first
+        }
+        std::vector<std::string>& originals = known->second;
         auto at = std::find(originals.begin(), originals.end(), original);
         if (at == originals.end()) at = originals.insert(originals.end(), original);
         const std::size_t index = static_cast<std::size_t>(at - originals.begin());
@@ -203,47 +231,69 @@ private:
     Program& p_;
     std::ostream& out_;
     std::string notes_;
-    std::string images_;
-    // For each maker and name as cut, the makers and names of the file that give it, in order.
+    // For each maker and name as cut that more than one of the file may give, those makers and
+    // names in order; a maker and name that no cut gave so far is only noted in uncut_, so that
+    // a file of a million drivers without cuts costs some 30 bytes a driver.
     std::map<std::string, std::vector<std::string>> cutIdentities_;
+    NameSet uncut_;
 };
 }  // namespace
 
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     std::string text;
-    if (!ReadHostFile(file, text)) {
-        err << "torvalex: " << file << ": cannot read the driver file: " << UnreadableReason(file) << "\n";
+    if (const HostFileRead read = ReadHostFile(file, MaxImportBytes, text);
+        read.outcome != HostFileRead::Read) {
+        err << "torvalex: " << file << ": cannot read the driver file: " << UnreadableReason(read) << "\n";
         return 1;
     }
-    DriverFile drivers;
+    const bool xml = LooksLikeXml(text);
+    auto read = [&](const DriverSink& sink) {
+        if (xml)
+            ReadDriverDatabase(text, sink);
+        else
+            ReadDriverTable(text, sink);
+    };
+    // The file is read once as a whole before the archive is touched, so that a file the import
+    // cannot use changes nothing; the drivers are taken in a second pass.
+    std::vector<std::string> notes;
     try {
-        drivers = LooksLikeXml(text) ? ReadDriverDatabase(text) : ReadDriverTable(text);
+        read({[](const SourceDriver&) {}, [&](const std::string& note) { notes.push_back(note); }});
     } catch (const DriverFileError& e) {
         err << "torvalex: " << file << ": " << e.what()
             << "; nothing imported, correct the file and import it again\n";
         return 1;
     }
-    for (const std::string& note : drivers.notes) out << "note: " << note << "\n";
+    for (const std::string& note : notes) out << "note: " << note << "\n";
+    const auto noNotes = [](const std::string&) {};
 
     try {
         Import import(p, file, out);
-        auto takeAll = [&](ArchiveContents& archive) {
-            for (const SourceDriver& driver : drivers.drivers) import.take(driver, archive);
-        };
         if (dryRun && !p.con.files.exists(WooferArchivePath)) {
-            ArchiveContents none;
-            takeAll(none);
+            NameSet none;
+            read({[&](const SourceDriver& d) { import.take(d, none, [](const std::string&){}); }, noNotes});
         } else {
-            if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
+            if (!dryRun) {
+                RemoveStaleTemporaries(p.con.files);
+                SeedExampleArchive(p);  // a new drive gets what a first start would give it
+            }
             WooferArchive opened(p);
-            // From the reading to the replacing, another copy's append waits; it then finds the
-            // file replaced and reports it, so no record of its own is lost to the import.
-            const RandomFile::Lock held = opened.holdOffOtherCopies();
+            // From the reading to the replacing, another copy's writes wait; they then go into
+            // the file the import leaves, so no record of theirs is lost to the import.
+            const FileLock held = opened.holdOffOtherCopies();
+            if (!held.held()) {
+                err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+                    << " is in use by another copy of the program (waited " << LockWaitSeconds()
+                    << " s); nothing imported, try again when it has finished\n";
+                return 1;
+            }
             opened.recount();
-            ArchiveContents archive = ReadArchive(opened);
-            takeAll(archive);
-            if (!dryRun && !import.newImages().empty())
-                ReplaceArchive(p, archive.images + import.newImages());
+            NameSet identities = IdentitiesOf(opened);
+            Replacement replacement(p, opened);
+            const auto store = [&](const std::string& image) {
+                if (!dryRun) replacement.add(image);
+            };
+            read({[&](const SourceDriver& d) { import.take(d, identities, store); }, noNotes});
+            replacement.finish();
         }
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "

@@ -1,7 +1,8 @@
 // A user's table of drivers as CSV: the header row names each column and, in brackets, its
 // unit ("Vas (l)", "Mms [g]"); one row per driver. Columns are separated by commas, or by
 // semicolons or tabs, whichever the header uses; with semicolons or tabs a decimal comma is
-// read as a point. Quoted fields follow the usual CSV rules.
+// read as a point. Quoted fields follow the usual CSV rules. Lines end in LF, CR LF or CR.
+// Rows are read one at a time, in one pass over the text.
 #include <algorithm>
 #include <array>
 
@@ -73,50 +74,83 @@ struct Row {
     std::vector<std::string> fields;
 };
 
+// The length of the line end at `at` (CR LF, LF or CR), 0 when there is none.
+std::size_t LineEndAt(std::string_view text, std::size_t at) {
+    if (text[at] == '\n') return 1;
+    if (text[at] != '\r') return 0;
+    return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
 // The separator the header row (the first line not blank) uses.
 char SeparatorOf(std::string_view text) {
     std::string_view header;
     while (!text.empty() && CleanText(header).empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::size_t end = 0;
+        while (end < text.size() && LineEndAt(text, end) == 0) ++end;
         header = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        text.remove_prefix(end < text.size() ? end + LineEndAt(text, end) : end);
     }
     if (header.find(';') != std::string_view::npos) return ';';
     if (header.find('\t') != std::string_view::npos) return '\t';
     return ',';
 }
 
-// The rows of the file. A field that begins with a quote runs to the closing quote and may
-// hold separators, line ends and doubled quotes; elsewhere a quote is a character (12" SUB).
-std::vector<Row> SplitRows(std::string_view text, char separator) {
-    std::vector<Row> rows;
-    Row row{1, {""}};
-    int line = 1;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') ++line;
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                row.fields.back() += text[++i];
-            else if (c == '"')
-                quoted = false;
-            else
-                row.fields.back() += c;
-        } else if (c == '"' && row.fields.back().empty()) {
-            quoted = true;
-        } else if (c == separator) {
-            row.fields.emplace_back();
-        } else if (c == '\n') {
-            rows.push_back(std::move(row));
-            row = Row{line, {""}};
-        } else if (c != '\r') {
-            row.fields.back() += c;
+// The rows of the file, one at a time. A field that begins with a quote runs to the closing
+// quote and may hold separators, line ends and doubled quotes; elsewhere a quote is a
+// character (12" SUB).
+class RowReader {
+public:
+    RowReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+    // The next row; false at the end of the text.
+    bool next(Row& row) {
+        if (at_ >= text_.size()) return false;
+        row.line = line_;
+        row.fields.assign(1, "");
+        bool quoted = false;
+        int quoteLine = 0;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            const std::size_t lineEnd = LineEndAt(text_, at_);
+            if (quoted) {
+                if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
+                    row.fields.back() += '"';
+                    ++at_;
+                } else if (c == '"') {
+                    quoted = false;
+                } else {
+                    row.fields.back().append(text_.substr(at_, std::max<std::size_t>(lineEnd, 1)));
+                    if (lineEnd > 0) ++line_, at_ += lineEnd - 1;
+                }
+                ++at_;
+            } else if (lineEnd > 0) {
+                at_ += lineEnd;
+                ++line_;
+                return true;
+            } else {
+                if (c == '"' && row.fields.back().empty()) {
+                    quoted = true;
+                    quoteLine = line_;
+                } else if (c == separator_) {
+                    row.fields.emplace_back();
+                } else {
+                    row.fields.back() += c;
+                }
+                ++at_;
+            }
         }
+        if (quoted)
+            throw DriverFileError("line " + std::to_string(quoteLine) +
+                                  ": a field opens with a quote that no quote closes");
+        return true;
     }
-    rows.push_back(std::move(row));
-    return rows;
-}
+
+private:
+    std::string_view text_;
+    char separator_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+};
 
 bool IsBlank(const Row& row) {
     for (const std::string& field : row.fields)
@@ -143,7 +177,7 @@ std::string UnitList(const ColumnKind& kind) {
     return list;
 }
 
-Column ColumnOf(const std::string& heading, DriverFile& file) {
+Column ColumnOf(const std::string& heading, const DriverSink& sink) {
     std::string name, unit;
     SplitHeading(heading, name, unit);
     for (const ColumnKind& kind : Kinds) {
@@ -157,14 +191,14 @@ Column ColumnOf(const std::string& heading, DriverFile& file) {
         throw DriverFileError("column \"" + heading + "\": unit \"" + unit +
                               "\" is not one of: " + (kind.units[0].spelling ? UnitList(kind) : "none"));
     }
-    if (!heading.empty()) file.notes.push_back("column \"" + heading + "\" is not one the import takes");
+    if (!heading.empty()) sink.note("column \"" + heading + "\" is not one the import takes");
     return {};
 }
 
-std::vector<Column> ReadHeader(const Row& header, DriverFile& file) {
+std::vector<Column> ReadHeader(const Row& header, const DriverSink& sink) {
     std::vector<Column> columns;
     for (const std::string& cell : header.fields) {
-        const Column column = ColumnOf(CleanText(cell), file);
+        const Column column = ColumnOf(CleanText(cell), sink);
         for (const Column& before : columns)
             if (column.kind && before.kind == column.kind)
                 throw DriverFileError(std::string("two columns for ") + column.kind->names[0]);
@@ -197,24 +231,29 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
             for (char& c : value)
                 if (c == ',') c = '.';
         if (!ReadDecimal(value, columns[i].shift, driver.sheet.*kind->number) && driver.problem.empty())
-            driver.problem =
-                std::string(kind->names[0]) + " \"" + CleanText(row.fields[i]) + "\" is not a number";
+            driver.problem = NotANumber(kind->names[0], row.fields[i]);
     }
     return driver;
 }
 }  // namespace
 
-DriverFile ReadDriverTable(std::string_view csv) {
+void ReadDriverTable(std::string_view csv, const DriverSink& sink) {
     if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);  // the byte-order mark spreadsheets write
     const char separator = SeparatorOf(csv);
-    std::vector<Row> rows = SplitRows(csv, separator);
-    std::erase_if(rows, IsBlank);
-    if (rows.empty()) throw DriverFileError("the file holds no header row");
-    DriverFile file;
-    const std::vector<Column> columns = ReadHeader(rows.front(), file);
-    for (std::size_t r = 1; r < rows.size(); ++r)
-        file.drivers.push_back(ReadRow(rows[r], columns, separator));
-    return file;
+    RowReader rows(csv, separator);
+    Row row;
+    bool headed = false;
+    std::vector<Column> columns;
+    while (rows.next(row)) {
+        if (IsBlank(row)) continue;
+        if (!headed) {
+            columns = ReadHeader(row, sink);
+            headed = true;
+        } else {
+            sink.driver(ReadRow(row, columns, separator));
+        }
+    }
+    if (!headed) throw DriverFileError("the file holds no header row");
 }
 
 }  // namespace tvx

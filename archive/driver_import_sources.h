@@ -1,7 +1,9 @@
 #pragma once
 // The readers of the driver files the import takes: each turns a whole file into data sheets
-// in SI units, one per driver, in the order of the file.
+// in SI units, one per driver, in the order of the file, handed on one at a time so that no
+// reader holds the drivers of a file (its memory does not grow with the file).
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,9 +19,10 @@ struct SourceDriver {
     std::string problem;  // a value that could not be read ("" = none): the driver is skipped
 };
 
-struct DriverFile {
-    std::vector<SourceDriver> drivers;
-    std::vector<std::string> notes;  // what the reader passed over, e.g. columns it does not know
+// Where a reader hands on what it finds.
+struct DriverSink {
+    std::function<void(const SourceDriver&)> driver;
+    std::function<void(const std::string&)> note;  // what it passed over, e.g. columns it does not know
 };
 
 // A file that cannot be taken as a whole (malformed XML, a CSV header it cannot use).
@@ -28,9 +31,10 @@ struct DriverFileError : std::runtime_error {
 };
 
 // The XML driver database: one <speaker> element per driver (see README).
-DriverFile ReadDriverDatabase(std::string_view xml);
+void ReadDriverDatabase(std::string_view xml, const DriverSink& sink);
 // A table of drivers: a header row naming the columns and their units, one row per driver.
-DriverFile ReadDriverTable(std::string_view csv);
+// A quote that opens a field and is never closed is an error naming its line.
+void ReadDriverTable(std::string_view csv, const DriverSink& sink);
 
 // A unit a value may be given in: its spelling (compared without regard to ASCII case) and
 // how many decimal places it is away from the SI unit the program works in.
@@ -53,8 +57,12 @@ const Unit* FindUnit(const Units<N>& units, std::string_view spelling) {
 
 // A decimal number times 10^shift, rounded once to single precision, so that "56.3" litres
 // gives the very value ".0563" typed in as m^3. Blanks around it are allowed; an empty text
-// gives 0 (no value). False when the text is no number or out of single-precision range.
+// gives 0 (no value). False when the text is no number, longer than MaxNumberLength or out of
+// single-precision range.
 bool ReadDecimal(std::string_view text, int shift, float& value);
+inline constexpr std::size_t MaxNumberLength = 64;
+// The reason a value of the named column or attribute is refused, quoting it when it is short.
+std::string NotANumber(std::string_view name, std::string_view text);
 // A name or maker as given: control characters become blanks, blanks around it go.
 std::string CleanText(std::string_view text);
 

@@ -4,6 +4,7 @@
 // expat; no external entity is ever fetched.
 #include <expat.h>
 
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -40,7 +41,8 @@ constexpr Attribute Numbers[] = {
 
 struct Reading {
     XML_Parser parser;
-    DriverFile file;
+    const DriverSink& sink;
+    std::exception_ptr failed;  // raised by the sink: carried past expat's C frames
 };
 
 // "5.5 N/A": the number and, after a blank, one of the attribute's units.
@@ -60,7 +62,7 @@ void TakeAttribute(SourceDriver& driver, std::string_view name, const char* valu
     for (const Attribute& a : Numbers) {
         if (name != a.name) continue;
         if (!ReadNumber(a, value, driver.sheet.*a.field) && driver.problem.empty())
-            driver.problem = std::string(a.name) + " \"" + value + "\" is not a number";
+            driver.problem = NotANumber(a.name, value);
     }
 }
 
@@ -70,14 +72,19 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
     SourceDriver driver;
     driver.line = static_cast<int>(XML_GetCurrentLineNumber(reading.parser));
     for (const XML_Char** a = attributes; *a; a += 2) TakeAttribute(driver, a[0], a[1]);
-    reading.file.drivers.push_back(std::move(driver));
+    try {
+        reading.sink.driver(driver);
+    } catch (...) {
+        reading.failed = std::current_exception();
+        XML_StopParser(reading.parser, XML_FALSE);
+    }
 }
 }  // namespace
 
-DriverFile ReadDriverDatabase(std::string_view xml) {
+void ReadDriverDatabase(std::string_view xml, const DriverSink& sink) {
     if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw DriverFileError("the file is too large");
-    Reading reading{XML_ParserCreate(nullptr), {}};
+    Reading reading{XML_ParserCreate(nullptr), sink, nullptr};
     if (!reading.parser) throw DriverFileError("no memory for the XML parser");
     XML_SetUserData(reading.parser, &reading);
     XML_SetStartElementHandler(reading.parser, StartElement);
@@ -88,8 +95,8 @@ DriverFile ReadDriverDatabase(std::string_view xml) {
                                              std::to_string(XML_GetCurrentLineNumber(reading.parser)) + ": " +
                                              XML_ErrorString(XML_GetErrorCode(reading.parser));
     XML_ParserFree(reading.parser);
+    if (reading.failed) std::rethrow_exception(reading.failed);
     if (!parsed) throw DriverFileError(failure);
-    return std::move(reading.file);
 }
 
 }  // namespace tvx

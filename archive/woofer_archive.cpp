@@ -1,6 +1,8 @@
 // Opening, reading and writing the woofer archive file.
 #include "archive/woofer_archive.h"
 
+#include "platform/numbered_error.h"
+
 namespace tvx {
 
 namespace {
@@ -8,10 +10,13 @@ FileSystem& EnterArchiveDirectory(FileSystem& fs) {
     fs.changeDir("\\HFX\\Woofers");
     return fs;
 }
+
+constexpr const char* LockFile = "\\HFX\\Woofers\\.Woofers.NEW.lock";
 }  // namespace
 
 WooferArchive::WooferArchive(Program& p)
-    : file_(EnterArchiveDirectory(p.con.files), "Woofers.NEW", WooferRecordSize),
+    : files_(p.con.files),
+      file_(EnterArchiveDirectory(p.con.files), "Woofers.NEW", WooferRecordSize),
       count_(RecordCountOf(file_.lengthBytes())) {}
 
 std::string WooferArchive::readImage(long n) {
@@ -28,22 +33,36 @@ void WooferArchive::recount() {
     count_ = RecordCountOf(file_.lengthBytes());
 }
 
-void WooferArchive::write(long n, const std::string& image) {
+FileLock WooferArchive::holdOffOtherCopies() {
+    FileLock lock(files_.resolve(LockFile));
     forgetBlock();
+    if (lock.held()) file_.reopenIfReplaced();
+    return lock;
+}
+
+namespace {
+void RaiseUnlessHeld(const FileLock& lock) {
+    if (!lock.held()) RaiseError(err::PermissionDenied);
+}
+}  // namespace
+
+void WooferArchive::write(long n, const std::string& image) {
+    const FileLock lock = holdOffOtherCopies();
+    RaiseUnlessHeld(lock);
     file_.writeRecord(n, image);
 }
 
 long WooferArchive::append(const std::string& image) {
-    forgetBlock();
-    RandomFile::Lock lock(file_);
+    const FileLock lock = holdOffOtherCopies();
+    RaiseUnlessHeld(lock);
     const long n = RecordCountOf(file_.lengthBytes()) + 1;
     file_.writeRecord(n, image);
     return n;
 }
 
 void WooferArchive::markDeleted(long n) {
-    forgetBlock();
-    RandomFile::Lock lock(file_);
+    const FileLock lock = holdOffOtherCopies();
+    RaiseUnlessHeld(lock);
     file_.writeRecord(n, DeletedRecord(file_.readRecord(n)));
 }
 

@@ -2,10 +2,14 @@
 // The open woofer archive: \HFX\Woofers becomes the current directory and Woofers.NEW is
 // opened for random access with 128-byte records (created empty when missing). The file is
 // closed when the object goes, on every way out of the procedure that opened it.
+// Every write takes the archive's lock, the kept file .Woofers.NEW.lock beside it, and then
+// writes into the file the archive's name holds at that moment (another copy's import may have
+// replaced it whole); a copy that cannot get the lock within LockWaitSeconds() gets error 70.
 #include <string>
 
 #include "archive/woofer_record.h"
 #include "core/program.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace tvx {
@@ -29,14 +33,16 @@ public:
     // to since this one opened the file; returns its number.
     long append(const std::string& image);
     void markDeleted(long n);
-    // While the returned lock lives, another copy's append or deletion waits: for a caller that
-    // reads the whole archive and replaces it (recount() then sees what was appended before).
-    [[nodiscard]] RandomFile::Lock holdOffOtherCopies() { return RandomFile::Lock(file_); }
+    // While the returned lock is held, another copy's writes wait: for a caller that reads the
+    // whole archive and replaces it (then recount()). Once it is held the archive is the file
+    // the name holds. It may come back not held (another copy kept it all the wait).
+    [[nodiscard]] FileLock holdOffOtherCopies();
     void recount();
     void close() { file_.close(); }
 
 private:
     static constexpr long BlockRecords = 256;
+    FileSystem& files_;
     RandomFile file_;
     long count_;
     std::string block_;

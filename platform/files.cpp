@@ -3,7 +3,6 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +16,9 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/file_writer.h"
 #include "platform/numbered_error.h"
+#include "platform/temporary_files.h"
 #include "platform/text.h"
 
 namespace tvx {
@@ -105,7 +106,7 @@ fs::path FileSystem::root() {
         });
     }
     std::error_code ec;
-    fs::create_directories(driveRoot, ec);
+    if (!readOnly) fs::create_directories(driveRoot, ec);
     if (ec) RaiseFileError(ec.value(), true);
     return driveRoot;
 }
@@ -163,8 +164,14 @@ bool BuildDirectoryAside(FileSystem& files, std::string_view dosPath,
     bool placed = false;
     try {
         fill(dosParent + fs::path(standIn).filename().string());
+        // On the disk before it has its name, so that a power cut cannot leave it with empty files.
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(standIn, ec)) SyncToDisk(entry.path());
+        if (ec) RaiseFileError(ec.value(), true);
+        SyncToDisk(standIn);
         placed = ::rename(standIn.c_str(), target.c_str()) == 0;
         if (!placed && errno != EEXIST && errno != ENOTEMPTY) RaiseFileError(errno, true);
+        if (placed) SyncToDisk(target.parent_path());
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(standIn, ignored);
@@ -173,6 +180,17 @@ bool BuildDirectoryAside(FileSystem& files, std::string_view dosPath,
     std::error_code ignored;
     if (!placed) fs::remove_all(standIn, ignored);
     return placed;
+}
+
+void RemoveStaleTemporaries(FileSystem& files) {
+    const fs::path root = files.root();
+    RemoveStaleTemporaries(root);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() >= 1) it.disable_recursion_pending();
+        if (it->is_directory(ec) && !it->is_symlink(ec)) RemoveStaleTemporaries(it->path());
+    }
 }
 
 void RaiseFileError(int errnoValue, bool pathPart) {
@@ -201,12 +219,10 @@ namespace {
     RaiseFileError(errnoValue, errnoValue == ENOENT && !IsDirectory(file.parent_path()));
 }
 
-void WriteAll(int fd, std::string_view bytes, off_t offset, bool positioned) {
+void WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                          offset + static_cast<off_t>(done))
-                               : ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) RaiseFileError(errno);
         if (n == 0) RaiseError(err::DiskFull);
@@ -250,7 +266,7 @@ RandomFile::RandomFile(FileSystem& files, std::string_view dosPath, int recordLe
     if (recordLength < 1 || recordLength > 32767) RaiseError(err::IllegalCall);
     path_ = files.resolve(dosPath);
     if (IsDirectory(path_)) RaiseError(err::PathAccess);
-    fd_ = OpenRegularFile(path_, O_RDWR | O_CREAT);
+    fd_ = OpenRegularFile(path_, files.readOnly ? O_RDONLY : O_RDWR | O_CREAT);
 }
 
 RandomFile::~RandomFile() {
@@ -291,18 +307,20 @@ void RandomFile::writeRecord(long n, const std::string& bytes) {
     if (bytes.size() > static_cast<std::size_t>(recordLength_)) RaiseError(err::IllegalCall);
     std::string record = bytes;
     record.resize(static_cast<std::size_t>(recordLength_), '\0');
-    WriteAll(fd_, record, static_cast<off_t>(n - 1) * recordLength_, true);
+    WriteAllAt(fd_, record, static_cast<off_t>(n - 1) * recordLength_);
     RaiseUnlessStillOnDrive(fd_, path_);
 }
 
-RandomFile::Lock::Lock(RandomFile& file) : fd_(file.fd_) {
+void RandomFile::reopenIfReplaced() {
     if (fd_ < 0) RaiseError(err::BadFileNumber);
-    while (::flock(fd_, LOCK_EX) != 0)
-        if (errno != EINTR) RaiseFileError(errno);
-}
-
-RandomFile::Lock::~Lock() {
-    ::flock(fd_, LOCK_UN);
+    struct stat open {
+    }, named{};
+    if (::fstat(fd_, &open) != 0) RaiseFileError(errno);
+    if (::stat(path_.c_str(), &named) != 0) RaiseOpenError(errno, path_);
+    if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) return;
+    const int fd = OpenRegularFile(path_, O_RDWR);
+    ::close(fd_);
+    fd_ = fd;
 }
 
 void RandomFile::close() {
@@ -313,37 +331,6 @@ void RandomFile::close() {
 }
 
 // ---- text files ----------------------------------------------------------------------------
-
-void WriteFilesTogether(const std::vector<std::pair<fs::path, std::string>>& files, fs::path& failing) {
-    std::vector<std::string> temps;
-    try {
-        for (const auto& [path, bytes] : files) {
-            failing = path;
-            const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-            std::string temp = (dir / ".tvx-write-XXXXXX").string();
-            int fd = ::mkstemp(temp.data());
-            if (fd < 0) RaiseOpenError(errno, path);
-            temps.push_back(temp);
-            try {
-                ::fchmod(fd, 0644);
-                WriteAll(fd, bytes, 0, false);
-            } catch (...) {
-                ::close(fd);
-                throw;
-            }
-            if (::close(fd) != 0) RaiseFileError(errno);
-        }
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            failing = files[i].first;
-            if (::rename(temps[i].c_str(), files[i].first.c_str()) != 0) RaiseFileError(errno);
-            temps[i].clear();
-        }
-    } catch (...) {
-        for (const std::string& temp : temps)
-            if (!temp.empty()) ::unlink(temp.c_str());
-        throw;
-    }
-}
 
 void WriteTextFile(FileSystem& files, std::string_view dosPath, std::string_view utf8) {
     fs::path path = files.resolve(dosPath);
@@ -375,6 +362,44 @@ std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
     }
     ::close(fd);
     return FromCp437(bytes);
+}
+
+const char* KindOfNonFile(unsigned mode) {
+    if (S_ISDIR(mode)) return "is a folder";
+    if (S_ISFIFO(mode)) return "is a FIFO";
+    if (S_ISSOCK(mode)) return "is a socket";
+    return "is a device";
+}
+
+HostFileRead ReadHostFile(const fs::path& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {errno == ENOENT || errno == ENOTDIR ? HostFileRead::Missing : HostFileRead::Unreadable};
+    struct stat st {};
+    HostFileRead result;
+    if (::fstat(fd, &st) != 0)
+        result.outcome = HostFileRead::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        result = {HostFileRead::NotAFile, KindOfNonFile(st.st_mode)};
+    else if (static_cast<std::size_t>(st.st_size) > limit)
+        result.outcome = HostFileRead::TooLarge;
+    else
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (result.outcome == HostFileRead::Read) {
+        char past;  // a byte beyond the size it had: the file is still being written
+        const bool full = done == bytes.size();
+        const ssize_t got =
+            full ? ::read(fd, &past, 1) : ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 || (got > 0 && full)) result.outcome = HostFileRead::Unreadable;
+        if (got <= 0 || full) break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(result.outcome == HostFileRead::Read ? done : 0);
+    return result;
 }
 
 std::string WriteFormat(const std::vector<WriteItem>& items) {

@@ -20,6 +20,8 @@ struct FileSystem {
     std::filesystem::path driveRoot;  // empty: a private temporary directory made on first use
     std::string currentDir = "\\";  // DOS form, always absolute
     std::shared_ptr<void> privateDrive;  // the temporary drive, removed with the last copy
+    // Only read: record files open read-only and nothing is made on the drive (the export).
+    bool readOnly = false;
 
     std::filesystem::path root();  // the drive root, created if needed
     std::filesystem::path resolve(std::string_view dosPath);  // existing entry or the path it would have
@@ -36,11 +38,16 @@ struct FileSystem {
 bool BuildDirectoryAside(FileSystem& fs, std::string_view dosPath,
                          const std::function<void(const std::string& dosStandIn)>& fill);
 
+// At a start: the temporaries in the drive's folders (the root and two levels below it) that
+// runs killed outright left there; those of a copy still running stay (temporary_files.h).
+void RemoveStaleTemporaries(FileSystem& fs);
+
 // Maps an errno value to the program's error number and raises it.
 [[noreturn]] void RaiseFileError(int errnoValue, bool pathPart = false);
 
 // A random-access file of fixed-length records, opened for read and write (created when
-// missing, as the archive's OPEN ... AS ... LEN = 128 does). Records count from 1.
+// missing, as the archive's OPEN ... AS ... LEN = 128 does; on a read-only FileSystem opened
+// for reading, 53 when missing). Records count from 1.
 struct RandomFile {
     RandomFile() = default;
     RandomFile(FileSystem& fs, std::string_view dosPath, int recordLength);
@@ -59,18 +66,10 @@ struct RandomFile {
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
-    // Another copy of the program may use the same file: while a Lock lives, no other Lock on
-    // the file is granted, so a read-then-write (an append, a deletion) is never interleaved.
-    class Lock {
-    public:
-        explicit Lock(RandomFile& file);
-        ~Lock();
-        Lock(const Lock&) = delete;
-        Lock& operator=(const Lock&) = delete;
-
-    private:
-        int fd_;
-    };
+    // When another file has taken the path's name since it was opened (another copy replaced
+    // it whole), that file is opened instead; a file gone from the drive raises the error its
+    // missing path gives.
+    void reopenIfReplaced();
 
 private:
     int fd_ = -1;
@@ -78,11 +77,26 @@ private:
     std::filesystem::path path_;
 };
 
-// Files of the host, written together: each beside its target first, and only when all are
-// complete renamed into place, so a failure leaves none half written and no stand-in behind.
-// `failing` names the file at hand when an error is raised.
+// Files of the host, written together: each beside its target first (see file_writer.h), and
+// only when all are complete renamed into place, so a failure leaves none half written and no
+// temporary behind. A file named StandardOutputName (at most one) goes to standard output
+// once the others are complete, before they are renamed. `failing` names the file at hand
+// when an error is raised.
+inline constexpr const char* StandardOutputName = "-";
 void WriteFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files,
                         std::filesystem::path& failing);
+
+// What a path names when it is no regular file: "is a folder", "is a FIFO", "is a socket",
+// "is a device".
+const char* KindOfNonFile(unsigned mode);
+
+// A file of the host read whole into `bytes` (left empty unless it is read). A FIFO or a device
+// is never read: nothing waits. A file that grows past its size while it is read is Unreadable.
+struct HostFileRead {
+    enum Outcome { Read, Missing, NotAFile, TooLarge, Unreadable } outcome = Read;
+    const char* kind = "";  // NotAFile: what KindOfNonFile says
+};
+HostFileRead ReadHostFile(const std::filesystem::path& path, std::size_t limit, std::string& bytes);
 
 // Sequential text files. Contents are UTF-8 inside the program, code page 437 on disk.
 // Replaces the file as a whole (written beside it, then renamed); line ends are written as given.

@@ -1,9 +1,12 @@
 #include "shell/box_export.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "shell/stored_box_job.h"
@@ -29,6 +32,21 @@ ExportRequest WithDefaultOutputs(ExportRequest request) {
 }
 
 int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
+    const std::string names[] = {request.frd, request.zma, request.csv};
+    if (std::count(std::begin(names), std::end(names), StandardOutputName) > 1) {
+        errors << "torvalex: --export: only one of --frd, --zma and --csv can be - (standard output)\n";
+        return 2;
+    }
+    for (const std::string& name : names) {
+        if (name.empty() || name == StandardOutputName) continue;
+        if (const std::string why = WhyNotWritable(name); !why.empty()) {
+            errors << "torvalex: " << request.boxFile << ": " << name << " " << why
+                   << "; nothing written (give the name of a file, or - for standard output)\n";
+            return 1;
+        }
+    }
+    // The export only reads the drive: it works on a read-only drive or another user's one.
+    p.con.files.readOnly = true;
     JobProgress progress;
     try {
         LoadAndEvaluate(p, request.boxFile, progress);

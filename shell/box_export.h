@@ -11,7 +11,7 @@ namespace tvx {
 
 struct ExportRequest {
     std::string boxFile;  // a file of \HFX\SPEAKERS on the drive
-    std::string frd, zma, csv;  // files to write; "" = not wanted (all "" = all three)
+    std::string frd, zma, csv;  // files to write, "-" standard output; "" = not wanted (all "" = all three)
     LimitSettings limits;  // the test power of the CSV's limit columns
 };
 
@@ -20,7 +20,9 @@ struct ExportRequest {
 ExportRequest WithDefaultOutputs(ExportRequest request);
 
 // Returns the exit status: 0 when every file is written. On a failure the error's message and
-// number go to `errors`, the status is 1 and no file is written or changed.
+// number go to `errors`, the status is 1 and no file is written or changed; an output that is
+// no regular file (a directory, FIFO, device, socket, /dev/stdout) is refused so. Two outputs
+// named "-": status 2. The drive is only read: nothing is made or changed on it.
 int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors);
 
 }  // namespace tvx

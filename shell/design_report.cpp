@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "shell/stored_box_job.h"
@@ -27,6 +28,16 @@ std::string UniqueLabel(const std::vector<ReportDesign>& designs, const std::str
 }  // namespace
 
 int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& out, std::ostream& errors) {
+    const bool toStandardOutput = request.html.empty() || request.html == StandardOutputName;
+    if (!toStandardOutput) {
+        if (const std::string why = WhyNotWritable(request.html); !why.empty()) {
+            errors << "torvalex: " << request.html << " " << why
+                   << "; nothing written (give the name of a file, or - for standard output)\n";
+            return 1;
+        }
+    }
+    // The report only reads the drive: it works on a read-only drive or another user's one.
+    p.con.files.readOnly = true;
     std::vector<ReportDesign> designs;
     std::string current;
     JobProgress progress;
@@ -41,7 +52,7 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};
         const std::string page = DesignReportPage(designs, info);
-        if (request.html.empty() || request.html == "-") {
+        if (toStandardOutput) {
             if (out << page << std::flush) return 0;
             errors << "torvalex: the report cannot be written to standard output\n";
             return 1;

@@ -4,6 +4,7 @@
 #include "shell/shell.h"
 
 #include "archive/archive.h"
+#include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
@@ -26,6 +27,7 @@ Resume IntroPass(Program& p) {
 void StartProgram(Program& p) {
     Resume next = Resume::Reinitialisation;
     try {
+        RemoveStaleTemporaries(p.con.files);
         SeedExampleArchive(p);
     } catch (const NumberedError& e) {
         next = HandleError(p, e.number);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "archive/woofer_record.h"
+#include "core/program.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "platform/text.h"
-#include "core/program.h"
 #include "tests/testing/example_woofer.h"
 #include "tests/testing/screen.h"
 

@@ -18,6 +18,7 @@
 #include "platform/cp437.h"
 #include "platform/text.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/archive/read_drivers.h"
 #include "transducer/transducer.h"
 
 namespace tvx {
@@ -110,7 +111,7 @@ TEST(DriverDatabase, ImportTakesWhatManualEntryTakes) {
     ASSERT_TRUE(in) << database;
     std::ostringstream text;
     text << in.rdbuf();
-    const DriverFile file = ReadDriverDatabase(text.str());
+    const testing::DriversRead file = testing::ReadDrivers(ReadDriverDatabase, text.str());
 
     Program p;
     p.con.files.makeDirs("\\HFX\\Woofers");

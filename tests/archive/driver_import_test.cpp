@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "archive/archive.h"
 #include "archive/driver_import.h"
@@ -20,6 +21,7 @@
 #include "archive/woofer_record.h"
 #include "enclosure/enclosure.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/archive/read_drivers.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 
@@ -155,10 +157,11 @@ TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
 }
 
 TEST(DriverTable, ReadsCommaSeparatedColumnsInAnyOrderAndCase) {
-    const DriverFile file = ReadDriverTable(
-        "\xEF\xBB\xBF"
-        "xmax (MM),vas (m3),MODEL,maker,Cms (um/N),De [cm],fs\r\n"
-        "5,0.1,\"W, 2\",ACME,940,25,30\r\n");
+    const testing::DriversRead file =
+        testing::ReadDrivers(ReadDriverTable,
+                             "\xEF\xBB\xBF"
+                             "xmax (MM),vas (m3),MODEL,maker,Cms (um/N),De [cm],fs\r\n"
+                             "5,0.1,\"W, 2\",ACME,940,25,30\r\n");
     ASSERT_EQ(file.drivers.size(), 1u);
     const DataSheet& s = file.drivers[0].sheet;
     EXPECT_EQ(s.Name, "W, 2");
@@ -227,6 +230,102 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing) {
     EXPECT_EQ(ArchiveBytes(p), before);
 }
 
+// Only a regular file up to the stated size is read (ReadHostFile's test takes the limit
+// itself): nothing waits on a FIFO without a writer, nothing grows on /dev/zero.
+TEST_F(DriverImport, ReadsOnlyARegularFileUpToItsLimit) {
+    SeedExampleArchive(p);
+    const std::string before = ArchiveBytes(p);
+    const fs::path dir = p.con.files.root();
+    ASSERT_EQ(::mkfifo((dir / "fifo.csv").c_str(), 0666), 0);
+    const fs::path pastLimit = dir / "past.csv";
+    {
+        std::ofstream sparse(pastLimit, std::ios::binary);  // takes no disk space
+        sparse.seekp(static_cast<std::streamoff>(MaxImportBytes));
+        sparse << '\n';
+    }
+    const struct {
+        fs::path file;
+        const char* why;
+    } cases[] = {
+        {dir / "fifo.csv", "it is a FIFO; give an XML or CSV driver file"},
+        {"/dev/zero", "it is a device; give an XML or CSV driver file"},
+        {pastLimit, "it is larger than 128 MB, the most an import reads; split it into smaller files"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Import(c.file), 1) << c.file;
+        EXPECT_EQ(err, "torvalex: " + c.file.string() + ": cannot read the driver file: " + c.why + "\n");
+    }
+    EXPECT_EQ(ArchiveBytes(p), before);
+}
+
+// A number is at most 64 characters: 64 digits read, 65 or 30 000 are refused with the reason,
+// in a CSV cell and in an XML attribute of 10 MB alike, and nothing overflows.
+TEST_F(DriverImport, NumbersOfOver64CharactersAreRefused) {
+    SeedExampleArchive(p);
+    const std::string header = "Maker;Name;Fs (Hz);Qts;Qes;Mms [g];Sd (cm2);Znom;Re (Ohm);Xmax (mm);Pe (W)\n";
+    const std::string rest = ";0,353;0,4;30;500;8;6;5;100\n";
+    const std::string fs64 = std::string(62, '0') + "30", fs65 = "0" + fs64;
+    ASSERT_EQ(Import(Write("long.csv", header + "A;SIXTYFOUR;" + fs64 + rest + "A;SIXTYFIVE;" + fs65 + rest +
+                                           "A;HUGE;" + std::string(30000, '7') + rest)),
+              0)
+        << err;
+    EXPECT_EQ(out,
+              "skipped  A SIXTYFIVE (line 3): Fs has 65 characters, more than the 64 a number may have\n"
+              "skipped  A HUGE (line 4): Fs has 30000 characters, more than the 64 a number may have\n"
+              "read 3, imported 1, skipped 2, already present 0\n");
+    EXPECT_EQ(Record(7).Fs, 30.0f);
+    ASSERT_EQ(Import(Write("long.xml", "<speakers><speaker vendor=\"A\" model=\"X\" fs=\"" +
+                                           std::string(10 << 20, '1') + "\"/></speakers>")),
+              0)
+        << err;
+    EXPECT_EQ(out,
+              "skipped  A X (line 1): fs has 10485760 characters, more than the 64 a number may have\n"
+              "read 1, imported 0, skipped 1, already present 0\n");
+}
+
+// A quote that is never closed would swallow the rows after it: the file is refused, naming
+// the line, and none of its rows is imported. Lines ending in CR alone are lines.
+TEST_F(DriverImport, AnUnclosedQuoteIsAnErrorAndCROnlyLinesAreRows) {
+    SeedExampleArchive(p);
+    const std::string before = ArchiveBytes(p);
+    const std::string header = "Maker;Name;Fs (Hz);Qts;Qes;Mms [g];Sd (cm2);Znom;Re (Ohm);Xmax (mm);Pe (W)";
+    const std::string row = ";30;0,353;0,4;30;500;8;6;5;100";
+    std::string rows = header + "\n";
+    for (int i = 1; i <= 998; ++i) rows += "A;R" + std::to_string(i) + row + "\n";
+    ASSERT_EQ(Import(Write("quote.csv", header + "\nA;R0" + row + "\n\"B;STRAY" + row + "\n" + rows)), 1);
+    EXPECT_EQ(err,
+              "torvalex: " + (p.con.files.root() / "quote.csv").string() +
+                  ": line 3: a field opens with a quote that no quote closes; nothing imported, correct the "
+                  "file and import it again\n");
+    EXPECT_EQ(ArchiveBytes(p), before);
+
+    ASSERT_EQ(Import(Write("cr.csv", header + "\rA;CR1" + row + "\r\rA;CR2" + row + "\r")), 0) << err;
+    EXPECT_EQ(out, "read 2, imported 2, skipped 0, already present 0\n");
+    EXPECT_EQ(Record(8).Name, "CR2");
+}
+
+// An archive kept elsewhere through a link: the import replaces the file the link names and
+// the link stays, with the file's mode (and, as root, its owner).
+TEST_F(DriverImport, ALinkedArchiveKeepsItsLinkModeAndOwner) {
+    SeedExampleArchive(p);
+    const fs::path archive = p.con.files.resolve(ArchivePath), kept = p.con.files.root() / "kept.NEW";
+    fs::rename(archive, kept);
+    fs::create_symlink(kept, archive);
+    ::chmod(kept.c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(kept.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
+    EXPECT_TRUE(fs::is_symlink(archive));
+    EXPECT_EQ(fs::file_size(kept), 8u * WooferRecordSize);
+    struct stat st {};
+    ::stat(kept.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
+}
+
 TEST_F(DriverImport, DryRunWritesNothingAndANewDriveGetsTheExamplesFirst) {
     ASSERT_EQ(Import(DriverFiles / "drivers.xml", true), 0) << err;
     EXPECT_NE(out.find("dry run, nothing written: read 8, imported 3, skipped 4, already present 1\n"),
@@ -266,33 +365,33 @@ TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas) {
                        "try again (error 61)\n");
     EXPECT_EQ(ArchiveBytes(p), before);
     EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"),
-              std::vector<std::string>{"Woofers.NEW"});  // no temporary left
+              (std::vector<std::string>{".Woofers.NEW.lock", "Woofers.NEW"}));  // no temporary left
 }
 
-// Another copy of the program appends while the import is about to read the archive: the
-// import waits for the append, so that copy's record is in the archive the import leaves
-// (without the wait the import would replace the file under it and the append would fail).
-TEST_F(DriverImport, AnotherCopysAppendIsKept) {
+// Another copy holds the archive's lock (it is between its read and its rename) all the time
+// the import waits: the import says so and leaves the archive as it was; once the lock is free
+// it imports.
+TEST_F(DriverImport, ABusyArchiveIsReportedNotWaitedForEver) {
     SeedExampleArchive(p);
+    const std::string before = ArchiveBytes(p);
     Program other;
     other.con.files.driveRoot = p.con.files.root();
-    WooferArchive theirs(other);
-    TransducerParams w;
-    w.Maker = "OTHER", w.Name = "COPY", w.Verified = std::string("NO");
+    ::setenv("TVX_LOCK_WAIT", "0.2", 1);
     int status = -1;
-    std::thread importing;
     {
-        const RandomFile::Lock appending = theirs.holdOffOtherCopies();
-        importing = std::thread([&] { status = Import(DriverFiles / "drivers.csv"); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the import is waiting by now
-        long appended = 0;
-        EXPECT_NO_THROW(appended = theirs.append(EncodeWooferRecord(w)));
-        EXPECT_EQ(appended, 7);
+        WooferArchive theirs(other);
+        const FileLock held = theirs.holdOffOtherCopies();
+        ASSERT_TRUE(held.held());
+        status = Import(DriverFiles / "drivers.csv");
     }
-    importing.join();
-    ASSERT_EQ(status, 0) << err;
-    EXPECT_EQ(Records(), 9);  // the six examples, the other copy's, the two taken
-    EXPECT_EQ(Record(7).Name, "COPY");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "torvalex: the woofer archive " + p.con.files.resolve(ArchivePath).string() +
+                       " is in use by another copy of the program (waited 0.2 s); nothing imported, try "
+                       "again when it has finished\n");
+    EXPECT_EQ(ArchiveBytes(p), before);
+    EXPECT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
+    ::unsetenv("TVX_LOCK_WAIT");
+    EXPECT_EQ(Records(), 8);
 }
 
 // The summary table and a bass-reflex design of the woofer fetched from the archive by name.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/woofer_archive.h"
+#include "platform/numbered_error.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/testing/error_of.h"
 
 namespace tvx {
 namespace {
@@ -40,6 +42,37 @@ TEST(WooferArchive, RecordsReadAsTheFileHoldsThemAcrossBlocksAndWrites) {
     }
     archive.forgetBlock();
     EXPECT_EQ(archive.readImage(3), replaced);
+}
+
+// The archive replaced whole (another copy's import) or moved away while this copy has it
+// open: a write goes into the file that now has the archive's name, never into the old one;
+// with no file of that name it is error 53 and the moved file is not touched.
+TEST(WooferArchive, ReplacedOrMovedWhileOpen) {
+    Program p;
+    WriteArchive(p, ManyWoofers(3));
+    const std::filesystem::path path = p.con.files.resolve(ArchivePath);
+    WooferArchive archive(p);
+    const std::string mine = EncodeWooferRecord(Woofer("MINE", "STORED"));
+
+    {
+        // Another copy's import: five records written aside, renamed over the open file.
+        std::string five;
+        for (const TransducerParams& w : ManyWoofers(5)) five += EncodeWooferRecord(w);
+        std::filesystem::path failing;
+        WriteFilesTogether({{path, five}}, failing);
+    }
+    EXPECT_EQ(archive.append(mine), 6);
+    archive.write(2, mine);
+    EXPECT_EQ(RecordBytes(p, 6), mine);
+    EXPECT_EQ(RecordBytes(p, 2), mine);
+
+    const std::string before = ArchiveBytes(p);
+    std::filesystem::rename(path, path.string() + ".moved");
+    EXPECT_EQ(testing::ErrorOf([&] { archive.append(mine); }), err::FileNotFound);
+    EXPECT_EQ(testing::ErrorOf([&] { archive.write(1, mine); }), err::FileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::rename(path.string() + ".moved", path);
+    EXPECT_EQ(ArchiveBytes(p), before);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // and the message on standard error.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +77,64 @@ TEST_F(ExportBinary, AFailedExportSaysWhyInEnglishAndWritesNothing) {
         EXPECT_EQ(ReadWholeFile(work.root / "err.txt"), c.message);
         EXPECT_FALSE(fs::exists(work.root / "x.frd"));
     }
+}
+
+// Only a regular file is ever replaced: what is none is named, and nothing is written.
+TEST_F(ExportBinary, ATargetThatIsNoFileIsRefusedAndNothingWritten) {
+    ASSERT_EQ(::mkfifo((work.root / "pipe").c_str(), 0666), 0);
+    fs::create_directory(work.root / "folder");
+    const struct {
+        const char* target;
+        const char* why;
+    } cases[] = {{"folder", "is a folder"},
+                 {"pipe", "is a FIFO"},
+                 {"/dev/null", "names no file the program may replace"},
+                 {"/dev/stdout", "names no file the program may replace"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            RunIn(work.root, std::string("--drive drive --export ROAD.BX --zma z.zma --csv ") + c.target), 1)
+            << c.target;
+        EXPECT_EQ(ReadWholeFile(work.root / "err.txt"),
+                  std::string("torvalex: ROAD.BX: ") + c.target + " " + c.why +
+                      "; nothing written (give the name of a file, or - for standard output)\n");
+        EXPECT_FALSE(fs::exists(work.root / "z.zma"));
+    }
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_EQ(fs::status(work.root / "pipe").type(), fs::file_type::fifo);
+}
+
+TEST_F(ExportBinary, DashWritesOneFileToStandardOutput) {
+    ASSERT_EQ(RunIn(work.root, "--drive drive --export ROAD.BX --csv - --frd r.frd"), 0)
+        << ReadWholeFile(work.root / "err.txt");
+    EXPECT_EQ(testing::ReadCsv(ReadWholeFile(work.root / "out.txt")).rows.size(), 141u);
+    EXPECT_TRUE(fs::exists(work.root / "r.frd"));
+    EXPECT_FALSE(fs::exists(work.root / "-"));
+    EXPECT_EQ(RunIn(work.root, "--drive drive --export ROAD.BX --csv - --zma -"), 2);
+    EXPECT_EQ(ReadWholeFile(work.root / "out.txt"), "");
+}
+
+// The export only reads the drive: a read-only one, another user's one, and one without an
+// archive, where it makes none.
+TEST_F(ExportBinary, OnlyReadsTheDrive) {
+    if (!Mount::Available() || ::geteuid() != 0) GTEST_SKIP() << "needs root";
+    fs::permissions(work.root, fs::perms::all);
+    {
+        const auto readOnly = Mount::ReadOnly(work.root / "drive");
+        EXPECT_EQ(RunIn(work.root, "--drive drive --export ROAD.BX --csv ro.csv"), 0)
+            << ReadWholeFile(work.root / "err.txt");
+    }
+    // Another user's drive (the archive not writable for this user: it used to be error 70).
+    EXPECT_EQ(std::system(("cd '" + work.root.string() +
+                           "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                           ProgramPath().string() + "' --drive drive --export ROAD.BX --csv nobody.csv")
+                              .c_str()),
+              0);
+    EXPECT_EQ(testing::ReadCsv(ReadWholeFile(work.root / "nobody.csv")).rows.size(), 141u);
+    fs::remove(ArchiveFile(work.root / "drive"));
+    EXPECT_EQ(RunIn(work.root, "--drive drive --export ROAD.BX --csv none.csv"), 1);
+    EXPECT_TRUE(fs::is_empty(ArchiveFile(work.root / "drive").parent_path()));
+    EXPECT_EQ(RunIn(work.root, "--drive nodrive --export ROAD.BX --csv none.csv"), 1);
+    EXPECT_FALSE(fs::exists(work.root / "nodrive"));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "tests/testing/error_of.h"
@@ -196,7 +198,28 @@ TEST_F(Drive, OnlyRegularFilesAreOpenedAndTextFilesAreBounded) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ErrorOf([&] { RandomFile file(files, std::string("\\P\\") + name, 128); }),
                   err::FileNotFound);
+        // Stored over: refused the same way, and the FIFO or the link stays as it was.
+        EXPECT_EQ(ErrorOf([&] { WriteTextFile(files, std::string("\\P\\") + name, "box"); }),
+                  err::FileNotFound);
     }
+    EXPECT_EQ(fs::symlink_status(dir / "FIFO").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir / "NULL"));
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+}
+
+// A host file is read whole up to its limit, taken at the limit and refused one byte past it.
+TEST_F(Drive, AHostFileIsReadUpToItsLimit) {
+    Touch(root / "AT", std::string(100, 'a'));
+    Touch(root / "PAST", std::string(101, 'a'));
+    std::string bytes;
+    EXPECT_EQ(ReadHostFile(root / "AT", 100, bytes).outcome, HostFileRead::Read);
+    EXPECT_EQ(bytes, std::string(100, 'a'));
+    EXPECT_EQ(ReadHostFile(root / "PAST", 100, bytes).outcome, HostFileRead::TooLarge);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(ReadHostFile(root / "NONE", 100, bytes).outcome, HostFileRead::Missing);
+    const HostFileRead folder = ReadHostFile(root, 100, bytes);
+    EXPECT_EQ(folder.outcome, HostFileRead::NotAFile);
+    EXPECT_STREQ(folder.kind, "is a folder");
 }
 
 // The archive directory removed from another shell while the archive is open: the record
@@ -223,6 +246,29 @@ TEST_F(Drive, ARecordWrittenAfterItsFileLeftTheDriveIsAnError) {
         EXPECT_EQ(ErrorOf([&] { file.writeRecord(2, "second"); }), c.number);
         fs::remove_all(root / "W");
     }
+}
+
+// A tree built aside is on the disk before it takes its name: each of its files and folders
+// is synced, then the folder that holds it.
+TEST_F(Drive, ATreeBuiltAsideIsSyncedBeforeItsRename) {
+    static std::vector<std::string> synced;
+    synced.clear();
+    const FileWriterCalls saved = fileWriterCalls;
+    fileWriterCalls.fsync = [](int fd) {
+        synced.push_back(fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string());
+        return ::fsync(fd);
+    };
+    files.makeDirs("\\D");
+    BuildDirectoryAside(files, "\\D\\TREE", [&](const std::string& tree) {
+        files.makeDirs(tree + "\\SUB");
+        RandomFile(files, tree + "\\SUB\\R.NEW", 128).writeRecord(1, "record");
+    });
+    fileWriterCalls = saved;
+    ASSERT_EQ(synced.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(synced.begin(), synced.begin() + 2),
+              (std::set<std::string>{"SUB", "R.NEW"}));
+    EXPECT_TRUE(synced[2].starts_with(".TREE-"));  // the tree, still under its stand-in's name
+    EXPECT_EQ(synced[3], "D");
 }
 
 TEST_F(Drive, ADirectoryBuiltAsideAppearsWholeOrNotAtAll) {

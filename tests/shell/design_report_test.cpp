@@ -41,6 +41,22 @@ TEST(DesignReport, OnePageHoldsEveryDesignItsCurvesAndBuildPlan) {
     EXPECT_EQ(page.find("sourceMappingURL"), std::string::npos);
 }
 
+// A target that is no file is refused before anything is read: a folder, a FIFO, a device.
+TEST(DesignReport, ATargetThatIsNoFileIsRefused) {
+    TempDir dir;
+    Program p;
+    ReportRequest request;
+    request.boxFiles = PutReportBoxes(p);
+    for (const std::string& target : {dir.path.string(), std::string("/dev/null")}) {
+        request.html = target;
+        std::ostringstream out, errors;
+        EXPECT_EQ(WriteDesignReport(p, request, out, errors), 1) << target;
+        EXPECT_EQ(errors.str().rfind("torvalex: " + target + " ", 0), 0u) << errors.str();
+        EXPECT_NE(errors.str().find("; nothing written"), std::string::npos) << errors.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
 TEST(DesignReport, BoxFilesOfOneNameKeepCurvesOfTheirOwn) {
     Program p;
     PutReportBoxes(p);

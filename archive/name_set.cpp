@@ -1,0 +1,40 @@
+// The compact set of names: linear probing over offsets into one block of text.
+#include "archive/name_set.h"
+
+#include <cstring>
+#include <functional>
+
+namespace tvx {
+
+std::string_view NameSet::at(std::uint32_t start) const {
+    return {texts_.data() + start, std::strlen(texts_.data() + start)};
+}
+
+std::size_t NameSet::slotOf(std::string_view text) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(text)&mask;
+    while (slots_[slot] != Free && at(slots_[slot]) != text) slot = (slot + 1) & mask;
+    return slot;
+}
+
+bool NameSet::contains(std::string_view text) const {
+    return slots_[slotOf(text)] != Free;
+}
+
+void NameSet::insert(std::string_view text) {
+    const std::size_t slot = slotOf(text);
+    if (slots_[slot] != Free) return;
+    slots_[slot] = static_cast<std::uint32_t>(texts_.size());
+    texts_.append(text);
+    texts_ += '\0';
+    if (++count_ * 2 > slots_.size()) grow();
+}
+
+void NameSet::grow() {
+    std::vector<std::uint32_t> old(slots_.size() * 2, Free);
+    old.swap(slots_);
+    for (std::uint32_t start : old)
+        if (start != Free) slots_[slotOf(at(start))] = start;
+}
+
+}  // namespace tvx

@@ -1,0 +1,28 @@
+#pragma once
+// A set of texts held compactly, for the makers and names of a whole archive and of a large
+// import: the texts one after the other in one block, and a table of where each starts
+// (open addressing, at most half full), some 30 bytes a name where a std::set takes 100.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvx {
+
+class NameSet {
+public:
+    bool contains(std::string_view text) const;
+    void insert(std::string_view text);  // no NUL inside
+
+private:
+    std::size_t slotOf(std::string_view text) const;  // its slot, or the free one it would take
+    std::string_view at(std::uint32_t start) const;
+    void grow();
+
+    std::string texts_;  // each ends in a NUL
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(64, Free);
+    std::size_t count_ = 0;
+    static constexpr std::uint32_t Free = 0xFFFFFFFF;
+};
+
+}  // namespace tvx
