@@ -168,11 +168,15 @@ struct Declarations {
             ->group(WindowGroup);
         app.add_flag("--mute", c.window.mute, "no sound")->group(WindowGroup);
 
-        CLI::Option* raw = app.add_option("--printer", c.printer.rawFile,
-                                          "append the printer's raw bytes to FILE\n"
-                                          "(default: a PDF for each print job in PRINTOUT on the drive)")
-                               ->type_name("FILE")
-                               ->group(PrinterGroup);
+        CLI::Option* raw =
+            app.add_option("--printer", c.printer.rawFile,
+                           "append the printer's raw bytes to FILE\n"
+                           "(default: a PDF for each print job in PRINTOUT on the drive)")
+                ->type_name("FILE")
+                ->check(Wants(CanBePrinterFile,
+                              "a file or character device; to send the printer's bytes to a FIFO "
+                              "or socket use --printer-device PATH"))
+                ->group(PrinterGroup);
         CLI::Option* device =
             app.add_option("--printer-device", c.printer.device,
                            "send the printer's bytes to a printer device, FIFO or socket,\ne.g. /dev/usb/lp0")

@@ -106,9 +106,12 @@ void TraceLine(double fx1, double fy1, double fx2, double fy2, Plot plot) {
     const int dx = std::abs(x2 - x), dy = -std::abs(y2 - y);
     const int sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
     int error = dx + dy;
-    // Pixels cut away at the start still advance the dash pattern.
-    const double cut = std::max(std::abs(fx1 - startX), std::abs(fy1 - startY));
-    long step = static_cast<long>(std::fmod(std::nearbyint(cut), 16.0));
+    // Pixels cut away at the start still advance the dash pattern: one step per pixel along
+    // the major axis, counted between the rounded pixels (a cut point that is not a whole
+    // pixel must not shift the pattern by one).
+    const double cut = std::max(std::abs(std::nearbyint(fx1) - std::nearbyint(startX)),
+                                std::abs(std::nearbyint(fy1) - std::nearbyint(startY)));
+    long step = static_cast<long>(std::fmod(cut, 16.0));
     for (;;) {
         if (OnPage(x, y)) plot(x, y, step);
         if (x == x2 && y == y2) break;

@@ -44,12 +44,7 @@ fs::path FinalTarget(const fs::path& path) {
 }
 
 mode_t NewFileMode() {
-    static const mode_t mode = [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
-    }();
-    return mode;
+    return 0666 & ~CreationMask();
 }
 
 }  // namespace

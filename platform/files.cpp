@@ -155,9 +155,7 @@ bool BuildDirectoryAside(FileSystem& files, std::string_view dosPath,
     const fs::path target = files.resolve(dosPath);
     std::string standIn = (target.parent_path() / ("." + target.filename().string() + "-XXXXXX")).string();
     if (!::mkdtemp(standIn.data())) RaiseFileError(errno, true);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(standIn.c_str(), 0777 & ~mask);  // as mkdir would have made it
+    ::chmod(standIn.c_str(), 0777 & ~CreationMask());  // as mkdir would have made it
     const std::size_t lastSeparator = dosPath.rfind('\\');
     const std::string dosParent(
         lastSeparator == std::string_view::npos ? "" : dosPath.substr(0, lastSeparator + 1));

@@ -3,6 +3,7 @@
 #include "platform/printer_destinations.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -11,11 +12,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <memory>
 
 #include "platform/numbered_error.h"
+#include "platform/printer_wait.h"
 #include "platform/virtual_printer.h"
 
 namespace tvx {
@@ -47,28 +50,58 @@ namespace {
     }
 }
 
-// Writes every byte. A reader that went away must be a printer error, not the end of the
-// program: SIGPIPE is held back during the write and a pending one is taken off again.
-void WriteAll(int fd, const std::string& bytes) {
-    sigset_t pipe, before;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &before);
-    std::size_t done = 0;
-    int failure = 0;
-    while (done < bytes.size() && !failure) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n >= 0)
-            done += static_cast<std::size_t>(n);
-        else if (errno != EINTR)
-            failure = errno;
+// SIGPIPE held back while it lives: a reader that went away must be a printer error, not the
+// end of the program. A SIGPIPE that came meanwhile is taken off again.
+class HeldPipeSignal {
+public:
+    HeldPipeSignal() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
     }
-    if (failure == EPIPE) {
+    ~HeldPipeSignal() {
         const timespec now{};
-        sigtimedwait(&pipe, nullptr, &now);
+        while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (failure) RaiseWriteError(failure);
+    HeldPipeSignal(const HeldPipeSignal&) = delete;
+    HeldPipeSignal& operator=(const HeldPipeSignal&) = delete;
+
+private:
+    sigset_t pipe_, before_;
+};
+
+// Writes every byte to `fd` (non-blocking). A reader that takes nothing for the time limit is a
+// printer not ready in time (24); a slow printer that keeps taking bytes is waited for.
+void WriteAll(int fd, const std::string& bytes, const std::string& path, const WhileWaiting& meanwhile) {
+    using Clock = std::chrono::steady_clock;
+    const HeldPipeSignal held;
+    const std::chrono::milliseconds limit = PrinterTimeout();
+    Clock::time_point lastTaken = Clock::now();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n >= 0) {
+            done += static_cast<std::size_t>(n);
+            lastTaken = Clock::now();
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) RaiseWriteError(errno);
+        if (Clock::now() - lastTaken >= limit) {
+            std::cerr << "torvalex: " << path << " took no bytes for " << limit.count() / 1000.0
+                      << " seconds: printer timeout; " << PrinterTimeoutVariable << " sets the limit\n";
+            RaiseError(err::PrinterTimeout);
+        }
+        pollfd ready{fd, POLLOUT, 0};
+        const Clock::time_point before = Clock::now();
+        // A driver that cannot tell when it will take bytes says "ready" at once: then nap.
+        if (::poll(&ready, 1, static_cast<int>(PrinterWaitStep.count())) > 0 &&
+            Clock::now() - before < PrinterWaitStep / 4)
+            ::usleep(10'000);
+        if (meanwhile) meanwhile();
+    }
 }
 
 // Only these take printer bytes as a stream; an ordinary file would be written over from its
@@ -83,7 +116,7 @@ int ConnectSocket(const std::string& path) {
     if (path.size() >= sizeof address.sun_path) RaiseError(err::DeviceUnavailable);
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) RaiseOpenError(errno);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
         const int why = errno;
@@ -93,8 +126,9 @@ int ConnectSocket(const std::string& path) {
     return fd;
 }
 
-// A printer device, FIFO or socket. A FIFO nobody reads is a printer that is not there, not a
-// wait for ever; what replaced the device since the start is refused the same way.
+// A printer device, FIFO or socket, opened non-blocking. A FIFO nobody reads is a printer that
+// is not there, not a wait for ever; what replaced the device since the start is refused the
+// same way.
 int OpenDevice(const std::string& path) {
     struct stat node {};
     if (::stat(path.c_str(), &node) == 0 && S_ISSOCK(node.st_mode)) return ConnectSocket(path);
@@ -104,7 +138,6 @@ int OpenDevice(const std::string& path) {
         ::close(fd);
         RaiseError(err::DeviceUnavailable);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -116,14 +149,16 @@ struct RawDestination {
     static constexpr std::size_t WriteSize = 64 * 1024;
     std::string path;
     bool device;
+    WhileWaiting meanwhile;
     int fd = -1;
     std::string pending;
 
-    RawDestination(std::string p, bool isDevice) : path(std::move(p)), device(isDevice) {}
+    RawDestination(std::string p, bool isDevice, WhileWaiting waiting)
+        : path(std::move(p)), device(isDevice), meanwhile(std::move(waiting)) {}
     ~RawDestination() {
         try {
             endJob();
-        } catch (const NumberedError&) {
+        } catch (...) {
             // The program is ending: there is nobody left to tell.
         }
     }
@@ -144,12 +179,14 @@ private:
         if (pending.empty()) return;
         const std::string bytes = std::move(pending);
         pending.clear();
+        // A FIFO put in the file's place since the start opens without waiting and is then
+        // written with the time limit of a device.
         if (fd < 0)
             fd = device ? OpenDevice(path)
-                        : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+                        : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) RaiseOpenError(errno);
         try {
-            WriteAll(fd, bytes);
+            WriteAll(fd, bytes, path, meanwhile);
         } catch (const NumberedError&) {
             close();  // the next job tries the printer afresh
             throw;
@@ -172,6 +209,12 @@ void Connect(Printer& printer, std::shared_ptr<Owner> owner, void (*write)(void*
 
 }  // namespace
 
+bool CanBePrinterFile(const std::string& path) {
+    struct stat node {};
+    if (::stat(path.c_str(), &node) != 0) return true;  // made by the first job, or refused then
+    return !S_ISFIFO(node.st_mode) && !S_ISSOCK(node.st_mode);
+}
+
 bool CanBePrinterDevice(const std::string& path) {
     struct stat node {};
     if (::stat(path.c_str(), &node) != 0) return errno == ENOENT || errno == ENOTDIR;
@@ -181,7 +224,8 @@ bool CanBePrinterDevice(const std::string& path) {
 void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector<std::string>& printCommand) {
     if (!choice.rawFile.empty() || !choice.device.empty()) {
         const bool device = choice.rawFile.empty();
-        auto raw = std::make_shared<RawDestination>(device ? choice.device : choice.rawFile, device);
+        auto raw = std::make_shared<RawDestination>(device ? choice.device : choice.rawFile, device,
+                                                    [&con] { con.present(); });
         Connect(
             con.printer, raw,
             [](void* c, const std::string& bytes) { static_cast<RawDestination*>(c)->write(bytes); },
@@ -198,6 +242,7 @@ void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector
         if (host.notice) host.notice(host.context, file.filename().string());
     };
     services.printCommand = printCommand;
+    services.meanwhile = [&con] { con.present(); };
     auto virtualPrinter =
         std::make_shared<VirtualPrinter>(con.files.root() / "PRINTOUT", std::move(services));
     Connect(

@@ -16,6 +16,11 @@ struct PrinterChoice {
     std::string device;  // --printer-device PATH
 };
 
+// False when `path` names a FIFO or a socket, which take the bytes as a stream (a printer
+// device's way, --printer-device), not appended as a file. A regular file, a character device
+// such as /dev/null and a path that does not exist yet pass.
+bool CanBePrinterFile(const std::string& path);
+
 // False when `path` names something that is not a printer device (a character device, a FIFO
 // or a socket), such as an ordinary file. A path that does not exist yet passes: a printer
 // plugged in later appears there.

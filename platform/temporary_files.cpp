@@ -144,4 +144,10 @@ int RemoveStaleTemporaries(const fs::path& dir) {
     return removed;
 }
 
+mode_t CreationMask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace tvx

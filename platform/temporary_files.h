@@ -6,6 +6,8 @@
 //   then ends the run as it would have;
 // - one left by a run killed outright (kill -9, a power cut) is removed by a later start that
 //   finds its process gone, never while the copy that writes it still runs.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string_view>
 
@@ -26,5 +28,9 @@ inline constexpr std::string_view PrintoutPrefix = "printing";
 // Removes the program's temporaries in `dir` (regular files named `.tvx-write-PID-...` or
 // `.printing-PID-...`) whose writer process is gone; returns how many it removed.
 int RemoveStaleTemporaries(const std::filesystem::path& dir);
+
+// The process's umask, which every file or folder the program makes takes off its mode (0666 for
+// a file, 0777 for a folder), as open and mkdir would.
+mode_t CreationMask();
 
 }  // namespace tvx

@@ -35,14 +35,15 @@ struct CommandLine : ::testing::Test {
 
     // Runs the program on a drive of its own in `dir`, where a command line may name K for the
     // empty key file; standard output and error go together to "out".
-    int Run(const std::string& options, const fs::path& binary = {}) {
+    int Run(const std::string& options, const fs::path& binary = {}, const std::string& environment = {}) {
         std::string line = options;
         for (std::size_t at;
              (at = line.find(" K")) != std::string::npos && (at + 2 == line.size() || line[at + 2] == ' ');)
             line.replace(at, 2, " '" + (dir / "keys").string() + "'");
-        const std::string command =
-            "cd '" + dir.string() + "' && '" + (binary.empty() ? program : binary).string() + "' --drive '" +
-            (dir / "drive").string() + "' " + line + " >'" + (dir / "out").string() + "' 2>&1";
+        const std::string command = "cd '" + dir.string() + "' && " + environment + " '" +
+                                    (binary.empty() ? program : binary).string() + "' --drive '" +
+                                    (dir / "drive").string() + "' " + line + " >'" + (dir / "out").string() +
+                                    "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -289,6 +290,17 @@ TEST_F(CommandLine, PrinterDeviceMustBeADeviceFifoOrSocket) {
         EXPECT_EQ(RunDevice(taken), 0) << taken << In("out");
 }
 
+// --printer appends to a file: a FIFO or socket named there would wait for a reader, so it is
+// refused before anything runs, pointing at --printer-device; a character device passes.
+TEST_F(CommandLine, PrinterFileMustNotBeAFifoOrSocket) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Run("--printer fifo --headless --keys K"), 2);
+    EXPECT_EQ(In("out"),
+              "torvalex: --printer: fifo is not a file or character device; to send the printer's bytes to a "
+              "FIFO or socket use --printer-device PATH; try --help\n");
+    EXPECT_EQ(Run("--printer /dev/null --headless --keys K"), 0) << In("out");
+}
+
 // Two print jobs: the catalogue of the example archive printed from the intro menu, and the
 // hard copy of a graph ("P") of a bass reflex designed for a woofer typed by hand.
 constexpr const char* PrintJobKeys[] = {
@@ -320,6 +332,29 @@ TEST_F(CommandLine, PrintoutsAreNamedAndGoToThePrintCommand) {
         EXPECT_TRUE(fs::exists(pdf)) << keys;
         EXPECT_EQ(In("printed"), "-d|Office|" + pdf + "|") << keys;
     }
+}
+
+// A print command that never ends is stopped at the time limit (shortened here): the user
+// sees the printer error, and on standard error the printout's name, then the start of what
+// the command wrote, then why it was stopped.
+TEST_F(CommandLine, APrintCommandThatNeverEndsIsAPrinterTimeout) {
+    const fs::path lp = dir / "lp";
+    std::ofstream(lp) << "#!/bin/sh\necho 'request id is Office-7'\nexec yes\n";
+    fs::permissions(lp, fs::perms::owner_all);
+    std::ofstream(dir / "keys") << PrintJobKeys[0];
+    ASSERT_EQ(Run("--print-command '" + lp.string() + "' --headless --keys '" + (dir / "keys").string() +
+                      "' --text '" + (dir / "page.txt").string() + "'",
+                  {}, "TVX_PRINTER_TIMEOUT=0.5"),
+              0)
+        << In("out").substr(0, 4000);
+    EXPECT_NE(In("page.txt").find("ERRORE STAMPANTE  N. 24"), std::string::npos) << In("page.txt");
+    const std::string out = In("out");
+    const std::size_t named = out.find("printout: "), said = out.find("\nrequest id is Office-7\ny\n"),
+                      stopped = out.find("did not end within 0.5 seconds");
+    EXPECT_LT(named, said) << out.substr(0, 200);
+    EXPECT_LT(said, stopped) << out.substr(0, 200);
+    EXPECT_NE(stopped, std::string::npos);
+    EXPECT_LT(out.size(), 4000u);
 }
 
 // Without its PDF module the program still starts; a printout is then a printer error.

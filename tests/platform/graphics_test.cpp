@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,7 @@ TEST_F(Graphics, PaintFillsUpToTheBorderColourAndOverOtherColours) {
     EXPECT_EQ(count(2), 99 * 49 + 101);
 }
 
-TEST_F(Graphics, PaintWithoutBorderStopsAtTheFillColourAndFromTheBorderDoesNothing) {
+TEST_F(Graphics, PaintWithoutBorderStopsAtItsFillColour) {
     con.circle(300, 200, 30, 14);
     con.paint(300, 200, 14);
     EXPECT_EQ(at(300, 200), 14);
@@ -131,7 +132,7 @@ TEST_F(Graphics, TilesFollowRowsByYModuloAndBitSevenLeftmost) {
     EXPECT_TRUE(con.page.pixels == tiled);
 }
 
-TEST_F(Graphics, TileFillsEndWhenTheTileHoldsTheBorderOrTheAreaIsTiledAlready) {
+TEST_F(Graphics, TileFillsEndOnBorderTilesAndTiledAreas) {
     con.box(10, 10, 100, 60);
     const std::string white{char(255), char(255), char(255), 0, 0, 0, 0, 0};  // rows of 7 and of 0
     con.paintTiles(50, 30, white);
@@ -175,6 +176,54 @@ TEST_F(Graphics, DashedLineDrawsOneBitPerPixelFromBitFifteen) {
     for (int y = 20; y <= 51; ++y) EXPECT_EQ(at(10, y), (y - 20) % 16 < 4 ? 12 : 0) << y;
 }
 
+// The pattern counts pixels from the line's own start, also when that start lies off the page:
+// every pixel on the page is lit by the bit of its distance along the major axis. The starts
+// lie before and beyond the far clip margin, with every kind of fraction, and the steep case
+// leaves the page on the left while its major axis is y.
+TEST_F(Graphics, DashedLineClippedAtTheLeftEdgeKeepsItsDashPhase) {
+    constexpr uint16_t pattern = 0xFC38;  // no shift of it looks the same
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"near", -300.4, 100, 639, 100},         {"far", -5000.6, 200, 639, 200},
+        {"far tie", -3000.5, 300, 639, 300},     {"far sloped", -4000.3, 2000.2, 639, 20},
+        {"far steep", -2200, -2040.6, 300, 500},
+    };
+    for (const Case& c : cases) {
+        for (float shift : {0.0f, 0.2f, 0.5f, 0.7f}) {
+            con.clearPage();
+            const float x1 = float(c.x1) + shift, y1 = float(c.y1) + shift;
+            con.dashedLine(x1, y1, float(c.x2), float(c.y2), pattern, 12);
+            const bool alongX = std::abs(c.x2 - x1) >= std::abs(c.y2 - y1);
+            const double from = alongX ? x1 : y1, to = alongX ? c.x2 : c.y2;
+            const long start = std::lround(std::nearbyint(from));
+            int lit = 0, wrong = 0;
+            for (int major = 0; major < (alongX ? PageWidth : PageHeight); ++major) {
+                // Only where the line crosses this column (row) inside the page is its pixel due.
+                const double t = (major - from) / (to - from);
+                const double other = alongX ? y1 + t * (c.y2 - y1) : x1 + t * (c.x2 - x1);
+                if (t < 0 || t > 1 || other < 1 || other > (alongX ? PageHeight : PageWidth) - 2) continue;
+                bool on = false;
+                for (int minor = 0; minor < (alongX ? PageHeight : PageWidth); ++minor)
+                    on |= (alongX ? at(major, minor) : at(minor, major)) == 12;
+                lit += on;
+                wrong += on != bool(pattern & (0x8000u >> ((major - start) & 15)));
+            }
+            EXPECT_GT(lit, 20) << c.name << " + " << shift;
+            EXPECT_EQ(wrong, 0) << c.name << " + " << shift;
+        }
+    }
+    // A grid line of the graph window begun far left of 10 Hz.
+    con.clearPage();
+    con.setWindow(1, -15, 2.4f, 5);
+    con.dashedLine(-9, -5, 2.4f, -5, pattern, 12);
+    const int start = con.pixelX(-9), y = con.pixelY(-5);
+    for (int x = 0; x < PageWidth; ++x)
+        ASSERT_EQ(at(x, y) == 12, bool(pattern & (0x8000u >> ((x - start) & 15)))) << x;
+}
+
 TEST_F(Graphics, SavedRectangleRestoresThePixelsExactly) {
     for (int i = 0; i < 40; ++i) con.line(i * 16, 0, 639 - i * 7, 479, i % 16);
     const auto before = con.page.pixels;
@@ -186,6 +235,7 @@ TEST_F(Graphics, SavedRectangleRestoresThePixelsExactly) {
     con.putImage(300, 2, strip);
     EXPECT_TRUE(con.page.pixels == before);
     EXPECT_THROW(con.getImage(-1, 0, 10, 10), NumberedError);
+    EXPECT_THROW(con.getImage(10, 10, 640, 10), NumberedError);  // either corner off the page
     con.putImage(630, 470, strip);  // partly off the page: clipped
     EXPECT_EQ(at(630, 470), strip.pixels[0]);
 }
@@ -202,9 +252,18 @@ TEST_F(Graphics, WorldWindowPointsYUpAndCoversThePage) {
     EXPECT_EQ(at(con.pixelX(1.7f), con.pixelY(0)), 13);
     EXPECT_EQ(con.point(1.7f, 0), 13);
     EXPECT_EQ(con.point(2.5f, 0), -1);
+    // A rectangle given by its other two corners is the same window.
+    con.setWindow(2.4f, 5, 1, -15);
+    EXPECT_EQ(con.pixelX(1), 0);
+    EXPECT_EQ(con.pixelY(5), 0);
+    EXPECT_EQ(con.pixelY(-15), 479);
     con.resetWindow();
     EXPECT_EQ(con.pixelY(5), 5);
+    // Halves go to the even pixel, also where rounding away from zero would go up.
+    EXPECT_EQ(con.pixelX(10.5f), 10);
+    EXPECT_EQ(con.pixelX(11.5f), 12);
     EXPECT_THROW(con.setWindow(1, 0, 1, 5), NumberedError);
+    EXPECT_THROW(con.setWindow(1, 5, 2, 5), NumberedError);
 }
 
 TEST_F(Graphics, LinesLeavingThePageAreClipped) {
@@ -242,6 +301,8 @@ TEST_F(Graphics, ArgumentsOutOfRangeRaiseErrorFive) {
         {"negative radius", [](Console& c) { c.circle(10, 10, -1); }},
         {"palette entry 16", [](Console& c) { c.setPalette(16, 0, 0, 0); }},
         {"palette intensity 64", [](Console& c) { c.setPalette(6, 64, 0, 0); }},
+        {"palette green 64", [](Console& c) { c.setPalette(6, 0, 64, 0); }},
+        {"palette blue 64", [](Console& c) { c.setPalette(6, 0, 0, 64); }},
     };
     for (const Case& c : cases) {
         try {

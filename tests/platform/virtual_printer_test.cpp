@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/numbered_error.h"
 #include "platform/printer_destinations.h"
+#include "platform/temporary_files.h"
 #include "platform/virtual_printer.h"
 #include "tests/testing/temp_dir.h"
 
@@ -350,8 +353,10 @@ TEST_F(PrintoutDirectory, TheHostHearsOfEachPageAndOfTheFinishedPrintout) {
 // eleven 1-inch paper moves, sent one byte at a time, pass the first sheet before the job ends.
 TEST_F(PrintoutDirectory, SheetsArePrintedAsThePaperLeavesThem) {
     int pages = 0;
-    VirtualPrinter printer(
-        dir, {.progress = [&pages](int page) { pages = page; }, .finished = {}, .printCommand = {}});
+    VirtualPrinter printer(dir, {.progress = [&pages](int page) { pages = page; },
+                                 .finished = {},
+                                 .printCommand = {},
+                                 .meanwhile = {}});
     std::string bytes = "A";
     for (int inch = 0; inch < 11; ++inch) bytes += "\x1bJ\xd8";
     for (char byte : bytes) printer.write(std::string(1, byte));
@@ -382,7 +387,8 @@ TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
     std::string expected;  // what the script was given, run after run
     for (const Case& c : cases) {
         setenv("EXIT", c.exit, 1);
-        VirtualPrinter printer(dir / "PRINTOUT", {.progress = {}, .finished = {}, .printCommand = c.command});
+        VirtualPrinter printer(dir / "PRINTOUT",
+                               {.progress = {}, .finished = {}, .printCommand = c.command, .meanwhile = {}});
         printer.write("REPORT\r\n");
         try {
             printer.endJob();
@@ -399,6 +405,69 @@ TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
     unsetenv("EXIT");
     EXPECT_EQ(Read(dir / "printed"), expected);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "PRINTOUT"), {}), 3);
+}
+
+// A printout gets the mode of any file the user creates (0666 less the umask), so that
+// another user, or a print spooler running as one, can read it.
+TEST_F(PrintoutDirectory, PrintoutsTakeTheModeOfCreatedFiles) {
+    const mode_t before = umask(0);
+    for (const mode_t mask : {mode_t{022}, mode_t{002}, mode_t{077}}) {
+        umask(mask);
+        VirtualPrinter printer(dir);
+        printer.write("REPORT\r\n");
+        printer.endJob();
+        struct stat made {};
+        ASSERT_EQ(stat(printer.lastPrintout.c_str(), &made), 0);
+        EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
+    umask(before);
+}
+
+// A printout being written when the run is ended leaves nothing behind: an ending signal
+// removes its hidden file at once; after kill -9 the sweep of a later start finds its writer
+// gone and removes it.
+TEST_F(PrintoutDirectory, AnEndedRunLeavesNoPrintoutAside) {
+    std::filesystem::create_directories(dir);
+    auto Asides = [this] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            count += entry.path().filename().string().starts_with(".printing-");
+        return count;
+    };
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        if (now.sa_handler == SIG_IGN) continue;  // it would not end the run (nohup, a background job)
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            try {
+                VirtualPrinter printer(dir);
+                printer.write("FIRST SHEET\f");  // the sheet has left: the document is being written
+                if (write(ready[1], "!", 1) == 1)
+                    for (;;) pause();
+            } catch (const std::exception& e) {
+                std::cerr << e.what() << "\n";
+            }
+            _exit(3);
+        }
+        close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1) << signal;
+        close(ready[0]);
+        EXPECT_EQ(Asides(), 1) << signal;
+        kill(writer, signal);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        if (signal == SIGKILL) {
+            EXPECT_EQ(Asides(), 1);
+            EXPECT_EQ(RemoveStaleTemporaries(dir), 1);
+        }
+        EXPECT_EQ(Asides(), 0) << signal;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 // A FIFO or socket takes the printer's bytes as a device does; a reader that goes away is a

@@ -124,7 +124,7 @@ TEST(WooferReport, TypedWooferHasNoRecordNumberAndNoNoteLine) {
     EXPECT_EQ(Printed(p, "1"), Heading(p, "1") + Lines(lines));
 }
 
-TEST(WooferReport, ArchivedWooferWithAddedResistanceShowsTheBareWoofer) {
+TEST(WooferReport, AddedResistanceShowsTheBareWoofer) {
     Program p;
     TypedWoofer(p);
     WithAddedResistance(p);
@@ -211,7 +211,7 @@ TEST(BoxReport, ReflexAfterThePowerSweepWithB6AndAddedResistance) {
     EXPECT_EQ(Printed(p, "2"), Heading(p, "2") + Lines(lines));
 }
 
-TEST(BoxReport, ReflexBeforeThePowerSweepWithATuningTooWideForItsMask) {
+TEST(BoxReport, ReflexBeforePowerSweepTuningTooWide) {
     Program p;
     TypedWoofer(p);
     ReflexBox(p);

@@ -43,6 +43,8 @@ TEST(GraphDataBox, BaseRowAndColumnRules) {
         // cl = 13.2, ch = 57.67
         {"symmetric, neither", testing::DesignSymmetricLoad, 1, 0, 0, "", 15, -3, 90, -3, 28, 20},
         {"symmetric, deep Fl", testing::DesignSymmetricLoad, 1, 0, 0, "", 40, -6.5f, 90, -3, 11, 38},
+        {"symmetric, Fl and Fh at -6 dB stay", testing::DesignSymmetricLoad, 1, 0, 0, "", 40, -6, 90, -6, 28,
+         38},
         {"symmetric, deep Fh, push-pull", testing::DesignSymmetricLoad, 1, 0, 0, " (PUSH P. PARAL.)", 40, -3,
          90, -7, 12, 38},
         {"symmetric graph 2, deep Fh stays", testing::DesignSymmetricLoad, 2, 0, 0, "", 40, -3, 90, -7, 28,

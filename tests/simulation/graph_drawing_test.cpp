@@ -105,6 +105,12 @@ TEST(GraphDrawing, F3LabelWithinItsColumnLimits) {
         {2.3f, true, 71, "F3= 199 Hz"},
         {2.3083f, true, 71, "F3= 203 Hz"},
         {2.32f, false, 0, ""},  // c = 75.57
+        // On the limits, c = LogF3·80/1.4 - 57 exactly 1 and 75 in single precision, and one
+        // step of the single past them.
+        {1.01499999f, true, 1, "F3= 10 Hz"},
+        {1.01499987f, false, 0, ""},
+        {2.30999994f, true, 71, "F3= 204 Hz"},
+        {2.31000018f, false, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logF3);
@@ -170,6 +176,35 @@ TEST(GraphDrawing, PassBandLabelsWithinTheirLimits) {
         if (c.rowH) {
             EXPECT_EQ(TextAt(p, c.rowH, c.colH, TextLength(c.textH)), c.textH);
         }
+    }
+}
+
+// The pass-band labels need 1 < r < 29 and 1 < c < 75, all strict: on each limit exactly (in
+// single precision, r = 11.4 - level, c = LogF·80/1.4 - 54) the label is left out, one step
+// of the single (or the first that moves c) inside it is printed.
+TEST(GraphDrawing, PassBandLabelLimitsAreStrict) {
+    struct Case {
+        const char* name;
+        float logF, level;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"r = 1", 1.6f, 10.3999996f, false},   {"r just above 1", 1.6f, 10.3999987f, true},
+        {"r = 29", 1.6f, -17.6000004f, false}, {"r just below 29", 1.6f, -17.5999985f, true},
+        {"c = 1", 0.962499976f, -3, false},    {"c just above 1", 0.962500095f, -3, true},
+        {"c = 75", 2.25749993f, -3, false},    {"c just below 75", 2.25749969f, -3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        testing::DesignSymmetricLoad(p);
+        for (auto& row : p.table) row.Lev = -20;
+        p.box.LogFl = c.logF;
+        p.box.LevFl = c.level;
+        p.box.LogFh = 2.5f;  // c = 88.9: never shown
+        p.box.LevFh = -3;
+        DrawResponseGraph(p, 1);
+        EXPECT_EQ(p.con.page.gridText().find("Fl=") != std::string::npos, c.shown);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/text.h"
 #include "simulation/graph_frame.h"
 
@@ -69,6 +72,26 @@ TEST(GraphFrame, BordersSolidInnerLinesDashed) {
     int grey = 0;
     for (int x = 470; x < 530; ++x) grey += page.pixel(x, y0) == 8;
     EXPECT_EQ(grey, 30);
+    // Each dashed line starts with a dot where it starts: the horizontal ones at x = 0 (dots
+    // at even x), the vertical ones at the bottom border (dots at odd y).
+    EXPECT_EQ(page.pixel(470, y0), 8);
+    EXPECT_EQ(page.pixel(x100, 301), 8);
+    EXPECT_EQ(page.pixel(x100, 300), 0);
+}
+
+// On a row where the vertical lines have their dots, the grey pixels are the 13 lines of the
+// grid at their frequencies, and nothing else.
+TEST(GraphFrame, VerticalLinesAtTheirFrequencies) {
+    Program p;
+    DrawGraphFrame(p, 0);
+    std::vector<int> expected;
+    for (double f : {10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0, 90.0, 100.0, 150.0, 200.0})
+        expected.push_back(p.con.pixelX(static_cast<float>(std::round(std::log10(f) * 1000) / 1000)));
+    expected.push_back(639);  // the right border, x = 2.4
+    std::vector<int> grey;
+    for (int x = 0; x < PageWidth; ++x)
+        if (p.con.page.pixel(x, 301) == 8) grey.push_back(x);
+    EXPECT_EQ(grey, expected);
 }
 
 TEST(GraphFrame, DayFirstDate) {

@@ -281,16 +281,21 @@ TEST(ResponseSweep, ClosedAndSymmetricHaveNoFilterColumn) {
     EXPECT_EQ(symmetric->box.LogF3, 1.7f);  // no F3 search for the band-pass
 }
 
+// With AlfaT 1 (the designed load) and 1.5, so that a lost AlfaT factor shows.
 TEST(ResponseModel, SymmetricGainAtTheBandEdgesAndAtTheTuning) {
-    auto p = SymmetricProgram();
-    p->box.Qb = 10;
-    const BoxDesign& b = p->box;
-    const ResponseModel m = PrepareResponse(ModelInputsOf(*p));
-    // u = 1 where |f/Fb - Fb/f| = sqrt(AlfaT): the gain is q/AlfaT.
-    const float fh = b.Fc * (std::sqrt(b.AlfaT) + std::sqrt(b.AlfaT + 4)) / 2;
-    EXPECT_NEAR(EvaluateResponse(m, fh).Gain, std::sqrt(b.AlfaT) * b.Qc / b.AlfaT, 1e-5f);
-    // At the tuning itself the formula is 0/0: its limit 1/AlfaT.
-    EXPECT_EQ(EvaluateResponse(m, b.Fc).Gain, 1 / b.AlfaT);
+    for (float alfaT : {1.0f, 1.5f}) {
+        SCOPED_TRACE(alfaT);
+        auto p = SymmetricProgram();
+        p->box.Qb = 10;
+        p->box.AlfaT = alfaT;
+        const BoxDesign& b = p->box;
+        const ResponseModel m = PrepareResponse(ModelInputsOf(*p));
+        // u = 1 where |f/Fb - Fb/f| = sqrt(AlfaT): the gain is q/AlfaT.
+        const float fh = b.Fc * (std::sqrt(b.AlfaT) + std::sqrt(b.AlfaT + 4)) / 2;
+        EXPECT_NEAR(EvaluateResponse(m, fh).Gain, std::sqrt(b.AlfaT) * b.Qc / b.AlfaT, 1e-5f);
+        // At the tuning itself the formula is 0/0: its limit 1/AlfaT.
+        EXPECT_EQ(EvaluateResponse(m, b.Fc).Gain, 1 / b.AlfaT);
+    }
 }
 
 TEST(ResponseSweep, SymmetricTuningOnAGridPoint) {

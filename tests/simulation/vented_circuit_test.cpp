@@ -1,0 +1,105 @@
+// The bass reflex with box losses against its equivalent circuit, solved here: the voice coil
+// (Re, driven through Ragg), the motor Bl, the cone's losses, mass and suspension, and behind
+// it the box air (Cab) with the port's air mass (Map) and the leakage (Ral, Qb = wb·Cab·Ral)
+// in parallel. The woofer's data are made consistent (Qe from Re, Bl and Mms; Vas from Cms and
+// Sd), so the circuit's terminal impedance, radiated pressure and sound pressure level must be
+// those the program exports: one physical system behind the impedance, the response formulas
+// and the sensitivity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+
+#include "tests/simulation/exported_columns.h"
+#include "tests/testing/designed_boxes.h"
+#include "transducer/transducer.h"
+
+namespace tvx {
+namespace {
+
+using namespace tvx::testing;
+using Complex = std::complex<double>;
+
+constexpr double Rho = 1.18, C = 345;  // the program's air
+
+struct Circuit {
+    double Re, Ragg, Bl, Rms, Mms, Cms, Sd, Cab, Map, Ral;
+
+    // Cone velocity per volt at the amplifier and the impedance at the woofer's terminals.
+    struct Solution {
+        Complex velocity, impedance;
+    };
+    Solution solve(double f) const {
+        const Complex s(0, 2 * M_PI * f);
+        const Complex boxAdmittance = s * Cab + 1.0 / (s * Map) + 1.0 / Ral;
+        const Complex mechanical = Rms + s * Mms + 1.0 / (s * Cms) + Sd * Sd / boxAdmittance;
+        return {Bl / (mechanical * (Re + Ragg) + Bl * Bl), Re + Bl * Bl / mechanical};
+    }
+    // Radiated volume velocity: cone, port and leak together, which is what leaves the box's
+    // compliance: U0 = s·Cab·Sd·u / Yb. The pressure goes with s·U0 (per volt).
+    Complex volumeAcceleration(double f) const {
+        const Complex s(0, 2 * M_PI * f);
+        const Complex boxAdmittance = s * Cab + 1.0 / (s * Map) + 1.0 / Ral;
+        return s * s * Cab * Sd * solve(f).velocity / boxAdmittance;
+    }
+    // Normalised by its value far above resonance, Sd·Bl / (Mms·(Re + Ragg)).
+    Complex pressure(double f) const { return volumeAcceleration(f) * Mms * (Re + Ragg) / (Sd * Bl); }
+    // dB at 1 m into half space for 2.83 V: p = rho·|s·U0| / (2·pi·r), against 20 uPa.
+    double splFor283Volts(double f) const {
+        return 20 * std::log10(Rho * std::abs(volumeAcceleration(f)) * 2.83 / (2 * M_PI) / 2e-5);
+    }
+};
+
+struct CircuitCase {
+    const char* name;
+    float Qb, Ragg;
+};
+
+class VentedCircuit : public ::testing::TestWithParam<CircuitCase> {};
+
+TEST_P(VentedCircuit, ExportIsItsResponse) {
+    auto p = ReflexProgram();
+    TransducerParams& w = p->woofer;
+    // Fs 30 Hz, Mms 30 g, Qm 3, Qe 0.4, Re 6: Zmax = Re·(1 + Qm/Qe) makes Bl give that Qe.
+    w.Zmax = w.Re * (1 + w.Qm / w.Qe);
+    const double Cms = 1 / (4 * M_PI * M_PI * double(w.Fs) * w.Fs * w.Mms);
+    w.Vas = float(Rho * C * C * double(w.Sd) * w.Sd * Cms);
+    w.Ragg = GetParam().Ragg;
+    p->box.Qb = GetParam().Qb;
+    ComputeDerived(*p);
+
+    const double omegaS = 2 * M_PI * w.Fs, omegaB = 2 * M_PI * p->box.Fb;
+    const double Bl = std::sqrt(omegaS * w.Mms * w.Re / p->derived.Qe0);  // the bare Qe
+    const double Cab = p->box.Vb / (Rho * C * C);
+    const Circuit circuit{w.Re, w.Ragg, Bl,  omegaS * w.Mms / w.Qm,       w.Mms,
+                          Cms,  w.Sd,   Cab, 1 / (omegaB * omegaB * Cab), p->box.Qb / (omegaB * Cab)};
+
+    // The FRD and ZMA are the woofer at its own terminals: the same circuit without Ragg.
+    Circuit terminals = circuit;
+    terminals.Ragg = 0;
+
+    const std::vector<ExportedPoint> points = ExportedPoints(*p);
+    ASSERT_EQ(points.size(), 141u);
+    for (const ExportedPoint& e : points) {
+        const Complex z = circuit.solve(e.frequency).impedance;
+        EXPECT_NEAR(e.impedance, std::abs(z), 2e-4 * std::abs(z)) << e.frequency << " Hz";
+        EXPECT_NEAR(e.impedancePhase, DegreesOf(z), 5e-3) << e.frequency << " Hz";
+        EXPECT_NEAR(e.spl, terminals.splFor283Volts(e.frequency), 2e-3) << e.frequency << " Hz";
+        EXPECT_NEAR(PhaseDifference(e.phase, DegreesOf(terminals.pressure(e.frequency))), 0, 5e-3)
+            << e.frequency << " Hz";
+        // The graphs' values, with Ragg.
+        EXPECT_NEAR(e.level, 20 * std::log10(std::abs(circuit.pressure(e.frequency))), 5e-4)
+            << e.frequency << " Hz";
+        const double delay = GroupDelayMs([&](double f) { return circuit.pressure(f); }, e.frequency);
+        EXPECT_NEAR(e.delayMs, delay, 2e-4 * delay) << e.frequency << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, VentedCircuit,
+                         ::testing::Values(CircuitCase{"Qb7", 7, 0}, CircuitCase{"Qb3", 3, 0},
+                                           CircuitCase{"Qb20Ragg", 20, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tvx
