@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/driver_import.h"
+#include "archive/driver_listing.h"
 #include "cli/command_line.h"
 #include "platform/backend_module.h"
 #include "platform/error_text.h"
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
         if (options.reporting) return tvx::WriteDesignReport(*p, options.report, std::cout, std::cerr);
         if (!options.importFile.empty())
             return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
+        if (options.listing)
+            return tvx::ListCommand(*p, options.listFilter, options.listCsv, std::cout, std::cerr);
+        if (!options.exportDriversFile.empty())
+            return tvx::ExportDriversCommand(*p, options.exportDriversFile, std::cout, std::cerr);
         tvx::ConnectPrinter(p->con, options.printer, options.printCommand);
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const tvx::NumberedError& e) {

@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_printout.h"
+#include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
 #include "core/frame.h"
 #include "platform/checked_math.h"
@@ -272,6 +273,7 @@ private:
                     continue;
                 }
                 archive_.markDeleted(cur_);
+                RemoveExtensionLine(p_, archive_, cur_);
                 return ShowEnd::Restart;
             }
             if (key == "Q") return ShowEnd::ToMenu;

@@ -1,10 +1,12 @@
-// The import of a driver file: read it whole, complete each driver as manual entry would, and
-// append the new records to the archive in one replacement of the file.
+// The import of a driver file or a folder of them: read them whole, complete each driver as
+// manual entry would, and append the new records to the archive in one replacement of the
+// file, their extension lines to the extension file in one replacement of it.
 #include "archive/driver_import.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/driver_extensions.h"
 #include "archive/driver_import_sources.h"
 #include "archive/name_set.h"
 #include "archive/woofer_archive.h"
@@ -29,12 +32,20 @@ namespace tvx {
 
 namespace {
 
+bool IsWdrName(const std::string& name) {
+    return name.size() > 4 && SameSpelling(name.substr(name.size() - 4), ".wdr");
+}
+
 // Why a driver file could not be read, in the words of the command line.
-std::string UnreadableReason(const HostFileRead& read) {
+std::string UnreadableReason(const HostFileRead& read, bool wdr) {
     switch (read.outcome) {
     case HostFileRead::Missing: return "no such file; check the path";
-    case HostFileRead::NotAFile: return std::string("it ") + read.kind + "; give an XML or CSV driver file";
+    case HostFileRead::NotAFile:
+        return std::string("it ") + read.kind + "; give an XML, CSV or .wdr driver file";
     case HostFileRead::TooLarge:
+        if (wdr)
+            return "it is larger than " + std::to_string(WdrFileLimit >> 10) +
+                   " KiB, far larger than a driver file";
         return "it is larger than " + std::to_string(MaxImportBytes >> 20) +
                " MB, the most an import reads; split it into smaller files";
     default: return "permission denied or a read error; check the file's mode";
@@ -64,40 +75,61 @@ NameSet IdentitiesOf(WooferArchive& archive) {
     return identities;
 }
 
-// The archive's replacement, written aside: its records, then the new ones, in blocks, so
-// that neither is held whole in memory. Made at the first new record; placed by finish(),
-// dropped otherwise, so a failed import leaves the archive as it was.
+// A file's replacement written aside in blocks, so that it is never held whole in memory.
+class BlockWriter {
+public:
+    explicit BlockWriter(const std::filesystem::path& target) : aside_(target) {}
+    void add(std::string_view bytes) {
+        pending_ += bytes;
+        if (pending_.size() < BlockBytes) return;
+        aside_.write(pending_);
+        pending_.clear();
+    }
+    void finish() {
+        aside_.write(pending_);
+        aside_.finish();
+    }
+    void place() { aside_.place(); }
+
+private:
+    static constexpr std::size_t BlockBytes = 64 * 1024;
+    FileAside aside_;
+    std::string pending_;
+};
+
+// The replacements of the archive (its records, then the new ones) and of its extension file
+// (the lines of its records, then those of the new ones). Made at the first new record; placed
+// by finish() when both are complete, the archive first (a crash between the two renames
+// leaves new records without lines, whose Le is unknown); dropped otherwise, so a failed
+// import leaves both as they were.
 class Replacement {
 public:
     Replacement(Program& p, WooferArchive& archive) : p_(p), archive_(archive) {}
 
-    void add(const std::string& image) {
-        if (!aside_) {
-            aside_.emplace(p_.con.files.resolve(WooferArchivePath));
-            for (long n = 1; n <= archive_.recordCount(); ++n) buffer(archive_.readImage(n));
+    void add(const std::string& image, const ExtensionLine& line) {
+        if (!records_) {
+            records_.emplace(p_.con.files.resolve(WooferArchivePath));
+            for (long n = 1; n <= archive_.recordCount(); ++n) records_->add(archive_.readImage(n));
+            lines_.emplace(p_.con.files.resolve(ExtensionFile));
+            lines_->add(KeptExtensionLines(p_, archive_.recordCount()));
+            last_ = archive_.recordCount();
         }
-        buffer(image);
+        records_->add(image);
+        lines_->add(ExtensionLineText(++last_, line));
     }
     void finish() {
-        if (!aside_) return;
-        aside_->write(pending_);
-        aside_->finish();
-        aside_->place();
+        if (!records_) return;
+        records_->finish();
+        lines_->finish();
+        records_->place();
+        lines_->place();
     }
 
 private:
-    void buffer(const std::string& image) {
-        pending_ += image;
-        if (pending_.size() < BlockBytes) return;
-        aside_->write(pending_);
-        pending_.clear();
-    }
-
-    static constexpr std::size_t BlockBytes = 64 * 1024;
     Program& p_;
     WooferArchive& archive_;
-    std::optional<FileAside> aside_;
-    std::string pending_;
+    std::optional<BlockWriter> records_, lines_;
+    long last_ = 0;
 };
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
@@ -115,13 +147,17 @@ struct Tally {
 
 class Import {
 public:
-    Import(Program& p, const std::string& file, std::ostream& out) : p_(p), out_(out) {
+    Import(Program& p, std::ostream& out) : p_(p), out_(out) {}
+
+    // The file the next drivers come from; `named`: their lines name it (drivers of a folder).
+    void from(const std::string& file, bool named) {
         const std::string source = CleanText(std::filesystem::path(file).filename().string());
-        notes_ = "importato " + p.con.date() + " da " + source;
-        notes_ = Left(notes_, rules::MaxNotesLength);
+        notes_ = Left("importato " + p_.con.date() + " da " + source, rules::MaxNotesLength);
+        source_ = "imported " + p_.con.date() + " from " + source;
+        where_ = named ? source + ", " : "";
     }
 
-    // `store` receives the record of each driver taken.
+    // `store` receives the record of each driver taken and its line of the extension file.
     template <typename Store>
     void take(const SourceDriver& driver, NameSet& identities, Store&& store) {
         ++tally.read;
@@ -129,7 +165,7 @@ public:
         sheet.Maker = StoredText(driver.sheet.Maker);
         sheet.Name = distinctName(driver.sheet, StoredText(driver.sheet.Name), sheet.Maker);
         const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
-                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (line " +
+                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
                                   std::to_string(driver.line) + ")";
         const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
         if (identities.contains(identity)) {
@@ -148,9 +184,16 @@ public:
         }
         listShortening(driver.sheet, sheet, driver.line);
         listInconsistentQt(sheet, label);
+        if (driver.extension.voiceCoils > 1)
+            out_ << "note: " << label << ": " << driver.extension.voiceCoils
+                 << " voice coils; its data are taken as the file gives them, for the coils wired as they "
+                    "were measured\n";
         w.Verified = "NO";
         w.Notes = notes_;
-        store(EncodeWooferRecord(w));
+        const std::string image = EncodeWooferRecord(w);
+        DriverExtension extension = driver.extension;
+        if (extension.source.empty()) extension.source = source_;
+        store(image, LineFor(DecodeWooferRecord(image), extension));
         identities.insert(identity);
         ++tally.imported;
     }
@@ -230,47 +273,119 @@ private:
 
     Program& p_;
     std::ostream& out_;
-    std::string notes_;
+    std::string notes_, source_, where_;
     // For each maker and name as cut that more than one of the file may give, those makers and
     // names in order; a maker and name that no cut gave so far is only noted in uncut_, so that
     // a file of a million drivers without cuts costs some 30 bytes a driver.
     std::map<std::string, std::vector<std::string>> cutIdentities_;
     NameSet uncut_;
 };
+
+// What the import reads: a table or database, read twice (checked whole, then taken one
+// driver at a time), or the drivers of a folder's .wdr files, each read once and held.
+struct Sources {
+    std::string path;  // the file or folder given
+    std::string text;  // the table or database
+    bool xml = false;
+    std::vector<std::pair<std::string, SourceDriver>> wdr;  // each file's path and driver
+    bool skipped = false;  // a file of the folder was named and passed over
+    bool folder = false;
+};
+
+// One file read and checked whole, or the reason it cannot be used (a DriverFileError), with
+// the line of the command line that names it.
+void ReadOne(const std::string& path, Sources& s, std::ostream& out) {
+    const bool wdr = IsWdrName(std::filesystem::path(path).filename().string());
+    std::string text;
+    if (const HostFileRead read = ReadHostFile(path, wdr ? WdrFileLimit : MaxImportBytes, text);
+        read.outcome != HostFileRead::Read)
+        throw DriverFileError("cannot read the driver file: " + UnreadableReason(read, wdr));
+    if (wdr) {
+        ReadWdrDriver(text, {[&](const SourceDriver& d) { s.wdr.emplace_back(path, d); }, nullptr});
+        return;
+    }
+    s.xml = LooksLikeXml(text);
+    const DriverSink check{[](const SourceDriver&) {},
+                           [&](const std::string& note) { out << "note: " << note << "\n"; }};
+    if (s.xml)
+        ReadDriverDatabase(text, check);
+    else
+        ReadDriverTable(text, check);
+    s.text = std::move(text);
+}
+
+// The drivers of `file`, or of each .wdr file of the folder in name order (a bad one is named
+// on `err` and passed over). False after the message when nothing can be imported.
+bool ReadSources(const std::string& file, Sources& s, std::ostream& out, std::ostream& err) {
+    s.path = file;
+    s.folder = IsHostFolder(file);
+    if (!s.folder) {
+        try {
+            ReadOne(file, s, out);
+            return true;
+        } catch (const DriverFileError& e) {
+            const std::string what = e.what();
+            err << "torvalex: " << file << ": " << what
+                << (what.starts_with("cannot read")
+                        ? ""
+                        : "; nothing imported, correct the file and import it again")
+                << "\n";
+            return false;
+        }
+    }
+    std::vector<std::string> names;
+    try {
+        names = HostFolderNames(file);
+    } catch (const NumberedError& e) {
+        err << "torvalex: " << file << ": cannot read the folder: " << ErrorInEnglish(e.number) << "\n";
+        return false;
+    }
+    std::erase_if(names, [](const std::string& name) { return !IsWdrName(name); });
+    if (names.empty()) {
+        err << "torvalex: " << file
+            << ": the folder holds no .wdr driver files; give a folder of .wdr files or an XML, CSV or .wdr "
+               "driver file\n";
+        return false;
+    }
+    for (const std::string& name : names) {
+        const std::string path = (std::filesystem::path(file) / name).string();
+        try {
+            ReadOne(path, s, out);
+        } catch (const DriverFileError& e) {
+            err << "torvalex: " << path << ": " << e.what() << "; file skipped, the others imported\n";
+            s.skipped = true;
+        }
+    }
+    return true;
+}
+
+// Every driver of the sources in order, the import told the file each comes from.
+void TakeAll(const Sources& s, Import& import, const std::function<void(const SourceDriver&)>& take) {
+    if (!s.folder && s.wdr.empty()) {
+        import.from(s.path, false);
+        const DriverSink sink{take, [](const std::string&) {}};
+        if (s.xml)
+            ReadDriverDatabase(s.text, sink);
+        else
+            ReadDriverTable(s.text, sink);
+        return;
+    }
+    for (const auto& [path, driver] : s.wdr) {
+        import.from(path, s.folder && (s.wdr.size() > 1 || s.skipped));
+        take(driver);
+    }
+}
 }  // namespace
 
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (const HostFileRead read = ReadHostFile(file, MaxImportBytes, text);
-        read.outcome != HostFileRead::Read) {
-        err << "torvalex: " << file << ": cannot read the driver file: " << UnreadableReason(read) << "\n";
-        return 1;
-    }
-    const bool xml = LooksLikeXml(text);
-    auto read = [&](const DriverSink& sink) {
-        if (xml)
-            ReadDriverDatabase(text, sink);
-        else
-            ReadDriverTable(text, sink);
-    };
-    // The file is read once as a whole before the archive is touched, so that a file the import
-    // cannot use changes nothing; the drivers are taken in a second pass.
-    std::vector<std::string> notes;
-    try {
-        read({[](const SourceDriver&) {}, [&](const std::string& note) { notes.push_back(note); }});
-    } catch (const DriverFileError& e) {
-        err << "torvalex: " << file << ": " << e.what()
-            << "; nothing imported, correct the file and import it again\n";
-        return 1;
-    }
-    for (const std::string& note : notes) out << "note: " << note << "\n";
-    const auto noNotes = [](const std::string&) {};
+    Sources sources;
+    if (!ReadSources(file, sources, out, err)) return 1;
 
     try {
-        Import import(p, file, out);
+        Import import(p, out);
         if (dryRun && !p.con.files.exists(WooferArchivePath)) {
             NameSet none;
-            read({[&](const SourceDriver& d) { import.take(d, none, [](const std::string&){}); }, noNotes});
+            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, none, [](auto&&...){}); });
         } else {
             if (!dryRun) {
                 RemoveStaleTemporaries(p.con.files);
@@ -289,16 +404,16 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             opened.recount();
             NameSet identities = IdentitiesOf(opened);
             Replacement replacement(p, opened);
-            const auto store = [&](const std::string& image) {
-                if (!dryRun) replacement.add(image);
+            const auto store = [&](const std::string& image, const ExtensionLine& line) {
+                if (!dryRun) replacement.add(image, line);
             };
-            read({[&](const SourceDriver& d) { import.take(d, identities, store); }, noNotes});
+            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, identities, store); });
             replacement.finish();
         }
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
-        return 0;
+        return sources.skipped ? 1 : 0;
     } catch (const NumberedError& e) {
         err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
             << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";

@@ -20,6 +20,10 @@ struct ColumnKind {
     float DataSheet::*number;
     Units<9> units;
     bool unitRequired;
+    // What the archive record cannot hold: it goes into the extension file.
+    float DriverExtension::*extraNumber = nullptr;
+    std::string DriverExtension::*extraText = nullptr;
+    bool voiceCoils = false;
 };
 
 constexpr Units<9> Ohm = {{{"Ohm", 0}, {"Ohms", 0}, {"Ω", 0}}};
@@ -62,7 +66,18 @@ constexpr ColumnKind Kinds[] = {
      false},
     {{"Xmax"}, nullptr, &DataSheet::Xmax, {{{"m", 0}, {"mm", -3}}}, true},
     {{"Pe"}, nullptr, &DataSheet::Pe, {{{"W", 0}}}, false},
+    {{"Le"}, nullptr, nullptr, {{{"H", 0}, {"mH", -3}}}, true, &DriverExtension::Le},
+    {{"Rms"},
+     nullptr,
+     nullptr,
+     {{{"kg/s", 0}, {"N s/m", 0}, {"N·s/m", 0}, {"Ns/m", 0}}},
+     false,
+     &DriverExtension::Rms},
+    {{"Voice coils", "numVC"}, nullptr, nullptr, {}, false, nullptr, nullptr, true},
+    {{"Source"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::source},
 };
+
+constexpr int MaxVoiceCoils = 4;
 
 struct Column {
     const ColumnKind* kind = nullptr;  // none: a column the import passes over
@@ -223,15 +238,28 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
         const ColumnKind* kind = columns[i].kind;
         if (!kind) continue;
         std::string value = row.fields[i];
-        if (kind->text) {
-            driver.sheet.*kind->text = CleanText(value);
+        if (kind->text || kind->extraText) {
+            (kind->text ? driver.sheet.*kind->text : driver.extension.*kind->extraText) = CleanText(value);
             continue;
         }
         if (separator != ',')
             for (char& c : value)
                 if (c == ',') c = '.';
-        if (!ReadDecimal(value, columns[i].shift, driver.sheet.*kind->number) && driver.problem.empty())
+        float number = 0;
+        const bool read = ReadDecimal(value, columns[i].shift, number);
+        const bool coils = kind->voiceCoils && read;
+        if (coils && (number < 0 || number > MaxVoiceCoils || number != static_cast<int>(number))) {
+            if (driver.problem.empty())
+                driver.problem = "voice coils \"" + CleanText(row.fields[i]) +
+                                 "\" is not a number from 1 to " + std::to_string(MaxVoiceCoils);
+        } else if (coils) {
+            driver.extension.voiceCoils = static_cast<int>(number);
+        } else if (read) {
+            (kind->number ? driver.sheet.*kind->number : driver.extension.*kind->extraNumber) =
+                number < 0 ? 0 : number;
+        } else if (driver.problem.empty()) {
             driver.problem = NotANumber(kind->names[0], row.fields[i]);
+        }
     }
     return driver;
 }

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/driver_extensions.h"
 #include "transducer/data_sheet.h"
 
 namespace tvx {
 
 struct SourceDriver {
     DataSheet sheet;
+    DriverExtension extension;  // Le, Rms and the voice coils where the file gives them
     int line = 0;  // where the driver starts in the file
     std::string problem;  // a value that could not be read ("" = none): the driver is skipped
 };
@@ -35,6 +37,10 @@ void ReadDriverDatabase(std::string_view xml, const DriverSink& sink);
 // A table of drivers: a header row naming the columns and their units, one row per driver.
 // A quote that opens a field and is never closed is an error naming its line.
 void ReadDriverTable(std::string_view csv, const DriverSink& sink);
+// A driver file of the Windows programs: an INI text whose [Driver] section gives one driver in
+// SI units. A value that is not a number is an error of the whole file, naming its line.
+void ReadWdrDriver(std::string_view text, const DriverSink& sink);
+inline constexpr std::size_t WdrFileLimit = 64 * 1024;  // a driver file is a few hundred bytes
 
 // A unit a value may be given in: its spelling (compared without regard to ASCII case) and
 // how many decimal places it is away from the SI unit the program works in.

@@ -1,6 +1,8 @@
 // Storing the woofer just typed in: over a record whose number the user gives, or after the
-// last one. Only that record is written.
+// last one. Only that record is written, and its line of the extension file: a typed woofer has
+// no Le.
 #include "archive/archive.h"
+#include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
 #include "platform/checked_math.h"
 #include "platform/cues.h"
@@ -13,6 +15,7 @@ int StoreRecord(Program& p) {
     WooferArchive archive(p);
     const long count = archive.recordCount();
     const std::string image = EncodeWooferRecord(p.woofer);
+    long stored = 0;
 
     for (;;) {
         con.speaker.cue(cue::DialogOpens);
@@ -31,13 +34,16 @@ int StoreRecord(Program& p) {
                 con.speaker.cue(cue::Refused);
                 continue;
             }
-            archive.write(static_cast<long>(n), image);
+            stored = static_cast<long>(n);
+            archive.write(stored, image);
         } else if (key == "C") {
-            archive.append(image);
+            stored = archive.append(image);
         } else {
             con.speaker.cue(cue::Refused);
             return 1;
         }
+        StoreExtensionLine(p, archive, stored, DecodeWooferRecord(image),
+                           {.source = "typed in " + con.date()});
         archive.close();
         return 0;
     }

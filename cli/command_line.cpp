@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,8 +26,8 @@ constexpr const char* ScreenGroups[] = {WindowGroup, PrinterGroup, HeadlessGroup
 
 constexpr const char* Description =
     "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n"
-    "Without a job it opens its window; --import, --export and --report do their job\n"
-    "without one.\n";
+    "Without a job it opens its window; --import, --export, --report, --list and\n"
+    "--export-drivers do their job without one.\n";
 
 constexpr const char* Examples =
     "Examples:\n"
@@ -34,6 +35,8 @@ constexpr const char* Examples =
     "  torvalex --headless --keys road.keys --screenshot page.png --text page.txt\n"
     "  torvalex --export ROAD.BX --frd ~/crossover/road.frd --zma ~/crossover/road.zma\n"
     "  torvalex --import /usr/share/qspeakers/qspeakers_db.xml --dry-run\n"
+    "  torvalex --import ~/winisd/drivers --dry-run\n"
+    "  torvalex --list --maker seas --fs 20-40\n"
     "  torvalex --report ROAD.BX SMALL.BX --html ~/speakers/compare.html --power 50\n"
     "\nIn a key file each character is one key and a line end is ENTER; {ESC} {BKSP} {TAB}\n"
     "{ENTER} {F1}..{F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL}\n"
@@ -107,7 +110,10 @@ struct Declarations {
     std::string scale;
     std::string printCommand;
     std::string power, voltage, velocityLimit, panel, driverVolume, bracing;
+    std::string fsRange, toHz;
+    CLI::Option* csv = nullptr;
     CLI::Option* exportVerb = nullptr;
+    CLI::Option* listVerb = nullptr;
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
     CLI::Option* voltageOption = nullptr;
@@ -228,21 +234,58 @@ struct Declarations {
         const std::tuple<const char*, std::string*, const char*> exported[] = {
             {"--frd", &c.exportRequest.frd, "frequency, SPL for 2.83 V at 1 m and phase"},
             {"--zma", &c.exportRequest.zma, "frequency, impedance and its phase"},
-            {"--csv", &c.exportRequest.csv,
-             "the columns of the graphs, the group delay, the cone excursion\n"
-             "and duct velocity at the test power, the power each limit allows"},
         };
         for (const auto& [name, into, help] : exported)
             app.add_option(name, *into, help)->type_name("FILE")->group(VerbGroup)->needs(exportVerb);
+        // With --export the table of the box, with --list the listing: the two never meet.
+        csv = app.add_option("--csv", c.exportRequest.csv,
+                             "with --export: every column of the three graphs and the group\n"
+                             "delay; with --list: the listing as CSV (- for standard output)")
+                  ->type_name("FILE")
+                  ->group(VerbGroup);
+        app.add_option("--to", toHz,
+                       "with --export: the last frequency, 20 to 40000 Hz (default: 20000\n"
+                       "when the woofer's Le is known, else the grid's end, 251 Hz)")
+            ->type_name("HZ")
+            ->check(
+                Wants([](const std::string& v) { return ReadHz(v) > 0; }, "a frequency from 20 to 40000 Hz"))
+            ->group(VerbGroup)
+            ->needs(exportVerb);
 
         CLI::Option* importVerb =
             noWindowVerb(app.add_option("--import", c.importFile,
-                                        "append the drivers of FILE (an XML driver database or a CSV\n"
-                                        "table) to the woofer archive, listing those skipped and why")
+                                        "append the drivers of FILE (an XML driver database, a CSV table,\n"
+                                        "a .wdr driver file or a folder of them) to the woofer archive,\n"
+                                        "listing those skipped and why")
                              ->type_name("FILE"));
         app.add_flag("--dry-run", c.dryRun, "with --import: the same list, nothing written")
             ->group(VerbGroup)
             ->needs(importVerb);
+
+        listVerb =
+            noWindowVerb(app.add_flag("--list", c.listing,
+                                      "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
+                                      "Vas, Re, Xmax, Pe, Le when known, verified), as a table"));
+        const std::tuple<const char*, std::string*, const char*> filters[] = {
+            {"--maker", &c.listFilter.maker, "with --list: only makers holding TEXT, in any case"},
+            {"--name", &c.listFilter.name, "with --list: only names holding TEXT, in any case"},
+        };
+        for (const auto& [name, into, help] : filters)
+            app.add_option(name, *into, help)->type_name("TEXT")->group(VerbGroup)->needs(listVerb);
+        app.add_option("--fs", fsRange, "with --list: only Fs from MIN to MAX Hz, both taken, e.g. 20-40")
+            ->type_name("MIN-MAX")
+            ->check(Wants(
+                [](const std::string& v) {
+                    float low, high;
+                    return ReadFsRange(v, low, high);
+                },
+                "a range MIN-MAX of Fs in Hz, e.g. 20-40"))
+            ->group(VerbGroup)
+            ->needs(listVerb);
+        noWindowVerb(app.add_option("--export-drivers", c.exportDriversFile,
+                                    "write every driver of the archive, with its Le, as a CSV in the\n"
+                                    "columns --import reads (- for standard output)")
+                         ->type_name("FILE.csv"));
         declareReport(c);
     }
 
@@ -314,8 +357,17 @@ struct Declarations {
         return "";
     }
 
+    // An export end in Hz within its limits, or 0.
+    static float ReadHz(const std::string& text) {
+        float hz = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
+        return error == std::errc() && end == text.data() + text.size() && IsExportEnd(hz) ? hz : 0;
+    }
+
     // The one line about a command line the checks above passed but the verbs cannot use, or "".
     std::string unusableCombination() const {
+        if (csv->count() > 0 && exportVerb->count() == 0 && listVerb->count() == 0)
+            return "--csv requires --export or --list";
         for (const CLI::Option* verb : noWindowVerbs) {
             if (verb->count() == 0) continue;
             for (const CLI::Option* option : app.get_options()) {
@@ -371,6 +423,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
     into.exporting = !into.exportRequest.boxFile.empty();
+    if (!d.toHz.empty()) into.exportRequest.toHz = Declarations::ReadHz(d.toHz);
+    if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
+    if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     into.reporting = !into.report.boxFiles.empty();
     LimitSettings limits;
     if (!d.power.empty()) limits.testPower = *Number(d.power);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/driver_listing.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
@@ -28,6 +29,10 @@ struct CommandLine {
     ExportRequest exportRequest;
     std::string importFile;
     bool dryRun = false;
+    bool listing = false;
+    DriverFilter listFilter;
+    std::string listCsv;  // "" = the aligned table on standard output
+    std::string exportDriversFile;
     float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak, for every run
     bool reporting = false;
     ReportRequest report;

@@ -2,7 +2,8 @@
 # Builds the fuzz harnesses with libFuzzer and the address and undefined-behaviour sanitizers
 # and runs each one for the given time.
 #   fuzz/run.sh SECONDS [HARNESS...]
-#   HARNESS: box_file_reader woofer_record val using_mask line_input key_script (default all)
+#   HARNESS: box_file_reader woofer_record val using_mask line_input key_script driver_files
+#   (default all)
 # Binaries, corpora, logs and crash files go to $FUZZ_OUT (default build-fuzz at the top of the
 # tree); the seeds in fuzz/seeds/HARNESS start each corpus.
 set -eu
@@ -10,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 seconds=${1:?usage: fuzz/run.sh SECONDS [HARNESS...]}
 shift
-harnesses=${*:-box_file_reader woofer_record val using_mask line_input key_script}
+harnesses=${*:-box_file_reader woofer_record val using_mask line_input key_script driver_files}
 out=${FUZZ_OUT:-$top/build-fuzz}
 mkdir -p "$out"
 
@@ -29,6 +30,7 @@ sources_for() {
     case "$1" in
         box_file_reader) echo "$text $top/platform/files.cpp $top/enclosure/box_file_format.cpp" ;;
         woofer_record) echo "$text $top/platform/files.cpp $top/archive/woofer_record.cpp" ;;
+        driver_files) echo "$text $top/archive/driver_import_wdr.cpp $top/archive/driver_import_csv.cpp $top/archive/driver_import_values.cpp" ;;
         line_input|key_script) echo "$top"/platform/*.cpp ;;
         *) echo "$text" ;;
     esac

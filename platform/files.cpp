@@ -337,6 +337,21 @@ void WriteTextFile(FileSystem& files, std::string_view dosPath, std::string_view
     WriteFilesTogether({{path, ToCp437(utf8)}}, failing);
 }
 
+bool IsHostFolder(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> HostFolderNames(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec) RaiseFileError(ec.value(), true);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
     fs::path path = files.resolve(dosPath);
     if (IsDirectory(path)) RaiseError(err::PathAccess);

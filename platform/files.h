@@ -105,6 +105,10 @@ void WriteTextFile(FileSystem& fs, std::string_view dosPath, std::string_view ut
 // than TextFileLimit, far above any text file of the program.
 std::string ReadTextFile(FileSystem& fs, std::string_view dosPath);
 inline constexpr std::size_t TextFileLimit = 64 * 1024;
+// Whether a path of the host names a folder (a link to one counts as one).
+bool IsHostFolder(const std::filesystem::path& path);
+// The names of a folder's entries, in byte order; raises the file errors.
+std::vector<std::string> HostFolderNames(const std::filesystem::path& folder);
 
 // "WRITE #" form: texts in double quotes, numbers without blanks, items separated by commas.
 using WriteItem = std::variant<std::string, float>;

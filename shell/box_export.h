@@ -12,8 +12,13 @@ namespace tvx {
 struct ExportRequest {
     std::string boxFile;  // a file of \HFX\SPEAKERS on the drive
     std::string frd, zma, csv;  // files to write, "-" standard output; "" = not wanted (all "" = all three)
+    float toHz = 0;  // the last frequency; 0 = 20 kHz when the woofer's Le is known, else the grid's end
     LimitSettings limits;  // the test power of the CSV's limit columns
 };
+
+// The last frequency an export may be asked for: from twice the grid's first up to twice 20 kHz.
+inline constexpr float LowestExportEndHz = 20, HighestExportEndHz = 40000, DefaultExportEndHz = 20000;
+bool IsExportEnd(float hz);
 
 // With no output named, the three files are written in the current directory, named after
 // the box file: BOX.frd, BOX.zma and BOX.csv for BOX.BX.

@@ -87,7 +87,7 @@ ReportDesign ReportDesignOf(const Program& p, const std::string& label, const Re
     d.title = p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " in " + p.state.boxTypeText;
     d.woofer = WooferRows(p);
     d.box = BoxRows(p);
-    d.sheet = ExportSheetOf(p, request.limits);
+    d.sheet = ExportSheetOf(p, {}, request.limits);  // the graphs' grid, as the window shows it
     d.plan = BuildPlanOf(p, request.allowances);
     d.Pe = p.woofer.Pe;
     d.Znom = p.woofer.Znom;

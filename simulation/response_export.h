@@ -44,8 +44,19 @@ struct LimitSettings {
     float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak
 };
 
-// The evaluated box of `p`: both sweeps have run, so every column of the table is filled.
-ExportSheet ExportSheetOf(const Program& p, const LimitSettings& limits = {});
+// How far the export reaches beyond what the graphs show.
+struct ExportReach {
+    float Le = 0;  // H, the voice coil's inductance, in series with Re; 0 = unknown
+    float toHz = 0;  // the last frequency; 0 = the grid's last point
+};
+
+// The evaluated box of `p`: both sweeps have run, so every column of the table is filled. On
+// the grid the points are the table's; above the grid the model goes on with the grid's step
+// up to `toHz`, which is the last point (the step before it is between a half and one and a
+// half steps). With Le known, the impedance, the sound pressures, their phase and the group
+// delay include it; the relative level and the power columns stay those of the graphs.
+// The limit columns are at the drive level and duct limit of `limits`.
+ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach = {}, const LimitSettings& limits = {});
 
 std::string FrdText(const ExportSheet& sheet);
 std::string ZmaText(const ExportSheet& sheet);

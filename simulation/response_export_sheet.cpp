@@ -1,6 +1,7 @@
 // The export sheet of the evaluated box: the table's columns back in physical units, the
 // sound pressure for 2.83 V, and the phase and group delay of the box's complex response.
 #include <cmath>
+#include <complex>
 #include <string>
 
 #include "platform/checked_math.h"
@@ -45,9 +46,55 @@ std::string BoxLine(const Program& p) {
     return line;
 }
 
+std::string InductanceLine(float Le) {
+    if (Le <= 0) return "Le unknown: the impedance has no voice-coil inductance";
+    return Value("Le", Le, " H") + ", a plain inductance in series with Re";
+}
+
+// The voice coil's inductance in series with the terminals: the impedance gains j·ω·Le, and
+// the current, so the force on the cone and the pressure, falls by the factor
+// (R + Z) / (R + Z + j·ω·Le), Z the impedance the model gives without Le and R the resistance
+// in series with the woofer (the added resistance, or none).
+struct SeriesInductance {
+    const ResponseModel& model;
+    double Le;
+
+    std::complex<double> withoutLe(double f) const {
+        const PointResponse r = EvaluateResponse(model, static_cast<float>(f));
+        return std::polar<double>(r.Z, r.PhaseDeg / model.degreesPerRadian);
+    }
+    std::complex<double> impedance(double f) const {
+        return withoutLe(f) + std::complex<double>(0, model.twoPi * f * Le);
+    }
+    std::complex<double> current(double f, double R) const {
+        const std::complex<double> loop = R + withoutLe(f);
+        return loop / (loop + std::complex<double>(0, model.twoPi * f * Le));
+    }
+    // -d(arg)/d(omega) of the current's factor, from its neighbours a thousandth apart.
+    double groupDelay(double f, double R) const {
+        const double h = f * 1e-3;
+        return -std::arg(current(f + h, R) / current(f - h, R)) / (model.twoPi * 2 * h);
+    }
+};
+
+// A point of the model itself, for the frequencies above the grid.
+ExportPoint ModelPoint(const ResponseModel& model, const PowerModel& power, float f, float spl0) {
+    const PointResponse r = EvaluateResponse(model, f);
+    const PointPower pw = EvaluatePower(power, f, r.Gain);
+    ExportPoint e;
+    e.frequency = f;
+    e.level = r.Lev;
+    e.spl = spl0 + r.Lev;
+    e.impedance = r.Z;
+    e.impedancePhase = r.PhaseDeg;
+    e.maxPower = pw.Pmax;
+    e.maxSpl = pw.SplMax;
+    return e;
+}
+
 }  // namespace
 
-ExportSheet ExportSheetOf(const Program& p, const LimitSettings& settings) {
+ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const LimitSettings& settings) {
     ExportSheet sheet;
     const TransducerParams& w = p.woofer;
     const float resistance = w.Re + w.Ragg;
@@ -61,39 +108,72 @@ ExportSheet ExportSheetOf(const Program& p, const LimitSettings& settings) {
     };
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
+    sheet.comments.push_back(InductanceLine(reach.Le));
 
     // 2.83 V gives 2.83^2 / R W in the resistance R that the sensitivity is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
     const float forVoltsWithoutRagg = Fin(10.0f * Log10(Div(2.83f * 2.83f, w.Re), p.state.ln10));
     const ModelInputs inputs = ModelInputsOf(p);
     const ResponseModel model = PrepareResponse(inputs);
+    const PowerModel power = PreparePower(inputs);
     const ResponseModel withoutRagg = PrepareResponse(WithoutAddedResistance(p));
+    const float spl0 = p.derived.Spl + forVolts;
     sheet.testPower =
         settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
     const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
     sheet.hasDuct = limits.hasDuct;
+    // With an end asked for, the grid's points stop half a step before it and the end itself
+    // is the last point; above the grid the model goes on with the grid's step.
+    const float lastRegular = Div(reach.toHz, Pow(10.0f, GridStep / 2));
+    bool cut = false;
+    float x = 0;
     for (const ResponseRow& row : p.table) {
-        const float f = GridFrequency(row.LogF);
-        const BoxTransfer t = EvaluateTransfer(model, f);
+        x = row.LogF;
+        const float f = GridFrequency(x);
+        if (reach.toHz > 0 && f >= lastRegular) {
+            cut = true;
+            break;
+        }
         ExportPoint e;
         e.frequency = f;
         e.level = row.Lev;
-        e.spl = p.derived.Spl + forVolts + row.Lev;
-        e.groupDelayMs = static_cast<float>(t.groupDelay * 1000.0);
-        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + EvaluateResponse(withoutRagg, f).Lev;
-        e.phaseWithoutRagg = static_cast<float>(std::arg(EvaluateTransfer(withoutRagg, f).value) *
-                                                withoutRagg.degreesPerRadian);
+        e.spl = spl0 + row.Lev;
         e.impedance = ImpedanceOhm(row);
         e.impedancePhase = PhaseDegrees(row);
         e.maxPower = MaxPowerW(row);
         e.maxSpl = MaxPressureDb(row);
+        sheet.points.push_back(e);
+    }
+    if (reach.toHz > 0) {
+        for (x += GridStep; !cut && GridFrequency(x) < lastRegular; x += GridStep)
+            sheet.points.push_back(ModelPoint(model, power, GridFrequency(x), spl0));
+        sheet.points.push_back(ModelPoint(model, power, reach.toHz, spl0));
+    }
+    const SeriesInductance coil{model, reach.Le};
+    for (ExportPoint& e : sheet.points) {
+        const float f = e.frequency;
+        double groupDelay = EvaluateTransfer(model, f).groupDelay;
+        std::complex<double> bare = EvaluateTransfer(withoutRagg, f).value;
+        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + EvaluateResponse(withoutRagg, f).Lev;
+        if (coil.Le > 0) {
+            const std::complex<double> z = coil.impedance(f);
+            e.impedance = static_cast<float>(std::abs(z));
+            e.impedancePhase = static_cast<float>(std::arg(z) * model.degreesPerRadian);
+            const std::complex<double> withRagg = coil.current(f, w.Ragg), alone = coil.current(f, 0);
+            e.spl += static_cast<float>(20 * std::log10(std::abs(withRagg)));
+            groupDelay += coil.groupDelay(f, w.Ragg);
+            e.splWithoutRagg += static_cast<float>(20 * std::log10(std::abs(alone)));
+            bare *= alone;
+        }
+        e.phaseWithoutRagg = static_cast<float>(std::arg(bare) * withoutRagg.degreesPerRadian);
+        e.groupDelayMs = static_cast<float>(groupDelay * 1000.0);
+        // The limits are the box's own, without the voice coil's inductance.
         const PointLimits l = EvaluateLimits(limits, f);
         e.excursionMm = l.excursionMm;
         e.ductVelocity = l.ductVelocity;
         e.maxPowerXmax = l.maxPowerXmax;
         e.maxPowerPe = l.maxPowerPe;
         e.maxPowerVelocity = l.maxPowerVelocity;
-        sheet.points.push_back(e);
     }
     return sheet;
 }

@@ -2,8 +2,8 @@
 // woofer's parameters, option 5 puts the single woofer's values back.
 #include <string_view>
 
-#include "platform/cues.h"
 #include "core/frame.h"
+#include "platform/cues.h"
 #include "transducer/transducer.h"
 
 namespace tvx {
@@ -103,6 +103,12 @@ bool PushPullDialog(Program& p) {
 
     TransducerSummary(p, SummaryMode::ComputeOnly, label);
     return true;
+}
+
+float PushPullImpedanceFactor(std::string_view label) {
+    for (const Configuration& c : Configurations)
+        if (label == c.label) return c.Re;
+    return 1;
 }
 
 // The woofer was just read from the archive for a loaded box: it holds the single woofer's

@@ -1,6 +1,7 @@
 #pragma once
 // Operations on the current woofer.
 #include <string>
+#include <string_view>
 
 #include "core/program.h"
 
@@ -24,5 +25,8 @@ float AskAddedResistance(Program& p);  // the new value; never changes Ragg itse
 // Main-menu key P; true when a configuration was applied or undone (the woofer changed).
 bool PushPullDialog(Program& p);
 void ApplyLoadedPushPull(Program& p);  // re-apply the label read from a box file
+// What the push-pull configuration of `label` does to the voice coil's electrical values (Re,
+// Znom, an inductance): 1 for a single woofer.
+float PushPullImpedanceFactor(std::string_view label);
 
 }  // namespace tvx

@@ -15,12 +15,14 @@
 #include <sstream>
 
 #include "archive/archive.h"
+#include "archive/driver_extensions.h"
 #include "archive/driver_import.h"
 #include "archive/driver_import_sources.h"
 #include "archive/woofer_archive.h"
 #include "archive/woofer_record.h"
 #include "enclosure/enclosure.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/archive/driver_import_fixture.h"
 #include "tests/archive/read_drivers.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
@@ -29,31 +31,6 @@ namespace tvx {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path DriverFiles = fs::path(TVX_SOURCE_DIR) / "tests" / "archive" / "driver_files";
-
-struct DriverImport : ::testing::Test {
-    std::unique_ptr<Program> program = std::make_unique<Program>();
-    Program& p = *program;
-    std::string out, err;
-
-    void SetUp() override { p.con.fixedDate = "12-23-2026"; }
-
-    int Import(const fs::path& file, bool dryRun = false) {
-        std::ostringstream o, e;
-        const int status = ImportDrivers(p, file.string(), dryRun, o, e);
-        out = o.str(), err = e.str();
-        return status;
-    }
-    // A file of the test's own beside the drive.
-    fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path path = p.con.files.root() / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    long Records() { return static_cast<long>(ArchiveBytes(p).size() / WooferRecordSize); }
-    TransducerParams Record(long n) { return DecodeWooferRecord(RecordBytes(p, n)); }
-};
 
 TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry) {
     SeedExampleArchive(p);
@@ -133,7 +110,6 @@ TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
     p.con.files.makeDirs("\\HFX\\Woofers");
     ASSERT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
     EXPECT_EQ(out,
-              "note: column \"Le (mH)\" is not one the import takes\n"
               "skipped  TESTWERK NOPE (line 5): 15 values in a row of 14 columns\n"
               "read 3, imported 2, skipped 1, already present 0\n");
     ASSERT_EQ(Records(), 2);
@@ -154,6 +130,14 @@ TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
     EXPECT_EQ(b.Sd, 0.0133f);
     EXPECT_EQ(b.Vas, 0.0163f);
     EXPECT_EQ(b.Mms, EquivalentVolume(p.state, 45, 0.0133f, 0.0163f));  // from Vas
+
+    // Le in millihenries goes into the extension file, keyed to its record; an empty cell is unknown.
+    const ExtensionTable extensions = ReadExtensions(p);
+    ASSERT_EQ(extensions.size(), 2u);
+    EXPECT_EQ(
+        extensions.at(1),
+        (ExtensionLine{"TESTWERK", "12\" SUB", {0.0012f, 0, 0, "imported 12-23-2026 from drivers.csv"}}));
+    EXPECT_EQ(ExtensionFor(extensions, 2, b)->Le, 0.0f);
 }
 
 TEST(DriverTable, ReadsCommaSeparatedColumnsInAnyOrderAndCase) {
@@ -225,8 +209,10 @@ TEST_F(DriverImport, FilesItCannotUseImportNothing) {
     EXPECT_EQ(err,
               "torvalex: " + none.string() + ": cannot read the driver file: no such file; check the path\n");
     EXPECT_EQ(Import(p.con.files.root()), 1);
-    EXPECT_EQ(err, "torvalex: " + p.con.files.root().string() +
-                       ": cannot read the driver file: it is a folder; give an XML or CSV driver file\n");
+    EXPECT_EQ(err,
+              "torvalex: " + p.con.files.root().string() +
+                  ": the folder holds no .wdr driver files; give a folder of .wdr files or an XML, CSV or "
+                  ".wdr driver file\n");
     EXPECT_EQ(ArchiveBytes(p), before);
 }
 
@@ -247,8 +233,8 @@ TEST_F(DriverImport, ReadsOnlyARegularFileUpToItsLimit) {
         fs::path file;
         const char* why;
     } cases[] = {
-        {dir / "fifo.csv", "it is a FIFO; give an XML or CSV driver file"},
-        {"/dev/zero", "it is a device; give an XML or CSV driver file"},
+        {dir / "fifo.csv", "it is a FIFO; give an XML, CSV or .wdr driver file"},
+        {"/dev/zero", "it is a device; give an XML, CSV or .wdr driver file"},
         {pastLimit, "it is larger than 128 MB, the most an import reads; split it into smaller files"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Import(c.file), 1) << c.file;

@@ -13,7 +13,7 @@ struct DriversRead {
     std::vector<std::string> notes;
 };
 
-// `reader` is ReadDriverTable or ReadDriverDatabase.
+// `reader` is ReadDriverTable, ReadDriverDatabase or ReadWdrDriver.
 inline DriversRead ReadDrivers(void (*reader)(std::string_view, const DriverSink&), std::string_view text) {
     DriversRead read;
     reader(text, {[&](const SourceDriver& d) { read.drivers.push_back(d); },

@@ -61,9 +61,12 @@ int Import(Program& p, const fs::path& file) {
 // The pipes of the held import: it says when it has read the archive and waits to go on.
 int reachedPipe[2], goPipe[2];
 
+// Its first write (of the archive's replacement; the extension file's follows) is held.
 ssize_t HeldWrite(int fd, const void* bytes, size_t n) {
+    static bool held = false;
     char c = 'r';
-    if (::write(reachedPipe[1], &c, 1) != 1 || ::read(goPipe[0], &c, 1) != 1) return -1;
+    if (!held && (::write(reachedPipe[1], &c, 1) != 1 || ::read(goPipe[0], &c, 1) != 1)) return -1;
+    held = true;
     return ::write(fd, bytes, n);
 }
 
@@ -207,7 +210,8 @@ TEST_F(HeldImport, EndedBySignalItLeavesTheArchiveAndNoTemporary) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         const pid_t held = StartHeldImport();
-        ASSERT_EQ(Temporaries().size(), 1u);  // the worst moment: the replacement is half made
+        // The worst moment: the replacements of the archive and its extension file are half made.
+        ASSERT_EQ(Temporaries().size(), 2u);
         ::kill(held, signal);
         EXPECT_EQ(StatusOf(held), 128 + signal);
         EXPECT_EQ(Temporaries().size(), 0u);
@@ -222,7 +226,8 @@ TEST_F(HeldImport, KilledOutrightItsTemporaryGoesAtTheNextStart) {
         ::kill(held, SIGKILL);
         EXPECT_EQ(StatusOf(held), 128 + SIGKILL);
     }
-    EXPECT_EQ(Temporaries().size(), 1u);  // each import's start removed the one before: none pile up
+    // Each import's start removed the two before (archive and extension file): none pile up.
+    EXPECT_EQ(Temporaries().size(), 2u);
     EXPECT_EQ(ReadWholeFile(ArchiveFile(drive.root)), before);
 
     // A start beside a copy that is still writing leaves that copy's temporary alone.
@@ -232,7 +237,7 @@ TEST_F(HeldImport, KilledOutrightItsTemporaryGoesAtTheNextStart) {
         return 0;
     });
     EXPECT_EQ(StatusOf(start), 0);
-    EXPECT_EQ(Temporaries().size(), 1u);
+    EXPECT_EQ(Temporaries().size(), 2u);
     Release();
     EXPECT_EQ(StatusOf(running), 0);
     EXPECT_EQ(Temporaries().size(), 0u);

@@ -87,6 +87,10 @@ TEST_F(CommandLine, EveryOptionIsAccepted) {
         {"LastValueCounts", "--headless --keys K --scale 3 --scale 2"},
         {"ImportDryRun", "--import none.csv --dry-run --date 02-29-2028"},
         {"ExportOutputs", "--export NONE.BX --frd a.frd --zma a.zma --csv a.csv --date 02-29-2028"},
+        {"ExportUpTo", "--export NONE.BX --zma a.zma --to 40000"},
+        {"ExportFromTheLowestEnd", "--export NONE.BX --zma a.zma --to 20"},
+        {"ListFiltered", "--list --maker A --name W --fs 20-40 --csv -"},
+        {"ExportDrivers", "--export-drivers all.csv"},
         {"ExportAtATestPower", "--export NONE.BX --power 0.5 --velocity-limit 20"},
         {"ReportOfFourBoxes", "--report A.BX B.BX C.BX D.BX --html a.html --power 40"},
         {"ReportAllowancesAtTheirLimits",
@@ -135,6 +139,14 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"ScreenshotWithoutHeadless", "--screenshot a.png", "--screenshot requires --headless"},
         {"DryRunWithoutImport", "--dry-run", "--dry-run requires --import"},
         {"FrdWithoutExport", "--frd a.frd", "--frd requires --export"},
+        {"CsvWithoutAJob", "--csv a.csv", "--csv requires --export or --list"},
+        {"ToPastItsLimit", "--export A.BX --to 40001", "--to: 40001 is not a frequency from 20 to 40000 Hz"},
+        {"ToBelowItsLimit", "--export A.BX --to 19.9", "--to: 19.9 is not a frequency from 20 to 40000 Hz"},
+        {"ToWithoutExport", "--to 1000", "--to requires --export"},
+        {"FsNotARange", "--list --fs 40-20", "--fs: 40-20 is not a range MIN-MAX of Fs in Hz, e.g. 20-40"},
+        {"FsWithoutList", "--fs 20-40", "--fs requires --list"},
+        {"ListAndExportDrivers", "--list --export-drivers a.csv", "--list excludes --export-drivers"},
+        {"ListScale", "--list --scale 2", "--list opens no window: --scale does not go with it"},
         {"TwoPrinters", "--printer a --printer-device /dev/null", "--printer excludes --printer-device"},
         {"CommandAndRawPrinter", "--print-command lp --printer a", "--printer excludes --print-command"},
         {"ImportAndExport", "--import a.csv --export A.BX", "--export excludes --import"},
@@ -199,7 +211,7 @@ TEST_F(CommandLine, HelpAndManualPageListEveryOption) {
         declared.insert(m[2]);
         if (m[4].matched) declared.insert(m[4]);
     }
-    EXPECT_EQ(declared.size(), 30u) << help;
+    EXPECT_EQ(declared.size(), 36u) << help;
     EXPECT_EQ(OptionNames(help), declared) << "the help's texts name only declared options";
 
     const fs::path manual = fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.1";
@@ -230,6 +242,28 @@ TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
               8u * 128);  // 6 examples, 2 taken
 }
 
+// The archive as a table and as a CSV for the import, from the command line.
+TEST_F(CommandLine, ListAndExportDriversRunWithoutAWindow) {
+    EXPECT_EQ(Run("--list"), 1);  // a new drive has no archive yet
+    EXPECT_EQ(In("out").find("torvalex: the drive has no woofer archive "), 0u) << In("out");
+    const fs::path table = fs::path(TVX_SOURCE_DIR) / "tests" / "archive" / "driver_files" / "drivers.csv";
+    ASSERT_EQ(Run("--import '" + table.string() + "'"), 0) << In("out");
+
+    ASSERT_EQ(Run("--list --maker testwerk"), 0) << In("out");
+    EXPECT_EQ(
+        In("out"),
+        "Record  Maker     Name     Fs (Hz)     Qt  Vas (l)  Re (Ohm)  Xmax (mm)  Pe (W)  Le (mH)  Verified\n"
+        "     7  TESTWERK  12\" SUB     30.0  0.353    100.0      6.00        5.0     100     1.20  NO\n");
+    ASSERT_EQ(Run("--list --fs 44-46 --csv list.csv"), 0) << In("out");
+    EXPECT_EQ(In("list.csv"),
+              "Record,Maker,Name,Fs (Hz),Qt,Vas (l),Re (Ohm),Xmax (mm),Pe (W),Le (mH),Verified\n"
+              "5,ORFEO AUDIO,OA-165,45.0,0.404,25.9,3.20,4.5,50,,SI\n"
+              "8,Klang; und Ton,\"Tief \"\"B\"\" 8\",45.0,0.410,16.3,3.20,4.5,50,,NO\n");
+    ASSERT_EQ(Run("--export-drivers -"), 0) << In("out");
+    EXPECT_EQ(In("out").find("Maker,Name,Fs (Hz),Qm,Qe,Qt,Mms (kg),Vas (m3),"), 0u) << In("out");
+    EXPECT_NE(In("out").find("\nTESTWERK,\"12\"\" SUB\",30,"), std::string::npos) << In("out");
+}
+
 // A failed import says in English what failed and what to do, with the program's error
 // number where there is one, and ends with 1.
 TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
@@ -242,7 +276,7 @@ TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
     fs::create_directories(archive);  // a folder where the archive file should be
     EXPECT_EQ(Run("--import '" + table.string() + "'"), 1);
     const std::string out = In("out");
-    EXPECT_NE(out.find("\ntorvalex: the woofer archive " + archive.string() +
+    EXPECT_NE(out.find("torvalex: the woofer archive " + archive.string() +
                        ": nothing imported, the archive is as it was: the path cannot be used: a folder "
                        "stands where a file is wanted, or the reverse (error 75)\n"),
               std::string::npos)

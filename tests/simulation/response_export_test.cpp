@@ -21,7 +21,7 @@ ExportSheet SweptSheet(Program& p, const LimitSettings& limits = {}) {
     p.con.fixedDate = "12-23-2026";
     ResponseSweep(p);
     PowerSweep(p);
-    return ExportSheetOf(p, limits);
+    return ExportSheetOf(p, {}, limits);
 }
 
 TEST(ExportFormats, FilesReadBackToTheSheetsValues) {

@@ -1,0 +1,192 @@
+// The extension file beside the archive: one tab-separated line per record, after a header.
+#include "archive/driver_extensions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "archive/driver_import_sources.h"  // CleanText
+#include "platform/files.h"
+#include "platform/numbered_error.h"
+#include "platform/text.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr const char* Header =
+    "# TORVALEX woofer data beside Woofers.NEW: record, maker, name, Le (H), Rms (kg/s), voice coils, "
+    "source\n";
+
+constexpr std::size_t MaxSourceLength = 120;  // characters: a file name and a date, with room
+
+std::string Number(float x) {
+    if (x <= 0) return "";
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+}
+
+// A text of a line: no tab or line end inside it.
+std::string Field(std::string_view text) {
+    return CleanText(text);
+}
+
+std::vector<std::string_view> Split(std::string_view line, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(separator, start);
+        parts.push_back(line.substr(start, end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// A number as the file writes it (the shortest C form), or empty for unknown.
+bool ReadValue(std::string_view text, float& x) {
+    x = 0;
+    if (text.empty()) return true;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
+    return error == std::errc() && end == text.data() + text.size() && x > 0;
+}
+
+bool ReadWhole(std::string_view text, long& n) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return error == std::errc() && end == text.data() + text.size() && n > 0;
+}
+
+}  // namespace
+
+ExtensionTable ParseExtensions(std::string_view text) {
+    ExtensionTable table;
+    for (std::string_view line : Split(text, '\n')) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.empty() || line.starts_with('#')) continue;
+        const std::vector<std::string_view> f = Split(line, '\t');
+        long n = 0, coils = 0;
+        ExtensionLine entry;
+        if (f.size() != 7 || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le) ||
+            !ReadValue(f[4], entry.data.Rms) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
+            continue;
+        entry.maker = Field(f[1]), entry.name = Field(f[2]);
+        entry.data.voiceCoils = static_cast<int>(coils);
+        entry.data.source = Field(f[6]);
+        table[n] = entry;
+    }
+    return table;
+}
+
+std::string ExtensionLineText(long n, const ExtensionLine& e) {
+    return std::to_string(n) + '\t' + Field(e.maker) + '\t' + Field(e.name) + '\t' + Number(e.data.Le) +
+           '\t' + Number(e.data.Rms) + '\t' +
+           (e.data.voiceCoils > 0 ? std::to_string(e.data.voiceCoils) : "") + '\t' + Field(e.data.source) +
+           '\n';
+}
+
+std::string ExtensionText(const ExtensionTable& table) {
+    std::string text = Header;
+    for (const auto& [n, e] : table) text += ExtensionLineText(n, e);
+    return text;
+}
+
+ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& data) {
+    ExtensionLine line{Field(record.Maker), Field(record.Name), data};
+    line.data.source = Left(Field(data.source), MaxSourceLength);
+    return line;
+}
+
+const DriverExtension* ExtensionFor(const ExtensionTable& table, long n, const TransducerParams& record) {
+    const auto found = table.find(n);
+    if (found == table.end()) return nullptr;
+    const ExtensionLine& e = found->second;
+    // In any case: a woofer in memory holds its maker and name in capitals.
+    const bool same = UpperCase(e.maker) == UpperCase(Field(record.Maker)) &&
+                      UpperCase(e.name) == UpperCase(Field(record.Name));
+    return same ? &e.data : nullptr;
+}
+
+namespace {
+
+// The file's text; "" when there is none.
+std::string ExtensionFileText(Program& p) {
+    std::string text;
+    switch (ReadHostFile(p.con.files.resolve(ExtensionFile), ExtensionFileLimit, text).outcome) {
+    case HostFileRead::Read: return text;
+    case HostFileRead::Missing: return "";
+    case HostFileRead::Unreadable: RaiseError(err::PermissionDenied);
+    default: RaiseError(err::FileNotFound);
+    }
+}
+
+// Each line of the file's text with its record number (0 for the header, comments and damaged
+// lines), in the file's order.
+template <typename Visit>
+void EachLine(std::string_view text, Visit visit) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        long n = 0;
+        if (line.starts_with('#') || !ReadWhole(line.substr(0, line.find('\t')), n)) n = 0;
+        visit(n, line);
+    }
+}
+
+// The file with the line of record n taken out and, when `line` is given, put in its place in
+// the order of the records: written only when it changes, under the archive's lock. The file
+// is edited as text, so an archive of many records costs no table of them.
+void ChangeLine(Program& p, WooferArchive& archive, long n, const std::string* line) {
+    const FileLock lock = archive.holdOffOtherCopies();
+    if (!lock.held()) RaiseError(err::PermissionDenied);
+    const std::string old = ExtensionFileText(p);
+    std::string text = Header;
+    bool placed = line == nullptr, changed = line != nullptr;
+    EachLine(old, [&](long k, std::string_view kept) {
+        if (k == 0) return;
+        if (k == n) {
+            changed = true;
+            return;
+        }
+        if (!placed && k > n) text += *line, placed = true;
+        text.append(kept) += '\n';
+    });
+    if (!placed) text += *line;
+    if (!changed) return;
+    std::filesystem::path failing;
+    WriteFilesTogether({{p.con.files.resolve(ExtensionFile), text}}, failing);
+}
+
+}  // namespace
+
+ExtensionTable ReadExtensions(Program& p) {
+    return ParseExtensions(ExtensionFileText(p));
+}
+
+void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const TransducerParams& record,
+                        const DriverExtension& data) {
+    const std::string line = ExtensionLineText(n, LineFor(record, data));
+    ChangeLine(p, archive, n, &line);
+}
+
+void RemoveExtensionLine(Program& p, WooferArchive& archive, long n) {
+    ChangeLine(p, archive, n, nullptr);
+}
+
+DriverExtension ExtensionOf(Program& p, long n, const TransducerParams& record) {
+    DriverExtension found;
+    EachLine(ExtensionFileText(p), [&](long k, std::string_view line) {
+        if (k != n) return;
+        const ExtensionTable one = ParseExtensions(line);
+        if (const DriverExtension* e = ExtensionFor(one, n, record)) found = *e;
+    });
+    return found;
+}
+
+std::string KeptExtensionLines(Program& p, long records) {
+    std::string kept = Header;
+    EachLine(ExtensionFileText(p), [&](long k, std::string_view line) {
+        if (k > 0 && k <= records) kept.append(line) += '\n';
+    });
+    return kept;
+}
+
+}  // namespace tvx

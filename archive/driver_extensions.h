@@ -1,0 +1,64 @@
+#pragma once
+// What a woofer record cannot hold, kept in one text file beside the archive,
+// \HFX\Woofers\Woofers.EXT: the voice-coil inductance Le, the mechanical resistance Rms, the
+// number of voice coils and where the data came from. Each line is keyed by its record number
+// with the record's maker and name as a check, so it survives the deletion of other records
+// and tells two records of one maker and name apart; a line whose record is deleted or holds
+// another woofer counts for nothing and goes with the next write. The archive file itself
+// keeps its format byte for byte.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "archive/woofer_archive.h"
+#include "core/program.h"
+
+namespace tvx {
+
+inline constexpr const char* ExtensionFile = "\\HFX\\Woofers\\Woofers.EXT";
+// Far above the lines of any archive an import makes (some 70 bytes a record: 3.8 million).
+inline constexpr std::size_t ExtensionFileLimit = 256u * 1024 * 1024;
+
+struct DriverExtension {
+    float Le = 0;  // H; 0 = unknown
+    float Rms = 0;  // kg/s; 0 = unknown
+    int voiceCoils = 0;  // 0 = unknown
+    std::string source;  // where the data came from; "" = not known
+
+    bool operator==(const DriverExtension&) const = default;
+};
+
+struct ExtensionLine {
+    std::string maker, name;  // of the record, as stored
+    DriverExtension data;
+
+    bool operator==(const ExtensionLine&) const = default;
+};
+
+using ExtensionTable = std::map<long, ExtensionLine>;  // by record number
+
+ExtensionTable ParseExtensions(std::string_view text);  // damaged lines are passed over
+std::string ExtensionText(const ExtensionTable& table);
+// The data of record n when its line belongs to that record's woofer (maker and name in any
+// case); nullptr otherwise.
+const DriverExtension* ExtensionFor(const ExtensionTable& table, long n, const TransducerParams& record);
+ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& data);
+
+// The file of the drive; a missing file is an empty table. One that is no regular file or is
+// larger than ExtensionFileLimit: error 53.
+ExtensionTable ReadExtensions(Program& p);
+// After record n was written with `record`: its line now holds `data`. Under the archive's
+// lock, as every write of the archive (error 70 when another copy keeps it).
+void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const TransducerParams& record,
+                        const DriverExtension& data);
+// After record n was deleted: its line goes (nothing is written when it has none).
+void RemoveExtensionLine(Program& p, WooferArchive& archive, long n);
+// The data of record n, all unknown when it has no line of its own.
+DriverExtension ExtensionOf(Program& p, long n, const TransducerParams& record);
+
+// For a replacement of the file written line by line (the import's): its header and the lines
+// of the records 1 .. `records` as the file holds them now, then each new line.
+std::string KeptExtensionLines(Program& p, long records);
+std::string ExtensionLineText(long n, const ExtensionLine& line);
+
+}  // namespace tvx

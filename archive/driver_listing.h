@@ -1,0 +1,36 @@
+#pragma once
+// The archive as a table, without a window: `--list` prints its live records one a line,
+// filtered, as an aligned table or as CSV; `--export-drivers` writes them with their extension
+// data as a CSV in the columns the import reads, so that importing it gives the same records.
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "core/program.h"
+
+namespace tvx {
+
+struct DriverFilter {
+    std::string maker, name;  // a part of the maker or the name, in any case; "" = any
+    float fsMin = 0, fsMax = 0;  // Hz, both ends taken; fsMax 0 = any Fs
+};
+
+// "20-45.5": Fs from 20 to 45.5 Hz. False when the text is no such range (MIN-MAX with
+// 0 <= MIN <= MAX, MAX above 0).
+bool ReadFsRange(std::string_view text, float& fsMin, float& fsMax);
+
+// Prints the drivers that pass `filter`; `csv`: as CSV with a header row, else as an aligned
+// table. Raises the file errors of the archive.
+void ListDrivers(Program& p, const DriverFilter& filter, bool csv, std::ostream& out);
+// The CSV of every live record for the import: maker, name, the twelve numbers in SI units,
+// Le, Rms, the voice coils and the source.
+std::string ExportedDrivers(Program& p);
+
+// The two commands: `file` "-" is standard output, for --list "" is the table on `out`.
+// Return the exit status; 1 after a message on `err` when the archive cannot be read or the
+// file cannot be written (nothing is written then).
+int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFile, std::ostream& out,
+                std::ostream& err);
+int ExportDriversCommand(Program& p, const std::string& file, std::ostream& out, std::ostream& err);
+
+}  // namespace tvx
