@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
         auto p = std::make_unique<tvx::Program>();
         if (!PrepareDrive(p->con.files, options.drive, !options.exporting)) return 1;
         p->con.fixedDate = options.date;
+        p->state.ductVelocityLimit = options.ductVelocityLimit;
         if (options.exporting)
             return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
+        if (options.reporting) return tvx::WriteDesignReport(*p, options.report, std::cout, std::cerr);
         if (!options.importFile.empty())
             return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
         if (options.listing)

@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -24,8 +26,8 @@ constexpr const char* ScreenGroups[] = {WindowGroup, PrinterGroup, HeadlessGroup
 
 constexpr const char* Description =
     "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n"
-    "Without a job it opens its window; --import, --export, --list and --export-drivers do\n"
-    "their job without one.\n";
+    "Without a job it opens its window; --import, --export, --report, --list and\n"
+    "--export-drivers do their job without one.\n";
 
 constexpr const char* Examples =
     "Examples:\n"
@@ -35,6 +37,7 @@ constexpr const char* Examples =
     "  torvalex --import /usr/share/qspeakers/qspeakers_db.xml --dry-run\n"
     "  torvalex --import ~/winisd/drivers --dry-run\n"
     "  torvalex --list --maker seas --fs 20-40\n"
+    "  torvalex --report ROAD.BX SMALL.BX --html ~/speakers/compare.html --power 50\n"
     "\nIn a key file each character is one key and a line end is ENTER; {ESC} {BKSP} {TAB}\n"
     "{ENTER} {F1}..{F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL}\n"
     "name the other keys and {{ is a {. The drive is $XDG_DATA_HOME/torvalex, or\n"
@@ -71,6 +74,20 @@ bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
 }
 
+// A decimal number written whole, e.g. "18", "0.5", "2e1".
+std::optional<float> Number(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool Positive(const std::string& text) {
+    const std::optional<float> v = Number(text);
+    return v && *v > 0;
+}
+
 // The words of a command given as one text, split at blanks.
 std::vector<std::string> SplitWords(const std::string& text) {
     std::istringstream in(text);
@@ -92,10 +109,14 @@ struct Declarations {
     std::vector<CLI::Option*> noWindowVerbs;
     std::string scale;
     std::string printCommand;
+    std::string power, voltage, velocityLimit, panel, driverVolume, bracing;
     std::string fsRange, toHz;
     CLI::Option* csv = nullptr;
     CLI::Option* exportVerb = nullptr;
     CLI::Option* listVerb = nullptr;
+    CLI::Option* reportVerb = nullptr;
+    CLI::Option* powerOption = nullptr;
+    CLI::Option* voltageOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
         app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
@@ -118,6 +139,8 @@ struct Declarations {
                 ""));
             option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         }
+        // The report's boxes are one list, not a value given again.
+        reportVerb->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 
     // A verb that does its job and ends without a window: it refuses the window, headless and
@@ -263,6 +286,75 @@ struct Declarations {
                                     "write every driver of the archive, with its Le, as a CSV in the\n"
                                     "columns --import reads (- for standard output)")
                          ->type_name("FILE.csv"));
+        declareReport(c);
+    }
+
+    void declareReport(CommandLine& c) {
+        reportVerb =
+            noWindowVerb(app.add_option("--report", c.report.boxFiles,
+                                        "write one HTML page comparing one to four box files of\n"
+                                        "HFX/SPEAKERS: their data, their curves overlaid, and for each\n"
+                                        "a build plan with outer dimensions and a cut list")
+                             ->type_name("BOXFILE...")
+                             ->expected(1, static_cast<int>(MaxReportDesigns)));
+        app.add_option("--html", c.report.html,
+                       "with --report: the page's file (default and -: standard output)")
+            ->type_name("FILE")
+            ->group(VerbGroup)
+            ->needs(reportVerb);
+        powerOption = app.add_option("--power", power,
+                                     "with --report or --export: the test power of the excursion, duct\n"
+                                     "velocity and SPL curves, rated on Znom (default: the woofer's Pe)")
+                          ->type_name("W")
+                          ->group(VerbGroup)
+                          ->check(Wants(Positive, "a positive number of watts"));
+        voltageOption = app.add_option("--voltage", voltage,
+                                       "with --report or --export: instead of --power, the test drive as\n"
+                                       "an rms voltage: the power it gives in each woofer's Znom")
+                            ->type_name("V")
+                            ->group(VerbGroup)
+                            ->excludes(powerOption)
+                            ->check(Wants(Positive, "a positive number of volts"));
+        app.add_option("--velocity-limit", velocityLimit,
+                       "the peak air velocity a duct may reach: graph 5, the vent\n"
+                       "screen's marks, the export and the report (default 17.25,\n"
+                       "5 % of the speed of sound, above which a duct is heard)")
+            ->type_name("M/S")
+            ->group(GeneralGroup)
+            ->check(Wants(Positive, "a positive number of metres per second"));
+        app.add_option("--panel", panel, "with --report: the panel thickness of the build plan (default 18)")
+            ->type_name("MM")
+            ->group(VerbGroup)
+            ->needs(reportVerb)
+            ->check(Wants(Positive, "a positive number of millimetres"));
+        app.add_option("--driver-volume", driverVolume,
+                       "with --report: the woofer's own volume in the box (default: an\n"
+                       "estimate from its cone, 0.3 Sd^1.5)")
+            ->type_name("LITRES")
+            ->group(VerbGroup)
+            ->needs(reportVerb)
+            ->check(Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0; },
+                          "a number of litres, 0 or more"));
+        app.add_option("--bracing", bracing,
+                       "with --report: the room of braces and damping, in % of the net\n"
+                       "volume, 0 to 50 (default 5)")
+            ->type_name("PERCENT")
+            ->group(VerbGroup)
+            ->needs(reportVerb)
+            ->check(
+                Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0 && *Number(v) <= 50; },
+                      "a percentage from 0 to 50"));
+    }
+
+    // The options that go with either of two verbs, and the report's count of boxes.
+    std::string strayLimitOption(const CommandLine& c) const {
+        if (c.report.boxFiles.size() > MaxReportDesigns)
+            return "--report takes one to " + std::to_string(MaxReportDesigns) + " box files, not " +
+                   std::to_string(c.report.boxFiles.size());
+        if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
+        for (const CLI::Option* option : {powerOption, voltageOption})
+            if (option->count() > 0) return option->get_name() + " requires --export or --report";
+        return "";
     }
 
     // An export end in Hz within its limits, or 0.
@@ -316,6 +408,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
             wrong = (first.starts_with("-") ? "unknown option " : "unexpected argument ") + first;
         } else {
             wrong = d.unusableCombination();
+            if (wrong.empty()) wrong = d.strayLimitOption(into);
         }
     } catch (const CLI::CallForHelp&) {
         out << d.app.help();
@@ -333,6 +426,16 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.toHz.empty()) into.exportRequest.toHz = Declarations::ReadHz(d.toHz);
     if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
+    into.reporting = !into.report.boxFiles.empty();
+    LimitSettings limits;
+    if (!d.power.empty()) limits.testPower = *Number(d.power);
+    if (!d.voltage.empty()) limits.testVolts = *Number(d.voltage);
+    if (!d.velocityLimit.empty()) into.ductVelocityLimit = *Number(d.velocityLimit);
+    limits.ductVelocityLimit = into.ductVelocityLimit;
+    into.exportRequest.limits = into.report.limits = limits;
+    if (!d.panel.empty()) into.report.allowances.panelMm = *Number(d.panel);
+    if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);
+    if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

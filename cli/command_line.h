@@ -11,6 +11,7 @@
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
 #include "shell/box_export.h"
+#include "shell/design_report.h"
 
 namespace tvx {
 
@@ -32,6 +33,9 @@ struct CommandLine {
     DriverFilter listFilter;
     std::string listCsv;  // "" = the aligned table on standard output
     std::string exportDriversFile;
+    float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak, for every run
+    bool reporting = false;
+    ReportRequest report;
 };
 
 // Reads argv into `into`. Returns the exit status when the program must end at once: 0 after

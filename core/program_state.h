@@ -15,11 +15,17 @@ struct PushPullOriginals {  // the woofer values saved when a push-pull configur
 // same flag.
 enum KeepBoxFlag : int { DesignAnew = 0, KeepBox = 1 };
 
+// Peak air velocity in a duct above which it is heard (chuffing, compression): 5 % of the
+// program's speed of sound, 345 m/s, the ceiling box builders commonly keep to.
+constexpr float DefaultDuctVelocityLimit = 17.25f;  // m/s
+
 struct ProgramState {
     float ln10 = std::log(10.0f);  // ln 10 as the program computes it, not a rounded literal
     float pi = 3.141593f;
     float twoPi = 2.0f * 3.141593f;  // 6.283186
     float soundSpeed = 345.0f;
+    // The peak air velocity a duct may reach (graph 5, the vent screen); --velocity-limit.
+    float ductVelocityLimit = DefaultDuctVelocityLimit;
     std::string version = "M/6";
     int panelColumn = 41;
 

@@ -10,7 +10,10 @@
 #include "platform/checked_math.h"
 #include "platform/colours.h"
 #include "platform/cues.h"
+#include "platform/numbered_error.h"
 #include "platform/text.h"
+#include "simulation/box_limits.h"
+#include "simulation/model_inputs.h"
 
 namespace tvx {
 
@@ -45,6 +48,28 @@ int AskDuctCount(Program& p) {
     }
 }
 
+// Column 79, right of a listed row, marks ducts whose air would pass the duct velocity limit
+// at the woofer's Pe: they would chuff.
+constexpr int VelocityMarkColumn = 79;
+
+void MarkFastDucts(Program& p, int row, float areaCm2, float volume, float tuning) {
+    ModelInputs in = ModelInputsOf(p);
+    if (in.box == ModelBox::Reflex) {  // the box being given its vent
+        in.Vb = volume;
+        in.Fb = tuning;
+    }
+    float peak = 0;
+    try {
+        peak = PeakDuctVelocity(in, Div(areaCm2, 10000.0f), p.woofer.Pe);
+    } catch (const NumberedError&) {
+        return;  // a design not complete enough to move air (no box loss yet, say): no mark
+    }
+    if (peak <= p.state.ductVelocityLimit) return;
+    p.con.setColour(colour::LightRed);
+    p.con.printAt(row, VelocityMarkColumn, "!");
+    p.con.setColour(colour::White);
+}
+
 void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
     for (int i = 1; i <= 10; ++i) {
         const float d = Div(StandardDuctDiametersMm[i - 1], 10.0f);
@@ -57,6 +82,7 @@ void ListStandardDiameters(Program& p, int ducts, float volume, float tuning) {
                 row, 3,
                 UsingMask("##) Diam. std:##.## cm -->Area tot:###.## cm^2  Lunghezza tubo(i):##.## cm",
                           {float(i), d, area, length}));
+            MarkFastDucts(p, row, area, volume, tuning);
             p.con.speaker.tone(2000, 1);
             continue;
         }

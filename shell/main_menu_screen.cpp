@@ -2,9 +2,9 @@
 // the quit question and the quit path.
 #include <string>
 
+#include "core/frame.h"
 #include "platform/checked_math.h"
 #include "platform/text.h"
-#include "core/frame.h"
 #include "shell/main_menu.h"
 
 namespace tvx {
@@ -141,7 +141,8 @@ void DrawGraphsMenu(Program& p) {
                         {3, 13, "1)....Funz. risposta  acustica"},
                         {3, 15, "2)....Funz. Imp. & Fase elett."},
                         {3, 17, "3)....Funz. Pot. & Press.  max"},
-                        {3, 19, "4)....1 , 2 , 3 in successione"}});
+                        {3, 19, "4)....1 , 2 , 3 in successione"},
+                        {3, 21, "5)....Escurs. cono & vel. aria"}});
 }
 
 void DrawPrintsMenu(Program& p) {

@@ -16,6 +16,8 @@ ModelInputs ModelInputsOf(const Program& p) {
     in.Mms = w.Mms;
     in.Sd = w.Sd;
     in.Pe = w.Pe;
+    in.Xmax = w.Xmax;
+    in.Znom = w.Znom;
     in.Cms = p.derived.Cms;
     in.BxL = p.derived.BxL;
     in.NoRef = p.derived.NoRef;
@@ -32,6 +34,7 @@ ModelInputs ModelInputsOf(const Program& p) {
     in.Qc = b.Qc;
     in.B6On = b.B6On;
     in.Faux = b.Faux;
+    in.VentArea = b.VentArea;
     in.pi = p.state.pi;
     in.twoPi = p.state.twoPi;
     in.ln10 = p.state.ln10;

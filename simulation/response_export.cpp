@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <optional>
 
 namespace tvx {
 
@@ -14,6 +15,17 @@ std::string Row(std::initializer_list<float> values, char separator) {
     for (float v : values) {
         if (!line.empty()) line += separator;
         line += ExportNumber(v);
+    }
+    return line + LineEnd;
+}
+
+std::string CsvRow(std::initializer_list<std::optional<float>> cells) {
+    std::string line;
+    bool first = true;
+    for (const std::optional<float>& cell : cells) {
+        if (!first) line += ',';
+        first = false;
+        if (cell) line += ExportNumber(*cell);
     }
     return line + LineEnd;
 }
@@ -50,12 +62,16 @@ std::string CsvText(const ExportSheet& sheet) {
     // The columns that include the added resistance, as the graphs do, say so.
     std::string text =
         "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
-        "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg";
+        "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+        "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
+        "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg";
     text += LineEnd;
+    // A box without ducts has no duct velocity: its cells stay empty.
+    const auto duct = [&](float v) { return sheet.hasDuct ? std::optional<float>(v) : std::nullopt; };
     for (const ExportPoint& p : sheet.points)
-        text += Row({p.frequency, p.spl, p.level, p.impedance, p.impedancePhase, p.groupDelayMs, p.maxPower,
-                     p.maxSpl},
-                    ',');
+        text += CsvRow({p.frequency, p.spl, p.level, p.impedance, p.impedancePhase, p.groupDelayMs,
+                        p.maxPower, p.maxSpl, p.excursionMm, duct(p.ductVelocity), p.maxPowerXmax,
+                        p.maxPowerPe, duct(p.maxPowerVelocity)});
     return text;
 }
 

@@ -3,10 +3,12 @@
 // impedance, phase) text files with '*' comment lines on top, and a CSV table of every column
 // the graphs show. Numbers are written in the C form with the fewest digits that read back as
 // the same single-precision value.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
+#include "simulation/box_limits.h"
 
 namespace tvx {
 
@@ -23,11 +25,23 @@ struct ExportPoint {
     float maxSpl = 0;  // dB, as graph 3 (with it)
     float splWithoutRagg = 0;  // dB for 2.83 V at 1 m at the woofer's terminals
     float phaseWithoutRagg = 0;  // degrees, of that acoustic response
+    float excursionMm = 0;  // peak, at the test power (with it)
+    float ductVelocity = 0;  // m/s peak at the test power (with it)
+    float maxPowerXmax = 0, maxPowerPe = 0, maxPowerVelocity = 0;  // W (with it, but Pe)
 };
 
 struct ExportSheet {
     std::vector<std::string> comments;  // without the leading '*'
     std::vector<ExportPoint> points;  // frequency rising
+    bool hasDuct = false;  // false: the duct columns are left empty
+    float testPower = 0;  // W, rated on Znom
+};
+
+// The drive level of the limits and the duct velocity they allow.
+struct LimitSettings {
+    std::optional<float> testPower;  // W rated on Znom; none: the woofer's Pe
+    std::optional<float> testVolts;  // rms; when given, the power it gives in Znom
+    float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak
 };
 
 // How far the export reaches beyond what the graphs show.
@@ -41,7 +55,8 @@ struct ExportReach {
 // up to `toHz`, which is the last point (the step before it is between a half and one and a
 // half steps). With Le known, the impedance, the sound pressures, their phase and the group
 // delay include it; the relative level and the power columns stay those of the graphs.
-ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach = {});
+// The limit columns are at the drive level and duct limit of `limits`.
+ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach = {}, const LimitSettings& limits = {});
 
 std::string FrdText(const ExportSheet& sheet);
 std::string ZmaText(const ExportSheet& sheet);

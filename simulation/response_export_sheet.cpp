@@ -94,7 +94,7 @@ ExportPoint ModelPoint(const ResponseModel& model, const PowerModel& power, floa
 
 }  // namespace
 
-ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
+ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const LimitSettings& settings) {
     ExportSheet sheet;
     const TransducerParams& w = p.woofer;
     const float resistance = w.Re + w.Ragg;
@@ -118,6 +118,10 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
     const PowerModel power = PreparePower(inputs);
     const ResponseModel withoutRagg = PrepareResponse(WithoutAddedResistance(p));
     const float spl0 = p.derived.Spl + forVolts;
+    sheet.testPower =
+        settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
+    const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
+    sheet.hasDuct = limits.hasDuct;
     // With an end asked for, the grid's points stop half a step before it and the end itself
     // is the last point; above the grid the model goes on with the grid's step.
     const float lastRegular = Div(reach.toHz, Pow(10.0f, GridStep / 2));
@@ -163,6 +167,13 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach) {
         }
         e.phaseWithoutRagg = static_cast<float>(std::arg(bare) * withoutRagg.degreesPerRadian);
         e.groupDelayMs = static_cast<float>(groupDelay * 1000.0);
+        // The limits are the box's own, without the voice coil's inductance.
+        const PointLimits l = EvaluateLimits(limits, f);
+        e.excursionMm = l.excursionMm;
+        e.ductVelocity = l.ductVelocity;
+        e.maxPowerXmax = l.maxPowerXmax;
+        e.maxPowerPe = l.maxPowerPe;
+        e.maxPowerVelocity = l.maxPowerVelocity;
     }
     return sheet;
 }

@@ -16,6 +16,7 @@ int GraphNumber(const std::string& key) {
     if (key == "1") return 1;
     if (key == "2") return 2;
     if (key == "3") return 3;
+    if (key == "5") return LimitsGraph;
     return 0;
 }
 
@@ -53,10 +54,15 @@ void ShowResponseGraph(Program& p, const std::string& key) {
         p.con.printAt(6, p.state.panelColumn + 6, "Running : .");
         PowerSweep(p);
     }
-    const GraphWindow w = DrawResponseGraph(p, graph);
+    GraphCursor cursor;
+    LimitCurves limits;
+    if (graph == LimitsGraph) {
+        limits = LimitCurvesOf(p, AskTestPower(p));
+        cursor.limits = &limits;
+    }
+    const GraphWindow w = graph == LimitsGraph ? DrawLimitsGraph(p, limits) : DrawResponseGraph(p, graph);
     p.con.speaker.tone(1000, 2);
 
-    GraphCursor cursor;
     for (;;) {
         const std::string pressed = p.con.waitKey();
         p.con.speaker.cue(cue::DialogOpens);

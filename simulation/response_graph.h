@@ -1,12 +1,14 @@
 #pragma once
-// The three response graphs: 1 acoustic response, 2 impedance and phase, 3 maximum electrical
-// power and maximum SPL. ShowResponseGraph (simulation.h) runs them; the pieces below are
+// The response graphs: 1 acoustic response, 2 impedance and phase, 3 maximum electrical power
+// and maximum SPL, 5 cone excursion and duct air velocity at a test power. ShowResponseGraph (simulation.h) runs them; the pieces below are
 // split out so that the drawing rules and the cursor can be checked one by one.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
 #include "platform/console.h"
+#include "simulation/box_limits.h"
 #include "simulation/graph_frame.h"
 
 namespace tvx {
@@ -20,21 +22,46 @@ GraphWindow DrawResponseGraph(Program& p, int graph);
 // Text column computed for the Fl or Fh label of a symmetric load; it also places the data box.
 float PassBandLabelColumn(float logF);
 
+// ---- graph 5: cone excursion and duct air velocity ----
+constexpr int LimitsGraph = 5;
+// The test power is asked for this graph only, between these bounds (W, rated on Znom).
+constexpr float MaxTestPower = 9999;
+// Graph 5's curves at the test power over the grid: what it draws and what its cursor reads.
+struct LimitCurves {
+    float testPower = 0;  // W
+    float xmaxMm = 0, velocityLimit = 0;  // the two marks
+    float excursionScaleMm = 0;  // the excursion at the top of the window
+    bool hasDuct = false;
+    std::array<PointLimits, ResponseRows> rows{};
+};
+constexpr float VelocityScale = 40;  // m/s at the top of the window
+LimitCurves LimitCurvesOf(const Program& p, float testPower);
+// The smallest of 5, 10, 20, 50 and 100 mm that leaves Xmax at half the height or lower.
+float ExcursionScaleMm(float xmaxMm);
+float ExcursionToPlot(const LimitCurves& c, float mm);
+float VelocityToPlot(float metresPerSecond);
+// Asks for the test power in the panel: ENTER keeps the woofer's Pe; a value that is not
+// above 0 or is above MaxTestPower is refused and asked again.
+float AskTestPower(Program& p);
+GraphWindow DrawLimitsGraph(Program& p, const LimitCurves& c);
+
 // ---- data box ----
-// The text lines of the data box, from the bottom row upwards.
-std::vector<std::string> DataBoxLines(const Program& p, int graph);
+// The text lines of the data box, from the bottom row upwards; `extra` goes above the values.
+std::vector<std::string> DataBoxLines(const Program& p, int graph,
+                                      const std::vector<std::string>& extra = {});
 struct DataBoxPlace {
     int baseRow;  // row of the first (bottom) line
     int column;
 };
-DataBoxPlace DataBoxPlacement(const Program& p, int graph);
-void PrintDataBox(Program& p, int graph);
+DataBoxPlace DataBoxPlacement(const Program& p, int graph, const std::vector<std::string>& extra = {});
+void PrintDataBox(Program& p, int graph, const std::vector<std::string>& extra = {});
 
 // ---- cursor ----
 struct GraphCursor {
     int CursorIndex = 0;
     float CursorX = 0;  // 0: no cursor line drawn yet
     ImageBuffer CursorStrip;  // the pixels under the cursor line
+    const LimitCurves* limits = nullptr;  // graph 5: the curves its readout reads
 };
 // Index after a step; leaving 1..139 jumps to the 10 Hz point (index 140 is never shown).
 int NextCursorIndex(int index, int step);

@@ -19,11 +19,19 @@ StripCorner StripAt(const Program& p, const GraphWindow& w, float x) {
     return {p.con.pixelX(x), p.con.pixelY(w.y2 - 0.1f)};
 }
 
-void ShowReadout(Program& p, int graph, const ResponseRow& row) {
+void ShowReadout(Program& p, int graph, const GraphCursor& c) {
+    const ResponseRow& row = p.table[c.CursorIndex];
     for (int r = 3; r <= 5; ++r) p.con.printAt(r, 1, Spaces(16));
     const float f = Pow(10, row.LogF);
     p.con.setColour(colour::White);
-    if (graph == 1) {
+    if (graph == LimitsGraph) {
+        const PointLimits& at = c.limits->rows[c.CursorIndex];
+        p.con.printAt(3, 1, UsingMask("Freq. =###.# Hz", {f}));
+        p.con.setColour(colour::LightMagenta);
+        p.con.printAt(4, 1, UsingMask("Xc(f) =##.## mm", {at.excursionMm}));
+        p.con.setColour(colour::Yellow);
+        if (c.limits->hasDuct) p.con.printAt(5, 1, UsingMask("Va(f) =###.# m/s", {at.ductVelocity}));
+    } else if (graph == 1) {
         p.con.printAt(3, 1, UsingMask("F   =###.# Hz", {f}));
         p.con.setColour(colour::LightMagenta);
         p.con.printAt(4, 1, UsingMask("Lev =###.# dB", {row.Lev}));
@@ -55,13 +63,12 @@ void StepCursor(Program& p, int graph, const GraphWindow& w, GraphCursor& c, int
         p.con.putImage(at.x, at.y, c.CursorStrip);
     }
     c.CursorIndex = NextCursorIndex(c.CursorIndex, step);
-    const ResponseRow& row = p.table[c.CursorIndex];
-    c.CursorX = row.LogF;
+    c.CursorX = p.table[c.CursorIndex].LogF;
 
     const StripCorner at = StripAt(p, w, c.CursorX);
     c.CursorStrip = p.con.getImage(at.x, at.y, p.con.pixelX(c.CursorX + 0.0022f), p.con.pixelY(w.y1 + 0.1f));
     p.con.line(c.CursorX, w.y2 - 0.5f, c.CursorX, w.y1 + 0.5f, colour::Green);
-    ShowReadout(p, graph, row);
+    ShowReadout(p, graph, c);
 }
 
 }  // namespace tvx

@@ -64,8 +64,9 @@ float PassBandLabelColumn(float logF) {
     return logF * 80 / 1.4f - 54;
 }
 
-std::vector<std::string> DataBoxLines(const Program& p, int graph) {
+std::vector<std::string> DataBoxLines(const Program& p, int graph, const std::vector<std::string>& extra) {
     std::vector<std::string> lines = ValueLines(p, graph);
+    lines.insert(lines.end(), extra.begin(), extra.end());
     if (!p.state.pushPullLabel.empty()) lines.push_back(TrimLeft(p.state.pushPullLabel));
     lines.push_back(p.woofer.Name + " " + p.state.boxTypeText);
     lines.push_back(p.woofer.Maker);
@@ -94,22 +95,26 @@ int RuledColumn(const Program& p, int graph, int& baseRow) {
 
 }  // namespace
 
-DataBoxPlace DataBoxPlacement(const Program& p, int graph) {
+DataBoxPlace DataBoxPlacement(const Program& p, int graph, const std::vector<std::string>& extra) {
     const bool alone = p.state.pushPullLabel.empty();
     int baseRow = alone ? 28 : 29;
     if (graph == 1 && p.state.boxTypeText == box_type_text::Reflex)
         baseRow = alone && p.box.B6On == 0 ? 28 : 29;
-    int column = RuledColumn(p, graph, baseRow);
+    const std::vector<std::string> lines = DataBoxLines(p, graph, extra);
+    // Graph 5's curves fall towards high frequencies: its box goes to the top right, below
+    // the header and level with the cursor readout.
+    if (graph == LimitsGraph) baseRow = 2 + static_cast<int>(lines.size());
+    int column = graph == LimitsGraph ? 54 : RuledColumn(p, graph, baseRow);
     // A long woofer name would wrap onto the next row: the whole box moves left instead.
     std::size_t longest = 0;
-    for (const std::string& line : DataBoxLines(p, graph)) longest = std::max(longest, TextLength(line));
+    for (const std::string& line : lines) longest = std::max(longest, TextLength(line));
     column = std::min(column, GridColumns + 1 - static_cast<int>(longest));
     return {baseRow, column};
 }
 
-void PrintDataBox(Program& p, int graph) {
-    const DataBoxPlace place = DataBoxPlacement(p, graph);
-    const std::vector<std::string> lines = DataBoxLines(p, graph);
+void PrintDataBox(Program& p, int graph, const std::vector<std::string>& extra) {
+    const DataBoxPlace place = DataBoxPlacement(p, graph, extra);
+    const std::vector<std::string> lines = DataBoxLines(p, graph, extra);
     p.con.setColour(colour::White);
     for (std::size_t k = 0; k < lines.size(); ++k)
         p.con.printAt(place.baseRow - static_cast<int>(k), place.column, lines[k]);

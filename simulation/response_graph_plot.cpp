@@ -115,6 +115,7 @@ std::string GraphTitle(int graph) {
     switch (graph) {
     case 1: return "RISPOSTA ACUSTICA";
     case 2: return "IMPED. & FASE ELETTRICA";
+    case LimitsGraph: return "ESCURS. CONO & VEL. ARIA";
     default: return "MAX POT. EL. & MAX SPL";
     }
 }

@@ -22,13 +22,6 @@ float Square(float x) {
     return Fin(x * x);
 }
 
-// B6 auxiliary filter: second-order high-pass of Q 1.930 (1.73154 = 2 - 1/1.930^2).
-float B6FilterGain(float f, float Faux) {
-    const float w2 = Square(Div(f, Faux));
-    const float w4 = Square(w2);
-    return Sqrt(Div(w4, w4 - 1.73154f * w2 + 1.0f));
-}
-
 // Terminal impedance of the voice coil in series with the motional admittance: losses Gm,
 // compliance parallelL, mass parallelC and, when present, the vented branch R + L + C.
 Complex TerminalImpedance(const ResponseModel& m, float omega) {
@@ -67,6 +60,13 @@ float SymmetricGain(const ResponseModel& m, float f) {
 }
 
 }  // namespace
+
+// Second-order high-pass of Q 1.930 (1.73154 = 2 - 1/1.930^2).
+float B6FilterGain(float f, float Faux) {
+    const float w2 = Square(Div(f, Faux));
+    const float w4 = Square(w2);
+    return Sqrt(Div(w4, w4 - 1.73154f * w2 + 1.0f));
+}
 
 ModelBox ModelBoxOf(std::string_view boxTypeText) {
     if (boxTypeText == box_type_text::Reflex) return ModelBox::Reflex;
@@ -194,23 +194,35 @@ PowerModel PreparePower(const ModelInputs& in) {
     return m;
 }
 
-PointPower EvaluatePower(const PowerModel& m, float f, float gain) {
-    // Cone excursion relative to its low-frequency value.
-    float excursion = 0;
+namespace {
+
+// |1 - u^2 + j u/Ql|^2 with u = f/Fb.
+float VentedLoadSquared(const PowerModel& m, float f) {
+    const float u = Div(f, m.Fb);
+    const float u2 = Square(u);
+    return Fin(Square(u2) + u2 * (Div(1.0f, Square(m.Ql)) - 2.0f) + 1.0f);
+}
+
+}  // namespace
+
+float VentedLoad(const PowerModel& m, float f) {
+    return Sqrt(VentedLoadSquared(m, f));
+}
+
+float RelativeExcursion(const PowerModel& m, float f) {
     if (m.box == ModelBox::Closed) {
         const float w2 = Square(Div(f, m.Fc));
-        excursion = Div(m.k, Sqrt(Fin(Square(w2) + w2 * (Div(1.0f, Square(m.Qtc)) - 2.0f) + 1.0f)));
-    } else {
-        const float u = Div(f, m.Fb);
-        const float uv = Fin(u * Div(f, m.Fs));
-        const float u2 = Square(u);
-        const float uv2 = Square(uv);
-        const float numerator = Fin(Square(u2) + u2 * (Div(1.0f, Square(m.Ql)) - 2.0f) + 1.0f);
-        const float denominator = Fin(Square(uv2) + m.d6 * uv2 * uv + m.d4 * uv2 + m.d2 * uv + 1.0f);
-        excursion = Sqrt(Div(numerator, denominator));
+        return Div(m.k, Sqrt(Fin(Square(w2) + w2 * (Div(1.0f, Square(m.Qtc)) - 2.0f) + 1.0f)));
     }
+    const float uv = Fin(Div(f, m.Fb) * Div(f, m.Fs));
+    const float uv2 = Square(uv);
+    const float denominator = Fin(Square(uv2) + m.d6 * uv2 * uv + m.d4 * uv2 + m.d2 * uv + 1.0f);
+    return Sqrt(Div(VentedLoadSquared(m, f), denominator));
+}
+
+PointPower EvaluatePower(const PowerModel& m, float f, float gain) {
     PointPower r;
-    r.Pmax = Div(m.PerMax0, Square(excursion));
+    r.Pmax = Div(m.PerMax0, Square(RelativeExcursion(m, f)));
     if (r.Pmax > m.Pe) r.Pmax = m.Pe;
     const float acoustic = Fin(Square(gain) * m.NoRef * r.Pmax);
     r.SplMax = Fin(10.0f * Log10(Div(acoustic, m.splReference), m.ln10));

@@ -18,10 +18,12 @@ struct ModelInputs {
     // woofer and derived quantities
     float Fs = 0, Qt = 0, Vas = 0, Re = 0, Zmax = 0, Mms = 0, Cms = 0, BxL = 0, Sd = 0, Pe = 0;
     float NoRef = 0, PerMax0 = 0;
+    float Xmax = 0, Znom = 0;  // m, Ohm
     // box
     float Vb = 0, Fb = 0, Qb = 0, Qtc = 0, Fc = 0, Vb1 = 0, Vab2 = 0, AlfaT = 0, Qc = 0;
     int B6On = 0;
     float Faux = 0;
+    float VentArea = 0;  // m^2, all ducts together; 0 while no vent is designed
     // program constants
     float pi = 3.141593f, twoPi = 2.0f * 3.141593f, ln10 = 2.302585f, soundSpeed = 345.0f;
 };
@@ -51,6 +53,9 @@ struct PointResponse {
     float B6Gain = 0;  // |H| of the B6 filter (reflex), 0 for the other boxes
 };
 
+// |H| of the B6 auxiliary electrical filter tuned to Faux.
+float B6FilterGain(float f, float Faux);
+
 ResponseModel PrepareResponse(const ModelInputs& in);
 PointResponse EvaluateResponse(const ResponseModel& m, float f);
 
@@ -69,5 +74,10 @@ struct PointPower {
 PowerModel PreparePower(const ModelInputs& in);
 // `gain` is |G| of the same frequency as ResponseSweep stored it.
 PointPower EvaluatePower(const PowerModel& m, float f, float gain);
+// Cone excursion relative to its value far below resonance in free air (the closed box tends
+// to k there, the vented boxes to 1).
+float RelativeExcursion(const PowerModel& m, float f);
+// Vented boxes: |1 - u^2 + j u/Ql| with u = f/Fb, the cone's volume velocity over the duct's.
+float VentedLoad(const PowerModel& m, float f);
 
 }  // namespace tvx

@@ -8,7 +8,8 @@ namespace tvx {
 
 void ResponseSweep(Program& p);
 void PowerSweep(Program& p);
-// Graph "1", "2" or "3"; any other key does nothing.
+// Graph "1", "2", "3" or "5" (cone excursion and duct air velocity at a test power asked
+// first); any other key does nothing.
 void ShowResponseGraph(Program& p, const std::string& key);
 
 }  // namespace tvx

@@ -35,6 +35,7 @@ std::shared_ptr<void> StandardDrive(Program& p, const TempDrive& drive) {
 
 const Scenario Scenarios[] = {
     {"typical_road", StandardDrive, {"\\HFX\\SPEAKERS\\ROAD.BX"}},
+    {"limits_graph", StandardDrive, {}},
     {"archive_road", StandardDrive, {}},
     {"closed_box_qtc", StandardDrive, {}},
     {"symmetric_way5", StandardDrive, {"\\HFX\\SPEAKERS\\SIMM5.BX"}},

@@ -7,6 +7,8 @@
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
 #include "platform/numbered_error.h"
+#include "simulation/box_limits.h"
+#include "simulation/model_inputs.h"
 #include "tests/testing/helmholtz.h"
 
 namespace tvx {
@@ -63,7 +65,10 @@ float DiameterForLength(float length) {
 class VentScreen : public ::testing::Test {
 protected:
     std::unique_ptr<Program> p = ProgramWithWoofer(0.383f, 30, 0.1f);
-    void SetUp() override { p->state.boxTypeText = "BOX REFLEX"; }
+    void SetUp() override {
+        p->state.boxTypeText = "BOX REFLEX";
+        p->box.Qb = 7;
+    }
     void Run(const std::string& keys) {
         p->con.queueKeys(keys);
         VentCalc(*p, 0.0778f, 30);
@@ -118,6 +123,7 @@ TEST(VentDuctCount, NoneOrZeroIsOneNegativeAskedAgain) {
     for (const Case& c : cases) {
         auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
         p->state.boxTypeText = "BOX REFLEX";
+        p->box.Qb = 7;
         p->con.queueKeys(std::string(c.answer) + "7.36{ENTER}S");
         VentCalc(*p, 0.0778f, 30);
         SCOPED_TRACE(c.answer);
@@ -146,6 +152,7 @@ TEST(VentEchoes, TypedTextLongerThanTheEchoLeavesNothingBehind) {
         SCOPED_TRACE(c.ducts);
         auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
         p->state.boxTypeText = "BOX REFLEX";
+        p->box.Qb = 7;
         p->con.queueKeys(std::string(c.ducts) + "{ENTER}" + c.diameter + "{ENTER}S");
         VentCalc(*p, 0.0778f, 30);
         EXPECT_EQ(TextAt(*p, 10, 56, 24), c.countShown + std::string(19, ' '));
@@ -220,9 +227,49 @@ TEST_F(VentScreen, SymmetricLoadSizesTheVentedChamber) {
     p->state.boxTypeText = "C. SIMMETRICO";
     p->box.Vb1 = 0.0167f;
     p->box.Fc = 69.3f;
+    p->box.Vab2 = 0.05f;
     Run("{ENTER}7.36{ENTER}S");
     EXPECT_EQ(TextAt(*p, 12, 3, 46), "VALORI in memoria : Volume= 16.70lt Fb= 69.3Hz");
     EXPECT_NEAR(p->box.VentLength, DuctLength(DuctArea(1, 7.36f, Pi), 1, 0.0167f, 69.3f) / 100, 1e-6f);
+}
+
+// Column 79 marks the listed diameters whose air passes the velocity limit at Pe: the
+// smaller ducts, whose air moves fastest; the text of every row stays as it was.
+TEST_F(VentScreen, MarksDiametersPassingTheVelocityLimitAtPe) {
+    Run("{ENTER}7.36{ENTER}S");
+    ModelInputs in = ModelInputsOf(*p);
+    in.Vb = 0.0778f, in.Fb = 30;
+    int marked = 0;
+    for (int i = 3; i <= 9; ++i) {
+        const float area = DuctArea(1, StandardDuctDiametersMm[i - 1] / 10.0f, Pi) / 10000;
+        const bool fast = PeakDuctVelocity(in, area, p->woofer.Pe) > DefaultDuctVelocityLimit;
+        EXPECT_EQ(TextAt(*p, 13 + i, 79, 1), fast ? "!" : " ") << "row " << i;
+        if (fast) {
+            EXPECT_EQ(p->con.page.cell(13 + i, 79).colour, 12) << "row " << i;
+        }
+        marked += fast;
+    }
+    EXPECT_GT(marked, 0);
+    EXPECT_LT(marked, 7);
+    EXPECT_EQ(TextAt(*p, 18, 3, 76),
+              " 5) Diam. std: 7.36 cm -->Area tot: 42.54 cm^2  Lunghezza tubo(i):12.90 cm  ");
+}
+
+// A design the model cannot yet move air with (no box loss Qb) gets its list without marks.
+TEST(VentMarks, AnIncompleteDesignIsListedWithoutMarks) {
+    auto p = ProgramWithWoofer(0.383f, 30, 0.1f);
+    p->state.boxTypeText = "BOX REFLEX";
+    p->con.queueKeys("{ENTER}7.36{ENTER}S");
+    VentCalc(*p, 0.0778f, 30);
+    for (int row = 14; row <= 23; ++row) EXPECT_EQ(TextAt(*p, row, 79, 1), " ") << "row " << row;
+    EXPECT_GT(p->box.VentArea, 0);
+}
+
+// The limit is the program's setting: a looser one marks no diameter.
+TEST_F(VentScreen, MarksFollowTheVelocityLimitSetting) {
+    p->state.ductVelocityLimit = 1000;
+    Run("{ENTER}7.36{ENTER}S");
+    for (int row = 14; row <= 23; ++row) EXPECT_EQ(TextAt(*p, row, 79, 1), " ") << "row " << row;
 }
 
 }  // namespace

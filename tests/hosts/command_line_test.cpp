@@ -91,6 +91,13 @@ TEST_F(CommandLine, EveryOptionIsAccepted) {
         {"ExportFromTheLowestEnd", "--export NONE.BX --zma a.zma --to 20"},
         {"ListFiltered", "--list --maker A --name W --fs 20-40 --csv -"},
         {"ExportDrivers", "--export-drivers all.csv"},
+        {"ExportAtATestPower", "--export NONE.BX --power 0.5 --velocity-limit 20"},
+        {"ReportOfFourBoxes", "--report A.BX B.BX C.BX D.BX --html a.html --power 40"},
+        {"ReportAllowancesAtTheirLimits",
+         "--report A.BX --html - --panel 0.1 --driver-volume 0 --bracing 50"},
+        {"ReportBracingNone", "--report A.BX --bracing 0 --velocity-limit 1e1"},
+        {"ReportAtAVoltage", "--report A.BX --voltage 2.83"},
+        {"VelocityLimitOfTheWindow", "--headless --keys K --velocity-limit 25"},
         {"Help", "--help"},
         {"ShortHelp", "-h"},
     };
@@ -151,6 +158,27 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"ExportMute", "--export A.BX --mute", "--export opens no window: --mute does not go with it"},
         {"ExportPrintCommand", "--export A.BX --print-command lp",
          "--export opens no window: --print-command does not go with it"},
+        {"FiveReportBoxes", "--report A B C D E", "--report takes one to 4 box files, not 5"},
+        {"PowerZero", "--report A.BX --power 0", "--power: 0 is not a positive number of watts"},
+        {"PowerWord", "--export A.BX --power lots", "--power: lots is not a positive number of watts"},
+        {"PowerWithUnit", "--report A.BX --power 40W", "--power: 40W is not a positive number of watts"},
+        {"PanelNegative", "--report A.BX --panel -18",
+         "--panel: -18 is not a positive number of millimetres"},
+        {"BracingPastItsLimit", "--report A.BX --bracing 50.1",
+         "--bracing: 50.1 is not a percentage from 0 to 50"},
+        {"DriverVolumeNegative", "--report A.BX --driver-volume -1",
+         "--driver-volume: -1 is not a number of litres, 0 or more"},
+        {"VelocityLimitZero", "--report A.BX --velocity-limit 0",
+         "--velocity-limit: 0 is not a positive number of metres per second"},
+        {"PowerWithoutAJob", "--power 40", "--power requires --export or --report"},
+        {"VoltageWithoutAJob", "--voltage 10", "--voltage requires --export or --report"},
+        {"VoltageAndPower", "--export A.BX --power 40 --voltage 10", "--power excludes --voltage"},
+        {"VoltageZero", "--report A.BX --voltage 0", "--voltage: 0 is not a positive number of volts"},
+        {"PanelWithoutReport", "--panel 18", "--panel requires --report"},
+        {"HtmlWithExport", "--export A.BX --html a.html", "--html requires --report"},
+        {"ReportAndExport", "--report A.BX --export B.BX", "--export excludes --report"},
+        {"ReportHeadless", "--report A.BX --headless --keys K",
+         "--report opens no window: --headless does not go with it"},
     };
     for (const Refused& c : cases) {
         EXPECT_EQ(Run(c.options), 2) << c.name;
@@ -183,7 +211,7 @@ TEST_F(CommandLine, HelpAndManualPageListEveryOption) {
         declared.insert(m[2]);
         if (m[4].matched) declared.insert(m[4]);
     }
-    EXPECT_EQ(declared.size(), 28u) << help;
+    EXPECT_EQ(declared.size(), 36u) << help;
     EXPECT_EQ(OptionNames(help), declared) << "the help's texts name only declared options";
 
     const fs::path manual = fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.1";

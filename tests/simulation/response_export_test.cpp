@@ -17,15 +17,16 @@ namespace {
 
 using namespace tvx::testing;
 
-ExportSheet SweptSheet(Program& p) {
+ExportSheet SweptSheet(Program& p, const LimitSettings& limits = {}) {
     p.con.fixedDate = "12-23-2026";
     ResponseSweep(p);
     PowerSweep(p);
-    return ExportSheetOf(p);
+    return ExportSheetOf(p, {}, limits);
 }
 
 TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
     auto p = ReflexProgram();
+    p->box.VentArea = 0.005f;
     const ExportSheet sheet = SweptSheet(*p);
     ASSERT_EQ(sheet.points.size(), 141u);
 
@@ -36,7 +37,9 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
     EXPECT_EQ(zma.comments.size(), sheet.comments.size() + 1);
     EXPECT_EQ(csv.header,
               "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
-              "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg");
+              "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+              "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
+              "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg");
     ASSERT_EQ(frd.rows.size(), 141u);
     ASSERT_EQ(zma.rows.size(), 141u);
     ASSERT_EQ(csv.rows.size(), 141u);
@@ -44,9 +47,47 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
         const ExportPoint& e = sheet.points[i];
         EXPECT_EQ(frd.rows[i], (std::vector<float>{e.frequency, e.splWithoutRagg, e.phaseWithoutRagg})) << i;
         EXPECT_EQ(zma.rows[i], (std::vector<float>{e.frequency, e.impedance, e.impedancePhase})) << i;
-        EXPECT_EQ(csv.rows[i], (std::vector<float>{e.frequency, e.spl, e.level, e.impedance, e.impedancePhase,
-                                                   e.groupDelayMs, e.maxPower, e.maxSpl}))
+        EXPECT_EQ(csv.rows[i],
+                  (std::vector<float>{e.frequency, e.spl, e.level, e.impedance, e.impedancePhase,
+                                      e.groupDelayMs, e.maxPower, e.maxSpl, e.excursionMm, e.ductVelocity,
+                                      e.maxPowerXmax, e.maxPowerPe, e.maxPowerVelocity}))
             << i;
+    }
+}
+
+// A closed box has no duct: its velocity cells are empty, not a made-up zero.
+TEST(ExportFormats, ClosedBoxLeavesTheDuctCellsEmpty) {
+    auto p = ClosedProgram();
+    const ExportSheet sheet = SweptSheet(*p);
+    const ReadTable csv = ReadCsv(CsvText(sheet));
+    ASSERT_EQ(csv.rows.size(), 141u);
+    for (const std::vector<float>& row : csv.rows) {
+        EXPECT_TRUE(std::isnan(row[9]) && std::isnan(row[12])) << row[0] << " Hz";
+        EXPECT_GT(row[8], 0) << "the cone moves";
+    }
+}
+
+// The test power defaults to Pe; excursion and velocity go with the voltage (the square root
+// of the power), the power limits do not depend on it.
+TEST(ExportSheet, LimitsFollowTheTestPowerWithPeByDefault) {
+    auto p = ReflexProgram();
+    p->box.VentArea = 0.005f;
+    const ExportSheet atPe = SweptSheet(*p);
+    EXPECT_EQ(atPe.testPower, p->woofer.Pe);
+    const ExportSheet four = SweptSheet(*p, {4 * p->woofer.Pe, std::nullopt, DefaultDuctVelocityLimit});
+    const ExportSheet looser = SweptSheet(*p, {std::nullopt, std::nullopt, 2 * DefaultDuctVelocityLimit});
+    // A voltage gives the power it drives into Znom: 40 V in 8 Ohm is 200 W.
+    EXPECT_FLOAT_EQ(SweptSheet(*p, {std::nullopt, 40.0f, DefaultDuctVelocityLimit}).testPower,
+                    40.0f * 40.0f / p->woofer.Znom);
+    for (std::size_t i = 0; i < 141; ++i) {
+        const ExportPoint &a = atPe.points[i], &b = four.points[i];
+        EXPECT_NEAR(b.excursionMm, 2 * a.excursionMm, 1e-5 * a.excursionMm) << i;
+        EXPECT_NEAR(b.ductVelocity, 2 * a.ductVelocity, 1e-5 * a.ductVelocity) << i;
+        EXPECT_NEAR(b.maxPowerXmax, a.maxPowerXmax, 1e-5 * a.maxPowerXmax) << i;
+        EXPECT_NEAR(b.maxPowerVelocity, a.maxPowerVelocity, 1e-5 * a.maxPowerVelocity) << i;
+        EXPECT_NEAR(looser.points[i].maxPowerVelocity, 4 * a.maxPowerVelocity, 1e-5 * a.maxPowerVelocity)
+            << i;
+        EXPECT_EQ(a.maxPowerPe, p->woofer.Pe);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -26,14 +27,20 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The numbers of one line split at `separators`; every item must read as a number whole.
-inline std::vector<float> Numbers(const std::string& line, const char* separators) {
+// The numbers of one line split at `separators`; every item must read as a number whole. In a
+// CSV row an empty cell is a value the box does not have (no ducts), read as NaN.
+inline std::vector<float> Numbers(const std::string& line, const char* separators, bool emptyCells = false) {
     std::vector<float> values;
     std::size_t start = 0;
     while (start <= line.size()) {
         std::size_t end = line.find_first_of(separators, start);
         if (end == std::string::npos) end = line.size();
         const std::string item = line.substr(start, end - start);
+        if (emptyCells && item.empty()) {
+            values.push_back(std::nanf(""));
+            start = end + 1;
+            continue;
+        }
         char* stop = nullptr;
         values.push_back(std::strtof(item.c_str(), &stop));
         EXPECT_TRUE(!item.empty() && *stop == '\0') << "not a number: '" << item << "' in " << line;
@@ -71,7 +78,7 @@ inline ReadTable ReadCsv(const std::string& text) {
     t.header = lines[0];
     const std::size_t columns = std::count(t.header.begin(), t.header.end(), ',') + 1;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        t.rows.push_back(Numbers(lines[i], ","));
+        t.rows.push_back(Numbers(lines[i], ",", true));
         EXPECT_EQ(t.rows.back().size(), columns) << lines[i];
     }
     ExpectFrequencyRising(t);

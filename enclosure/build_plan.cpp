@@ -1,0 +1,74 @@
+// The build plan: gross volumes chamber by chamber, then one width and depth for the whole
+// box from the golden proportions, each chamber's height from its volume, and the panels.
+// Sides run the full height, top and bottom fit between them, front and back between those.
+#include "enclosure/build_plan.h"
+
+#include <cmath>
+
+#include "platform/checked_math.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr float LitresPerCubicMetre = 1000.0f, CubicMmPerLitre = 1e6f;
+
+Chamber ChamberOf(const char* name, float netCubicMetres, float ductCubicMetres, float driverLitres,
+                  float bracingPercent) {
+    Chamber c;
+    c.name = name;
+    c.netLitres = Fin(netCubicMetres * LitresPerCubicMetre);
+    c.ductLitres = Fin(ductCubicMetres * LitresPerCubicMetre);
+    c.driverLitres = driverLitres;
+    c.bracingLitres = Fin(c.netLitres * bracingPercent / 100.0f);
+    c.grossLitres = c.netLitres + c.ductLitres + c.driverLitres + c.bracingLitres;
+    return c;
+}
+
+}  // namespace
+
+float DefaultDriverLitres(float SdSquareMetres) {
+    return Fin(0.3f * std::pow(SdSquareMetres, 1.5f) * LitresPerCubicMetre);
+}
+
+BuildPlan BuildPlanOf(const Program& p, const BuildAllowances& a) {
+    const BoxDesign& b = p.box;
+    const float driver = a.driverLitres >= 0 ? a.driverLitres : DefaultDriverLitres(p.woofer.Sd);
+    // The ducts take room of the air they are tuned with.
+    const float ducts = Fin(b.VentArea * b.VentLength);
+    BuildPlan plan;
+    plan.panelMm = a.panelMm;
+    if (p.state.boxTypeText == box_type_text::Symmetric) {
+        // The driver's motor sits in the closed chamber, its cone faces the vented one.
+        plan.chambers = {ChamberOf("vented chamber", b.Vb1, ducts, 0, a.bracingPercent),
+                         ChamberOf("closed chamber", b.Vab2, 0, driver, a.bracingPercent)};
+    } else {
+        const bool vented = p.state.boxTypeText == box_type_text::Reflex;
+        plan.chambers = {ChamberOf("box", b.Vb, vented ? ducts : 0, driver, a.bracingPercent)};
+    }
+    float gross = 0;
+    for (const Chamber& c : plan.chambers) gross += c.grossLitres;
+    const float t = a.panelMm;
+    // width^3 · height share · depth share = the gross volume
+    const float unit = std::cbrt(Div(gross * CubicMmPerLitre, HeightShare * WidthShare * DepthShare));
+    plan.innerWidthMm = unit * WidthShare;
+    plan.innerDepthMm = unit * DepthShare;
+    const float floorArea = plan.innerWidthMm * plan.innerDepthMm;
+    for (Chamber& c : plan.chambers) c.innerHeightMm = Div(c.grossLitres * CubicMmPerLitre, floorArea);
+    const int dividers = static_cast<int>(plan.chambers.size()) - 1;
+    plan.innerHeightMm = dividers * t;
+    for (const Chamber& c : plan.chambers) plan.innerHeightMm += c.innerHeightMm;
+    plan.outerWidthMm = plan.innerWidthMm + 2 * t;
+    plan.outerDepthMm = plan.innerDepthMm + 2 * t;
+    plan.outerHeightMm = plan.innerHeightMm + 2 * t;
+
+    plan.panels = {{"side", 2, plan.outerHeightMm, plan.outerDepthMm},
+                   {"top and bottom", 2, plan.innerWidthMm, plan.outerDepthMm},
+                   {"front (baffle) and back", 2, plan.innerHeightMm, plan.innerWidthMm}};
+    if (dividers > 0)
+        plan.panels.push_back(
+            {"divider (carries the woofer)", dividers, plan.innerWidthMm, plan.innerDepthMm});
+    return plan;
+}
+
+}  // namespace tvx

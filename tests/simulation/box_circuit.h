@@ -1,0 +1,81 @@
+#pragma once
+// The box as its equivalent circuit, solved in double precision for one frequency: a voltage
+// source (through the B6 filter when it is on) in series with Re + Ragg, the motor BL, the
+// cone's mass, compliance and losses, and the air loads on both sides of the cone. It knows
+// nothing of the program's polynomials: it is the independent answer the model is checked by.
+#include <cmath>
+#include <complex>
+
+namespace tvx::testing {
+
+struct CircuitWoofer {
+    double Fs, Qm, Qe0, Mms, Sd, Re, Ragg, Znom;
+};
+
+enum class CircuitBox { Closed, Reflex, Symmetric };
+
+struct CircuitBoxData {
+    CircuitBox type;
+    double Vb;  // closed box, reflex; the closed chamber of the symmetric load
+    double Vvented, Fb, Ql;  // reflex (Vvented = Vb) and the vented chamber of the symmetric load
+    double ductArea;  // m^2, all ducts
+    double Faux;  // B6 filter, 0 when off
+};
+
+struct CircuitPoint {
+    std::complex<double> excursion;  // m peak
+    double ductVelocity;  // m/s peak
+    std::complex<double> pressure;  // radiated, in any fixed unit
+};
+
+inline CircuitPoint SolveCircuit(const CircuitWoofer& w, const CircuitBoxData& b, double powerW, double f) {
+    using C = std::complex<double>;
+    const C j(0, 1);
+    const double pi = 3.14159265358979, rhoC2 = 1.18 * 345.0 * 345.0;
+    const double omega = 2 * pi * f, omegaS = 2 * pi * w.Fs;
+    const double bl2 = omegaS * w.Mms * w.Re / w.Qe0, Rms = omegaS * w.Mms / w.Qm;
+    const double Cms = 1 / (omegaS * omegaS * w.Mms);
+    C volts = std::sqrt(2 * powerW * w.Znom);
+    if (b.Faux > 0) {
+        const C s = j * f / b.Faux;
+        volts *= s * s / (s * s + s / 1.930 + 1.0);
+    }
+    // Acoustic impedance of a vented chamber: compliance, duct mass and leakage in parallel.
+    const double Cv = b.Vvented / rhoC2, omegaB = 2 * pi * b.Fb;
+    const double Map = 1 / (omegaB * omegaB * Cv), Ra = b.Ql / (omegaB * Cv);
+    const C vented = 1.0 / (j * omega * Cv + 1.0 / (j * omega * Map) + 1.0 / Ra);
+    const C closed = 1.0 / (j * omega * (b.Vb / rhoC2));
+    C load;
+    switch (b.type) {
+    case CircuitBox::Closed: load = closed; break;
+    case CircuitBox::Reflex: load = vented; break;
+    case CircuitBox::Symmetric: load = closed + vented; break;
+    }
+    const C mechanical = Rms + j * omega * w.Mms + 1.0 / (j * omega * Cms) + w.Sd * w.Sd * load;
+    const C velocity = std::sqrt(bl2) * volts / ((w.Re + w.Ragg) * mechanical + bl2);
+    const C coneFlow = w.Sd * velocity;
+    // The vented chamber's pressure drives its duct.
+    const C ductFlow = b.type == CircuitBox::Closed ? C(0) : coneFlow * vented / (j * omega * Map);
+    CircuitPoint r;
+    r.excursion = velocity / (j * omega);
+    r.ductVelocity = b.type == CircuitBox::Closed ? 0 : std::abs(ductFlow) / b.ductArea;
+    // What the vented chamber lets out, through its ducts and its leaks, radiates too: from
+    // the reflex box against the cone's front, from the symmetric load alone.
+    const C ventedOutflow =
+        b.type == CircuitBox::Closed ? C(0) : coneFlow * vented * (1.0 / (j * omega * Map) + 1.0 / Ra);
+    C radiated = coneFlow;
+    if (b.type == CircuitBox::Reflex) radiated = coneFlow - ventedOutflow;
+    if (b.type == CircuitBox::Symmetric) radiated = ventedOutflow;
+    r.pressure = j * omega * radiated;
+    return r;
+}
+
+// -d(arg p)/d(omega), from two points close on either side.
+inline double CircuitGroupDelay(const CircuitWoofer& w, const CircuitBoxData& b, double f) {
+    const double d = 1e-5;
+    const auto low = SolveCircuit(w, b, 1, f * (1 - d)).pressure;
+    const auto high = SolveCircuit(w, b, 1, f * (1 + d)).pressure;
+    return -std::arg(high / low) / (2 * 3.14159265358979 * f * 2 * d);
+}
+
+}  // namespace tvx::testing

@@ -1,0 +1,169 @@
+// Cone excursion, duct air velocity, group delay and the three power limits of each box type,
+// checked against the box's equivalent circuit solved in the test (tests/simulation/box_circuit.h).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "simulation/box_limits.h"
+#include "simulation/model_inputs.h"
+#include "simulation/transfer_function.h"
+#include "tests/simulation/box_circuit.h"
+#include "tests/testing/example_woofer.h"
+#include "transducer/transducer.h"
+
+namespace tvx {
+namespace {
+
+using namespace tvx::testing;
+
+// The example woofer made self-consistent, so that its Thiele-Small values and its circuit
+// describe one driver: Vas from Sd, Mms and Fs, Zmax = Re (1 + Qm/Qe); 0.5 Ohm added in series.
+std::unique_ptr<Program> ConsistentWoofer() {
+    auto p = std::make_unique<Program>();
+    TransducerParams& w = p->woofer;
+    SetExampleWoofer(w);
+    w.Vas = EquivalentVolume(p->state, w.Fs, w.Sd, w.Mms);
+    w.Zmax = w.Re * (1 + w.Qm / w.Qe);
+    w.Ragg = 0.5f;
+    ComputeDerived(*p);
+    return p;
+}
+
+CircuitWoofer CircuitOf(const Program& p) {
+    const TransducerParams& w = p.woofer;
+    return {w.Fs, w.Qm, p.derived.Qe0, w.Mms, w.Sd, w.Re, w.Ragg, w.Znom};
+}
+
+constexpr float DuctArea = 0.005f;  // m^2, two ducts of 5.6 cm
+
+struct Design {
+    std::unique_ptr<Program> program;
+    CircuitBoxData circuit;
+};
+
+Design Reflex(bool b6) {
+    auto p = ConsistentWoofer();
+    BoxDesign& b = p->box;
+    p->state.boxTypeText = "BOX REFLEX";
+    b.Vb = 0.2f, b.Fb = 28, b.Qb = 7, b.VentArea = DuctArea;
+    b.B6On = b6 ? 1 : 0;
+    b.Faux = b6 ? 32.0f : 0.0f;
+    return {std::move(p), {CircuitBox::Reflex, b.Vb, b.Vb, b.Fb, b.Qb, DuctArea, b.Faux}};
+}
+
+Design Closed() {
+    auto p = ConsistentWoofer();
+    BoxDesign& b = p->box;
+    p->state.boxTypeText = "BOX CHIUSO";
+    b.Vb = 0.1f;
+    b.Qtc = p->woofer.Qt * std::sqrt(1 + p->woofer.Vas / b.Vb);
+    b.Fc = b.Qtc * p->woofer.Fs / p->woofer.Qt;
+    return {std::move(p), {CircuitBox::Closed, b.Vb, 0, 0, 0, 0, 0}};
+}
+
+// Vented chamber tuned to the woofer's resonance on its closed chamber; AlfaT = 1.
+Design Symmetric() {
+    auto p = ConsistentWoofer();
+    const TransducerParams& w = p->woofer;
+    BoxDesign& b = p->box;
+    p->state.boxTypeText = "C. SIMMETRICO";
+    b.Vab2 = 0.1f;
+    const float k = 1 + w.Vas / b.Vab2;
+    b.Vb1 = w.Vas / k;
+    b.AlfaT = w.Vas / (b.Vb1 * k);
+    b.Qc = w.Qt * std::sqrt(k);
+    b.Fc = w.Fs * std::sqrt(k);
+    b.Qb = 10;
+    b.VentArea = DuctArea;
+    return {std::move(p), {CircuitBox::Symmetric, b.Vab2, b.Vb1, b.Fc, 10, DuctArea, 0}};
+}
+
+struct BoxCase {
+    const char* name;
+    std::function<Design()> make;
+};
+
+class EveryBoxLimits : public ::testing::TestWithParam<BoxCase> {};
+
+constexpr float Frequencies[] = {10, 15, 22, 30, 41, 55, 80, 120, 250};
+constexpr float TestPower = 40;  // W
+
+// The program's excursion-power factor 27.92 rounds (2 pi)^2 / sqrt 2 = 27.9155 up by 1.6e-4:
+// every excursion and velocity is that much larger than the circuit's, every power limit 3.2e-4
+// smaller.
+constexpr double Amplitude = 3e-4, Power = 6e-4;
+
+double Relative(double a, double b) {
+    return std::abs(a - b) / std::abs(b);
+}
+
+TEST_P(EveryBoxLimits, ExcursionAndDuctVelocity) {
+    const Design d = GetParam().make();
+    const ModelInputs in = ModelInputsOf(*d.program);
+    const LimitsModel m = PrepareLimits(in, TestPower, DefaultDuctVelocityLimit);
+    const CircuitWoofer w = CircuitOf(*d.program);
+    for (float f : Frequencies) {
+        const PointLimits got = EvaluateLimits(m, f);
+        const CircuitPoint want = SolveCircuit(w, d.circuit, TestPower, f);
+        EXPECT_LT(Relative(got.excursionMm, 1000 * std::abs(want.excursion)), Amplitude) << f << " Hz";
+        if (d.circuit.type == CircuitBox::Closed) {
+            EXPECT_EQ(got.ductVelocity, 0) << f << " Hz";
+            EXPECT_EQ(got.maxPowerVelocity, 0) << f << " Hz";
+        } else {
+            EXPECT_LT(Relative(got.ductVelocity, want.ductVelocity), Amplitude) << f << " Hz";
+            // Velocity goes with the voltage: the limit is reached at (limit/v)^2 times the power.
+            const double atLimit = TestPower * std::pow(DefaultDuctVelocityLimit / want.ductVelocity, 2);
+            EXPECT_LT(Relative(got.maxPowerVelocity, atLimit), Power) << f << " Hz";
+        }
+        const double toXmax = TestPower * std::pow(in.Xmax / std::abs(want.excursion), 2);
+        EXPECT_LT(Relative(got.maxPowerXmax, toXmax), Power) << f << " Hz";
+        EXPECT_EQ(got.maxPowerPe, d.program->woofer.Pe);
+    }
+}
+
+TEST_P(EveryBoxLimits, GroupDelayIsTheCircuits) {
+    const Design d = GetParam().make();
+    const ResponseModel m = PrepareResponse(ModelInputsOf(*d.program));
+    const CircuitWoofer w = CircuitOf(*d.program);
+    // The symmetric load's level is the lossless band-pass (its Qb of 10 enters only the
+    // impedance and the limits), so its delay is that of the circuit without the leak.
+    CircuitBoxData circuit = d.circuit;
+    if (circuit.type == CircuitBox::Symmetric) circuit.Ql = 1e12;
+    for (float f : Frequencies) {
+        const double want = CircuitGroupDelay(w, circuit, f);
+        EXPECT_NEAR(EvaluateTransfer(m, f).groupDelay, want, 2e-3 * std::abs(want) + 2e-6) << f << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, EveryBoxLimits,
+                         ::testing::Values(BoxCase{"Reflex", [] { return Reflex(false); }},
+                                           BoxCase{"ReflexB6", [] { return Reflex(true); }},
+                                           BoxCase{"Closed", Closed}, BoxCase{"Symmetric", Symmetric}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without the B6 filter the reflex and the closed box move their cones as graph 3 assumes, so
+// the power that reaches Xmax is graph 3's maximum power wherever Pe does not cut it.
+TEST(BoxLimits, XmaxPowerIsGraph3sBelowPe) {
+    for (const auto& make :
+         {std::function<Design()>([] { return Reflex(false); }), std::function<Design()>(Closed)}) {
+        const Design d = make();
+        const ModelInputs in = ModelInputsOf(*d.program);
+        const LimitsModel m = PrepareLimits(in, TestPower, DefaultDuctVelocityLimit);
+        PowerModel graph3 = PreparePower(in);
+        graph3.Pe = 1e9f;
+        for (float f : Frequencies)
+            EXPECT_NEAR(EvaluateLimits(m, f).maxPowerXmax, EvaluatePower(graph3, f, 1).Pmax,
+                        1e-5 * EvaluatePower(graph3, f, 1).Pmax)
+                << d.program->state.boxTypeText << " at " << f << " Hz";
+    }
+}
+
+// A drive level given as a voltage is the power that voltage gives in Znom.
+TEST(BoxLimits, VoltageIsRatedOnZnom) {
+    EXPECT_FLOAT_EQ(PowerOfVoltage(2.83f, 8), 2.83f * 2.83f / 8);
+}
+
+}  // namespace
+}  // namespace tvx
