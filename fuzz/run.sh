@@ -26,10 +26,11 @@ font_table() {
 }
 
 text="$top/platform/text.cpp $top/platform/cp437.cpp"
+files="$top/platform/files.cpp $top/platform/file_writer.cpp $top/platform/temporary_files.cpp"
 sources_for() {
     case "$1" in
-        box_file_reader) echo "$text $top/platform/files.cpp $top/enclosure/box_file_format.cpp" ;;
-        woofer_record) echo "$text $top/platform/files.cpp $top/archive/woofer_record.cpp" ;;
+        box_file_reader) echo "$text $files $top/enclosure/box_file_format.cpp" ;;
+        woofer_record) echo "$text $files $top/archive/woofer_record.cpp" ;;
         driver_files) echo "$text $top/archive/driver_import_wdr.cpp $top/archive/driver_import_csv.cpp $top/archive/driver_import_values.cpp" ;;
         line_input|key_script) echo "$top"/platform/*.cpp ;;
         *) echo "$text" ;;
