@@ -54,8 +54,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     for (const std::string& name : names) {
         if (name.empty() || name == StandardOutputName) continue;
         if (const std::string why = WhyNotWritable(name); !why.empty()) {
-            errors << "torvalex: " << request.boxFile << ": " << name << " " << why
-                   << "; nothing written (give the name of a file, or - for standard output)\n";
+            errors << "torvalex: " << request.boxFile << ": " << UnwritableOutputText(name, why) << "\n";
             return 1;
         }
     }

@@ -31,8 +31,7 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
     const bool toStandardOutput = request.html.empty() || request.html == StandardOutputName;
     if (!toStandardOutput) {
         if (const std::string why = WhyNotWritable(request.html); !why.empty()) {
-            errors << "torvalex: " << request.html << " " << why
-                   << "; nothing written (give the name of a file, or - for standard output)\n";
+            errors << "torvalex: " << UnwritableOutputText(request.html, why) << "\n";
             return 1;
         }
     }

@@ -49,4 +49,8 @@ std::string FailureText(Program& p, const JobProgress& progress, int number) {
     return ErrorInEnglish(number);
 }
 
+std::string UnwritableOutputText(const std::string& name, const std::string& why) {
+    return name + " " + why + "; nothing written (give the name of a file, or - for standard output)";
+}
+
 }  // namespace tvx

@@ -24,4 +24,7 @@ void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progre
 // The line after "torvalex: BOXFILE: " saying what failed and what to do.
 std::string FailureText(Program& p, const JobProgress& progress, int number);
 
+// The words for an output `name` refused before any work, `why` telling what is wrong with it.
+std::string UnwritableOutputText(const std::string& name, const std::string& why);
+
 }  // namespace tvx
