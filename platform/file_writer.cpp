@@ -43,10 +43,6 @@ fs::path FinalTarget(const fs::path& path) {
     return {};
 }
 
-mode_t NewFileMode() {
-    return 0666 & ~CreationMask();
-}
-
 }  // namespace
 
 void SyncToDisk(const fs::path& path) {

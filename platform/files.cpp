@@ -88,11 +88,6 @@ Resolved ResolveUnder(const fs::path& root, std::string_view dosPath, std::strin
     return r;
 }
 
-bool IsDirectory(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(p, ec);
-}
-
 }  // namespace
 
 fs::path FileSystem::root() {
@@ -122,7 +117,7 @@ bool FileSystem::exists(std::string_view dosPath) {
 
 void FileSystem::changeDir(std::string_view dosPath) {
     Resolved r = ResolveUnder(root(), dosPath, currentDir);
-    if (!IsDirectory(r.path)) RaiseError(err::PathNotFound);
+    if (!IsHostFolder(r.path)) RaiseError(err::PathNotFound);
     std::string dos;
     for (const std::string& name : r.components) dos += "\\" + name;
     currentDir = dos.empty() ? "\\" : dos;
@@ -133,14 +128,14 @@ void FileSystem::makeDirs(std::string_view dosPath) {
     fs::path p = root();
     for (const std::string& name : r.components) {
         p /= name;
-        if (IsDirectory(p)) continue;
+        if (IsHostFolder(p)) continue;
         if (::mkdir(p.c_str(), 0777) != 0) RaiseFileError(errno == EEXIST ? ENOTDIR : errno, true);
     }
 }
 
 std::vector<std::string> FileSystem::list(std::string_view dosDir) {
     fs::path dir = resolve(dosDir);
-    if (!IsDirectory(dir)) RaiseError(err::PathNotFound);
+    if (!IsHostFolder(dir)) RaiseError(err::PathNotFound);
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
@@ -214,7 +209,7 @@ namespace {
 
 // ENOENT for a file means "not found" only when its directory exists.
 [[noreturn]] void RaiseOpenError(int errnoValue, const fs::path& file) {
-    RaiseFileError(errnoValue, errnoValue == ENOENT && !IsDirectory(file.parent_path()));
+    RaiseFileError(errnoValue, errnoValue == ENOENT && !IsHostFolder(file.parent_path()));
 }
 
 void WriteAllAt(int fd, std::string_view bytes, off_t offset) {
@@ -263,7 +258,7 @@ RandomFile::RandomFile(FileSystem& files, std::string_view dosPath, int recordLe
     : recordLength_(recordLength) {
     if (recordLength < 1 || recordLength > 32767) RaiseError(err::IllegalCall);
     path_ = files.resolve(dosPath);
-    if (IsDirectory(path_)) RaiseError(err::PathAccess);
+    if (IsHostFolder(path_)) RaiseError(err::PathAccess);
     fd_ = OpenRegularFile(path_, files.readOnly ? O_RDONLY : O_RDWR | O_CREAT);
 }
 
@@ -332,7 +327,7 @@ void RandomFile::close() {
 
 void WriteTextFile(FileSystem& files, std::string_view dosPath, std::string_view utf8) {
     fs::path path = files.resolve(dosPath);
-    if (IsDirectory(path)) RaiseError(err::PathAccess);
+    if (IsHostFolder(path)) RaiseError(err::PathAccess);
     fs::path failing;
     WriteFilesTogether({{path, ToCp437(utf8)}}, failing);
 }
@@ -354,7 +349,7 @@ std::vector<std::string> HostFolderNames(const fs::path& folder) {
 
 std::string ReadTextFile(FileSystem& files, std::string_view dosPath) {
     fs::path path = files.resolve(dosPath);
-    if (IsDirectory(path)) RaiseError(err::PathAccess);
+    if (IsHostFolder(path)) RaiseError(err::PathAccess);
     int fd = OpenRegularFile(path, O_RDONLY);
     std::string bytes;
     char buffer[4096];

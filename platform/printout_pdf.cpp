@@ -49,7 +49,7 @@ std::string CreateAside(const std::filesystem::path& directory) {
     std::filesystem::path made;
     const int fd = CreateTemporary(directory, PrintoutPrefix, ".pdf", made);
     if (fd < 0) RaiseError(err::PrinterFault);
-    ::fchmod(fd, 0666 & ~CreationMask());
+    ::fchmod(fd, NewFileMode());
     ::close(fd);
     return made.string();
 }

@@ -150,4 +150,8 @@ mode_t CreationMask() {
     return mask;
 }
 
+mode_t NewFileMode() {
+    return 0666 & ~CreationMask();
+}
+
 }  // namespace tvx

@@ -32,5 +32,7 @@ int RemoveStaleTemporaries(const std::filesystem::path& dir);
 // The process's umask, which every file or folder the program makes takes off its mode (0666 for
 // a file, 0777 for a folder), as open and mkdir would.
 mode_t CreationMask();
+// The mode of a new file: 0666 less the umask.
+mode_t NewFileMode();
 
 }  // namespace tvx
