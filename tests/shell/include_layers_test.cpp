@@ -34,6 +34,7 @@ std::map<std::string, Layer> LayerTable() {
         {"platform/virtual_printer_pdf", {1, {"platform"}}},
         {"records", {1, {}}},
         {"core", {2, core}},
+        {"measurement", {2, core}},
         {"printing", {3, subsystem}},
         {"utilities", {3, subsystem}},
         {"transducer", {3, subsystem}},
