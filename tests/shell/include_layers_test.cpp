@@ -21,7 +21,7 @@ struct Layer {
 
 // Each program folder, its layer and the folders it may include.
 std::map<std::string, Layer> LayerTable() {
-    const Folders core = {"records", "platform"};
+    const Folders core = {"records", "platform", "platform/numbers"};
     Folders subsystem = core;
     subsystem.insert("core");
     auto with = [](Folders base, std::initializer_list<const char*> more) {
@@ -29,8 +29,9 @@ std::map<std::string, Layer> LayerTable() {
         return base;
     };
     std::map<std::string, Layer> table = {
-        {"platform", {1, {}}},
-        {"platform/hosts", {1, {"platform"}}},
+        {"platform", {1, {"platform/numbers"}}},
+        {"platform/numbers", {1, {}}},
+        {"platform/hosts", {1, {"platform", "platform/numbers"}}},
         {"platform/virtual_printer_pdf", {1, {"platform"}}},
         {"records", {1, {}}},
         {"core", {2, core}},
