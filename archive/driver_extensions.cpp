@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "archive/driver_import_sources.h"  // CleanText
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

@@ -4,9 +4,9 @@
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
-#include "platform/checked_math.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 

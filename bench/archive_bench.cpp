@@ -12,7 +12,7 @@
 #include "archive/driver_listing.h"
 #include "archive/woofer_record.h"
 #include "core/program.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

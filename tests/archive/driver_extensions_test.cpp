@@ -7,8 +7,8 @@
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
-#include "platform/file_lock.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/file_lock.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace tvx {
