@@ -5,10 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/field_forms.h"
+#include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 
