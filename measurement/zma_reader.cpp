@@ -3,10 +3,11 @@
 #include "measurement/zma_reader.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
+
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -39,19 +40,12 @@ std::vector<std::string_view> Fields(std::string_view line, std::string_view sep
     return fields;
 }
 
-// A number in C form (a decimal comma in its place when `comma`), a leading + allowed.
+// A number in C form, or with a decimal comma in its place when `comma`.
 std::optional<double> Number(std::string_view text, bool comma) {
-    std::string t(text);
-    if (t.starts_with('+')) t.erase(0, 1);
-    if (comma) {
-        const std::size_t at = t.find(',');
-        if (at != std::string::npos) t[at] = '.';
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (t.empty() || error != std::errc() || end != t.data() + t.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const std::optional<float> value =
+        ReadNumber(text, {comma ? DecimalMark::CommaOrPoint : DecimalMark::Point, 0});
+    if (!value) return std::nullopt;
+    return *value;
 }
 
 std::vector<std::string_view> DataFields(std::string_view line, Columns columns) {
