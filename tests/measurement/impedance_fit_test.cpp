@@ -118,7 +118,7 @@ TEST(SecondMeasurement, AddedMassGivesTheMotor) {
     EXPECT_TRUE(FromAddedMass(b, a, loaded.addedMass, free.Sd).movedWrongWay);
 }
 
-TEST(SecondMeasurement, ClosedVolumeGivesVasWhateverAirMassTheBoxAdds) {
+TEST(SecondMeasurement, ClosedVolumeGivesVasWhateverAirItAdds) {
     const WooferCircuit free;
     WooferCircuit boxed = free;
     boxed.boxM3 = 0.030;

@@ -30,8 +30,8 @@ TEST_P(ZmaLayouts, ReadAlike) {
     ASSERT_EQ(c.size(), 20u);
     EXPECT_DOUBLE_EQ(c[0].f, 10.5);
     EXPECT_DOUBLE_EQ(c[19].f, 200.5);
-    EXPECT_NEAR(std::abs(c[3].z), 8, 1e-9);
-    EXPECT_NEAR(std::arg(c[3].z) * 180 / std::acos(-1.0), 30, 1e-6);
+    EXPECT_NEAR(std::abs(c[3].z), 8, 1e-5);  // read in single precision
+    EXPECT_NEAR(std::arg(c[3].z) * 180 / std::acos(-1.0), 30, 1e-4);
 }
 
 std::string N(int i, const char* point = ".") {
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Lines(20, [](int i) { return N(i) + "  8.0  30.0\n"; })},
         Layout{"HeaderRowTabsCrlf",
                "Frequency\tMagnitude\tPhase\r\n" + Lines(20, [](int i) { return N(i) + "\t8\t30\r\n"; })},
-        Layout{"OtherCommentsCommasOldMacLineEnds",
+        Layout{"CommentsCommasCrLineEnds",
                "\"quoted title\"\r# hash\r; semicolon\r' quote\r\r" +
                    Lines(20, [](int i) { return N(i) + ", 8.0, +30.0\r"; })},
         Layout{"DecimalCommaSemicolons",
