@@ -30,6 +30,8 @@ struct ExtensionKey {
 
 constexpr ExtensionKey ExtensionKeys[] = {
     {"name", nullptr, &DriverExtension::fullName},
+    {"R2", &DriverExtension::R2, nullptr},
+    {"L2", &DriverExtension::L2, nullptr},
 };
 
 std::string Number(float x) {

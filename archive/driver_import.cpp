@@ -157,6 +157,13 @@ public:
         where_ = named ? source + ", " : "";
     }
 
+    // A driver the program measured: its record verified, its note and source given.
+    void measured(const std::string& notes, const std::string& source) {
+        notes_ = Left(notes, rules::MaxNotesLength);
+        source_ = source;
+        verified_ = "SI";
+    }
+
     // `store` receives the record of each driver taken and its line of the extension file.
     template <typename Store>
     void take(const SourceDriver& driver, NameSet& identities, Store&& store) {
@@ -165,8 +172,8 @@ public:
         sheet.Maker = StoredText(driver.sheet.Maker);
         sheet.Name = distinctName(driver.sheet, StoredText(driver.sheet.Name), sheet.Maker);
         const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
-                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
-                                  std::to_string(driver.line) + ")";
+                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) +
+                                  (driver.line > 0 ? " (" + where_ + "line " + std::to_string(driver.line) + ")" : "");
         const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
         if (identities.contains(identity)) {
             ++tally.present;
@@ -188,7 +195,7 @@ public:
             out_ << "note: " << label << ": " << driver.extension.voiceCoils
                  << " voice coils; its data are taken as the file gives them, for the coils wired as they "
                     "were measured\n";
-        w.Verified = "NO";
+        w.Verified = verified_;
         w.Notes = notes_;
         const std::string image = EncodeWooferRecord(w);
         DriverExtension extension = driver.extension;
@@ -274,6 +281,7 @@ private:
     Program& p_;
     std::ostream& out_;
     std::string notes_, source_, where_;
+    std::string verified_ = "NO";
     // For each maker and name as cut that more than one of the file may give, those makers and
     // names in order; a maker and name that no cut gave so far is only noted in uncut_, so that
     // a file of a million drivers without cuts costs some 30 bytes a driver.
@@ -377,46 +385,85 @@ void TakeAll(const Sources& s, Import& import, const std::function<void(const So
 }
 }  // namespace
 
+namespace {
+
+using TakeOne = std::function<void(const SourceDriver&)>;
+
+// Hands `each` the way to take a driver, with the archive held until the import's one
+// replacement of it (a dry run of a drive without an archive holds nothing). False after a
+// message when another copy of the program keeps the archive; `nothing` says what was not done.
+bool TakeIntoArchive(Program& p, Import& import, bool dryRun, const std::function<void(const TakeOne&)>& each,
+                     const char* nothing, std::ostream& err) {
+    if (dryRun && !p.con.files.exists(WooferArchivePath)) {
+        NameSet none;
+        each([&](const SourceDriver& d) { import.take(d, none, [](auto&&...) {}); });
+        return true;
+    }
+    if (!dryRun) {
+        RemoveStaleTemporaries(p.con.files);
+        SeedExampleArchive(p);  // a new drive gets what a first start would give it
+    }
+    WooferArchive opened(p);
+    // From the reading to the replacing, another copy's writes wait; they then go into
+    // the file the import leaves, so no record of theirs is lost to the import.
+    const FileLock held = opened.holdOffOtherCopies();
+    if (!held.held()) {
+        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+            << " is in use by another copy of the program (waited " << LockWaitSeconds() << " s); " << nothing
+            << ", try again when it has finished\n";
+        return false;
+    }
+    opened.recount();
+    NameSet identities = IdentitiesOf(opened);
+    Replacement replacement(p, opened);
+    const auto store = [&](const std::string& image, const ExtensionLine& line) {
+        if (!dryRun) replacement.add(image, line);
+    };
+    each([&](const SourceDriver& d) { import.take(d, identities, store); });
+    replacement.finish();
+    return true;
+}
+
+std::string ArchiveFailure(Program& p, const NumberedError& e, const char* nothing) {
+    return "torvalex: the woofer archive " + p.con.files.resolve(WooferArchivePath).string() + ": " + nothing +
+           ", the archive is as it was: " + ErrorInEnglish(e.number) + "\n";
+}
+
+}  // namespace
+
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     Sources sources;
     if (!ReadSources(file, sources, out, err)) return 1;
-
+    constexpr const char* nothing = "nothing imported";
     try {
         Import import(p, out);
-        if (dryRun && !p.con.files.exists(WooferArchivePath)) {
-            NameSet none;
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, none, [](auto&&...){}); });
-        } else {
-            if (!dryRun) {
-                RemoveStaleTemporaries(p.con.files);
-                SeedExampleArchive(p);  // a new drive gets what a first start would give it
-            }
-            WooferArchive opened(p);
-            // From the reading to the replacing, another copy's writes wait; they then go into
-            // the file the import leaves, so no record of theirs is lost to the import.
-            const FileLock held = opened.holdOffOtherCopies();
-            if (!held.held()) {
-                err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
-                    << " is in use by another copy of the program (waited " << LockWaitSeconds()
-                    << " s); nothing imported, try again when it has finished\n";
-                return 1;
-            }
-            opened.recount();
-            NameSet identities = IdentitiesOf(opened);
-            Replacement replacement(p, opened);
-            const auto store = [&](const std::string& image, const ExtensionLine& line) {
-                if (!dryRun) replacement.add(image, line);
-            };
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, identities, store); });
-            replacement.finish();
-        }
+        if (!TakeIntoArchive(p, import, dryRun, [&](const TakeOne& take) { TakeAll(sources, import, take); },
+                             nothing, err))
+            return 1;
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return sources.skipped ? 1 : 0;
     } catch (const NumberedError& e) {
-        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
-            << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
+        err << ArchiveFailure(p, e, nothing);
+        return 1;
+    }
+}
+
+int StoreMeasuredDriver(Program& p, const SourceDriver& driver, const std::string& notes, std::ostream& out,
+                        std::ostream& err) {
+    constexpr const char* nothing = "nothing stored";
+    try {
+        Import import(p, out);
+        import.measured(notes, driver.extension.source);
+        if (!TakeIntoArchive(p, import, false, [&](const TakeOne& take) { take(driver); }, nothing, err))
+            return 1;
+        if (import.tally.imported == 1) return 0;
+        err << "torvalex: " << driver.sheet.Maker << " " << driver.sheet.Name
+            << ": not stored (see the line above); correct the values or the name and fit again\n";
+        return 1;
+    } catch (const NumberedError& e) {
+        err << ArchiveFailure(p, e, nothing);
         return 1;
     }
 }

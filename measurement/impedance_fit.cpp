@@ -119,6 +119,8 @@ double StartingLe(const ImpedanceCurve& curve, const FreeAirWoofer& w) {
 
 FreeAirFit FitFreeAir(const ImpedanceCurve& curve) {
     FreeAirFit fit;
+    fit.points = curve.size();
+    fit.fromHz = curve.front().f, fit.toHz = curve.back().f;
     fit.start = ClosedFormStartOf(curve);
     const ClosedFormStart& s = fit.start;
     FreeAirWoofer w{s.Re, s.Fs, s.Qms, s.Qes, {}};

@@ -30,6 +30,8 @@ inline constexpr double LossyInductanceFromHz = 2000;  // the LR-2 fit is tried 
 inline constexpr double LossyInductanceGain = 2.0 / 3;  // kept at this rms error of the plain fit or less
 
 struct FreeAirFit {
+    std::size_t points = 0;
+    double fromHz = 0, toHz = 0;  // the file's range
     ClosedFormStart start;
     FreeAirWoofer woofer;  // the fit kept
     FreeAirWoofer sigma;  // one standard deviation of each value, from the fit; NaN: not determined

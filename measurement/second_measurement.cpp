@@ -40,11 +40,11 @@ Estimate Propagated(const Measured& m, const std::function<double(const Inputs&)
 }
 
 double VasFromCms(double cms, double sd) {
-    return AirDensity * SpeedOfSound * SpeedOfSound * sd * sd * cms;
+    return air::Density * air::SoundSpeed * air::SoundSpeed * sd * sd * cms;
 }
 
 double CmsFromVas(double vas, double sd) {
-    return vas / (AirDensity * SpeedOfSound * SpeedOfSound * sd * sd);
+    return vas / (air::Density * air::SoundSpeed * air::SoundSpeed * sd * sd);
 }
 
 double MmsFromCms(double fs, double cms) {

@@ -5,8 +5,10 @@
 
 namespace tvx {
 
-inline constexpr double AirDensity = 1.18;  // kg/m^3, as the program's model
-inline constexpr double SpeedOfSound = 345;  // m/s
+namespace air {  // as the program's model has them
+inline constexpr double Density = 1.18;  // kg/m^3
+inline constexpr double SoundSpeed = 345;  // m/s
+}  // namespace air
 
 // A value and one standard deviation of it; value 0 = unknown.
 struct Estimate {

@@ -39,5 +39,9 @@ float BxLFromQe(const ProgramState& s, const TransducerParams& w);
 float ZmaxFromBxL(const ProgramState& s, const TransducerParams& w, float bxl);
 // Zmax that Qm and Qe imply: Re (1 + Qm / Qe), the same model as the BxL relations.
 float ZmaxFromQs(const TransducerParams& w);
+// The nominal impedance of a woofer whose Znom is not known: the smallest of 2, 4, 8 and 16 Ohm
+// above its Re; 0 above 16 Ohm (no such woofer passes Znom's rule).
+float NominalImpedance(float re);
+inline constexpr const char* NominalImpedanceRule = "Znom the smallest of 2, 4, 8, 16 Ohm above Re";
 
 }  // namespace tvx
