@@ -54,14 +54,15 @@ LimitsModel PrepareLimits(const ModelInputs& in, float testPower, float velocity
     return m;
 }
 
-PointLimits EvaluateLimits(const LimitsModel& m, float f) {
+PointLimits EvaluateLimits(const LimitsModel& m, float f, float coilCurrent) {
     float drive = 1.0f;
     if (m.B6On == 1) drive = B6FilterGain(f, m.Faux);
-    const float excursion = Fin(m.staticExcursion * RelativeExcursion(m.shape, f) * drive);
+    const float excursion = Fin(m.staticExcursion * RelativeExcursion(m.shape, f) * drive * coilCurrent);
     PointLimits r;
     r.excursionMm = Fin(excursion * 1000.0f);
     r.maxPowerXmax = Fin(m.testPower * Square(Div(m.Xmax, excursion)));
-    r.maxPowerPe = m.Pe;
+    // The filter's gain puts |H|^2 times the input's power into the coil.
+    r.maxPowerPe = Div(m.Pe, Square(drive));
     if (m.hasDuct) {
         // The duct carries the cone's volume velocity divided by the vented load.
         const float coneVelocity = Fin(m.twoPi * f * excursion);
