@@ -265,7 +265,9 @@ std::string DesignReportPage(const std::vector<ReportDesign>& designs, const Rep
     page +=
         "</script>\n</head>\n<body>\n<h1>TORVALEX design report</h1>\n<p>TORVALEX vers. " +
         Escaped(info.version) + ", " + Escaped(info.date) +
-        ". The test power is rated on each woofer's Znom, as the maximum power is; the duct velocity limit is " +
+        ". Every power on this page is rated on the woofer's Znom and taken at the input of the design's "
+        "active filter where it has one (a B6 design: the filter stands before the amplifier), else at "
+        "the woofer; the duct velocity limit is " +
         ExportNumber(info.ductVelocityLimit) + " m/s peak" +
         (info.ductVelocityLimit == DefaultDuctVelocityLimit
              ? " (the default: 5 % of the speed of sound, above which a duct is heard)"
