@@ -39,7 +39,7 @@ TEST_F(ClosedBoxDesign, ByQ) {
 
 // While the panel waits after the value typed, the one that follows from it is on the panel:
 // Vb 0.02 with Qtc 0.70 (Qtc = 0.35 * sqrt(1 + 0.06/0.02)).
-TEST_F(ClosedBoxDesign, TheFollowingValueIsShownWhileThePanelWaits) {
+TEST_F(ClosedBoxDesign, FollowingValueShownWhileWaiting) {
     struct Case {
         const char* keys;
         int column;

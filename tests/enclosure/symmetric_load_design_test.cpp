@@ -27,7 +27,7 @@ protected:
 
 // While the panel waits after the two values, those not typed of the chambers and the tuning
 // stand below them (the box of the header).
-TEST_F(SymmetricLoadDesign, TheDerivedChambersAreShownWhileThePanelWaits) {
+TEST_F(SymmetricLoadDesign, DerivedChambersShownWhileWaiting) {
     struct Case {
         const char* keys;
         std::vector<std::string> rows;  // rows 18 to 20 from the panel's column + 2
