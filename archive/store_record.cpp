@@ -42,8 +42,9 @@ int StoreRecord(Program& p) {
             con.speaker.cue(cue::Refused);
             return 1;
         }
-        StoreExtensionLine(p, archive, stored, DecodeWooferRecord(image),
-                           {.source = "typed in " + con.date()});
+        DriverExtension typed;
+        typed.source = "typed in " + con.date();
+        StoreExtensionLine(p, archive, stored, DecodeWooferRecord(image), typed);
         archive.close();
         return 0;
     }

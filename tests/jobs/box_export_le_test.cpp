@@ -40,7 +40,7 @@ Exported ExportClosedBox(float Le, const char* label, float toHz) {
         WooferArchive archive(p);
         for (long n = 1; n <= archive.recordCount(); ++n) {
             const TransducerParams w = DecodeWooferRecord(archive.readImage(n));
-            if (w.Name == "AW-200") StoreExtensionLine(p, archive, n, w, {Le, 0, 0, ""});
+            if (w.Name == "AW-200") StoreExtensionLine(p, archive, n, w, {Le, 0, 0, "", ""});
         }
     }
     const fs::path out = p.con.files.root();
