@@ -173,6 +173,10 @@ struct Declarations {
                           "a whole number from 1 to 99"))
             ->group(WindowGroup);
         app.add_flag("--mute", c.window.mute, "no sound")->group(WindowGroup);
+        app.add_flag("--visual-bell", c.window.visualBell,
+                     "flash the page at every refusal, as a window without sound always does\n"
+                     "(a headless run too)")
+            ->group(WindowGroup);
 
         CLI::Option* raw =
             app.add_option("--printer", c.printer.rawFile,
