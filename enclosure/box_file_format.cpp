@@ -5,9 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/field_forms.h"
+#include "platform/files/files.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

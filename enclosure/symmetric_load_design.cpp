@@ -6,10 +6,10 @@
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
 #include "enclosure/symmetric_load_relations.h"
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 

@@ -1,11 +1,11 @@
 // The graphs command: draws the chosen graph, then moves the cursor and prints on request until
 // the user presses any other key. Called by the graphs sub-menu of the main menu.
-#include "simulation/response_graph.h"
 #include "core/frame.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "printing/printing.h"
+#include "simulation/response_graph.h"
 #include "simulation/simulation.h"
 
 namespace tvx {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/hosts/square_wave.h"
-#include "platform/png_writer.h"
+#include "platform/screen/png_writer.h"
 
 extern char** environ;
 

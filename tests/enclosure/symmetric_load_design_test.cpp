@@ -8,7 +8,7 @@
 #include "design_fixture.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/symmetric_load_relations.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 
 namespace tvx {
 namespace {

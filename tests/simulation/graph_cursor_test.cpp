@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "graph_test_fixture.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "simulation/response_graph.h"
 #include "simulation/simulation.h"
 #include "tests/testing/printed_bytes.h"
