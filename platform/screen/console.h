@@ -40,6 +40,14 @@ struct ImageBuffer {
     std::vector<uint8_t> pixels;
 };
 
+// A key that gives no text, as the keyboard reads it: character 0 followed by the PC's scan code.
+inline std::string ExtendedKey(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+namespace scan {
+inline constexpr int Left = 75, Right = 77, PageUp = 73, PageDown = 81, CtrlLeft = 115, CtrlRight = 116;
+}
+
 class Console {
 public:
     Console();
@@ -56,7 +64,7 @@ public:
 
     // Queue keys from a key script: plain characters; "{ENTER}", "{ESC}", "{BKSP}" (or "{BS}"),
     // "{TAB}", "{F1}".."{F12}", "{UP}", "{DOWN}", "{LEFT}", "{RIGHT}", "{HOME}", "{END}",
-    // "{PGUP}", "{PGDN}", "{INS}", "{DEL}" (names in any case); a newline in the script is
+    // "{PGUP}", "{PGDN}", "{INS}", "{DEL}", "{CTRLLEFT}", "{CTRLRIGHT}" (names in any case); a newline in the script is
     // ENTER; "{{" is a literal "{". An unknown name or an unclosed "{" refuses the script
     // (std::invalid_argument) and queues nothing.
     void queueKeys(std::string_view script);
