@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "shell/design_report.h"
+#include "jobs/design_report.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
 #include "tests/testing/report_boxes.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "simulation/response_grid.h"
 
 namespace tvx {

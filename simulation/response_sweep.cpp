@@ -2,7 +2,7 @@
 // "Running : ." and fill ResponseTable in plot units.
 #include <string>
 
-#include "platform/colours.h"
+#include "platform/screen/colours.h"
 #include "simulation/f3_search.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_grid.h"

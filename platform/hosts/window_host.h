@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 
 namespace tvx {
 
@@ -53,7 +53,7 @@ private:
 };
 
 // The window host is the module torvalex-window.so, loaded on the first window run (see
-// platform/backend_module.h), so that a run without a window never maps SDL. Its entry opens
+// platform/modules/backend_module.h), so that a run without a window never maps SDL. Its entry opens
 // the window on the console, runs the program in it and returns when the program ends or the
 // user closes the window; std::runtime_error when no display works.
 constexpr const char* WindowModuleFile = "torvalex-window.so";
