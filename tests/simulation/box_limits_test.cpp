@@ -136,7 +136,7 @@ TEST_P(EveryBoxLimits, ExportLimitsWithLe) {
     ResponseSweep(p);
     PowerSweep(p);
     constexpr float Le = 1.5e-3f;
-    const ExportSheet sheet = ExportSheetOf(p, {Le, 2000}, {TestPower});
+    const ExportSheet sheet = ExportSheetOf(p, {Le, 2000}, {TestPower, std::nullopt});
     CircuitWoofer w = CircuitOf(p);
     w.Le = Le;
     ASSERT_GT(sheet.points.size(), 141u);
@@ -183,6 +183,32 @@ TEST(BoxLimits, XmaxPowerIsGraph3sBelowPe) {
             EXPECT_NEAR(EvaluateLimits(m, f).maxPowerXmax, EvaluatePower(graph3, f, 1).Pmax,
                         1e-5 * EvaluatePower(graph3, f, 1).Pmax)
                 << d.program->state.boxTypeText << " at " << f << " Hz";
+    }
+}
+
+// A fourth-order Butterworth high-pass at Fb before the reflex: the circuit driven through that
+// filter's textbook polynomial moves its cone as the model does, and the voice coil takes Pe
+// at the filter's input only where the filter passes it.
+TEST(BoxLimits, SubsonicHighPassAtFbIsTheCircuitsWithThatFilter) {
+    const Design d = Reflex(false);
+    const float fb = d.program->box.Fb;
+    ChainBlock subsonic;
+    subsonic.kind = ChainBlockKind::HighPass;
+    subsonic.family = HighPassFamily::Butterworth;
+    subsonic.order = 4;
+    subsonic.f = fb;
+    d.program->box.Chain.blocks[0] = subsonic;
+    d.program->box.Chain.count = 1;
+    const LimitsModel m = PrepareLimits(ModelInputsOf(*d.program), TestPower, DefaultDuctVelocityLimit);
+    for (float f : Frequencies) {
+        const std::complex<double> s(0, f / fb);
+        const std::complex<double> filter =
+            std::pow(s, 4) / (std::pow(s, 4) + 2.6131259 * std::pow(s, 3) + 3.4142136 * s * s + 2.6131259 * s + 1.0);
+        const CircuitPoint want = SolveCircuit(CircuitOf(*d.program), d.circuit, TestPower, f);
+        const PointLimits got = EvaluateLimits(m, f);
+        EXPECT_LT(Relative(got.excursionMm, 1000 * std::abs(want.excursion * filter)), Amplitude) << f << " Hz";
+        EXPECT_LT(Relative(got.ductVelocity, want.ductVelocity * std::abs(filter)), Amplitude) << f << " Hz";
+        EXPECT_LT(Relative(got.maxPowerPe, d.program->woofer.Pe / std::norm(filter)), 1e-5) << f << " Hz";
     }
 }
 
