@@ -202,6 +202,12 @@ struct Declarations {
                               "--printer FILE"))
                 ->group(PrinterGroup)
                 ->excludes(raw);
+        app.add_option("--paper", c.paper,
+                       "the paper of the PDF printouts: letter, or a4 (the form at its true size,\n"
+                       "centred across, at the top) (default: the system's, as libpaper tells it)")
+            ->type_name("a4|letter")
+            ->check(CLI::IsMember({"a4", "letter"}))
+            ->group(PrinterGroup);
         app.add_option("--print-command", printCommand,
                        "run CMD (split at blanks, no shell) with each finished PDF as its\n"
                        "last argument, e.g. --print-command \"lp -d Office\"")
