@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -15,6 +14,7 @@
 
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -22,12 +22,9 @@ double LockWaitSeconds() {
     constexpr double Default = 10;
     const char* given = std::getenv("TVX_LOCK_WAIT");
     if (!given) return Default;
-    const std::string_view text(given);
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0 && seconds <= 600))
-        return Default;
-    return seconds;
+    const std::optional<float> seconds = ReadNumber(given);
+    if (!seconds || *seconds < 0 || *seconds > 600) return Default;
+    return *seconds;
 }
 
 FileLock::FileLock(const std::filesystem::path& lockFile) {
