@@ -44,6 +44,7 @@ int RunHeadless(tvx::Program& p, const tvx::CommandLine& o) {
     }
     std::ostringstream script;
     script << in.rdbuf();
+    p.con.visualBell = o.window.visualBell;
     tvx::RunHeadless(p.con, script.str(), o.outputs, [&] { tvx::StartProgram(p); });
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "archive/driver_import_sources.h"  // CleanText
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
 #include "platform/screen/text.h"
 
 namespace tvx {
@@ -32,10 +33,9 @@ constexpr ExtensionKey ExtensionKeys[] = {
     {"name", nullptr, &DriverExtension::fullName},
 };
 
+// A value, or nothing for one not known (0).
 std::string Number(float x) {
-    if (x <= 0) return "";
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+    return ShortestNumber(x > 0 ? std::optional(x) : std::nullopt, "");
 }
 
 // A text of a line: no tab or line end inside it.
@@ -53,12 +53,14 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
     }
 }
 
-// A number as the file writes it (the shortest C form), or empty for unknown.
+// A number as the file writes it, or empty for unknown.
 bool ReadValue(std::string_view text, float& x) {
     x = 0;
     if (text.empty()) return true;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-    return error == std::errc() && end == text.data() + text.size() && x > 0;
+    const std::optional<float> value = ReadNumber(text);
+    if (!value || *value <= 0) return false;
+    x = *value;
+    return true;
 }
 
 bool ReadWhole(std::string_view text, long& n) {

@@ -2,14 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
+
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -74,13 +74,19 @@ bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
 }
 
-// A decimal number written whole, e.g. "18", "0.5", "2e1".
+// A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
 std::optional<float> Number(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return ReadNumber(text);
+}
+
+// MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
+bool IsCalendarDate(const std::string& text) {
+    if (!Matches(text, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}")) return false;
+    const int month = std::stoi(text.substr(0, 2)), day = std::stoi(text.substr(3, 2)),
+              year = std::stoi(text.substr(6));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 bool Positive(const std::string& text) {
@@ -159,11 +165,7 @@ struct Declarations {
             ->group(GeneralGroup);
         app.add_option("--date", c.date, "the date the program sees (default: today)")
             ->type_name("MM-DD-YYYY")
-            ->check(Wants(
-                [](const std::string& v) {
-                    return Matches(v, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}");
-                },
-                "a date MM-DD-YYYY"))
+            ->check(Wants(IsCalendarDate, "a date MM-DD-YYYY"))
             ->group(GeneralGroup);
 
         app.add_option("--scale", scale,
@@ -173,6 +175,10 @@ struct Declarations {
                           "a whole number from 1 to 99"))
             ->group(WindowGroup);
         app.add_flag("--mute", c.window.mute, "no sound")->group(WindowGroup);
+        app.add_flag("--visual-bell", c.window.visualBell,
+                     "flash the page at every refusal, as a window without sound always does\n"
+                     "(a headless run too)")
+            ->group(WindowGroup);
 
         CLI::Option* raw =
             app.add_option("--printer", c.printer.rawFile,
@@ -359,9 +365,8 @@ struct Declarations {
 
     // An export end in Hz within its limits, or 0.
     static float ReadHz(const std::string& text) {
-        float hz = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
-        return error == std::errc() && end == text.data() + text.size() && IsExportEnd(hz) ? hz : 0;
+        const std::optional<float> hz = Number(text);
+        return hz && IsExportEnd(*hz) ? *hz : 0;
     }
 
     // The one line about a command line the checks above passed but the verbs cannot use, or "".

@@ -55,8 +55,7 @@ void VirtualPrinter::endJob() {
     const std::unique_ptr<Job> job = std::move(job_);
     job->interpreter.finish();
     if (!job->document) return;
-    const std::filesystem::path file = PrintoutPath(directory, std::time(nullptr));
-    job->document->complete(file);
+    const std::filesystem::path file = job->document->complete(std::time(nullptr));
     lastPrintout = file;
     if (services.finished) services.finished(file);
     if (!services.printCommand.empty()) RunPrintCommand(services.printCommand, file, services.meanwhile);

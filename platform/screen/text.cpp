@@ -3,6 +3,7 @@
 #include "platform/screen/text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "platform/errors/numbered_error.h"
 #include "platform/screen/cp437.h"
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -111,38 +113,11 @@ int Asc(std::string_view s) {
 float Val(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
-    std::size_t start = i;
-    auto isDigit = [&](std::size_t k) {
-        return k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]));
-    };
-
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    bool digits = false;
-    while (isDigit(i)) {
-        ++i;
-        digits = true;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (isDigit(i)) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits) return 0.0f;
-    std::size_t end = i;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t k = i + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-        if (isDigit(k)) {
-            while (isDigit(k)) ++k;
-            end = k;
-        }
-    }
-    std::string number(s.substr(start, end - start));
-    float value = std::strtof(number.c_str(), nullptr);
-    if (!std::isfinite(value)) RaiseError(err::Overflow);
-    return value;
+    const std::string_view number = s.substr(i, NumberLength(s.substr(i)));
+    if (number.empty()) return 0.0f;
+    const std::optional<float> value = ReadNumber(number);
+    if (!value) RaiseError(err::Overflow);
+    return *value;
 }
 
 // ---- number to text ------------------------------------------------------------------------
@@ -162,12 +137,13 @@ Decimal ToDecimal(float x) {
     if (!std::isfinite(x)) RaiseError(err::Overflow);
     if (x == 0.0f) return d;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(x));
-    std::string_view text(buffer);
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x), std::chars_format::scientific, 6).ptr;
+    std::string_view text(buffer, end - buffer);
     d.negative = text[0] == '-';
     if (d.negative) text.remove_prefix(1);
     d.digits = std::string(1, text[0]) + std::string(text.substr(2, 6));
-    d.exponent = std::atoi(std::string(text.substr(text.find('e') + 1)).c_str());
+    const std::string_view exponent = text.substr(text.find('e') + 1);
+    std::from_chars(exponent.data() + (exponent[0] == '+' ? 1 : 0), exponent.data() + exponent.size(), d.exponent);
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
