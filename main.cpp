@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
             return tvx::ListCommand(*p, options.listFilter, options.listCsv, std::cout, std::cerr);
         if (!options.exportDriversFile.empty())
             return tvx::ExportDriversCommand(*p, options.exportDriversFile, std::cout, std::cerr);
-        tvx::ConnectPrinter(p->con, options.printer, options.printCommand);
+        tvx::ConnectPrinter(p->con, options.printer, options.printCommand,
+                            options.paper.empty() ? tvx::Paper::System : tvx::PaperNamed(options.paper));
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const tvx::NumberedError& e) {
         std::cerr << "torvalex: " << tvx::ErrorInEnglish(e.number) << "\n";

@@ -2,14 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
+
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -74,13 +74,9 @@ bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
 }
 
-// A decimal number written whole, e.g. "18", "0.5", "2e1".
+// A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
 std::optional<float> Number(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return ReadNumber(text);
 }
 
 // MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
@@ -203,6 +199,12 @@ struct Declarations {
                               "--printer FILE"))
                 ->group(PrinterGroup)
                 ->excludes(raw);
+        app.add_option("--paper", c.paper,
+                       "the paper of the PDF printouts: letter, or a4 (the form at its true size,\n"
+                       "centred across, at the top) (default: the system's, as libpaper tells it)")
+            ->type_name("a4|letter")
+            ->check(CLI::IsMember({"a4", "letter"}))
+            ->group(PrinterGroup);
         app.add_option("--print-command", printCommand,
                        "run CMD (split at blanks, no shell) with each finished PDF as its\n"
                        "last argument, e.g. --print-command \"lp -d Office\"")
@@ -380,9 +382,8 @@ struct Declarations {
 
     // An export end in Hz within its limits, or 0.
     static float ReadHz(const std::string& text) {
-        float hz = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
-        return error == std::errc() && end == text.data() + text.size() && IsExportEnd(hz) ? hz : 0;
+        const std::optional<float> hz = Number(text);
+        return hz && IsExportEnd(*hz) ? *hz : 0;
     }
 
     // The one line about a command line the checks above passed but the verbs cannot use, or "".

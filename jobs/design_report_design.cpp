@@ -1,10 +1,10 @@
 // One evaluated design gathered for the report: its data as name and value rows, its curves
 // (the export's sheet at the test power) and its build plan.
 #include <cmath>
-#include <cstdio>
 
 #include "jobs/design_report.h"
 #include "platform/numbers/checked_math.h"
+#include "platform/numbers/number_text.h"
 #include "simulation/response_model.h"
 
 namespace tvx {
@@ -12,9 +12,7 @@ namespace tvx {
 namespace {
 
 std::string Fixed(float x, int decimals, const char* unit = "") {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f%s%s", decimals, static_cast<double>(x), *unit ? " " : "", unit);
-    return text;
+    return FixedNumber(x, decimals) + (*unit ? " " : "") + unit;
 }
 
 std::string Hz(float logF) {

@@ -1,8 +1,9 @@
 #include "simulation/response_export.h"
 
-#include <charconv>
 #include <initializer_list>
 #include <optional>
+
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -14,7 +15,7 @@ std::string Row(std::initializer_list<float> values, char separator) {
     std::string line;
     for (float v : values) {
         if (!line.empty()) line += separator;
-        line += ExportNumber(v);
+        line += ShortestNumber(v);
     }
     return line + LineEnd;
 }
@@ -25,7 +26,7 @@ std::string CsvRow(std::initializer_list<std::optional<float>> cells) {
     for (const std::optional<float>& cell : cells) {
         if (!first) line += ',';
         first = false;
-        if (cell) line += ExportNumber(*cell);
+        line += ShortestNumber(cell, "");
     }
     return line + LineEnd;
 }
@@ -38,12 +39,6 @@ std::string CommentedTable(const ExportSheet& sheet, const char* columns) {
 }
 
 }  // namespace
-
-std::string ExportNumber(float x) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
-    return std::string(buffer, end);
-}
 
 std::string FrdText(const ExportSheet& sheet) {
     std::string text = CommentedTable(sheet, "Freq (Hz)\tSPL 2.83 V 1 m (dB)\tPhase (deg)");

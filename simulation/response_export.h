@@ -66,7 +66,4 @@ std::string FrdText(const ExportSheet& sheet);
 std::string ZmaText(const ExportSheet& sheet);
 std::string CsvText(const ExportSheet& sheet);
 
-// The shortest C-locale text that reads back as exactly `x`.
-std::string ExportNumber(float x);
-
 }  // namespace tvx

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/numbers/checked_math.h"
+#include "platform/numbers/number_text.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_export.h"
 #include "simulation/response_grid.h"
@@ -15,7 +16,7 @@ namespace tvx {
 namespace {
 
 std::string Value(const char* label, float x, const char* unit = "") {
-    return std::string(label) + " = " + ExportNumber(x) + unit;
+    return std::string(label) + " = " + ShortestNumber(x) + unit;
 }
 
 std::string Frequency(const char* label, float logF) {
@@ -103,7 +104,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         BoxLine(p),
         "Without the added resistance (" + Value("Ragg", w.Ragg, " Ohm") +
             "), which a crossover program models as a series part: " +
-            Value("Spl", p.derived.Spl0, " dB/W/m") + " (1 W in Re = " + ExportNumber(w.Re) + " Ohm)",
+            Value("Spl", p.derived.Spl0, " dB/W/m") + " (1 W in Re = " + ShortestNumber(w.Re) + " Ohm)",
     };
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);

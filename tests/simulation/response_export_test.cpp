@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/numbers/number_text.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
@@ -92,16 +93,6 @@ TEST(ExportSheet, LimitsFollowTheTestPowerWithPeByDefault) {
     }
 }
 
-TEST(ExportFormats, NumbersReadBackAsTheSameSingle) {
-    for (float x : {0.1f, 1e-7f, 123456.79f, -45.000004f, std::nextafter(1.0f, 2.0f),
-                    std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
-        const std::string text = ExportNumber(x);
-        EXPECT_EQ(std::strtof(text.c_str(), nullptr), x) << text;
-        EXPECT_EQ(text.find(','), std::string::npos) << "C form: " << text;
-    }
-    EXPECT_EQ(ExportNumber(10.0f), "10");
-}
-
 // 2.83 V in Re + Ragg is 2.83^2 / (Re + Ragg) W above the 1 W of Spl.
 TEST(ExportSheet, SoundPressureIsFor283VoltsInReAndRagg) {
     for (float ragg : {0.0f, 1.5f}) {
@@ -129,7 +120,7 @@ TEST(ExportSheet, CommentsNameProgramDateWooferAndBox) {
     EXPECT_EQ(r.comments[3],
               "Without the added resistance (Ragg = 0 Ohm), which a crossover program models as a "
               "series part: Spl = " +
-                  ExportNumber(reflex->derived.Spl0) + " dB/W/m (1 W in Re = 6 Ohm)");
+                  ShortestNumber(reflex->derived.Spl0) + " dB/W/m (1 W in Re = 6 Ohm)");
 
     auto closed = ClosedProgram();
     EXPECT_EQ(SweptSheet(*closed).comments[2].substr(0, 29), "BOX CHIUSO: Vb = 0.05 m^3, Qt");
