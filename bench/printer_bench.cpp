@@ -64,7 +64,7 @@ std::string CatalogueBytes(long records) {
 void PdfPages(benchmark::State& state, const std::string& bytes) {
     const std::filesystem::path dir = NewDirectory();
     const auto sheets = tvx::InterpretPrinterBytes(bytes);
-    for (auto _ : state) tvx::WritePrintoutPdf(tvx::InterpretPrinterBytes(bytes), dir / "printout.pdf");
+    for (auto _ : state) std::filesystem::remove(tvx::WritePrintoutPdf(tvx::InterpretPrinterBytes(bytes), dir, 0));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * sheets.size()));
     state.counters["seconds/page"] = benchmark::Counter(
         static_cast<double>(state.iterations() * sheets.size()),

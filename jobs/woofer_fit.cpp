@@ -81,7 +81,7 @@ DataSheet SheetOf(const FitRequest& q, const FittedWoofer& f) {
     s.Mms = float(f.motor.Mms.value), s.Cms = float(f.motor.Cms.value), s.Vas = float(f.motor.Vas.value);
     s.BxL = float(f.motor.BL.value);
     s.Sd = q.sd, s.Xmax = q.xmax, s.Pe = q.pe;
-    s.Znom = q.znom > 0 ? q.znom : NominalImpedance(s.Re);
+    s.Znom = q.znom > 0 ? q.znom : NominalImpedanceAbove(s.Re);
     return s;
 }
 
@@ -103,7 +103,7 @@ std::string FileName(const std::string& path) {
 std::string WhyNotStorable(Program& p, const FittedWoofer& f, const DataSheet& sheet) {
     if (f.motor.movedWrongWay) return "the second measurement's resonance moved the wrong way, so Mms is unknown";
     if (!(f.motor.Mms.value > 0)) return "Mms is unknown without Sd; give --sd or --diameter";
-    if (sheet.Znom <= 0) return std::string("Re is above 16 Ohm: no nominal impedance by the rule ") + NominalImpedanceRule;
+    if (sheet.Znom <= 0) return std::string("Re is not below 16 Ohm: no ") + rules::NominalImpedance;
     try {
         const SheetWoofer made = WooferFromDataSheet(p.state, sheet);
         return made.brokenRule.empty() ? "" : "the fitted woofer breaks the rule " + made.brokenRule;

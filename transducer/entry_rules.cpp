@@ -34,8 +34,8 @@ float ZmaxFromQs(const TransducerParams& w) {
     return Fin(w.Re * (1.0f + Div(w.Qm, w.Qe)));
 }
 
-float NominalImpedance(float re) {
-    for (const float z : {2.0f, 4.0f, 8.0f, 16.0f})
+float NominalImpedanceAbove(float re) {
+    for (const float z : rules::NominalImpedances)
         if (z > re) return z;
     return 0;
 }

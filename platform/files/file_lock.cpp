@@ -7,27 +7,34 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
 double LockWaitSeconds() {
     constexpr double Default = 10;
-    const char* given = std::getenv("TVX_LOCK_WAIT");
+    const char* given = std::getenv(LockWaitVariable);
     if (!given) return Default;
     const std::string_view text(given);
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0 && seconds <= 600))
-        return Default;
-    return seconds;
+    const std::optional<float> seconds = ReadNumber(text);
+    if (seconds && *seconds >= 0 && *seconds <= 600) return *seconds;
+    static std::optional<std::string> warnedFor;  // once a run for each value is enough
+    if (warnedFor != text) {
+        std::cerr << "torvalex: " << LockWaitVariable << "=" << text
+                  << " is not a number of seconds from 0 to 600; a copy waits 10 seconds for another\n";
+        warnedFor = text;
+    }
+    return Default;
 }
 
 FileLock::FileLock(const std::filesystem::path& lockFile) {

@@ -7,7 +7,9 @@
 namespace tvx {
 
 // How long a copy waits for another one before it reports the lock busy: 10 s, or the seconds
-// TVX_LOCK_WAIT gives (a decimal number, 0 to 600).
+// TVX_LOCK_WAIT gives (a decimal number, 0 to 600); 10 s with a warning on standard error when
+// its value is not such a number.
+constexpr const char* LockWaitVariable = "TVX_LOCK_WAIT";
 double LockWaitSeconds();
 
 class FileLock {

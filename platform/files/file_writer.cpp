@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "platform/errors/numbered_error.h"
@@ -17,7 +18,21 @@ namespace tvx {
 
 namespace fs = std::filesystem;
 
-FileWriterCalls fileWriterCalls = {::write, ::fsync, ::rename};
+namespace {
+
+// A file system without RENAME_NOREPLACE gets the same from a new link, which fails when the
+// name is taken.
+int RenameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (::link(from, to) != 0) return -1;
+    ::unlink(from);
+    return 0;
+}
+
+}  // namespace
+
+FileWriterCalls fileWriterCalls = {::write, ::fsync, ::rename, RenameNoReplace};
 
 namespace {
 
@@ -135,6 +150,12 @@ void FileAside::place() {
     UnregisterTemporary(temporary_);
     temporary_.clear();
     SyncToDisk(target_.parent_path());
+}
+
+bool MoveToFreeName(const fs::path& from, const fs::path& to) {
+    if (fileWriterCalls.renameNoReplace(from.c_str(), to.c_str()) == 0) return true;
+    if (errno == EEXIST) return false;
+    RaiseFileError(errno);
 }
 
 namespace {

@@ -53,11 +53,17 @@ private:
 // current folder.
 void SyncToDisk(const std::filesystem::path& path);
 
+// Gives `from` the name `to` only when nothing has that name, in one step, so that two
+// writers never take one name: false when the name is taken (`from` stays). Other failures
+// raise the file errors.
+bool MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The system calls the writer makes, in one record so that a test can make one of them fail.
 struct FileWriterCalls {
     ssize_t (*write)(int fd, const void* bytes, size_t count);
     int (*fsync)(int fd);
     int (*rename)(const char* from, const char* to);
+    int (*renameNoReplace)(const char* from, const char* to);  // EEXIST when `to` is taken
 };
 extern FileWriterCalls fileWriterCalls;
 

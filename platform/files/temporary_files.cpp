@@ -85,11 +85,14 @@ bool Register(const std::string& path) {
     return false;
 }
 
-// The writer's process id in a temporary's name, or 0 when the name is not one of ours.
-pid_t WriterOf(std::string_view name) {
+// The writer's process id in a temporary's name of this host, or 0 when the name is not one of
+// ours or another host's.
+pid_t WriterOf(std::string_view name, std::string_view host) {
     for (std::string_view prefix : {WriteAsidePrefix, PrintoutPrefix}) {
         if (!name.starts_with('.') || name.substr(1, prefix.size()) != prefix) continue;
         std::string_view rest = name.substr(1 + prefix.size());
+        if (!rest.starts_with('-') || rest.substr(1, host.size()) != host) continue;
+        rest.remove_prefix(1 + host.size());
         if (!rest.starts_with('-')) continue;
         rest.remove_prefix(1);
         pid_t pid = 0;
@@ -108,9 +111,10 @@ bool ProcessRuns(pid_t pid) {
 int CreateTemporary(const fs::path& dir, std::string_view prefix, std::string_view suffix,
                     fs::path& created) {
     InstallHandlersOnce();
-    std::string name =
-        (dir / ("." + std::string(prefix) + "-" + std::to_string(::getpid()) + "-XXXXXX")).string() +
-        std::string(suffix);
+    std::string name = (dir / ("." + std::string(prefix) + "-" + HostField() + "-" +
+                               std::to_string(::getpid()) + "-XXXXXX"))
+                           .string() +
+                       std::string(suffix);
     const EndingSignalsHeld held;
     const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0) return -1;
@@ -132,11 +136,29 @@ void UnregisterTemporary(const fs::path& path) {
             slot.owner.store(0, std::memory_order_release);
 }
 
+std::string HostFieldOf(std::string_view hostName) {
+    std::string field;
+    for (const char c : hostName.substr(0, HostFieldLength)) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
+        field += kept ? c : '_';
+    }
+    return field.empty() ? "_" : field;
+}
+
+std::string HostField() {
+    static const std::string field = [] {
+        char name[256] = {};
+        return HostFieldOf(::gethostname(name, sizeof name - 1) == 0 ? name : "");
+    }();
+    return field;
+}
+
 int RemoveStaleTemporaries(const fs::path& dir) {
     int removed = 0;
+    const std::string host = HostField();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const pid_t writer = WriterOf(entry.path().filename().string());
+        const pid_t writer = WriterOf(entry.path().filename().string(), host);
         if (writer == 0 || entry.symlink_status(ec).type() != fs::file_type::regular || ProcessRuns(writer))
             continue;
         if (::unlink(entry.path().c_str()) == 0) ++removed;

@@ -23,6 +23,10 @@ float Sqrt(float x) {
     return Fin(std::sqrt(x));
 }
 
+float Cbrt(float x) {
+    return std::cbrt(Fin(x));
+}
+
 float Ln(float x) {
     if (x <= 0.0f) RaiseError(err::IllegalCall);
     return Fin(std::log(x));

@@ -9,6 +9,7 @@ namespace tvx {
 float Fin(float x);  // 6 when x is infinite or NaN; returns x
 float Div(float a, float b);  // 11 when b == 0, 6 on overflow
 float Sqrt(float x);  // 5 when x < 0
+float Cbrt(float x);  // the real cube root; 6 when x is not finite
 float Ln(float x);  // 5 when x <= 0
 float Log10(float x, float ln10);  // ln(x)/ln10 as the program computes it
 float Exp(float x);  // 6 on overflow

@@ -1,5 +1,5 @@
 // Output to PDF: the PDF module is loaded by the first printout; each document is written
-// aside, made sure of on the disk and only then given its name.
+// aside, made sure of on the disk and only then given a name no other printout has.
 #include "platform/printer/printout_pdf.h"
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/temporary_files.h"
 #include "platform/modules/backend_module.h"
 #include "platform/printer/virtual_printer_pdf.h"
@@ -33,15 +34,6 @@ const PdfWriter& LoadPdfWriter() {
     return *writer;
 }
 
-// Makes sure what was written is on the disk before the printout takes its name.
-bool SyncFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 // A new hidden file beside the printout's place, registered so that a run ended by a signal,
 // or the next start after one killed outright, removes it. It gets the mode every created file
 // gets (0666 less the umask), so that a printout can be printed by another user.
@@ -56,9 +48,12 @@ std::string CreateAside(const std::filesystem::path& directory) {
 
 }  // namespace
 
-PrintoutDocument::PrintoutDocument(const std::filesystem::path& directory)
-    : writer_(LoadPdfWriter()), aside_(CreateAside(directory)) {
-    document_ = writer_.open(aside_.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0, "TORVALEX");
+PrintoutDocument::PrintoutDocument(const std::filesystem::path& directory, Paper paper)
+    : writer_(LoadPdfWriter()),
+      directory_(directory),
+      aside_(CreateAside(directory)),
+      sheet_(PdfSheetOf(paper == Paper::System ? PaperNamed(writer_.systemPaperName()) : paper)) {
+    document_ = writer_.open(aside_.c_str(), sheet_.widthPt, sheet_.heightPt, "TORVALEX");
     if (!document_) {
         drop();
         RaiseError(err::PrinterFault);
@@ -72,22 +67,33 @@ PrintoutDocument::~PrintoutDocument() {
 
 void PrintoutDocument::page(const PrintedSheet& sheet) {
     if (sheet.blank()) {
-        writer_.page(document_, InkPage{}, RasterDpi);
+        writer_.page(document_, InkPage{.leftPt = sheet_.inkLeftPt}, RasterDpi);
         return;
     }
     RasterizeSheetOn(sheet, raster_);
-    writer_.page(document_, InkPage{raster_.width, raster_.height, raster_.stride, raster_.bits.data()},
+    writer_.page(document_,
+                 InkPage{raster_.width, raster_.height, raster_.stride, raster_.bits.data(), sheet_.inkLeftPt},
                  RasterDpi);
 }
 
-void PrintoutDocument::complete(const std::filesystem::path& file) {
+std::filesystem::path PrintoutDocument::complete(std::time_t when) {
     const bool written = writer_.close(document_);
     document_ = nullptr;
-    std::error_code ec;
-    if (!written || !SyncFile(aside_) || (std::filesystem::rename(aside_, file, ec), ec))
+    if (!written) RaiseError(err::PrinterFault);
+    try {
+        // On the disk before it has its name, and the name on the disk after.
+        SyncToDisk(aside_);
+        for (int n = 1;; ++n) {
+            const std::filesystem::path file = PrintoutName(directory_, when, n);
+            if (!MoveToFreeName(aside_, file)) continue;
+            UnregisterTemporary(aside_);
+            aside_.clear();
+            SyncToDisk(directory_);
+            return file;
+        }
+    } catch (const NumberedError&) {
         RaiseError(err::PrinterFault);
-    UnregisterTemporary(aside_);
-    aside_.clear();
+    }
 }
 
 void PrintoutDocument::drop() {
@@ -97,21 +103,20 @@ void PrintoutDocument::drop() {
     aside_.clear();
 }
 
-void WritePrintoutPdf(const std::vector<PrintedSheet>& sheets, const std::filesystem::path& file) {
-    PrintoutDocument document(file.parent_path());
+std::filesystem::path WritePrintoutPdf(const std::vector<PrintedSheet>& sheets,
+                                       const std::filesystem::path& directory, std::time_t when,
+                                       Paper paper) {
+    PrintoutDocument document(directory, paper);
     for (const PrintedSheet& sheet : sheets) document.page(sheet);
-    document.complete(file);
+    return document.complete(when);
 }
 
-std::filesystem::path PrintoutPath(const std::filesystem::path& directory, std::time_t when) {
+std::filesystem::path PrintoutName(const std::filesystem::path& directory, std::time_t when, int n) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
-    std::filesystem::path path = directory / (std::string(stamp) + ".pdf");
-    for (int n = 2; std::filesystem::exists(path); ++n)
-        path = directory / (std::string(stamp) + "_" + std::to_string(n) + ".pdf");
-    return path;
+    return directory / (std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : "") + ".pdf");
 }
 
 }  // namespace tvx

@@ -26,7 +26,7 @@ struct VirtualPrinter::Job {
             std::error_code ec;
             std::filesystem::create_directories(printer.directory, ec);
             if (ec) RaiseError(err::PrinterFault);
-            document = std::make_unique<PrintoutDocument>(printer.directory);
+            document = std::make_unique<PrintoutDocument>(printer.directory, printer.services.paper);
             for (; blankSheets > 0; --blankSheets) add(PrintedSheet{});
         }
         add(sheet);
@@ -55,8 +55,7 @@ void VirtualPrinter::endJob() {
     const std::unique_ptr<Job> job = std::move(job_);
     job->interpreter.finish();
     if (!job->document) return;
-    const std::filesystem::path file = PrintoutPath(directory, std::time(nullptr));
-    job->document->complete(file);
+    const std::filesystem::path file = job->document->complete(std::time(nullptr));
     lastPrintout = file;
     if (services.finished) services.finished(file);
     if (!services.printCommand.empty()) RunPrintCommand(services.printCommand, file, services.meanwhile);

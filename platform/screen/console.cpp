@@ -26,10 +26,6 @@ const char* const RefusalText = "?Ricominciare da capo";
 // A loop polling for keys shows the page at this rate, not at every poll.
 constexpr std::chrono::milliseconds PollPresentInterval{15};
 
-std::string ExtendedKey(int scan) {
-    return std::string(1, '\0') + static_cast<char>(scan);
-}
-
 // Key names of the key script, upper case.
 std::string NamedKey(const std::string& name) {
     struct Named {
@@ -45,6 +41,7 @@ std::string NamedKey(const std::string& name) {
         {"F12", 134, nullptr},  {"UP", 72, nullptr},   {"DOWN", 80, nullptr}, {"LEFT", 75, nullptr},
         {"RIGHT", 77, nullptr}, {"HOME", 71, nullptr}, {"END", 79, nullptr},  {"PGUP", 73, nullptr},
         {"PGDN", 81, nullptr},  {"INS", 82, nullptr},  {"DEL", 83, nullptr},
+        {"CTRLLEFT", scan::CtrlLeft, nullptr}, {"CTRLRIGHT", scan::CtrlRight, nullptr},
     };
     for (const Named& n : table)
         if (name == n.name) return n.plain ? std::string(n.plain) : ExtendedKey(n.scan);
@@ -190,7 +187,19 @@ void Console::newLine() {
 
 // ---- keyboard ----
 
+void Console::flashForRefusal() {
+    if (!speaker.refusalUnseen) return;
+    speaker.refusalUnseen = false;
+    if (!visualBell) return;
+    const Page shown = page;
+    for (uint8_t& pixel : page.pixels) pixel ^= 0x0F;  // every colour to its inverse
+    show(VisualBellHold);
+    page.pixels = shown.pixels;
+    present();
+}
+
 std::string Console::inkey() {
+    flashForRefusal();
     if (!keys.empty()) {
         std::string key = keys.front();
         keys.pop_front();
@@ -205,6 +214,7 @@ std::string Console::inkey() {
 }
 
 std::string Console::waitKey() {
+    flashForRefusal();
     emptyPolls_ = 0;
     if (!keys.empty()) return inkey();
     present();

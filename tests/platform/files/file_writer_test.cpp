@@ -100,7 +100,8 @@ TEST_F(Writer, TheFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
     fileWriterCalls = {
         [](int fd, const void* bytes, size_t n) { return steps += "write ", ::write(fd, bytes, n); },
         [](int fd) { return steps += "fsync ", ::fsync(fd); },
-        [](const char* from, const char* to) { return steps += "rename ", ::rename(from, to); }};
+        [](const char* from, const char* to) { return steps += "rename ", ::rename(from, to); },
+        saved.renameNoReplace};
     WriteOne(file, "new");
     EXPECT_EQ(steps, "write fsync rename fsync ");
     EXPECT_EQ(Bytes(file), "new");
@@ -152,11 +153,14 @@ TEST_F(Writer, AFailingStepKeepsTheOldFileAndReportsIt) {
         int error;
     } cases[] = {
         {"write",
-         {[](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; }, ::fsync, ::rename},
+         {[](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; }, ::fsync, ::rename,
+          saved.renameNoReplace},
          err::DiskFull},
-        {"fsync", {::write, [](int) { return errno = EIO, -1; }, ::rename}, err::DeviceIO},
+        {"fsync", {::write, [](int) { return errno = EIO, -1; }, ::rename, saved.renameNoReplace},
+         err::DeviceIO},
         {"rename",
-         {::write, ::fsync, [](const char*, const char*) { return errno = EACCES, -1; }},
+         {::write, ::fsync, [](const char*, const char*) { return errno = EACCES, -1; },
+          saved.renameNoReplace},
          err::PermissionDenied},
         // Another copy put a file of its own in the target's place meanwhile: that one stays.
         {"replaced",
@@ -165,7 +169,19 @@ TEST_F(Writer, AFailingStepKeepsTheOldFileAndReportsIt) {
               fs::rename(target.string() + ".other", target);
               return ::write(fd, bytes, n);
           },
-          ::fsync, ::rename},
+          ::fsync, ::rename, saved.renameNoReplace},
+         err::PathAccess},
+        // The same while another link keeps the old file alive: its link count alone would not
+        // tell, only that the name now holds another file.
+        {"replaced, old file kept",
+         {[](int fd, const void* bytes, size_t n) {
+              static int kept = 0;
+              fs::create_hard_link(target, target.string() + ".kept" + std::to_string(++kept));
+              Put(target.string() + ".other", "other");
+              fs::rename(target.string() + ".other", target);
+              return ::write(fd, bytes, n);
+          },
+          ::fsync, ::rename, saved.renameNoReplace},
          err::PathAccess},
     };
     for (const auto& c : cases) {
@@ -177,7 +193,9 @@ TEST_F(Writer, AFailingStepKeepsTheOldFileAndReportsIt) {
         });
         fileWriterCalls = saved;
         EXPECT_EQ(raised, c.error) << c.step;
-        const bool replaced = c.step == std::string("replaced");
+        const bool replaced = std::string(c.step).starts_with("replaced");
+        for (const auto& entry : fs::directory_iterator(dir.path))
+            if (entry.path().string().starts_with(file.string() + ".kept")) fs::remove(entry.path());
         EXPECT_EQ(failing, replaced ? file : dir.path / "FIRST") << c.step;
         EXPECT_EQ(Bytes(file), replaced ? "other" : "old") << c.step;
         EXPECT_FALSE(fs::exists(dir.path / "FIRST")) << c.step;  // the set is not half replaced

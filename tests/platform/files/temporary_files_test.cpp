@@ -82,7 +82,8 @@ TEST_P(EndingSignal, RemovesTheRunsTemporary) {
     Writer writer(dir.path, false);
     ASSERT_TRUE(fs::exists(writer.temporary));
     EXPECT_TRUE(
-        writer.temporary.filename().string().starts_with(".tvx-write-" + std::to_string(writer.pid) + "-"));
+        writer.temporary.filename().string().starts_with(".tvx-write-" + HostField() + "-" +
+                                                         std::to_string(writer.pid) + "-"));
     const int status = writer.end(GetParam().signal);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal);
     EXPECT_FALSE(fs::exists(writer.temporary));
@@ -107,11 +108,19 @@ TEST(Temporaries, KillNineLeftoversGoWhenWriterIsGone) {
     Writer running(dir.path, false);
     killed.end(SIGKILL);
     ASSERT_TRUE(fs::exists(killed.temporary));  // nothing could remove it
-    // Names that are not the program's temporaries, or not plain files, are never touched.
-    const fs::path others[] = {dir.path / ".tvx-write-XXXXXX", dir.path / "tvx-write-1-abc",
-                               dir.path / ".printing-notapid-abc", dir.path / "ROAD.frd"};
+    // Names that are not the program's temporaries, or not plain files, are never touched; nor
+    // is a temporary of the same writer's pid on another host sharing the drive, nor one named
+    // without a host.
+    const std::string gone = std::to_string(killed.pid);
+    const fs::path others[] = {dir.path / ".tvx-write-XXXXXX",
+                               dir.path / ("tvx-write-" + HostField() + "-1-abc"),
+                               dir.path / (".printing-" + HostField() + "-notapid-abc"),
+                               dir.path / "ROAD.frd",
+                               dir.path / (".tvx-write-" + HostField() + "x-" + gone + "-abcdef"),
+                               dir.path / (".tvx-write-other.host-" + gone + "-abcdef"),
+                               dir.path / (".tvx-write-" + gone + "-abcdef")};
     for (const fs::path& other : others) std::ofstream(other) << "x";
-    const fs::path folder = dir.path / (".printing-" + std::to_string(killed.pid) + "-abcdef");
+    const fs::path folder = dir.path / (".printing-" + HostField() + "-" + gone + "-abcdef");
     fs::create_directory(folder);
 
     EXPECT_EQ(RemoveStaleTemporaries(dir.path), 1);
@@ -120,6 +129,47 @@ TEST(Temporaries, KillNineLeftoversGoWhenWriterIsGone) {
     for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
     EXPECT_TRUE(fs::exists(folder));
     running.end(SIGTERM);
+}
+
+// The host field keeps letters, digits and dots, so that the pid after it is found again.
+TEST(Temporaries, HostFieldIsCleanedAndCut) {
+    const struct {
+        std::string host, field;
+    } cases[] = {
+        {"build-01.example.org", "build_01.example.org"},
+        {"", "_"},
+        {"a b\x1b]0;x", "a_b__0_x"},
+        {std::string(40, 'h'), std::string(HostFieldLength, 'h')},
+        {"caf\xc3\xa9", "caf__"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HostFieldOf(c.host), c.field) << c.host;
+}
+
+// A sweep by another user never removes a live temporary it could unlink: the writer runs as
+// root, the sweeping child as nobody, in a folder open to all.
+TEST(Temporaries, SweepByAnotherUserLeavesALiveOne) {
+    if (::geteuid() != 0) GTEST_SKIP() << "skipped: needs root to run the sweep as another user";
+    testing::TempDir dir;
+    fs::permissions(dir.path, fs::perms::all);
+    Writer killed(dir.path, false);
+    killed.end(SIGKILL);
+    fs::path live;
+    const int fd = CreateTemporary(dir.path, WriteAsidePrefix, "", live);
+    ASSERT_GE(fd, 0);
+    const pid_t sweeper = ::fork();
+    if (sweeper == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit(RemoveStaleTemporaries(dir.path));
+    }
+    int status = 0;
+    ::waitpid(sweeper, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);  // the dead writer's one: the sweep could remove files
+    EXPECT_FALSE(fs::exists(killed.temporary));
+    EXPECT_TRUE(fs::exists(live));
+    ::close(fd);
+    ::unlink(live.c_str());
+    UnregisterTemporary(live);
 }
 
 TEST(Temporaries, UnregisteredOneStaysOnSignal) {

@@ -18,8 +18,10 @@
 #include <string>
 
 #include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/temporary_files.h"
 #include "platform/printer/printer_destinations.h"
+#include "platform/printer/printout_pdf.h"
 #include "platform/printer/virtual_printer.h"
 #include "platform/screen/console.h"
 #include "tests/testing/temp_dir.h"
@@ -255,9 +257,57 @@ TEST_F(PrintoutDirectory, NamesByDateAndTimeWithASuffixWhenTaken) {
     t.tm_sec = 30;
     t.tm_isdst = -1;
     const std::time_t when = std::mktime(&t);
-    EXPECT_EQ(PrintoutPath(dir, when), dir / "2026-12-23_101530.pdf");
+    EXPECT_EQ(PrintoutName(dir, when, 1), dir / "2026-12-23_101530.pdf");
     std::ofstream(dir / "2026-12-23_101530.pdf") << "x";
-    EXPECT_EQ(PrintoutPath(dir, when), dir / "2026-12-23_101530_2.pdf");
+    EXPECT_EQ(WritePrintoutPdf(Interpret("A"), dir, when), dir / "2026-12-23_101530_2.pdf");
+    EXPECT_EQ(Read(dir / "2026-12-23_101530.pdf"), "x");  // a file of that name stays
+}
+
+// Printouts finished in the same second, by copies of the program running at once, each take
+// a name of their own: none replaces another.
+TEST_F(PrintoutDirectory, PrintoutsFinishedAtOnceKeepEveryDocument) {
+    std::filesystem::create_directories(dir);
+    constexpr int Copies = 12;
+    const std::time_t when = 1'800'000'000;
+    pid_t copies[Copies];
+    for (pid_t& copy : copies) {
+        copy = fork();
+        if (copy == 0) {
+            try {
+                WritePrintoutPdf(Interpret("ONE OF TWELVE"), dir, when);
+                _exit(0);
+            } catch (...) {
+                _exit(3);
+            }
+        }
+    }
+    for (const pid_t copy : copies) {
+        int status = 0;
+        waitpid(copy, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int pdfs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        pdfs += Read(entry.path()).starts_with("%PDF-") && entry.path().filename().string()[0] != '.';
+    EXPECT_EQ(pdfs, Copies);
+    EXPECT_TRUE(std::filesystem::exists(PrintoutName(dir, when, Copies)));
+}
+
+// A printout is on the disk before it has its name: when the sync fails no printout appears,
+// and nothing is left aside.
+TEST_F(PrintoutDirectory, APrintoutIsSyncedBeforeItIsNamed) {
+    std::filesystem::create_directories(dir);
+    const FileWriterCalls saved = fileWriterCalls;
+    fileWriterCalls.fsync = [](int) { return errno = EIO, -1; };
+    int raised = 0;
+    try {
+        WritePrintoutPdf(Interpret("A"), dir, 1'800'000'000);
+    } catch (const NumberedError& e) {
+        raised = e.number;
+    }
+    fileWriterCalls = saved;
+    EXPECT_EQ(raised, err::PrinterFault);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 TEST_F(PrintoutDirectory, EachJobIsOnePdfNoneIsLost) {
