@@ -137,7 +137,7 @@ TEST_F(WooferFitJob, StoreMakesAVerifiedRecordWithItsCoilAndSource) {
 }
 
 TEST_F(WooferFitJob, StoreBreakingAnEntryRuleWritesNothing) {
-    request.maker = "ACME", request.name = "W220", request.xmax = 0.06f, request.pe = 80;
+    request.maker = "ACME", request.name = "W220", request.xmax = 0.061f, request.pe = 80;  // past Xmax's 60 mm
     request.store = true;
     request.wdrFile = (p.con.files.root() / "w.wdr").string();
     const FitRun r = run();
