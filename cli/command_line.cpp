@@ -115,7 +115,7 @@ struct Declarations {
     std::vector<CLI::Option*> noWindowVerbs;
     std::string scale;
     std::string printCommand;
-    std::string power, voltage, velocityLimit, panel, driverVolume, bracing;
+    std::string power, voltage, velocityLimit, panel, driverVolume, bracing, ductWall;
     std::string fsRange, toHz;
     CLI::Option* csv = nullptr;
     CLI::Option* exportVerb = nullptr;
@@ -123,6 +123,7 @@ struct Declarations {
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
     CLI::Option* voltageOption = nullptr;
+    CLI::Option* toOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
         app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
@@ -255,14 +256,15 @@ struct Declarations {
                              "delay; with --list: the listing as CSV (- for standard output)")
                   ->type_name("FILE")
                   ->group(VerbGroup);
-        app.add_option("--to", toHz,
-                       "with --export: the last frequency, 20 to 40000 Hz (default: 20000\n"
-                       "when the woofer's Le is known, else the grid's end, 251 Hz)")
-            ->type_name("HZ")
-            ->check(
-                Wants([](const std::string& v) { return ReadHz(v) > 0; }, "a frequency from 20 to 40000 Hz"))
-            ->group(VerbGroup)
-            ->needs(exportVerb);
+        toOption =
+            app.add_option("--to", toHz,
+                           "with --export or --report: the last frequency, 20 to 40000 Hz\n"
+                           "(default: 20000 when the woofer's Le is known, else the grid's\n"
+                           "end, 251 Hz)")
+                ->type_name("HZ")
+                ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
+                              "a frequency from 20 to 40000 Hz"))
+                ->group(VerbGroup);
 
         CLI::Option* importVerb =
             noWindowVerb(app.add_option("--import", c.importFile,
@@ -347,6 +349,15 @@ struct Declarations {
             ->needs(reportVerb)
             ->check(Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0; },
                           "a number of litres, 0 or more"));
+        app.add_option("--duct-wall", ductWall,
+                       "with --report: the ducts' wall thickness, 0 to 20 (default 3,\n"
+                       "a plastic tube), counted in their volume")
+            ->type_name("MM")
+            ->group(VerbGroup)
+            ->needs(reportVerb)
+            ->check(
+                Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0 && *Number(v) <= 20; },
+                      "a number of millimetres from 0 to 20"));
         app.add_option("--bracing", bracing,
                        "with --report: the room of braces and damping, in % of the net\n"
                        "volume, 0 to 50 (default 5)")
@@ -364,7 +375,7 @@ struct Declarations {
             return "--report takes one to " + std::to_string(MaxReportDesigns) + " box files, not " +
                    std::to_string(c.report.boxFiles.size());
         if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
-        for (const CLI::Option* option : {powerOption, voltageOption})
+        for (const CLI::Option* option : {powerOption, voltageOption, toOption})
             if (option->count() > 0) return option->get_name() + " requires --export or --report";
         return "";
     }
@@ -434,7 +445,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
     into.exporting = !into.exportRequest.boxFile.empty();
-    if (!d.toHz.empty()) into.exportRequest.toHz = Declarations::ReadHz(d.toHz);
+    if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = Declarations::ReadHz(d.toHz);
     if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     into.reporting = !into.report.boxFiles.empty();
@@ -447,6 +458,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.panel.empty()) into.report.allowances.panelMm = *Number(d.panel);
     if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
+    if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }
