@@ -133,6 +133,7 @@ void LoadBox(Program& p) {
 }
 
 void ReadBoxFile(Program& p, const std::string& typed) {
+    p.state.loadSought = {UpperCase(typed), "", ""};
     if (LeavesBoxDirectory(typed)) RaiseError(err::BadFileName);
     p.con.files.changeDir(BoxFileDirectory);
     // The file is found from the name as typed, by the same rule the store uses (the exact
@@ -141,6 +142,7 @@ void ReadBoxFile(Program& p, const std::string& typed) {
     // Nothing is taken into memory unless the whole file reads as a box.
     TakeLoadedBox(p, ParseBoxFile(ReadTextFile(p.con.files, typed)), UpperCase(typed));
     p.state.keepBox = KeepBox;
+    p.state.loadSought = {"", p.woofer.Name, p.woofer.Maker};
 }
 
 }  // namespace tvx
