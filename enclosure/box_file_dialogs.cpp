@@ -7,6 +7,7 @@
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/screen/colours.h"
 #include "platform/screen/text.h"
 #include "platform/sound/cues.h"
 
@@ -92,13 +93,22 @@ void StoreBox(Program& p) {
         PrintPanelLines(p, {{9, 19, "SEI SICURO ? (S/N)"}});
         const std::string key = UpperCase(con.waitKey());
         if (key != "S" && key != "N") return;
-        if (key == "S" && StoreNameAccepted(name)) {
+        const std::string refusal = StoreNameRefusal(name);
+        if (key == "S" && refusal.empty()) {
             con.files.changeDir(BoxFileDirectory);
             WriteTextFile(con.files, name, ComposeBoxFile(ContentsOfCurrentBox(p)));
             return;
         }
         con.speaker.cue(cue::Refused);
         con.printAt(15, c + 1, Spaces(34));
+        // The name comes back with the reason it was refused, until the next one is confirmed.
+        con.printAt(17, c + 1, Spaces(34));
+        if (key == "S") {
+            const int colour = con.colour();
+            con.setColour(colour::LightRed);
+            PrintPanelLines(p, {{(36 - static_cast<int>(TextLength(refusal))) / 2, 17, refusal}});
+            con.setColour(colour);
+        }
     }
 }
 
