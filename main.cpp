@@ -10,13 +10,13 @@
 #include "archive/driver_import.h"
 #include "archive/driver_listing.h"
 #include "cli/command_line.h"
-#include "platform/backend_module.h"
-#include "platform/error_text.h"
+#include "jobs/box_export.h"
+#include "platform/errors/error_text.h"
+#include "platform/errors/numbered_error.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
-#include "platform/numbered_error.h"
-#include "platform/printer_destinations.h"
-#include "shell/box_export.h"
+#include "platform/modules/backend_module.h"
+#include "platform/printer/printer_destinations.h"
 #include "shell/shell.h"
 
 namespace {
@@ -44,6 +44,7 @@ int RunHeadless(tvx::Program& p, const tvx::CommandLine& o) {
     }
     std::ostringstream script;
     script << in.rdbuf();
+    p.con.visualBell = o.window.visualBell;
     tvx::RunHeadless(p.con, script.str(), o.outputs, [&] { tvx::StartProgram(p); });
     return 0;
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "archive/driver_import_sources.h"  // CleanText
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 
@@ -16,9 +16,21 @@ namespace {
 
 constexpr const char* Header =
     "# TORVALEX woofer data beside Woofers.NEW: record, maker, name, Le (H), Rms (kg/s), voice coils, "
-    "source\n";
+    "source, then key=value fields\n";
 
 constexpr std::size_t MaxSourceLength = 120;  // characters: a file name and a date, with room
+constexpr std::size_t FixedFields = 7;
+
+// The `key=value` fields after the seven fixed ones, in the order they are written.
+struct ExtensionKey {
+    const char* key;
+    float DriverExtension::*number;  // or
+    std::string DriverExtension::*text;
+};
+
+constexpr ExtensionKey ExtensionKeys[] = {
+    {"name", nullptr, &DriverExtension::fullName},
+};
 
 std::string Number(float x) {
     if (x <= 0) return "";
@@ -54,6 +66,28 @@ bool ReadWhole(std::string_view text, long& n) {
     return error == std::errc() && end == text.data() + text.size() && n > 0;
 }
 
+// A field after the fixed ones into `data`, when its key is known and its value reads.
+void TakeKeyField(std::string_view field, DriverExtension& data) {
+    const std::size_t equals = field.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::string_view key = field.substr(0, equals), value = field.substr(equals + 1);
+    for (const ExtensionKey& k : ExtensionKeys) {
+        if (key != k.key) continue;
+        float number = 0;
+        if (k.text) data.*k.text = Field(value);
+        if (k.number && ReadValue(value, number)) data.*k.number = number;
+    }
+}
+
+std::string KeyFields(const DriverExtension& data) {
+    std::string fields;
+    for (const ExtensionKey& k : ExtensionKeys) {
+        const std::string value = k.text ? Field(data.*k.text) : Number(data.*k.number);
+        if (!value.empty()) fields += '\t' + std::string(k.key) + '=' + value;
+    }
+    return fields;
+}
+
 }  // namespace
 
 ExtensionTable ParseExtensions(std::string_view text) {
@@ -64,12 +98,13 @@ ExtensionTable ParseExtensions(std::string_view text) {
         const std::vector<std::string_view> f = Split(line, '\t');
         long n = 0, coils = 0;
         ExtensionLine entry;
-        if (f.size() != 7 || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le) ||
+        if (f.size() < FixedFields || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le) ||
             !ReadValue(f[4], entry.data.Rms) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
             continue;
         entry.maker = Field(f[1]), entry.name = Field(f[2]);
         entry.data.voiceCoils = static_cast<int>(coils);
         entry.data.source = Field(f[6]);
+        for (std::size_t i = FixedFields; i < f.size(); ++i) TakeKeyField(f[i], entry.data);
         table[n] = entry;
     }
     return table;
@@ -79,7 +114,7 @@ std::string ExtensionLineText(long n, const ExtensionLine& e) {
     return std::to_string(n) + '\t' + Field(e.maker) + '\t' + Field(e.name) + '\t' + Number(e.data.Le) +
            '\t' + Number(e.data.Rms) + '\t' +
            (e.data.voiceCoils > 0 ? std::to_string(e.data.voiceCoils) : "") + '\t' + Field(e.data.source) +
-           '\n';
+           KeyFields(e.data) + '\n';
 }
 
 std::string ExtensionText(const ExtensionTable& table) {
@@ -91,6 +126,7 @@ std::string ExtensionText(const ExtensionTable& table) {
 ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& data) {
     ExtensionLine line{Field(record.Maker), Field(record.Name), data};
     line.data.source = Left(Field(data.source), MaxSourceLength);
+    line.data.fullName = Left(Field(data.fullName), MaxSourceLength);
     return line;
 }
 

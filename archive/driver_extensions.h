@@ -1,11 +1,18 @@
 #pragma once
 // What a woofer record cannot hold, kept in one text file beside the archive,
 // \HFX\Woofers\Woofers.EXT: the voice-coil inductance Le, the mechanical resistance Rms, the
-// number of voice coils and where the data came from. Each line is keyed by its record number
+// number of voice coils, where the data came from and the name the source gave when the record
+// holds it cut. Each line is keyed by its record number
 // with the record's maker and name as a check, so it survives the deletion of other records
 // and tells two records of one maker and name apart; a line whose record is deleted or holds
 // another woofer counts for nothing and goes with the next write. The archive file itself
 // keeps its format byte for byte.
+//
+// How the file grows: a line holds seven tab-separated fields first (record, maker, name, Le,
+// Rms, voice coils, source), always; any further field is `key=value`, written only when the
+// record has that value, so a line without one is read by every version. A reader takes the
+// keys it knows and passes over the others. A new field is one row of ExtensionKeys (in
+// driver_extensions.cpp) and one member here.
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,6 +31,7 @@ struct DriverExtension {
     float Rms = 0;  // kg/s; 0 = unknown
     int voiceCoils = 0;  // 0 = unknown
     std::string source;  // where the data came from; "" = not known
+    std::string fullName;  // key `name`: the name as the source gave it; "" = the record's own
 
     bool operator==(const DriverExtension&) const = default;
 };

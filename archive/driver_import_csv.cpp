@@ -7,7 +7,7 @@
 #include <array>
 
 #include "archive/driver_import_sources.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "archive/driver_import_sources.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

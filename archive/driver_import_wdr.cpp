@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "archive/driver_import_sources.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

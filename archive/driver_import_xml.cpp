@@ -9,7 +9,7 @@
 #include <string>
 
 #include "archive/driver_import_sources.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

@@ -12,10 +12,10 @@
 #include "archive/driver_extensions.h"
 #include "archive/driver_import_sources.h"
 #include "archive/woofer_archive.h"
-#include "platform/error_text.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/error_text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

@@ -83,6 +83,16 @@ std::optional<float> Number(const std::string& text) {
     return value;
 }
 
+// MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
+bool IsCalendarDate(const std::string& text) {
+    if (!Matches(text, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}")) return false;
+    const int month = std::stoi(text.substr(0, 2)), day = std::stoi(text.substr(3, 2)),
+              year = std::stoi(text.substr(6));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 bool Positive(const std::string& text) {
     const std::optional<float> v = Number(text);
     return v && *v > 0;
@@ -159,11 +169,7 @@ struct Declarations {
             ->group(GeneralGroup);
         app.add_option("--date", c.date, "the date the program sees (default: today)")
             ->type_name("MM-DD-YYYY")
-            ->check(Wants(
-                [](const std::string& v) {
-                    return Matches(v, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}");
-                },
-                "a date MM-DD-YYYY"))
+            ->check(Wants(IsCalendarDate, "a date MM-DD-YYYY"))
             ->group(GeneralGroup);
 
         app.add_option("--scale", scale,
@@ -173,6 +179,10 @@ struct Declarations {
                           "a whole number from 1 to 99"))
             ->group(WindowGroup);
         app.add_flag("--mute", c.window.mute, "no sound")->group(WindowGroup);
+        app.add_flag("--visual-bell", c.window.visualBell,
+                     "flash the page at every refusal, as a window without sound always does\n"
+                     "(a headless run too)")
+            ->group(WindowGroup);
 
         CLI::Option* raw =
             app.add_option("--printer", c.printer.rawFile,

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "archive/driver_listing.h"
+#include "jobs/box_export.h"
+#include "jobs/design_report.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
-#include "platform/printer_destinations.h"
-#include "shell/box_export.h"
-#include "shell/design_report.h"
+#include "platform/printer/printer_destinations.h"
 
 namespace tvx {
 

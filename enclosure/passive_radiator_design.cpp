@@ -2,24 +2,26 @@
 // tuning, typed in or taken from the reflex's alignment table, and the added mass that each
 // radiator needs for that tuning.
 #include <cmath>
+#include <limits>
 
 #include "core/frame.h"
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
 #include "enclosure/reflex_alignments.h"
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/sound/cues.h"
+#include "platform/screen/text.h"
 #include "simulation/passive_radiator.h"
-#include "transducer/entry_rules.h"
 
 namespace tvx {
 
 namespace {
 
 constexpr int MaxRadiators = 4;
+// The limits of a woofer's entry, kept by the radiator's: Sd, Xmax and the bare moving mass.
+constexpr float MaxSd = 0.5f, MaxXmax = 0.02f, MaxMms = 0.5f;  // m^2, m, kg
 constexpr float MaxMovingMass = 1.0f;  // kg, each radiator with its added mass
 constexpr float CrossCheck = 0.1f;  // Vas and Mms both given agree within 10 %
 
@@ -75,7 +77,7 @@ DesignOutcome EnterVasOrMass(Program& p, int c) {
     } else {  // Vas given, or kept: the mass follows it (and Fs and Sd as they are now)
         r.Mms = RadiatorMassOfVas(r, speed, twoPi);
     }
-    if (!WithinLimit(p, r.Mms, rules::MaxMms)) return DesignOutcome::Restart;
+    if (!WithinLimit(p, r.Mms, MaxMms)) return DesignOutcome::Restart;
     EchoEntry(p, vas, r.Vas);
     EchoEntry(p, mass, r.Mms);
     return DesignOutcome::Commit;
@@ -111,10 +113,10 @@ DesignOutcome EnterRadiatorData(Program& p) {
         float limit;
     };
     const Field fields[] = {
-        {{12, c + 9, "Fs (Hz)   = ", c + 21, "###.# "}, &r.Fs, rules::Fs.upper},
+        {{12, c + 9, "Fs (Hz)   = ", c + 21, "###.# "}, &r.Fs, std::numeric_limits<float>::infinity()},
         {{13, c + 9, "Qms       = ", c + 21, "##.## "}, &r.Qms, 99.99f},
-        {{14, c + 9, "Sd (m^2)  = ", c + 21, ".#### "}, &r.Sd, rules::Sd.upper},
-        {{15, c + 9, "Xmax (m)  = ", c + 21, ".#### "}, &r.Xmax, rules::Xmax.upper},
+        {{14, c + 9, "Sd (m^2)  = ", c + 21, ".#### "}, &r.Sd, MaxSd},
+        {{15, c + 9, "Xmax (m)  = ", c + 21, ".#### "}, &r.Xmax, MaxXmax},
     };
     for (const Field& f : fields) {
         float value = *f.value;

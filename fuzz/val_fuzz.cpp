@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 
 using namespace tvx;
 

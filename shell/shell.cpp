@@ -4,8 +4,8 @@
 #include "shell/shell.h"
 
 #include "archive/archive.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
 #include "shell/main_menu.h"

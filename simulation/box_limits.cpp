@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "simulation/response_grid.h"
 
 namespace tvx {
@@ -53,10 +53,24 @@ LimitsModel PrepareLimits(const ModelInputs& in, float testPower, float velocity
     m.radiatorXmax = in.RadXmax;
     if (m.hasDuct) m.conePerDuct = Div(in.Sd, in.VentArea);
     m.velocityLimit = velocityLimit;
+    m.chain = PrepareChain(in.chain);
     return m;
 }
 
-PointLimits EvaluateLimits(const LimitsModel& m, float f) {
+namespace {
+
+// The chain's gain d at the frequency: the cone and the air move d times as far, and each
+// limit allows the power at the chain's input 1/d^2 times the woofer's.
+PointLimits ThroughChain(PointLimits r, float d) {
+    r.excursionMm = Fin(r.excursionMm * d);
+    r.ductVelocity = Fin(r.ductVelocity * d);
+    r.maxPowerXmax = PowerThroughChain(r.maxPowerXmax, d);
+    r.maxPowerPe = PowerThroughChain(r.maxPowerPe, d);
+    r.maxPowerVelocity = PowerThroughChain(r.maxPowerVelocity, d);
+    return r;
+}
+
+PointLimits BoxLimits(const LimitsModel& m, float f) {
     float drive = 1.0f;
     if (m.B6On == 1) drive = B6FilterGain(f, m.Faux);
     const float excursion = Fin(m.staticExcursion * RelativeExcursion(m.shape, f) * drive);
@@ -76,6 +90,13 @@ PointLimits EvaluateLimits(const LimitsModel& m, float f) {
         r.maxPowerRadiatorXmax = Fin(m.testPower * Square(Div(m.radiatorXmax, radiator)));
     }
     return r;
+}
+
+}  // namespace
+
+PointLimits EvaluateLimits(const LimitsModel& m, float f) {
+    const PointLimits box = BoxLimits(m, f);
+    return m.chain.driveSections == 0 ? box : ThroughChain(box, DriveGain(m.chain, f));
 }
 
 float PeakDuctVelocity(ModelInputs in, float ventArea, float power) {

@@ -23,6 +23,7 @@ struct LimitsModel {
     float velocityLimit = 0;
     bool hasRadiator = false;  // the passive-radiator box
     float radiatorXmax = 0;  // m
+    ChainModel chain;  // before the woofer: the test power is taken at its input
 };
 
 struct PointLimits {
@@ -36,7 +37,7 @@ struct PointLimits {
 };
 
 LimitsModel PrepareLimits(const ModelInputs& in, float testPower, float velocityLimit);
-// The B6 filter stands before the woofer: it shapes the drive, and so every limit.
+// The B6 filter and the chain stand before the woofer: they shape the drive, and so every limit.
 PointLimits EvaluateLimits(const LimitsModel& m, float f);
 
 // The highest duct velocity over the grid (m/s peak) with ducts of `ventArea` m^2 in all, at

@@ -1,6 +1,6 @@
 #include "simulation/model_inputs.h"
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "simulation/passive_radiator.h"
 
 namespace tvx {
@@ -45,6 +45,7 @@ ModelInputs ModelInputsOf(const Program& p) {
         in.RadXmax = r.Xmax;
         in.RadCount = r.Count;
     }
+    in.chain = b.Chain;
     in.pi = p.state.pi;
     in.twoPi = p.state.twoPi;
     in.ln10 = p.state.ln10;

@@ -1,6 +1,6 @@
 #include "simulation/passive_radiator.h"
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "simulation/response_model.h"
 
 namespace tvx {

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 
 namespace tvx {
 

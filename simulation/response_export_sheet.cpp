@@ -4,7 +4,7 @@
 #include <complex>
 #include <string>
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_export.h"
 #include "simulation/response_grid.h"

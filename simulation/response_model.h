@@ -4,6 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "records/signal_chain.h"
+#include "simulation/signal_chain.h"
+
 namespace tvx {
 
 constexpr float AirDensity = 1.18f;  // kg/m^3
@@ -29,6 +32,7 @@ struct ModelInputs {
     // mass (kg), compliance (m/N), loss (kg/s), area (m^2) and Xmax (m), and how many
     float RadMass = 0, RadCms = 0, RadRms = 0, RadSd = 0, RadXmax = 0;
     int RadCount = 0;
+    SignalChain chain;  // before the woofer, and the room
     // program constants
     float pi = 3.141593f, twoPi = 2.0f * 3.141593f, ln10 = 2.302585f, soundSpeed = 345.0f;
 };
@@ -65,10 +69,12 @@ struct ResponseModel {
     float Fb = 0, AlfaT = 0, Qc = 0;  // symmetric
     int B6On = 0;
     float Faux = 0;
+    ChainModel chain;
 };
 
 struct PointResponse {
-    float Lev = 0;  // dB, with the B6 filter
+    float Lev = 0;  // dB, with the B6 filter, the chain and the room
+    float LevWithoutRoom = 0;  // dB, the same without the room: where F3 is found
     float Z = 0;  // Ohm
     float PhaseDeg = 0;  // degrees
     float Gain = 0;  // |G| without the B6 filter
@@ -88,6 +94,7 @@ struct PowerModel {
     float Fc = 0, Qtc = 0, k = 0;  // closed
     RadiatorPolynomials radiator;
     float radiatorXmaxRatio = 0;  // the radiators' Xmax over the woofer's
+    ChainModel chain;
 };
 
 struct PointPower {
@@ -96,7 +103,9 @@ struct PointPower {
 };
 
 PowerModel PreparePower(const ModelInputs& in);
-// `gain` is |G| of the same frequency as ResponseSweep stored it.
+// `gain` is |G| of the same frequency as ResponseSweep stored it. The power is taken at the
+// chain's input: the chain's gain divides both limits by its square, and the room adds to
+// the pressure.
 PointPower EvaluatePower(const PowerModel& m, float f, float gain);
 // Cone excursion relative to its value far below resonance in free air (the closed box tends
 // to k there, the vented boxes to 1).

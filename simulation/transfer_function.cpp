@@ -54,9 +54,7 @@ BoxTransfer InSeries(const BoxTransfer& a, const BoxTransfer& b) {
     return {a.value * b.value, a.groupDelay + b.groupDelay};
 }
 
-}  // namespace
-
-BoxTransfer EvaluateTransfer(const ResponseModel& m, float f) {
+BoxTransfer BoxAlone(const ResponseModel& m, float f) {
     const double twoPi = m.twoPi;
     switch (m.box) {
     case ModelBox::Reflex: {
@@ -88,6 +86,15 @@ BoxTransfer EvaluateTransfer(const ResponseModel& m, float f) {
     case ModelBox::None: break;
     }
     return {};
+}
+
+}  // namespace
+
+BoxTransfer EvaluateTransfer(const ResponseModel& m, float f) {
+    const BoxTransfer box = BoxAlone(m, f);
+    if (m.chain.neutral) return box;
+    const ChainValue drive = DriveResponse(m.chain, f), room = RoomResponse(m.chain, f);
+    return {box.value * drive.value * room.value, box.groupDelay + drive.groupDelay + room.groupDelay};
 }
 
 }  // namespace tvx

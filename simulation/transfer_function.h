@@ -10,7 +10,8 @@
 namespace tvx {
 
 struct BoxTransfer {
-    std::complex<double> value;  // G·H: the box's response times the B6 filter when it is on
+    // G·H: the box's response times the B6 filter when it is on, the chain and the room
+    std::complex<double> value;
     double groupDelay = 0;  // s, -d(arg)/d(omega)
 };
 

@@ -1,6 +1,6 @@
 // The quantities that follow from the current woofer's small-signal parameters.
 // Called only through TransducerSummary, which every change of the woofer ends with.
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

@@ -2,7 +2,7 @@
 // relations, in the same order, where a refusal ends the woofer instead of asking again.
 #include "transducer/data_sheet.h"
 
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 

@@ -2,7 +2,7 @@
 // before the next step uses it.
 #include "transducer/entry_rules.h"
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 
 namespace tvx {
 

@@ -2,8 +2,8 @@
 // De, BxL), the two-of-three Q rule, the range limits and the three cross-checks.
 #include <cmath>
 
-#include "platform/colours.h"
-#include "platform/cues.h"
+#include "platform/screen/colours.h"
+#include "platform/sound/cues.h"
 #include "transducer/entry_rules.h"
 #include "transducer/manual_entry_form.h"
 

@@ -136,7 +136,7 @@ TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
     ASSERT_EQ(extensions.size(), 2u);
     EXPECT_EQ(
         extensions.at(1),
-        (ExtensionLine{"TESTWERK", "12\" SUB", {0.0012f, 0, 0, "imported 12-23-2026 from drivers.csv"}}));
+        (ExtensionLine{"TESTWERK", "12\" SUB", {0.0012f, 0, 0, "imported 12-23-2026 from drivers.csv", ""}}));
     EXPECT_EQ(ExtensionFor(extensions, 2, b)->Le, 0.0f);
 }
 

@@ -65,7 +65,7 @@ TEST_F(DriverImport, WdrFileInSiUnitsWithItsExtensionData) {
     EXPECT_EQ(extensions.at(1), (ExtensionLine{"Klangm\xC3\xB6"
                                                "bel",
                                                "W12 DVC",
-                                               {0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr"}}));
+                                               {0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr", ""}}));
 }
 
 TEST_F(DriverImport, WdrFolderInNameOrderWithTheBadFilesNamed) {

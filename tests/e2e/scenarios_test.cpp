@@ -10,8 +10,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/printer_destinations.h"
+#include "platform/printer/printer_destinations.h"
+#include "platform/screen/cp437.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"
 #include "tests/testing/printed_bytes.h"

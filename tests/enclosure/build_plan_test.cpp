@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "enclosure/build_plan.h"
+#include "platform/errors/numbered_error.h"
 #include "tests/testing/designed_boxes.h"
+#include "tests/testing/error_of.h"
 
 namespace tvx {
 namespace {
@@ -46,6 +48,16 @@ TEST(BuildPlan, PanelsCloseTheBoxOfEachType) {
         const float divider =
             plan.chambers.size() == 2 ? plan.innerWidthMm * plan.innerDepthMm * plan.panelMm : 0;
         EXPECT_NEAR(wood, outer - inner + divider, 1e-4f * outer) << p->state.boxTypeText;
+    }
+}
+
+// Allowances beyond reach (a thickness or a driver's volume no box has) stop the plan with the
+// overflow error instead of carrying infinities into the cut list.
+TEST(BuildPlan, ValuesBeyondReachRaiseTheOverflowError) {
+    const BuildAllowances cases[] = {{3e38f, 2, 5}, {18, 3e38f, 5}, {18, 2, 3e38f}};
+    for (const BuildAllowances& a : cases) {
+        auto p = ReflexProgram();
+        EXPECT_EQ(ErrorOf([&] { BuildPlanOf(*p, a); }), err::Overflow) << a.panelMm << " " << a.driverLitres;
     }
 }
 

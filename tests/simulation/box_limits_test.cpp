@@ -209,6 +209,32 @@ TEST(BoxLimits, RadiatorBoxPowerStopsAtEitherXmax) {
     EXPECT_TRUE(radiatorFirst && coneFirst);  // the table sees both limits
 }
 
+// A fourth-order Butterworth high-pass at Fb before the reflex: the circuit driven through that
+// filter's textbook polynomial moves its cone as the model does, and the voice coil takes Pe
+// at the filter's input only where the filter passes it.
+TEST(BoxLimits, SubsonicHighPassAtFbIsTheCircuitsWithThatFilter) {
+    const Design d = Reflex(false);
+    const float fb = d.program->box.Fb;
+    ChainBlock subsonic;
+    subsonic.kind = ChainBlockKind::HighPass;
+    subsonic.family = HighPassFamily::Butterworth;
+    subsonic.order = 4;
+    subsonic.f = fb;
+    d.program->box.Chain.blocks[0] = subsonic;
+    d.program->box.Chain.count = 1;
+    const LimitsModel m = PrepareLimits(ModelInputsOf(*d.program), TestPower, DefaultDuctVelocityLimit);
+    for (float f : Frequencies) {
+        const std::complex<double> s(0, f / fb);
+        const std::complex<double> filter =
+            std::pow(s, 4) / (std::pow(s, 4) + 2.6131259 * std::pow(s, 3) + 3.4142136 * s * s + 2.6131259 * s + 1.0);
+        const CircuitPoint want = SolveCircuit(CircuitOf(*d.program), d.circuit, TestPower, f);
+        const PointLimits got = EvaluateLimits(m, f);
+        EXPECT_LT(Relative(got.excursionMm, 1000 * std::abs(want.excursion * filter)), Amplitude) << f << " Hz";
+        EXPECT_LT(Relative(got.ductVelocity, want.ductVelocity * std::abs(filter)), Amplitude) << f << " Hz";
+        EXPECT_LT(Relative(got.maxPowerPe, d.program->woofer.Pe / std::norm(filter)), 1e-5) << f << " Hz";
+    }
+}
+
 // A drive level given as a voltage is the power that voltage gives in Znom.
 TEST(BoxLimits, VoltageIsRatedOnZnom) {
     EXPECT_FLOAT_EQ(PowerOfVoltage(2.83f, 8), 2.83f * 2.83f / 8);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
 

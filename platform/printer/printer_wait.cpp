@@ -1,0 +1,28 @@
+// The printer's time limit, read from the environment at each wait so that a test (or a user
+// in a shell) can shorten it without restarting anything.
+#include "platform/printer/printer_wait.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace tvx {
+
+std::chrono::milliseconds PrinterTimeout() {
+    const char* text = std::getenv(PrinterTimeoutVariable);
+    if (!text) return DefaultPrinterTimeout;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (end != text && *end == '\0' && std::isfinite(seconds) && seconds >= 0.1 && seconds <= 3600)
+        return std::chrono::milliseconds(std::lround(seconds * 1000));
+    static bool warned = false;  // once a run is enough
+    if (!warned) {
+        std::cerr << "torvalex: " << PrinterTimeoutVariable << "=" << text
+                  << " is not a number of seconds from 0.1 to 3600; the printer waits 60 seconds\n";
+        warned = true;
+    }
+    return DefaultPrinterTimeout;
+}
+
+}  // namespace tvx
