@@ -34,6 +34,8 @@ void RecordBoxType(Program& p) {
         p.state.boxTypeText = box_type_text::Radiator;
         b.Vb1 = 0;
         b.Vab2 = 0;
+        b.VentArea = b.VentLength = 0;  // the radiators stand where a vent would
+        b.VentDucts = 1;
         break;
     default: break;
     }
