@@ -27,7 +27,8 @@ constexpr Key Numbers[] = {
     {"Xmax", &DataSheet::Xmax, nullptr},     {"Sd", &DataSheet::Sd, nullptr},
     {"Mms", &DataSheet::Mms, nullptr},       {"Cms", &DataSheet::Cms, nullptr},
     {"Pe", &DataSheet::Pe, nullptr},         {"Le", nullptr, &DriverExtension::Le},
-    {"Rms", nullptr, &DriverExtension::Rms},
+    {"Rms", nullptr, &DriverExtension::Rms},    {"R2", nullptr, &DriverExtension::R2},
+    {"L2", nullptr, &DriverExtension::L2},
 };
 
 // The older layout: the same keys, Vas in litres, Le in mH, and Z for Znom.

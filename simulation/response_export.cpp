@@ -56,12 +56,15 @@ std::string ZmaText(const ExportSheet& sheet) {
 }
 
 std::string CsvText(const ExportSheet& sheet) {
-    // The columns that include the added resistance, as the graphs do, say so.
+    // The columns that include the added resistance, as the graphs do, say so; each power says
+    // where it is taken: graph 3's at the woofer, the limits' at the B6 filter's input (the
+    // woofer's when there is no filter).
     std::string text =
         "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
-        "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+        "group_delay_ms_with_ragg,max_power_w_at_woofer_with_ragg,max_spl_db_with_ragg,"
         "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
-        "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg";
+        "max_power_by_xmax_w_at_filter_input_with_ragg,max_power_by_pe_w_at_filter_input,"
+        "max_power_by_duct_velocity_w_at_filter_input_with_ragg";
     text += LineEnd;
     // A box without ducts has no duct velocity: its cells stay empty.
     const auto duct = [&](float v) { return sheet.hasDuct ? std::optional<float>(v) : std::nullopt; };

@@ -41,9 +41,10 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
     EXPECT_EQ(zma.comments.size(), sheet.comments.size() + 1);
     EXPECT_EQ(csv.header,
               "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
-              "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+              "group_delay_ms_with_ragg,max_power_w_at_woofer_with_ragg,max_spl_db_with_ragg,"
               "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
-              "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg");
+              "max_power_by_xmax_w_at_filter_input_with_ragg,max_power_by_pe_w_at_filter_input,"
+              "max_power_by_duct_velocity_w_at_filter_input_with_ragg");
     ASSERT_EQ(frd.rows.size(), 141u);
     ASSERT_EQ(zma.rows.size(), 141u);
     ASSERT_EQ(csv.rows.size(), 141u);
