@@ -20,6 +20,7 @@ struct SourceDriver {
     DriverExtension extension;  // Le, Rms and the voice coils where the file gives them
     int line = 0;  // where the driver starts in the file
     std::string problem;  // a value that could not be read ("" = none): the driver is skipped
+    std::string note;  // how the reader took something the file does not say plainly ("" = none)
 };
 
 // Where a reader hands on what it finds.

@@ -79,13 +79,14 @@ Rows BoxRows(const Program& p) {
 
 }  // namespace
 
-ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request) {
+ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request,
+                            const ExportReach& reach) {
     ReportDesign d;
     d.label = label;
     d.title = p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " in " + p.state.boxTypeText;
     d.woofer = WooferRows(p);
     d.box = BoxRows(p);
-    d.sheet = ExportSheetOf(p, {}, request.limits);  // the graphs' grid, as the window shows it
+    d.sheet = ExportSheetOf(p, reach, request.limits);
     d.plan = BuildPlanOf(p, request.allowances);
     d.Pe = p.woofer.Pe;
     d.Znom = p.woofer.Znom;

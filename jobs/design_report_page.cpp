@@ -89,19 +89,30 @@ std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const 
     return std::min({e.maxPowerXmax, e.maxPowerPe, byVelocity});
 }
 
-std::string CurveArray(const ReportDesign& d, const std::string& id) {
+// A design whose data end sooner (no Le known) has no values past its end.
+std::string CurveArray(const ReportDesign& d, const std::string& id, std::size_t points) {
     std::string text = "[";
-    for (const ExportPoint& e : d.sheet.points) {
+    for (std::size_t i = 0; i < points; ++i) {
         if (text.size() > 1) text += ',';
-        const std::optional<float> v = ValueOf(d, e, id);
+        const std::optional<float> v =
+            i < d.sheet.points.size() ? ValueOf(d, d.sheet.points[i], id) : std::nullopt;
         text += ShortestNumber(v, "null");
     }
     return text + "]";
 }
 
+// Every design's points start on the same grid and go on with its step: the longest holds
+// the others'.
+const ReportDesign& LongestReach(const std::vector<ReportDesign>& designs) {
+    return *std::max_element(designs.begin(), designs.end(), [](const ReportDesign& a, const ReportDesign& b) {
+        return a.sheet.points.size() < b.sheet.points.size();
+    });
+}
+
 std::string DataScript(const std::vector<ReportDesign>& designs) {
+    const std::vector<ExportPoint>& axis = LongestReach(designs).sheet.points;
     std::string text = "const frequencies = [";
-    for (const ExportPoint& e : designs.front().sheet.points) {
+    for (const ExportPoint& e : axis) {
         if (text.back() != '[') text += ',';
         text += ShortestNumber(e.frequency);
     }
@@ -110,7 +121,8 @@ std::string DataScript(const std::vector<ReportDesign>& designs) {
         const ReportDesign& d = designs[i];
         text +=
             "{label: " + JsonString(d.label) + ", colour: " + JsonString(DesignColours[i]) + ", curves: {";
-        for (const Quantity& q : Quantities) text += std::string(q.id) + ": " + CurveArray(d, q.id) + ",\n";
+        for (const Quantity& q : Quantities)
+            text += std::string(q.id) + ": " + CurveArray(d, q.id, axis.size()) + ",\n";
         text += "}},\n";
     }
     text += "];\nconst quantities = [\n";
@@ -250,7 +262,9 @@ std::string DesignReportPage(const std::vector<ReportDesign>& designs, const Rep
     page +=
         "</script>\n</head>\n<body>\n<h1>TORVALEX design report</h1>\n<p>TORVALEX vers. " +
         Escaped(info.version) + ", " + Escaped(info.date) +
-        ". The test power is rated on each woofer's Znom, as the maximum power is; the duct velocity limit is " +
+        ". Every power on this page is rated on the woofer's Znom and taken at the input of the design's "
+        "active filter where it has one (a B6 design: the filter stands before the amplifier), else at "
+        "the woofer; the duct velocity limit is " +
         ShortestNumber(info.ductVelocityLimit) + " m/s peak" +
         (info.ductVelocityLimit == DefaultDuctVelocityLimit
              ? " (the default: 5 % of the speed of sound, above which a duct is heard)"

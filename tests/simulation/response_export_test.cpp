@@ -2,12 +2,15 @@
 // numbers that survive the trip as text, and comment lines that say what was exported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "platform/numbers/number_text.h"
+#include "platform/screen/cp437.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
@@ -38,9 +41,10 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
     EXPECT_EQ(zma.comments.size(), sheet.comments.size() + 1);
     EXPECT_EQ(csv.header,
               "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
-              "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+              "group_delay_ms_with_ragg,max_power_w_at_woofer_with_ragg,max_spl_db_with_ragg,"
               "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
-              "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg");
+              "max_power_by_xmax_w_at_filter_input_with_ragg,max_power_by_pe_w_at_filter_input,"
+              "max_power_by_duct_velocity_w_at_filter_input_with_ragg");
     ASSERT_EQ(frd.rows.size(), 141u);
     ASSERT_EQ(zma.rows.size(), 141u);
     ASSERT_EQ(csv.rows.size(), 141u);
@@ -54,6 +58,24 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
                                       e.maxPowerXmax, e.maxPowerPe, e.maxPowerVelocity}))
             << i;
     }
+}
+
+// For the strictest readers: columns parted by one blank, comment lines in ASCII only.
+TEST(ExportFormats, FrdAndZmaAreBlankSeparatedAndAscii) {
+    auto p = ReflexProgram();
+    p->woofer.Maker = "Klangmöbel", p->woofer.Name = "W10 2Ω µ²";
+    const ExportSheet sheet = SweptSheet(*p);
+    for (const std::string& text : {FrdText(sheet), ZmaText(sheet)}) {
+        EXPECT_EQ(text.find('\t'), std::string::npos);
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return (c >= ' ' && c < 0x7F) || c == '\n'; }));
+        EXPECT_NE(text.find("* Woofer: Klangmobel W10 2Ohm u2\n"), std::string::npos) << text.substr(0, 300);
+        std::istringstream lines(text);
+        std::string row;
+        while (std::getline(lines, row) && row.starts_with('*')) {
+        }
+        EXPECT_EQ(std::count(row.begin(), row.end(), ' '), 2) << row;
+    }
+    EXPECT_EQ(ToAscii("Ç°±≤ĀЖ\x01"), "Cdeg+-<=?? ");
 }
 
 // A closed box has no duct: its velocity cells are empty, not a made-up zero.
