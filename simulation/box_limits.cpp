@@ -70,14 +70,15 @@ PointLimits ThroughChain(PointLimits r, float d) {
     return r;
 }
 
-PointLimits BoxLimits(const LimitsModel& m, float f) {
+PointLimits BoxLimits(const LimitsModel& m, float f, float coilCurrent) {
     float drive = 1.0f;
     if (m.B6On == 1) drive = B6FilterGain(f, m.Faux);
-    const float excursion = Fin(m.staticExcursion * RelativeExcursion(m.shape, f) * drive);
+    const float excursion = Fin(m.staticExcursion * RelativeExcursion(m.shape, f) * drive * coilCurrent);
     PointLimits r;
     r.excursionMm = Fin(excursion * 1000.0f);
     r.maxPowerXmax = Fin(m.testPower * Square(Div(m.Xmax, excursion)));
-    r.maxPowerPe = m.Pe;
+    // The filter's gain puts |H|^2 times the input's power into the coil.
+    r.maxPowerPe = Div(m.Pe, Square(drive));
     if (m.hasDuct) {
         // The duct carries the cone's volume velocity divided by the vented load.
         const float coneVelocity = Fin(m.twoPi * f * excursion);
@@ -94,8 +95,8 @@ PointLimits BoxLimits(const LimitsModel& m, float f) {
 
 }  // namespace
 
-PointLimits EvaluateLimits(const LimitsModel& m, float f) {
-    const PointLimits box = BoxLimits(m, f);
+PointLimits EvaluateLimits(const LimitsModel& m, float f, float coilCurrent) {
+    const PointLimits box = BoxLimits(m, f, coilCurrent);
     return m.chain.driveSections == 0 ? box : ThroughChain(box, DriveGain(m.chain, f));
 }
 

@@ -145,6 +145,7 @@ ResponseModel PrepareResponse(const ModelInputs& in) {
         m.Fb = in.Fc;
         m.AlfaT = in.AlfaT;
         m.Qc = in.Qc;
+        m.Ql = in.Qb;
         break;
     }
     case ModelBox::Radiator: {

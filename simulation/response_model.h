@@ -67,6 +67,7 @@ struct ResponseModel {
     float Fs = 0, A1 = 0, A2 = 0, A3 = 0, A4 = 0;  // reflex
     float Fc = 0, Qtc = 0;  // closed
     float Fb = 0, AlfaT = 0, Qc = 0;  // symmetric
+    float Ql = 0;  // symmetric: the vented chamber's loss Q, which its impedance has
     int B6On = 0;
     float Faux = 0;
     ChainModel chain;

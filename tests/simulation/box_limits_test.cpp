@@ -9,6 +9,8 @@
 #include "simulation/box_limits.h"
 #include "simulation/model_inputs.h"
 #include "simulation/passive_radiator.h"
+#include "simulation/response_export.h"
+#include "simulation/simulation.h"
 #include "simulation/transfer_function.h"
 #include "tests/simulation/box_circuit.h"
 #include "tests/testing/example_woofer.h"
@@ -138,7 +140,9 @@ TEST_P(EveryBoxLimits, ExcursionAndDuctVelocity) {
         }
         const double toXmax = TestPower * std::pow(in.Xmax / std::abs(want.excursion), 2);
         EXPECT_LT(Relative(got.maxPowerXmax, toXmax), Power) << f << " Hz";
-        EXPECT_EQ(got.maxPowerPe, d.program->woofer.Pe);
+        // The test power is taken before the B6 filter: the coil heats with what passes it.
+        const double toPe = d.program->woofer.Pe * TestPower / want.coilPower;
+        EXPECT_LT(Relative(got.maxPowerPe, toPe), 5e-5) << f << " Hz";
         // Each radiator moves the volume the circuit sends through it over its area.
         const double radiator = std::abs(want.radiatorExcursion);
         if (d.circuit.type != CircuitBox::Radiator) {
@@ -151,16 +155,38 @@ TEST_P(EveryBoxLimits, ExcursionAndDuctVelocity) {
     }
 }
 
+// With the voice coil's inductance the current falls above resonance, and with it the force
+// on the cone: the export's excursion, duct velocity and their power limits follow the circuit
+// with Le in series with Re, up to 2 kHz.
+TEST_P(EveryBoxLimits, ExportLimitsWithLe) {
+    const Design d = GetParam().make();
+    Program& p = *d.program;
+    ResponseSweep(p);
+    PowerSweep(p);
+    constexpr float Le = 1.5e-3f;
+    const ExportSheet sheet = ExportSheetOf(p, {Le, 2000}, {TestPower, std::nullopt});
+    CircuitWoofer w = CircuitOf(p);
+    w.Le = Le;
+    ASSERT_GT(sheet.points.size(), 141u);
+    for (const ExportPoint& e : sheet.points) {
+        const CircuitPoint want = SolveCircuit(w, d.circuit, TestPower, e.frequency);
+        EXPECT_LT(Relative(e.impedance, std::abs(want.impedance)), 3e-4) << e.frequency << " Hz";
+        EXPECT_LT(Relative(e.excursionMm, 1000 * std::abs(want.excursion)), Amplitude) << e.frequency << " Hz";
+        const double toXmax = TestPower * std::pow(p.woofer.Xmax / std::abs(want.excursion), 2);
+        EXPECT_LT(Relative(e.maxPowerXmax, toXmax), Power) << e.frequency << " Hz";
+        EXPECT_LT(Relative(e.maxPowerPe, p.woofer.Pe * TestPower / want.coilPower), 5e-5) << e.frequency << " Hz";
+        if (d.circuit.type == CircuitBox::Closed || d.circuit.type == CircuitBox::Radiator) continue;
+        EXPECT_LT(Relative(e.ductVelocity, want.ductVelocity), Amplitude) << e.frequency << " Hz";
+    }
+}
+
 TEST_P(EveryBoxLimits, GroupDelayIsTheCircuits) {
     const Design d = GetParam().make();
     const ResponseModel m = PrepareResponse(ModelInputsOf(*d.program));
     const CircuitWoofer w = CircuitOf(*d.program);
-    // The symmetric load's level is the lossless band-pass (its Qb of 10 enters only the
-    // impedance and the limits), so its delay is that of the circuit without the leak.
-    CircuitBoxData circuit = d.circuit;
-    if (circuit.type == CircuitBox::Symmetric) circuit.Ql = 1e12;
+    // The symmetric load's vented chamber has its loss Q of 10 here too.
     for (float f : Frequencies) {
-        const double want = CircuitGroupDelay(w, circuit, f);
+        const double want = CircuitGroupDelay(w, d.circuit, f);
         EXPECT_NEAR(EvaluateTransfer(m, f).groupDelay, want, 2e-3 * std::abs(want) + 2e-6) << f << " Hz";
     }
 }
