@@ -31,6 +31,8 @@ struct ExtensionKey {
 
 constexpr ExtensionKey ExtensionKeys[] = {
     {"name", nullptr, &DriverExtension::fullName},
+    {"R2", &DriverExtension::R2, nullptr},
+    {"L2", &DriverExtension::L2, nullptr},
 };
 
 // A value, or nothing for one not known (0).

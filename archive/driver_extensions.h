@@ -1,6 +1,6 @@
 #pragma once
 // What a woofer record cannot hold, kept in one text file beside the archive,
-// \HFX\Woofers\Woofers.EXT: the voice-coil inductance Le, the mechanical resistance Rms, the
+// \HFX\Woofers\Woofers.EXT: the voice-coil inductance Le (with its losses), the mechanical resistance Rms, the
 // number of voice coils, where the data came from and the name the source gave when the record
 // holds it cut. Each line is keyed by its record number
 // with the record's maker and name as a check, so it survives the deletion of other records
@@ -33,6 +33,9 @@ struct DriverExtension {
     int voiceCoils = 0;  // 0 = unknown
     std::string source;  // where the data came from; "" = not known
     std::string fullName;  // key `name`: the name as the source gave it; "" = the record's own
+    // Keys `R2` and `L2`: the coil's eddy-current loss, R2 (Ohm) parallel L2 (H) in series with
+    // Le (then the series part of the LR-2 model); 0 = unknown, the coil a plain Le.
+    float R2 = 0, L2 = 0;
 
     bool operator==(const DriverExtension&) const = default;
 };

@@ -34,6 +34,7 @@ BoxFileContents ContentsOfCurrentBox(const Program& p) {
     c.date = p.con.date();
     c.ducts = p.box.VentDucts;
     c.maker = p.woofer.Maker;
+    c.radiator = p.box.Radiator;
     return c;
 }
 
@@ -45,7 +46,7 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         p.state.pushPullLabel = header.label;
         if (header.b6) p.box.B6On = 1;
     }
-    p.box.BoxKind = static_cast<BoxKindCode>(c.boxKind);  // the reader takes kinds 1 to 3 only
+    p.box.BoxKind = static_cast<BoxKindCode>(c.boxKind);  // the reader takes kinds 1 to 4 only
     switch (c.boxKind) {
     case BassReflex:
         p.box.Fb = c.Fb;
@@ -62,6 +63,14 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         p.box.VentLength = c.VentLength;
         p.box.VentArea = c.VentArea;
         p.box.VentDucts = c.ducts;
+        break;
+    case PassiveRadiator:
+        p.box.Fb = c.Fb;
+        p.box.Qb = c.Qb;
+        p.box.Vb = c.Vb;
+        p.box.VentLength = p.box.VentArea = 0;
+        p.box.VentDucts = 1;
+        p.box.Radiator = c.radiator;
         break;
     }
     p.woofer.Ragg = c.Ragg;

@@ -194,6 +194,18 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"ReportAndExport", "--report A.BX --export B.BX", "--export excludes --report"},
         {"ReportHeadless", "--report A.BX --headless --keys K",
          "--report opens no window: --headless does not go with it"},
+        {"MakerWithoutAJob", "--maker ACME", "--maker requires --list or --fit"},
+        {"AddedMassZero", "--fit f.zma --added-mass 0 m.zma", "--added-mass: 0 is not a positive number of grams"},
+        {"AddedVolumeOneValue", "--fit f.zma --added-volume 20",
+         "--added-volume needs two values: LITRES BOX.zma"},
+        {"MassAndVolume", "--fit f.zma --added-mass 5 m.zma --added-volume 20 b.zma",
+         "--added-mass excludes --added-volume"},
+        {"SdAndDiameter", "--fit f.zma --sd 220 --diameter 17", "--sd excludes --diameter"},
+        {"StoreAlone", "--fit f.zma --store",
+         "--store needs a second measurement (--added-mass or --added-volume): Mms and Vas come from it"},
+        {"StoreWithoutXmax", "--fit f.zma --added-mass 5 m.zma --maker A --name B --sd 220 --pe 80 --store",
+         "--store needs --xmax for the archive's record"},
+        {"FitAndList", "--fit f.zma --list", "--list excludes --fit"},
     };
     for (const Refused& c : cases) {
         EXPECT_EQ(Run(c.options), 2) << c.name;
