@@ -167,7 +167,7 @@ int FitWoofer(Program& p, const FitRequest& request, std::ostream& out, std::ost
         }
     }
     if (!q.store) return 0;
-    SourceDriver driver{sheet, extension, 0, ""};
+    SourceDriver driver{sheet, extension, 0, "", ""};
     const int status = StoreMeasuredDriver(p, driver, "misurato " + p.con.date() + " da " + FileName(q.freeFile),
                                            table, err);
     if (status == 0) table << "stored " << sheet.Maker << " " << sheet.Name << " in the woofer archive\n";

@@ -43,6 +43,16 @@ std::string BoxLine(const Program& p) {
                 Value("Fc=Fb", b.Fc, " Hz") + ", " + Value("AlfaT", b.AlfaT) + ", " + Value("q", b.q) + ", " +
                 Frequency("Fl", b.LogFl) + ", " + Frequency("Fh", b.LogFh);
         break;
+    case ModelBox::Radiator: {
+        const RadiatorData& r = b.Radiator;
+        line += Value("Vb", b.Vb, " m^3") + ", " + Value("Fb", b.Fb, " Hz") + ", " + Value("Qb", b.Qb) + ", " +
+                std::to_string(r.Count) + " passive radiator(s) of " + Value("Fs", r.Fs, " Hz") + ", " +
+                Value("Qms", r.Qms) + ", " + Value("Sd", r.Sd, " m^2") + ", " + Value("Xmax", r.Xmax, " m") +
+                ", " + Value("Vas", r.Vas, " m^3") + ", " + Value("Mms", r.Mms, " kg") + ", " +
+                Value("added mass", b.RadiatorAddedMass, " kg") + " each, " + Value("fN", b.RadiatorFn, " Hz") +
+                ", " + Frequency("F3", b.LogF3);
+        break;
+    }
     case ModelBox::None: break;
     }
     return line;
