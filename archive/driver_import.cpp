@@ -178,10 +178,11 @@ public:
         where_ = named ? source + ", " : "";
     }
 
-    // A driver the program measured: its record verified, its note and source given.
+    // A driver the program measured: its record verified, its note and source given, no line.
     void measured(const std::string& notes, const std::string& source) {
         notes_ = Left(notes, rules::MaxNotesLength), source_ = source, verified_ = "SI";
     }
+    std::string at(int line) const { return line > 0 ? " (" + where_ + "line " + std::to_string(line) + ")" : ""; }
 
     // `store` receives the record of each driver taken and its line of the extension file.
     template <typename Store>
@@ -194,13 +195,12 @@ public:
         const ImportNames::Verdict verdict = names.judge(sheet.Maker, given, data);
         sheet.Name = verdict.kind == ImportNames::Verdict::New ? StoredText(verdict.name) : StoredText(given);
         const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
-                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
-                                  std::to_string(driver.line) + ")";
+                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + at(driver.line);
         if (verdict.kind != ImportNames::Verdict::New) {
             ++tally.present;
             // Named as given: the record it matches may hold the name cut.
             out_ << "skipped  " << (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) << " "
-                 << (given.empty() ? "(no name)" : given) << " (" << where_ << "line " << driver.line << "): ";
+                 << (given.empty() ? "(no name)" : given) << at(driver.line) << ": ";
             if (verdict.kind == ImportNames::Verdict::InArchive)
                 out_ << "already in the archive\n";
             else
