@@ -17,6 +17,7 @@
 #include <string>
 
 #include "tests/testing/temp_dir.h"
+#include "tests/testing/woofer_circuit.h"
 
 namespace tvx {
 namespace {
@@ -289,6 +290,21 @@ TEST_F(CommandLine, ListAndExportDriversRunWithoutAWindow) {
     ASSERT_EQ(Run("--export-drivers -"), 0) << In("out");
     EXPECT_EQ(In("out").find("Maker,Name,Fs (Hz),Qm,Qe,Qt,Mms (kg),Vas (m3),"), 0u) << In("out");
     EXPECT_NE(In("out").find("\nTESTWERK,\"12\"\" SUB\",30,"), std::string::npos) << In("out");
+}
+
+// The fit runs without a window and touches no drive: its table, or a plain line and 1.
+TEST_F(CommandLine, FitPrintsTheTableWithoutADrive) {
+    testing::WooferCircuit loaded;
+    loaded.addedMass = 0.02;
+    std::ofstream(dir / "free.zma") << testing::ZmaText(testing::WooferCircuit{});
+    std::ofstream(dir / "mass.zma") << testing::ZmaText(loaded);
+    ASSERT_EQ(Run("--fit free.zma --added-mass 20 mass.zma --diameter 16.7"), 0) << In("out");
+    EXPECT_EQ(In("out").find("Woofer fitted to free.zma (free air, 400 points, 10.0 to 20000 Hz) and mass.zma"), 0u)
+        << In("out");
+    EXPECT_NE(In("out").find("\nVas           74."), std::string::npos) << In("out");
+    EXPECT_FALSE(fs::exists(dir / "drive"));
+    EXPECT_EQ(Run("--fit nothing.zma"), 1);
+    EXPECT_EQ(In("out"), "torvalex: nothing.zma: cannot read the impedance file: no such file; check the path\n");
 }
 
 // A failed import says in English what failed and what to do, with the program's error
