@@ -252,13 +252,14 @@ std::string FilterText(const DriverFilter& f) {
 std::string ExportedDrivers(Program& p) {
     std::string text = CsvLine({"Maker", "Name", "Fs (Hz)", "Qm", "Qe", "Qt", "Mms (kg)", "Vas (m3)",
                                 "Znom (Ohm)", "Sd (m2)", "Xmax (m)", "Zmax (Ohm)", "Re (Ohm)", "Pe (W)",
-                                "Le (H)", "Rms (kg/s)", "Voice coils", "Source", "Full name"});
+                                "Le (H)", "R2 (Ohm)", "L2 (H)", "Rms (kg/s)", "Voice coils", "Source",
+                                "Full name"});
     EachLiveRecord(p, [&](const LiveRecord& r) {
         const TransducerParams& w = r.w;
         const DriverExtension& e = r.extension;
         text += CsvLine({w.Maker, w.Name, Exact(w.Fs), Exact(w.Qm), Exact(w.Qe), Exact(w.Qt), Exact(w.Mms),
                          Exact(w.Vas), Exact(w.Znom), Exact(w.Sd), Exact(w.Xmax), Exact(w.Zmax), Exact(w.Re),
-                         Exact(w.Pe), Exact(e.Le), Exact(e.Rms),
+                         Exact(w.Pe), Exact(e.Le), Exact(e.R2), Exact(e.L2), Exact(e.Rms),
                          e.voiceCoils ? std::to_string(e.voiceCoils) : "", e.source, e.fullName});
     });
     return text;

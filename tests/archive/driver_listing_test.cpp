@@ -133,7 +133,8 @@ TEST_F(DriverImport, ExportedDriversImportAsTheSameRecords) {
         Import(Write(
             "W12.wdr",
             "[Driver]\nBrand=Klang, \"M\"\nModel=W12\nFs=28.5\nQms=4.1\nQes=0.38\nVas=0.0753\nRe=3.3\n"
-            "Znom=4\nLe=0.00105\nBL=12.4\nXmax=0.0095\nSd=0.0522\nMms=0.121\nRms=1.85\nPe=350\nnumVC=2\n")),
+            "Znom=4\nLe=0.00105\nR2=3.5\nL2=0.0021\nBL=12.4\nXmax=0.0095\nSd=0.0522\nMms=0.121\nRms=1.85\nPe=350\n"
+            "numVC=2\n")),
         0)
         << err;
     RandomFile(p.con.files, ArchivePath, WooferRecordSize).writeRecord(2, DeletedRecord(RecordBytes(p, 2)));
@@ -173,7 +174,7 @@ TEST_F(DriverImport, ExportedDriversImportAsTheSameRecords) {
         ++k;
     }
     EXPECT_EQ(copyLines.at(6).data,
-              (DriverExtension{0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr", ""}));
+              (DriverExtension{0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr", "", 3.5f, 0.0021f}));
 }
 
 TEST_F(Listing, CommandsThatFailWriteNothing) {

@@ -71,6 +71,9 @@ TEST(Reinitialise, ForgetsIdentityBoxFlagsKeepsValues) {
     p.box.LastName = "P17";
     p.box.LastB6On = 1;
     p.box.LastPushPull = "x";
+    p.box.Radiator = {20, 6, 0.05f, 0.012f, 0.278f, 0.08f, 2};
+    p.box.LastRadiator = p.box.Radiator;
+    p.box.RadiatorAddedMass = 0.2f;
     p.table[0].Lev = 12;
     p.con.printer.openRaw();
 
@@ -92,6 +95,9 @@ TEST(Reinitialise, ForgetsIdentityBoxFlagsKeepsValues) {
     EXPECT_EQ(p.box.VentArea, 0);
     EXPECT_EQ(p.box.LastVb, 0);
     EXPECT_EQ(p.box.LastName, "");
+    EXPECT_EQ(p.box.Radiator, RadiatorData{});
+    EXPECT_EQ(p.box.LastRadiator, RadiatorData{});
+    EXPECT_EQ(p.box.RadiatorAddedMass, 0);
     EXPECT_FALSE(p.con.printer.rawOpen);
     // Kept:
     EXPECT_EQ(p.woofer.Fs, 30);
