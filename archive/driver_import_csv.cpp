@@ -77,6 +77,7 @@ constexpr ColumnKind Kinds[] = {
      &DriverExtension::Rms},
     {{"Voice coils", "numVC"}, nullptr, nullptr, {}, false, nullptr, nullptr, true},
     {{"Source"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::source},
+    {{"Full name"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::fullName},
 };
 
 constexpr int MaxVoiceCoils = 4;
