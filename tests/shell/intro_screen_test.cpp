@@ -71,6 +71,9 @@ TEST(Reinitialise, ForgetsIdentityBoxFlagsKeepsValues) {
     p.box.LastName = "P17";
     p.box.LastB6On = 1;
     p.box.LastPushPull = "x";
+    p.box.Chain.count = 1;
+    p.box.Chain.room.space = RadiationSpace::EighthSpace;
+    p.box.LastChain = p.box.Chain;
     p.table[0].Lev = 12;
     p.con.printer.openRaw();
 
@@ -92,6 +95,8 @@ TEST(Reinitialise, ForgetsIdentityBoxFlagsKeepsValues) {
     EXPECT_EQ(p.box.VentArea, 0);
     EXPECT_EQ(p.box.LastVb, 0);
     EXPECT_EQ(p.box.LastName, "");
+    EXPECT_EQ(p.box.Chain, SignalChain{}) << "the chain goes with the box";
+    EXPECT_EQ(p.box.LastChain, SignalChain{});
     EXPECT_FALSE(p.con.printer.rawOpen);
     // Kept:
     EXPECT_EQ(p.woofer.Fs, 30);
