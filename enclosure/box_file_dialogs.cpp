@@ -33,6 +33,7 @@ BoxFileContents ContentsOfCurrentBox(const Program& p) {
     c.date = p.con.date();
     c.ducts = p.box.VentDucts;
     c.maker = p.woofer.Maker;
+    c.chain = p.box.Chain;
     return c;
 }
 
@@ -64,6 +65,7 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         break;
     }
     p.woofer.Ragg = c.Ragg;
+    p.box.Chain = c.chain;
     p.state.boxFileName = fileName;
     p.state.boxFileDate = c.date;
 }

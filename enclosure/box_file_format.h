@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/signal_chain.h"
+
 namespace tvx {
 
 // What a box file holds. Only the numbers of its box kind are written and read.
@@ -18,6 +20,10 @@ struct BoxFileContents {
     // kinds only) and the woofer's maker. A file without them is read as one duct and no maker.
     int16_t ducts = 1;
     std::string maker;
+    // Then, only when there is one, the chain before the woofer and the room: the number of
+    // blocks, each block as its kind and four numbers, the space, the room profile and its
+    // numbers (a curve: its points and the name of its file). A file without them has none.
+    SignalChain chain;
 };
 
 // Marker of the B6 auxiliary filter at the end of the header.
