@@ -62,7 +62,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     p.con.files.readOnly = true;
     JobProgress progress;
     try {
-        LoadAndEvaluate(p, request.boxFile, progress);
+        LoadAndEvaluate(p, request.boxFile, progress, request.chain);
         ExportReach reach{InductanceOf(p), request.toHz};
         if (reach.toHz == 0 && reach.Le > 0) reach.toHz = DefaultExportEndHz;
         const ExportSheet sheet = ExportSheetOf(p, reach, request.limits);

@@ -8,6 +8,7 @@
 
 #include "core/program.h"
 #include "enclosure/build_plan.h"
+#include "jobs/stored_box_job.h"
 #include "simulation/response_export.h"
 
 namespace tvx {
@@ -19,6 +20,7 @@ struct ReportRequest {
     std::string html;  // the page's file; "" or "-": standard output
     LimitSettings limits;  // the test power (each woofer's Pe when none) and the duct limit
     BuildAllowances allowances;
+    ChainOverride chain;  // in place of every design's stored chain and room
 };
 
 // Returns the exit status: 0 when the page is written. A box file that cannot be loaded or a

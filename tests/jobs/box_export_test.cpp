@@ -59,7 +59,7 @@ ExportedFiles Export(const StoredBox& box) {
     EXPECT_EQ(
         ExportBox(
             p,
-            {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), {}, {}},
+            {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), {}, {}, {}},
             errors),
         0)
         << errors.str();
@@ -151,7 +151,7 @@ TEST_P(FailedExports, WriteNothing) {
     fs::create_directories(out);
     std::ostringstream errors;
     EXPECT_EQ(
-        ExportBox(p, {c.boxFile, (out / "a.frd").string(), (out / "a.zma").string(), "", {}, {}}, errors), 1);
+        ExportBox(p, {c.boxFile, (out / "a.frd").string(), (out / "a.zma").string(), "", {}, {}, {}}, errors), 1);
     std::string message = c.message;
     if (const std::size_t drive = message.find("DRIVE"); drive != std::string::npos)
         message.replace(drive, 5, p.con.files.root().string());
@@ -185,7 +185,7 @@ TEST(BoxExport, AnUnwritableOutputLeavesEveryFileAsItWas) {
     std::ofstream(out / "a.frd") << "old";
     const std::string missing = (out / "no-dir" / "a.zma").string();
     std::ostringstream errors;
-    EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), missing, "", {}, {}}, errors), 1);
+    EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), missing, "", {}, {}, {}}, errors), 1);
     EXPECT_EQ(errors.str(), "torvalex: BOX.BX: " + missing +
                                 ": a folder on the path does not exist; check the path (error 76)\n");
     EXPECT_EQ(ReadFile(out / "a.frd"), "old");
@@ -193,11 +193,11 @@ TEST(BoxExport, AnUnwritableOutputLeavesEveryFileAsItWas) {
 }
 
 TEST(BoxExport, UnnamedOutputsAreNamedAfterTheBox) {
-    const ExportRequest all = WithDefaultOutputs({"ROAD.BX", "", "", "", {}, {}});
+    const ExportRequest all = WithDefaultOutputs({"ROAD.BX", "", "", "", {}, {}, {}});
     EXPECT_EQ(all.frd, "ROAD.frd");
     EXPECT_EQ(all.zma, "ROAD.zma");
     EXPECT_EQ(all.csv, "ROAD.csv");
-    const ExportRequest one = WithDefaultOutputs({"ROAD.BX", "", "", "x.csv", {}, {}});
+    const ExportRequest one = WithDefaultOutputs({"ROAD.BX", "", "", "x.csv", {}, {}, {}});
     EXPECT_EQ(one.frd, "");
     EXPECT_EQ(one.zma, "");
     EXPECT_EQ(one.csv, "x.csv");
