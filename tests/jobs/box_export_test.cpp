@@ -2,6 +2,7 @@
 // point what the graphs of the same box show; a failure writes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,7 @@ struct StoredBox {
     float Ragg;
 };
 
-void PutBoxFile(Program& p, const StoredBox& b) {
+void PutBoxFile(Program& p, const StoredBox& b, const SignalChain& chain = {}) {
     SeedExampleArchive(p);
     BoxFileContents box;
     box.boxKind = b.kind;
@@ -44,6 +45,7 @@ void PutBoxFile(Program& p, const StoredBox& b) {
     box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
     box.Vab2 = 0.03f, box.Vb1 = 0.03f, box.Ragg = b.Ragg;
     box.date = "03-04-2026";
+    box.chain = chain;
     WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
 }
 
@@ -66,6 +68,45 @@ ExportedFiles Export(const StoredBox& box) {
     EXPECT_EQ(errors.str(), "");
     return {ReadFrdOrZma(ReadFile(out / "a.frd")), ReadFrdOrZma(ReadFile(out / "a.zma")),
             ReadCsv(ReadFile(out / "a.csv"))};
+}
+
+// The chain a box file stores is in every value of the export and said in its comments; the
+// command line's blocks take its place for the run.
+TEST(BoxExport, StoredChainOrTheCommandLinesIsExported) {
+    const StoredBox closed{"Closed", 2, "", 0};
+    SignalChain stored;
+    stored.count = 1;
+    stored.blocks[0].kind = ChainBlockKind::Gain;
+    stored.blocks[0].dB = 6;
+    ChainBlock cut;
+    cut.kind = ChainBlockKind::Gain;
+    cut.dB = -10;
+    const auto frdOf = [&](const SignalChain& chain, const ChainOverride& given) {
+        Program p;
+        PutBoxFile(p, closed, chain);
+        ExportRequest request{"BOX.BX", (p.con.files.root() / "a.frd").string(), "", "", {}, {}, given};
+        std::ostringstream errors;
+        EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
+        return ReadFrdOrZma(ReadFile(p.con.files.root() / "a.frd"));
+    };
+    const ReadTable bare = frdOf({}, {}), boosted = frdOf(stored, {});
+    ChainOverride given;
+    given.blocks = std::vector<ChainBlock>{cut};
+    given.space = RadiationSpace::EighthSpace;
+    const ReadTable replaced = frdOf(stored, given);
+    ASSERT_EQ(boosted.rows.size(), bare.rows.size());
+    for (std::size_t i = 0; i < bare.rows.size(); i += 20) {
+        EXPECT_NEAR(boosted.rows[i][1] - bare.rows[i][1], 6, 1e-3) << i;
+        EXPECT_NEAR(replaced.rows[i][1] - bare.rows[i][1], -10 + 12.0412, 1e-3) << i;
+    }
+    const auto says = [](const ReadTable& t, const std::string& line) {
+        return std::find(t.comments.begin(), t.comments.end(), line) != t.comments.end();
+    };
+    EXPECT_TRUE(says(boosted, " Before the woofer: gain 6 dB"));
+    EXPECT_TRUE(says(boosted, " Room: half space (2 pi)"));
+    EXPECT_TRUE(says(replaced, " Before the woofer: gain -10 dB"));
+    EXPECT_TRUE(says(replaced, " Room: eighth space (pi/2)"));
+    EXPECT_FALSE(says(bare, " Room: half space (2 pi)")) << "a box without a chain exports as before";
 }
 
 class ExportedBox : public ::testing::TestWithParam<StoredBox> {};

@@ -164,7 +164,9 @@ TEST(SignalChain, LinkwitzTransformOfClosedBoxIsHighPassAtFpQp) {
 std::string EveryOutput(Program& p) {
     ResponseSweep(p);
     PowerSweep(p);
-    const ExportSheet sheet = ExportSheetOf(p, {}, {});
+    // The files' numbers; their comments say what stands before the woofer.
+    ExportSheet sheet = ExportSheetOf(p, {}, {});
+    sheet.comments.clear();
     std::string text = FrdText(sheet) + ZmaText(sheet) + CsvText(sheet);
     for (const ResponseRow& r : p.table)
         for (float v : {r.LogF, r.Lev, r.ZPlot, r.PhasePlot, r.Gain, r.PerPlot, r.SplPlot, r.B6Gain})
