@@ -2,11 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/chain_options.h"
-#include "platform/files/files.h"
-
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,6 +9,10 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+
+#include "cli/chain_options.h"
+#include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -30,8 +29,8 @@ constexpr const char* ScreenGroups[] = {WindowGroup, PrinterGroup, HeadlessGroup
 
 constexpr const char* Description =
     "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n"
-    "Without a job it opens its window; --import, --export, --report, --list and\n"
-    "--export-drivers do their job without one.\n";
+    "Without a job it opens its window; --import, --export, --report, --list,\n"
+    "--export-drivers and --fit do their job without one.\n";
 
 constexpr const char* Examples =
     "Examples:\n"
@@ -42,6 +41,7 @@ constexpr const char* Examples =
     "  torvalex --import ~/winisd/drivers --dry-run\n"
     "  torvalex --list --maker seas --fs 20-40\n"
     "  torvalex --report ROAD.BX SMALL.BX --html ~/speakers/compare.html --power 50\n"
+    "  torvalex --fit free.zma --added-mass 20 mass.zma --diameter 17 --wdr w300.wdr\n"
     "\nIn a key file each character is one key and a line end is ENTER; {ESC} {BKSP} {TAB}\n"
     "{ENTER} {F1}..{F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL}\n"
     "name the other keys and {{ is a {. The drive is $XDG_DATA_HOME/torvalex, or\n"
@@ -78,13 +78,9 @@ bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
 }
 
-// A decimal number written whole, e.g. "18", "0.5", "2e1".
+// A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
 std::optional<float> Number(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return ReadNumber(text);
 }
 
 // MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
@@ -123,11 +119,16 @@ struct Declarations {
     std::vector<CLI::Option*> noWindowVerbs;
     std::string scale;
     std::string printCommand;
-    std::string power, voltage, velocityLimit, panel, driverVolume, bracing;
+    std::string power, voltage, velocityLimit, panel, driverVolume, bracing, ductWall;
     std::string fsRange, toHz;
+    std::vector<std::string> addedMass, addedVolume;
+    std::string sdCm2, diameterCm, znom, xmaxMm, pe;
     CLI::Option* csv = nullptr;
     CLI::Option* exportVerb = nullptr;
     CLI::Option* listVerb = nullptr;
+    CLI::Option* fitVerb = nullptr;
+    CLI::Option* storeFlag = nullptr;
+    std::vector<CLI::Option*> listOrFit;  // --maker and --name
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
     CLI::Option* voltageOption = nullptr;
@@ -137,6 +138,7 @@ struct Declarations {
     std::string space, room;
     std::vector<std::pair<CLI::Option*, std::vector<std::string>*>> blockOptions;
     std::vector<CLI::Option*> chainOptions;
+    CLI::Option* toOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
         app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
@@ -190,6 +192,10 @@ struct Declarations {
                           "a whole number from 1 to 99"))
             ->group(WindowGroup);
         app.add_flag("--mute", c.window.mute, "no sound")->group(WindowGroup);
+        app.add_flag("--visual-bell", c.window.visualBell,
+                     "flash the page at every refusal, as a window without sound always does\n"
+                     "(a headless run too)")
+            ->group(WindowGroup);
 
         CLI::Option* raw =
             app.add_option("--printer", c.printer.rawFile,
@@ -209,6 +215,12 @@ struct Declarations {
                               "--printer FILE"))
                 ->group(PrinterGroup)
                 ->excludes(raw);
+        app.add_option("--paper", c.paper,
+                       "the paper of the PDF printouts: letter, or a4 (the form at its true size,\n"
+                       "centred across, at the top) (default: the system's, as libpaper tells it)")
+            ->type_name("a4|letter")
+            ->check(CLI::IsMember({"a4", "letter"}))
+            ->group(PrinterGroup);
         app.add_option("--print-command", printCommand,
                        "run CMD (split at blanks, no shell) with each finished PDF as its\n"
                        "last argument, e.g. --print-command \"lp -d Office\"")
@@ -260,14 +272,15 @@ struct Declarations {
                              "delay; with --list: the listing as CSV (- for standard output)")
                   ->type_name("FILE")
                   ->group(VerbGroup);
-        app.add_option("--to", toHz,
-                       "with --export: the last frequency, 20 to 40000 Hz (default: 20000\n"
-                       "when the woofer's Le is known, else the grid's end, 251 Hz)")
-            ->type_name("HZ")
-            ->check(
-                Wants([](const std::string& v) { return ReadHz(v) > 0; }, "a frequency from 20 to 40000 Hz"))
-            ->group(VerbGroup)
-            ->needs(exportVerb);
+        toOption =
+            app.add_option("--to", toHz,
+                           "with --export or --report: the last frequency, 20 to 40000 Hz\n"
+                           "(default: 20000 when the woofer's Le is known, else the grid's\n"
+                           "end, 251 Hz)")
+                ->type_name("HZ")
+                ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
+                              "a frequency from 20 to 40000 Hz"))
+                ->group(VerbGroup);
 
         CLI::Option* importVerb =
             noWindowVerb(app.add_option("--import", c.importFile,
@@ -284,11 +297,15 @@ struct Declarations {
                                       "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
                                       "Vas, Re, Xmax, Pe, Le when known, verified), as a table"));
         const std::tuple<const char*, std::string*, const char*> filters[] = {
-            {"--maker", &c.listFilter.maker, "with --list: only makers holding TEXT, in any case"},
-            {"--name", &c.listFilter.name, "with --list: only names holding TEXT, in any case"},
+            {"--maker", &c.listFilter.maker,
+             "with --list: only makers holding TEXT, in any case; with --fit: the\n"
+             "fitted woofer's maker"},
+            {"--name", &c.listFilter.name,
+             "with --list: only names holding TEXT, in any case; with --fit: the\n"
+             "fitted woofer's name"},
         };
         for (const auto& [name, into, help] : filters)
-            app.add_option(name, *into, help)->type_name("TEXT")->group(VerbGroup)->needs(listVerb);
+            listOrFit.push_back(app.add_option(name, *into, help)->type_name("TEXT")->group(VerbGroup));
         app.add_option("--fs", fsRange, "with --list: only Fs from MIN to MAX Hz, both taken, e.g. 20-40")
             ->type_name("MIN-MAX")
             ->check(Wants(
@@ -305,6 +322,114 @@ struct Declarations {
                          ->type_name("FILE.csv"));
         declareReport(c);
         declareChain();
+        declareFit(c);
+    }
+
+    void declareFit(CommandLine& c) {
+        fitVerb = noWindowVerb(app.add_option("--fit", c.fit.freeFile,
+                                              "fit Re, Fs, Qms, Qes and Le to FREE.zma, the woofer's impedance\n"
+                                              "measured in free air, and print them with their uncertainty;\n"
+                                              "with a second measurement also Mms, Cms, Vas and BL")
+                                   ->type_name("FREE.zma"));
+        CLI::Option* mass =
+            app.add_option("--added-mass", addedMass,
+                           "with --fit: MASS.zma is the impedance with GRAMS added to the cone")
+                ->type_name("GRAMS MASS.zma")
+                ->expected(2)
+                ->group(VerbGroup)
+                ->needs(fitVerb);
+        app.add_option("--added-volume", addedVolume,
+                       "with --fit: BOX.zma is the impedance on a closed box of LITRES")
+            ->type_name("LITRES BOX.zma")
+            ->expected(2)
+            ->group(VerbGroup)
+            ->needs(fitVerb)
+            ->excludes(mass);
+        CLI::Option* sd = app.add_option("--sd", sdCm2, "with --fit: the cone's area Sd")
+                              ->type_name("CM2")
+                              ->group(VerbGroup)
+                              ->needs(fitVerb)
+                              ->check(Wants(Positive, "a positive number of cm2"));
+        app.add_option("--diameter", diameterCm, "with --fit: instead of --sd, the cone's effective diameter")
+            ->type_name("CM")
+            ->group(VerbGroup)
+            ->needs(fitVerb)
+            ->excludes(sd)
+            ->check(Wants(Positive, "a positive number of cm"));
+        const std::tuple<const char*, std::string*, const char*, const char*, const char*> values[] = {
+            {"--znom", &znom, "OHM", "with --fit: the nominal impedance (default: the smallest of 2, 4,\n8, 16 above Re)",
+             "a positive number of Ohm"},
+            {"--xmax", &xmaxMm, "MM", "with --fit: the woofer's Xmax, for --wdr and --store",
+             "a positive number of millimetres"},
+            {"--pe", &pe, "W", "with --fit: the woofer's power rating Pe, for --wdr and --store",
+             "a positive number of watts"},
+        };
+        for (const auto& [name, into, type, help, wanted] : values)
+            app.add_option(name, *into, help)
+                ->type_name(type)
+                ->group(VerbGroup)
+                ->needs(fitVerb)
+                ->check(Wants(Positive, wanted));
+        app.add_option("--wdr", c.fit.wdrFile,
+                       "with --fit: write the woofer as a .wdr driver file (-: standard\n"
+                       "output, the table then on standard error)")
+            ->type_name("FILE")
+            ->group(VerbGroup)
+            ->needs(fitVerb);
+        storeFlag = app.add_flag("--store", c.fit.store,
+                                 "with --fit and a second measurement: store the woofer in the\n"
+                                 "archive, verified (needs --maker, --name, --sd or --diameter,\n"
+                                 "--xmax and --pe)")
+                        ->group(VerbGroup)
+                        ->needs(fitVerb);
+    }
+
+    // The fit's options that go with one another, and the amounts of its second measurement.
+    std::string strayFitOption() const {
+        for (const CLI::Option* option : listOrFit)
+            if (option->count() > 0 && listVerb->count() == 0 && fitVerb->count() == 0)
+                return option->get_name() + " requires --list or --fit";
+        const std::tuple<const std::vector<std::string>*, const char*, const char*> amounts[] = {
+            {&addedMass, "--added-mass", "%s is not a positive number of grams"},
+            {&addedVolume, "--added-volume", "%s is not a positive number of litres"}};
+        for (const auto& [given, name, words] : amounts) {
+            if (given->empty()) continue;
+            if (given->size() != 2) return std::string(name) + " needs two values: " + app.get_option(name)->get_type_name();
+            if (Positive(given->front())) continue;
+            std::string line = words;
+            return std::string(name) + ": " + line.replace(line.find("%s"), 2, given->front());
+        }
+        if (storeFlag->count() == 0) return "";
+        if (addedMass.empty() && addedVolume.empty())
+            return "--store needs a second measurement (--added-mass or --added-volume): Mms and Vas come from it";
+        const std::pair<const char*, bool> needed[] = {
+            {"--maker", app.get_option("--maker")->count() > 0},
+            {"--name", app.get_option("--name")->count() > 0},
+            {"--sd or --diameter", !sdCm2.empty() || !diameterCm.empty()},
+            {"--xmax", !xmaxMm.empty()},
+            {"--pe", !pe.empty()}};
+        for (const auto& [name, given] : needed)
+            if (!given) return std::string("--store needs ") + name + " for the archive's record";
+        return "";
+    }
+
+    void fillFit(CommandLine& c) const {
+        FitRequest& f = c.fit;
+        c.fitting = !f.freeFile.empty();
+        if (!c.fitting) return;
+        f.maker = c.listFilter.maker, f.name = c.listFilter.name;
+        c.listFilter = {};
+        const std::vector<std::string>& second = addedMass.empty() ? addedVolume : addedMass;
+        if (!second.empty()) {
+            f.second = addedMass.empty() ? FitRequest::Second::ClosedVolume : FitRequest::Second::AddedMass;
+            f.secondAmount = *Number(second[0]);
+            f.secondFile = second[1];
+        }
+        if (!sdCm2.empty()) f.sd = *Number(sdCm2) * 1e-4f;
+        if (!diameterCm.empty()) f.diameter = *Number(diameterCm) * 0.01f;
+        if (!znom.empty()) f.znom = *Number(znom);
+        if (!xmaxMm.empty()) f.xmax = *Number(xmaxMm) * 1e-3f;
+        if (!pe.empty()) f.pe = *Number(pe);
     }
 
     void declareChain() {
@@ -438,6 +563,15 @@ struct Declarations {
             ->needs(reportVerb)
             ->check(Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0; },
                           "a number of litres, 0 or more"));
+        app.add_option("--duct-wall", ductWall,
+                       "with --report: the ducts' wall thickness, 0 to 20 (default 3,\n"
+                       "a plastic tube), counted in their volume")
+            ->type_name("MM")
+            ->group(VerbGroup)
+            ->needs(reportVerb)
+            ->check(
+                Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0 && *Number(v) <= 20; },
+                      "a number of millimetres from 0 to 20"));
         app.add_option("--bracing", bracing,
                        "with --report: the room of braces and damping, in % of the net\n"
                        "volume, 0 to 50 (default 5)")
@@ -455,7 +589,7 @@ struct Declarations {
             return "--report takes one to " + std::to_string(MaxReportDesigns) + " box files, not " +
                    std::to_string(c.report.boxFiles.size());
         if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
-        for (const CLI::Option* option : {powerOption, voltageOption})
+        for (const CLI::Option* option : {powerOption, voltageOption, toOption})
             if (option->count() > 0) return option->get_name() + " requires --export or --report";
         for (const CLI::Option* option : chainOptions)
             if (option->count() > 0) return option->get_name() + " requires --export or --report";
@@ -464,9 +598,8 @@ struct Declarations {
 
     // An export end in Hz within its limits, or 0.
     static float ReadHz(const std::string& text) {
-        float hz = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
-        return error == std::errc() && end == text.data() + text.size() && IsExportEnd(hz) ? hz : 0;
+        const std::optional<float> hz = Number(text);
+        return hz && IsExportEnd(*hz) ? *hz : 0;
     }
 
     // The one line about a command line the checks above passed but the verbs cannot use, or "".
@@ -514,6 +647,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
         } else {
             wrong = d.unusableCombination();
             if (wrong.empty()) wrong = d.strayLimitOption(into);
+            if (wrong.empty()) wrong = d.strayFitOption();
             if (wrong.empty()) wrong = d.readChain(into.exportRequest.chain);
             into.report.chain = into.exportRequest.chain;
         }
@@ -530,7 +664,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
     into.exporting = !into.exportRequest.boxFile.empty();
-    if (!d.toHz.empty()) into.exportRequest.toHz = Declarations::ReadHz(d.toHz);
+    if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = Declarations::ReadHz(d.toHz);
     if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     into.reporting = !into.report.boxFiles.empty();
@@ -543,6 +677,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.panel.empty()) into.report.allowances.panelMm = *Number(d.panel);
     if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
+    if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
+    d.fillFit(into);
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

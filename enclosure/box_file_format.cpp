@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
 #include "platform/screen/text.h"
+#include "simulation/passive_radiator.h"
 
 namespace tvx {
 
@@ -46,6 +47,7 @@ std::span<const LineTwoField> LineTwoFields(int kind) {
     case 1: return ReflexFields;
     case 2: return ClosedFields;
     case 3: return SymmetricFields;
+    case 4: return ReflexFields;
     default: return {};
     }
 }
@@ -90,7 +92,7 @@ void ParseLineOne(std::string_view line, BoxFileContents& contents) {
     std::size_t i = SkipBlanks(line, 0);
     const std::size_t kindEnd = std::min(line.find_first_of(" ,", i), line.size());
     const float kind = StrictNumber(line.substr(i, kindEnd - i));
-    if (kind != 1 && kind != 2 && kind != 3) NotABoxFile();
+    if (kind != 1 && kind != 2 && kind != 3 && kind != 4) NotABoxFile();
     contents.boxKind = static_cast<int16_t>(kind);
 
     i = SkipBlanks(line, kindEnd);
@@ -100,8 +102,41 @@ void ParseLineOne(std::string_view line, BoxFileContents& contents) {
     if (contents.header.empty()) NotABoxFile();
 }
 
+// The kinds whose line 2 holds a duct count: the reflex's line serves the radiator box too.
 bool Vented(int kind) {
-    return kind == 1 || kind == 3;
+    return kind == 1 || kind == 3 || kind == 4;
+}
+
+// The radiator's items in file order, with the limits of its entry.
+struct RadiatorField {
+    float RadiatorData::*field;
+    float upper;
+};
+constexpr float Unbounded = 3.4e38f;
+constexpr RadiatorField RadiatorFields[] = {{&RadiatorData::Fs, Unbounded}, {&RadiatorData::Qms, 99.99f},
+                                            {&RadiatorData::Sd, 0.5f},      {&RadiatorData::Xmax, 0.02f},
+                                            {&RadiatorData::Vas, Unbounded}, {&RadiatorData::Mms, 0.5f}};
+constexpr int MaxRadiators = 4;
+constexpr float MaxMovingMass = 1.0f;  // kg, with the added mass
+constexpr float CrossCheck = 0.1f;  // Vas and Mms agree as the dialog has them
+
+// The radiators of a kind-4 file, which must tune its box with a mass the dialog would give.
+void ParseRadiator(SequentialReader& items, BoxFileContents& contents) {
+    RadiatorData& r = contents.radiator;
+    for (const RadiatorField& f : RadiatorFields) {
+        if (items.atEnd()) NotABoxFile();
+        const float value = StrictNumber(items.readText());
+        if (!(value > 0 && value <= f.upper)) NotABoxFile();
+        r.*f.field = value;
+    }
+    if (items.atEnd()) NotABoxFile();
+    const float count = StrictNumber(items.readText());
+    if (count < 1 || count > MaxRadiators || count != std::floor(count)) NotABoxFile();
+    r.Count = static_cast<int16_t>(count);
+    constexpr float SoundSpeed = 345.0f, TwoPi = 2.0f * 3.141593f;
+    if (std::fabs(r.Vas - RadiatorVasOfMass(r, SoundSpeed, TwoPi)) > r.Vas * CrossCheck) NotABoxFile();
+    const RadiatorTuning t = TuneRadiators(r, contents.Vb, contents.Fb, SoundSpeed, TwoPi);
+    if (t.addedMass < 0 || r.Mms + t.addedMass >= MaxMovingMass) NotABoxFile();
 }
 
 // The number of ducts: a whole number a vent screen can give.
@@ -212,12 +247,15 @@ void ParseLineTwo(std::string_view line, BoxFileContents& contents) {
     }
     if (items.atEnd()) NotABoxFile();
     contents.date = items.readText();
-    if (items.atEnd()) return;
+    const bool radiator = contents.boxKind == 4;  // its items were always written
+    if (items.atEnd() && !radiator) return;
     if (Vented(contents.boxKind)) {
-        contents.ducts = DuctCount(items.readText());
         if (items.atEnd()) NotABoxFile();
+        contents.ducts = DuctCount(items.readText());
     }
+    if (items.atEnd()) NotABoxFile();
     contents.maker = items.readText();
+    if (radiator) ParseRadiator(items, contents);
     if (!items.atEnd()) contents.chain = ReadChain(items);
     if (!items.atEnd()) NotABoxFile();
 }
@@ -259,6 +297,11 @@ std::string ComposeBoxFile(const BoxFileContents& contents) {
     items.emplace_back(contents.date);
     if (Vented(contents.boxKind)) items.emplace_back(static_cast<float>(contents.ducts));
     items.emplace_back(contents.maker.find('"') == std::string::npos ? contents.maker : std::string());
+    if (contents.boxKind == 4) {
+        const RadiatorData& r = contents.radiator;
+        for (float x : {r.Fs, r.Qms, r.Sd, r.Xmax, r.Vas, r.Mms}) items.emplace_back(x);
+        items.emplace_back(static_cast<float>(r.Count));
+    }
     if (!IsNeutral(contents.chain)) AppendChain(contents.chain, items);
     return file + WriteFormat(items) + std::string(LineEnd);
 }

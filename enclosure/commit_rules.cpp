@@ -30,6 +30,13 @@ void RecordBoxType(Program& p) {
         b.Vb1 = 0;
         break;
     case SymmetricLoad: p.state.boxTypeText = box_type_text::Symmetric; break;
+    case PassiveRadiator:
+        p.state.boxTypeText = box_type_text::Radiator;
+        b.Vb1 = 0;
+        b.Vab2 = 0;
+        b.VentArea = b.VentLength = 0;  // the radiators stand where a vent would
+        b.VentDucts = 1;
+        break;
     default: break;
     }
 }
@@ -92,6 +99,8 @@ bool DesignUnchanged(const Program& p) {
     case ClosedBox: return WithinTolerance(b.Vb, b.LastVb, 0.005f);
     case SymmetricLoad:
         return WithinTolerance(b.Vb1, b.LastVb1, 0.005f) && WithinTolerance(b.Fc, b.LastFc, 0.001f);
+    case PassiveRadiator:
+        return b.Vb == b.LastVb && b.Fb == b.LastFb && b.Qb == b.LastQb && b.Radiator == b.LastRadiator;
     default: return false;
     }
 }
@@ -114,6 +123,12 @@ void TakeSnapshot(Program& p) {
     case SymmetricLoad:
         b.LastVb1 = b.Vb1;
         b.LastFc = b.Fc;
+        break;
+    case PassiveRadiator:
+        b.LastVb = b.Vb;
+        b.LastFb = b.Fb;
+        b.LastQb = b.Qb;
+        b.LastRadiator = b.Radiator;
         break;
     default: break;
     }

@@ -25,8 +25,8 @@ font_table() {
     fi
 }
 
-text="$top/platform/screen/text.cpp $top/platform/screen/cp437.cpp"
-files="$top/platform/files/files.cpp $top/platform/files/file_writer.cpp $top/platform/files/temporary_files.cpp"
+text="$top/platform/screen/text.cpp $top/platform/screen/cp437.cpp $top/platform/numbers/number_text.cpp"
+files="$top/platform/files/files.cpp $top/platform/files/field_forms.cpp $top/platform/files/file_writer.cpp $top/platform/files/temporary_files.cpp"
 sources_for() {
     case "$1" in
         box_file_reader) echo "$text $files $top/enclosure/box_file_format.cpp" ;;

@@ -20,6 +20,7 @@ struct ReportRequest {
     std::string html;  // the page's file; "" or "-": standard output
     LimitSettings limits;  // the test power (each woofer's Pe when none) and the duct limit
     BuildAllowances allowances;
+    float toHz = 0;  // the charts' last frequency; 0 = 20 kHz with the woofer's Le known, else the grid's end
     ChainOverride chain;  // in place of every design's stored chain and room
 };
 
@@ -45,7 +46,8 @@ struct ReportPageInfo {
 };
 
 // The gathering of one evaluated design of `p`.
-ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request);
+ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request,
+                            const ExportReach& reach);
 std::string DesignReportPage(const std::vector<ReportDesign>& designs, const ReportPageInfo& info);
 
 }  // namespace tvx

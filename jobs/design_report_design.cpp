@@ -1,10 +1,10 @@
 // One evaluated design gathered for the report: its data as name and value rows, its curves
 // (the export's sheet at the test power) and its build plan.
 #include <cmath>
-#include <cstdio>
 
 #include "jobs/design_report.h"
 #include "platform/numbers/checked_math.h"
+#include "platform/numbers/number_text.h"
 #include "simulation/response_model.h"
 #include "simulation/signal_chain_words.h"
 
@@ -13,9 +13,7 @@ namespace tvx {
 namespace {
 
 std::string Fixed(float x, int decimals, const char* unit = "") {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f%s%s", decimals, static_cast<double>(x), *unit ? " " : "", unit);
-    return text;
+    return FixedNumber(x, decimals) + (*unit ? " " : "") + unit;
 }
 
 std::string Hz(float logF) {
@@ -70,6 +68,23 @@ Rows BoxRows(const Program& p) {
                                  {"Fl", Hz(b.LogFl)},
                                  {"Fh", Hz(b.LogFh)}});
         break;
+    case ModelBox::Radiator: {
+        const RadiatorData& r = b.Radiator;
+        rows.insert(rows.end(), {{"Vb (net)", Fixed(b.Vb * 1000, 1, "l")},
+                                 {"Fb", Fixed(b.Fb, 1, "Hz")},
+                                 {"Qb", Fixed(b.Qb, 1)},
+                                 {"F3", Hz(b.LogF3)},
+                                 {"Passive radiators", std::to_string(r.Count)},
+                                 {"Radiator Fs", Fixed(r.Fs, 1, "Hz")},
+                                 {"Radiator Qms", Fixed(r.Qms, 2)},
+                                 {"Radiator Sd", Fixed(r.Sd * 10000, 1, "cm²")},
+                                 {"Radiator Xmax", Fixed(r.Xmax * 1000, 2, "mm")},
+                                 {"Radiator Vas", Fixed(r.Vas * 1000, 1, "l")},
+                                 {"Radiator Mms", Fixed(r.Mms * 1000, 1, "g")},
+                                 {"Added mass, each radiator", Fixed(b.RadiatorAddedMass * 1000, 1, "g")},
+                                 {"fN (radiator with its added mass)", Fixed(b.RadiatorFn, 1, "Hz")}});
+        return rows;  // no ducts
+    }
     case ModelBox::None: break;
     }
     if (p.state.boxTypeText != box_type_text::Closed) {
@@ -84,13 +99,14 @@ Rows BoxRows(const Program& p) {
 
 }  // namespace
 
-ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request) {
+ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request,
+                            const ExportReach& reach) {
     ReportDesign d;
     d.label = label;
     d.title = p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " in " + p.state.boxTypeText;
     d.woofer = WooferRows(p);
     d.box = BoxRows(p);
-    d.sheet = ExportSheetOf(p, {}, request.limits);  // the graphs' grid, as the window shows it
+    d.sheet = ExportSheetOf(p, reach, request.limits);
     d.plan = BuildPlanOf(p, request.allowances);
     d.Pe = p.woofer.Pe;
     d.Znom = p.woofer.Znom;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "simulation/response_export.h"
 
 namespace tvx {
 
@@ -33,6 +34,11 @@ void ApplyChainOverride(SignalChain& chain, const ChainOverride& with);
 // with `progress` telling the step.
 void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress,
                      const ChainOverride& chain = {});
+
+// How far the files of the loaded box reach: the voice coil's inductance of its woofer as the
+// box uses it (a push-pull pair wired in series has twice one coil's), from the archive's
+// extension file, 0 when unknown; the end `toHz`, else 20 kHz with Le known, else the grid's.
+ExportReach StoredBoxReach(Program& p, float toHz);
 
 // The line after "torvalex: BOXFILE: " saying what failed and what to do.
 std::string FailureText(Program& p, const JobProgress& progress, int number);

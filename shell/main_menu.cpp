@@ -196,7 +196,7 @@ bool Permitted(Program& p, Needs needs) {
         RefuseMissingBoxType(p);
         return false;
     case Needs::VentedBox:
-        if (!type.empty() && type != box_type_text::Closed) return true;
+        if (!type.empty() && type != box_type_text::Closed && type != box_type_text::Radiator) return true;
         RefuseMissingBoxType(p);
         return false;
     }

@@ -34,4 +34,10 @@ float ZmaxFromQs(const TransducerParams& w) {
     return Fin(w.Re * (1.0f + Div(w.Qm, w.Qe)));
 }
 
+float NominalImpedanceAbove(float re) {
+    for (const float z : rules::NominalImpedances)
+        if (z > re) return z;
+    return 0;
+}
+
 }  // namespace tvx

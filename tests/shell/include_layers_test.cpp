@@ -37,6 +37,7 @@ std::map<std::string, Layer> LayerTable() {
         {"platform/printer/virtual_printer_pdf", {1, {"platform/printer"}}},
         {"records", {1, {}}},
         {"core", {2, core}},
+        {"measurement", {2, core}},
         {"printing", {3, subsystem}},
         {"utilities", {3, subsystem}},
         {"transducer", {3, subsystem}},

@@ -1,6 +1,8 @@
 // The main-menu loop: checks before commands, sub-menus and the ways out of the menu.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <string>
 
@@ -68,15 +70,18 @@ TEST(MainMenuLoop, RefusedCommandRedrawsTheMenuAfterAKey) {
     EXPECT_EQ(TextAt(p, 10, 50, 19), " 9) GESTIONE STAMPE");
 }
 
-TEST(MainMenuLoop, VentCalculationIsRefusedForAClosedBox) {
-    Program p;
-    WithWoofer(p);
-    p.state.boxTypeText = "BOX CHIUSO";
-    p.box.BoxKind = ClosedBox;
-    RunUntilKeysEnd(p, "T");
-    EXPECT_EQ(TextAt(p, 8, 45, 28), "OPERAZIONE  NON ESEGUIBILE :");
-    EXPECT_EQ(TextAt(p, 17, 46, 26), "(incompatibile ,,   ,,  ?)");
-    EXPECT_EQ(p.con.speaker.log.back(), "L15O0F");
+// Neither the closed box nor the passive-radiator box has a vent to calculate.
+TEST(MainMenuLoop, VentCalculationIsRefusedForABoxWithoutVent) {
+    for (const auto& [type, kind] : {std::pair{"BOX CHIUSO", ClosedBox}, std::pair{"RAD. PASSIVO", PassiveRadiator}}) {
+        Program p;
+        WithWoofer(p);
+        p.state.boxTypeText = type;
+        p.box.BoxKind = kind;
+        RunUntilKeysEnd(p, "T");
+        EXPECT_EQ(TextAt(p, 8, 45, 28), "OPERAZIONE  NON ESEGUIBILE :") << type;
+        EXPECT_EQ(TextAt(p, 17, 46, 26), "(incompatibile ,,   ,,  ?)") << type;
+        EXPECT_EQ(p.con.speaker.log.back(), "L15O0F") << type;
+    }
 }
 
 TEST(MainMenuLoop, DesignKeysForgetTheBoxFileEvenRefused) {

@@ -2,11 +2,15 @@
 // numbers that survive the trip as text, and comment lines that say what was exported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <string>
 
+#include "platform/numbers/number_text.h"
+#include "platform/screen/cp437.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
@@ -37,9 +41,10 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
     EXPECT_EQ(zma.comments.size(), sheet.comments.size() + 1);
     EXPECT_EQ(csv.header,
               "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
-              "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+              "group_delay_ms_with_ragg,max_power_w_at_woofer_with_ragg,max_spl_db_with_ragg,"
               "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
-              "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg");
+              "max_power_by_xmax_w_at_filter_input_with_ragg,max_power_by_pe_w_at_filter_input,"
+              "max_power_by_duct_velocity_w_at_filter_input_with_ragg");
     ASSERT_EQ(frd.rows.size(), 141u);
     ASSERT_EQ(zma.rows.size(), 141u);
     ASSERT_EQ(csv.rows.size(), 141u);
@@ -53,6 +58,24 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
                                       e.maxPowerXmax, e.maxPowerPe, e.maxPowerVelocity}))
             << i;
     }
+}
+
+// For the strictest readers: columns parted by one blank, comment lines in ASCII only.
+TEST(ExportFormats, FrdAndZmaAreBlankSeparatedAndAscii) {
+    auto p = ReflexProgram();
+    p->woofer.Maker = "Klangmöbel", p->woofer.Name = "W10 2Ω µ²";
+    const ExportSheet sheet = SweptSheet(*p);
+    for (const std::string& text : {FrdText(sheet), ZmaText(sheet)}) {
+        EXPECT_EQ(text.find('\t'), std::string::npos);
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return (c >= ' ' && c < 0x7F) || c == '\n'; }));
+        EXPECT_NE(text.find("* Woofer: Klangmobel W10 2Ohm u2\n"), std::string::npos) << text.substr(0, 300);
+        std::istringstream lines(text);
+        std::string row;
+        while (std::getline(lines, row) && row.starts_with('*')) {
+        }
+        EXPECT_EQ(std::count(row.begin(), row.end(), ' '), 2) << row;
+    }
+    EXPECT_EQ(ToAscii("Ç°±≤ĀЖ\x01"), "Cdeg+-<=?? ");
 }
 
 // A closed box has no duct: its velocity cells are empty, not a made-up zero.
@@ -91,16 +114,6 @@ TEST(ExportSheet, LimitsFollowTheTestPowerWithPeByDefault) {
     }
 }
 
-TEST(ExportFormats, NumbersReadBackAsTheSameSingle) {
-    for (float x : {0.1f, 1e-7f, 123456.79f, -45.000004f, std::nextafter(1.0f, 2.0f),
-                    std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
-        const std::string text = ExportNumber(x);
-        EXPECT_EQ(std::strtof(text.c_str(), nullptr), x) << text;
-        EXPECT_EQ(text.find(','), std::string::npos) << "C form: " << text;
-    }
-    EXPECT_EQ(ExportNumber(10.0f), "10");
-}
-
 // 2.83 V in Re + Ragg is 2.83^2 / (Re + Ragg) W above the 1 W of Spl.
 TEST(ExportSheet, SoundPressureIsFor283VoltsInReAndRagg) {
     for (float ragg : {0.0f, 1.5f}) {
@@ -128,7 +141,7 @@ TEST(ExportSheet, CommentsNameProgramDateWooferAndBox) {
     EXPECT_EQ(r.comments[3],
               "Without the added resistance (Ragg = 0 Ohm), which a crossover program models as a "
               "series part: Spl = " +
-                  ExportNumber(reflex->derived.Spl0) + " dB/W/m (1 W in Re = 6 Ohm)");
+                  ShortestNumber(reflex->derived.Spl0) + " dB/W/m (1 W in Re = 6 Ohm)");
 
     auto closed = ClosedProgram();
     EXPECT_EQ(SweptSheet(*closed).comments[2].substr(0, 29), "BOX CHIUSO: Vb = 0.05 m^3, Qt");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/numbers/number_text.h"
 #include "printing/printing.h"
 #include "simulation/signal_chain.h"
 #include "tests/testing/printed_bytes.h"
@@ -170,8 +171,8 @@ std::string EveryOutput(Program& p) {
     std::string text = FrdText(sheet) + ZmaText(sheet) + CsvText(sheet);
     for (const ResponseRow& r : p.table)
         for (float v : {r.LogF, r.Lev, r.ZPlot, r.PhasePlot, r.Gain, r.PerPlot, r.SplPlot, r.B6Gain})
-            text += ExportNumber(v) + " ";
-    for (float v : {p.box.LogF3, p.box.PmaxF3, p.box.SplMaxF3}) text += ExportNumber(v) + " ";
+            text += ShortestNumber(v) + " ";
+    for (float v : {p.box.LogF3, p.box.PmaxF3, p.box.SplMaxF3}) text += ShortestNumber(v) + " ";
     return text;
 }
 
