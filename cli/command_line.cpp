@@ -128,7 +128,7 @@ struct Declarations {
     CLI::Option* listVerb = nullptr;
     CLI::Option* fitVerb = nullptr;
     CLI::Option* storeFlag = nullptr;
-    std::vector<CLI::Option*> listOrFit;  // --maker and --name
+    std::vector<CLI::Option*> listOrFit;  // --maker, --name, --sd and --diameter
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
     CLI::Option* voltageOption = nullptr;
@@ -295,7 +295,8 @@ struct Declarations {
         listVerb =
             noWindowVerb(app.add_flag("--list", c.listing,
                                       "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
-                                      "Vas, Re, Xmax, Pe, Le when known, verified), as a table"));
+                                      "Vas, Sd, diameter, Re, Xmax, Pe, Le when known, verified, full\n"
+                                      "name), as a table"));
         const std::tuple<const char*, std::string*, const char*> filters[] = {
             {"--maker", &c.listFilter.maker,
              "with --list: only makers holding TEXT, in any case; with --fit: the\n"
@@ -310,8 +311,8 @@ struct Declarations {
             ->type_name("MIN-MAX")
             ->check(Wants(
                 [](const std::string& v) {
-                    float low, high;
-                    return ReadFsRange(v, low, high);
+                    ValueRange range;
+                    return ReadRange(v, range);
                 },
                 "a range MIN-MAX of Fs in Hz, e.g. 20-40"))
             ->group(VerbGroup)
@@ -345,17 +346,33 @@ struct Declarations {
             ->group(VerbGroup)
             ->needs(fitVerb)
             ->excludes(mass);
-        CLI::Option* sd = app.add_option("--sd", sdCm2, "with --fit: the cone's area Sd")
+        // One option each for both jobs: a range with --list, one value with --fit.
+        const auto rangeOrValue = [this](const char* unit, const char* example) {
+            return CLI::Validator(
+                [this, unit, example](std::string& value) {
+                    ValueRange range;
+                    if (fitVerb->count() == 0 && listVerb->count() == 0) return std::string();  // named later
+                    if (listVerb->count() > 0)
+                        return ReadRange(value, range) ? std::string()
+                                                       : value + " is not a range MIN-MAX of " + unit + ", e.g. " + example;
+                    return Positive(value) ? std::string() : value + " is not a positive number of " + unit;
+                },
+                "");
+        };
+        CLI::Option* sd = app.add_option("--sd", sdCm2,
+                                         "with --list: only Sd from MIN to MAX cm2, both taken, e.g. 300-550;\n"
+                                         "with --fit: the cone's area Sd")
                               ->type_name("CM2")
                               ->group(VerbGroup)
-                              ->needs(fitVerb)
-                              ->check(Wants(Positive, "a positive number of cm2"));
-        app.add_option("--diameter", diameterCm, "with --fit: instead of --sd, the cone's effective diameter")
-            ->type_name("CM")
-            ->group(VerbGroup)
-            ->needs(fitVerb)
-            ->excludes(sd)
-            ->check(Wants(Positive, "a positive number of cm"));
+                              ->check(rangeOrValue("cm2", "300-550"));
+        listOrFit.push_back(sd);
+        listOrFit.push_back(app.add_option("--diameter", diameterCm,
+                                           "with --list: only effective diameters from MIN to MAX cm, e.g.\n"
+                                           "20-26; with --fit: instead of --sd, the cone's effective diameter")
+                                ->type_name("CM")
+                                ->group(VerbGroup)
+                                ->excludes(sd)
+                                ->check(rangeOrValue("cm", "20-26")));
         const std::tuple<const char*, std::string*, const char*, const char*, const char*> values[] = {
             {"--znom", &znom, "OHM", "with --fit: the nominal impedance (default: the smallest of 2, 4,\n8, 16 above Re)",
              "a positive number of Ohm"},
@@ -665,7 +682,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     into.printCommand = SplitWords(d.printCommand);
     into.exporting = !into.exportRequest.boxFile.empty();
     if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = Declarations::ReadHz(d.toHz);
-    if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
+    if (!d.fsRange.empty()) ReadRange(d.fsRange, into.listFilter.fs);
+    if (into.listing && !d.sdCm2.empty()) ReadRange(d.sdCm2, into.listFilter.sd);
+    if (into.listing && !d.diameterCm.empty()) ReadRange(d.diameterCm, into.listFilter.diameter);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     into.reporting = !into.report.boxFiles.empty();
     LimitSettings limits;

@@ -46,7 +46,11 @@ void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progre
 
 ExportReach StoredBoxReach(Program& p, float toHz) {
     ExportReach reach;
-    reach.Le = ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le * PushPullImpedanceFactor(p.state.pushPullLabel);
+    // A pair scales the whole coil as it scales Re.
+    const DriverExtension e = ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer);
+    const float pair = PushPullImpedanceFactor(p.state.pushPullLabel);
+    reach.Le = e.Le * pair;
+    if (e.Le > 0 && e.R2 > 0 && e.L2 > 0) reach.R2 = e.R2 * pair, reach.L2 = e.L2 * pair;
     reach.toHz = toHz > 0 ? toHz : reach.Le > 0 ? DefaultExportEndHz : 0;
     return reach;
 }

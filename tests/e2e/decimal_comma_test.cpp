@@ -79,7 +79,7 @@ Outputs EveryJobsOutput() {
     std::ostringstream table, csv;
     ListDrivers(p, {}, false, table);
     DriverFilter fs;
-    fs.fsMin = 19.5f, fs.fsMax = 40.5f;
+    fs.fs = {19.5f, 40.5f};
     ListDrivers(p, fs, true, csv);
     out["list"] = table.str();
     out["list csv"] = csv.str();

@@ -302,15 +302,29 @@ TEST_F(CommandLine, ListAndExportDriversRunWithoutAWindow) {
     ASSERT_EQ(Run("--import '" + table.string() + "'"), 0) << In("out");
 
     ASSERT_EQ(Run("--list --maker testwerk"), 0) << In("out");
-    EXPECT_EQ(
-        In("out"),
-        "Record  Maker     Name     Fs (Hz)     Qt  Vas (l)  Re (Ohm)  Xmax (mm)  Pe (W)  Le (mH)  Verified\n"
-        "     7  TESTWERK  12\" SUB     30.0  0.353    100.0      6.00        5.0     100     1.20  NO\n");
+    EXPECT_EQ(In("out"),
+              "Record  Maker     Name     Fs (Hz)     Qt  Qt given  Vas (l)  Sd (cm2)  Diameter (cm)  Re (Ohm)  "
+              "Xmax (mm)  Pe (W)  Le (mH)  Verified  Full name\n"
+              "     7  TESTWERK  12\" SUB     30.0  0.353              100.0     500.0           25.2      6.00  "
+              "      5.0     100     1.20  NO\n");
     ASSERT_EQ(Run("--list --fs 44-46 --csv list.csv"), 0) << In("out");
     EXPECT_EQ(In("list.csv"),
-              "Record,Maker,Name,Fs (Hz),Qt,Vas (l),Re (Ohm),Xmax (mm),Pe (W),Le (mH),Verified\n"
-              "5,ORFEO AUDIO,OA-165,45.0,0.404,25.9,3.20,4.5,50,,SI\n"
-              "8,Klang; und Ton,\"Tief \"\"B\"\" 8\",45.0,0.410,16.3,3.20,4.5,50,,NO\n");
+              "Record,Maker,Name,Fs (Hz),Qt,Qt given,Vas (l),Sd (cm2),Diameter (cm),Re (Ohm),Xmax (mm),Pe (W),"
+              "Le (mH),Verified,Full name\n"
+              "5,ORFEO AUDIO,OA-165,45.0,0.404,,25.9,133.0,13.0,3.20,4.5,50,,SI,\n"
+              "8,Klang; und Ton,\"Tief \"\"B\"\" 8\",45.0,0.410,,16.3,133.0,13.0,3.20,4.5,50,,NO,\n");
+    // By size: Sd in cm2 or the effective diameter in cm, both ends taken.
+    for (const char* size : {"--sd 133-140", "--diameter 12-13.02"}) {
+        ASSERT_EQ(Run(std::string("--list --csv - ") + size), 0) << In("out");
+        const std::string listed = In("out");
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 3) << size << listed;
+    }
+    ASSERT_EQ(Run("--list --sd 600-700"), 0) << In("out");
+    EXPECT_EQ(In("out"), "torvalex: no driver of the archive matches --sd 600-700; widen the ranges or the texts\n");
+    EXPECT_EQ(Run("--list --sd 300"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --sd: 300 is not a range MIN-MAX of cm2, e.g. 300-550; try --help\n");
+    EXPECT_EQ(Run("--sd 300-400"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --sd requires --list or --fit; try --help\n");
     ASSERT_EQ(Run("--export-drivers -"), 0) << In("out");
     EXPECT_EQ(In("out").find("Maker,Name,Fs (Hz),Qm,Qe,Qt,Mms (kg),Vas (m3),"), 0u) << In("out");
     EXPECT_NE(In("out").find("\nTESTWERK,\"12\"\" SUB\",30,"), std::string::npos) << In("out");
