@@ -6,6 +6,7 @@
 #include "platform/numbers/checked_math.h"
 #include "platform/numbers/number_text.h"
 #include "simulation/response_model.h"
+#include "simulation/signal_chain_words.h"
 
 namespace tvx {
 
@@ -91,6 +92,8 @@ Rows BoxRows(const Program& p) {
             {"Ducts, total area", b.VentArea > 0 ? Fixed(b.VentArea * 10000, 2, "cm²") : "not designed"});
         if (b.VentArea > 0) rows.push_back({"Duct length", Fixed(b.VentLength * 100, 2, "cm")});
     }
+    rows.push_back({"Before the woofer", ChainInEnglish(b.Chain)});
+    rows.push_back({"Room", RoomInEnglish(b.Chain.room)});
     return rows;
 }
 

@@ -67,6 +67,8 @@ PointLimits ThroughChain(PointLimits r, float d) {
     r.maxPowerXmax = PowerThroughChain(r.maxPowerXmax, d);
     r.maxPowerPe = PowerThroughChain(r.maxPowerPe, d);
     r.maxPowerVelocity = PowerThroughChain(r.maxPowerVelocity, d);
+    r.radiatorExcursionMm = Fin(r.radiatorExcursionMm * d);
+    r.maxPowerRadiatorXmax = PowerThroughChain(r.maxPowerRadiatorXmax, d);
     return r;
 }
 

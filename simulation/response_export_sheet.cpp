@@ -10,6 +10,7 @@
 #include "simulation/model_inputs.h"
 #include "simulation/response_export.h"
 #include "simulation/response_grid.h"
+#include "simulation/signal_chain_words.h"
 #include "simulation/transfer_function.h"
 
 namespace tvx {
@@ -123,6 +124,11 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
     sheet.comments.push_back(InductanceLine(reach));
+    // Every value of the export includes what stands before the woofer and the room.
+    if (!IsNeutral(p.box.Chain)) {
+        sheet.comments.push_back("Before the woofer: " + ChainInEnglish(p.box.Chain));
+        sheet.comments.push_back("Room: " + RoomInEnglish(p.box.Chain.room));
+    }
 
     // 2.83 V gives 2.83^2 / R W in the resistance R that the sensitivity is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));

@@ -102,6 +102,9 @@ TEST_F(CommandLine, EveryOptionIsAccepted) {
         {"ReportDuctWallsAtTheirLimits", "--report A.BX --duct-wall 20 --to 40000"},
         {"ReportDuctsWithoutWall", "--report A.BX --duct-wall 0 --to 20"},
         {"ReportAtAVoltage", "--report A.BX --voltage 2.83"},
+        {"ExportChainOfFourAtTheLimits",
+         "--export A.BX --highpass bw4,1 --linkwitz 1000,10,1,0.1 --eq 60,2,-24 --gain 40 --space pi/2"},
+        {"ReportChainOwnQ", "--report A.BX --highpass q2,20,0.6 --highpass lr4,1000 --space 4pi"},
         {"VelocityLimitOfTheWindow", "--headless --keys K --velocity-limit 25"},
         {"Help", "--help"},
         {"ShortHelp", "-h"},
@@ -195,6 +198,20 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"ReportAndExport", "--report A.BX --export B.BX", "--export excludes --report"},
         {"ReportHeadless", "--report A.BX --headless --keys K",
          "--report opens no window: --headless does not go with it"},
+        {"FifthBlock", "--export A.BX --gain 1 --gain 2 --eq 50,1,3 --highpass bw2,20 --linkwitz 40,0.7,20,0.7",
+         "at most 4 blocks stand before the woofer, not 5"},
+        {"ButterworthOfOrderFive", "--export A.BX --highpass bw5,18",
+         "--highpass: bw5,18 is not a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
+        {"HighPassBelowItsRange", "--export A.BX --highpass lr2,0.9",
+         "--highpass: lr2,0.9 is not a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
+        {"LinkwitzQPastItsRange", "--report A.BX --linkwitz 40,10.1,20,0.5",
+         "--linkwitz: 40,10.1,20,0.5 is not a Linkwitz transform F0,Q0,FP,QP: 1 to 1000 Hz, Q 0.1 to 10"},
+        {"EqWithoutItsQ", "--export A.BX --eq 50,-3",
+         "--eq: 50,-3 is not an EQ band HZ,Q,DB: 1 to 1000 Hz, Q 0.1 to 10, -24 to 24 dB"},
+        {"GainPastItsRange", "--report A.BX --gain 40.5", "--gain: 40.5 is not a gain in dB from -40 to 40"},
+        {"SpaceWord", "--export A.BX --space room", "--space: room is not a space: 4pi, 2pi, pi or pi/2"},
+        {"GainWithoutAJob", "--gain 3", "--gain requires --export or --report"},
+        {"RoomMissing", "--export A.BX --room none.txt", "--room: none.txt: no such file"},
         {"MakerWithoutAJob", "--maker ACME", "--maker requires --list or --fit"},
         {"AddedMassZero", "--fit f.zma --added-mass 0 m.zma", "--added-mass: 0 is not a positive number of grams"},
         {"AddedVolumeOneValue", "--fit f.zma --added-volume 20",
@@ -212,6 +229,14 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         EXPECT_EQ(Run(c.options), 2) << c.name;
         EXPECT_EQ(In("out"), std::string("torvalex: ") + c.line + "; try --help\n") << c.name;
     }
+    EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing ran";
+}
+
+// A room file that is not a curve is refused at its line before anything runs.
+TEST_F(CommandLine, RoomFileThatIsNoCurveIsRefusedWithItsLine) {
+    std::ofstream(dir / "room.txt") << "# room\n20 6\n40 x\n";
+    EXPECT_EQ(Run("--report A.BX --room room.txt"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --room: room.txt: line 3 is not a frequency in Hz and a level in dB; try --help\n");
     EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing ran";
 }
 

@@ -208,7 +208,7 @@ TEST_P(HugeBoxExport, ReadsBackAsItsWoofer) {
     }
     const fs::path zma = p.con.files.root() / "huge.zma";
     std::ostringstream errors;
-    ASSERT_EQ(ExportBox(p, {"BOX.BX", "", zma.string(), "", 0, {}}, errors), 0) << errors.str();
+    ASSERT_EQ(ExportBox(p, {"BOX.BX", "", zma.string(), "", 0, {}, {}}, errors), 0) << errors.str();
     FitRequest request;
     request.freeFile = zma.string();
     std::ostringstream out, err;
