@@ -63,7 +63,7 @@ void WarnAboutFit(const std::string& path, const FreeAirFit& fit, std::ostream& 
     const std::string warning = "torvalex: " + path + ": warning: ";
     if (std::abs(fit.woofer.Fs / fit.start.Fs - 1) > FsOffPhaseZero)
         err << warning << "the fitted Fs " << Hz(fit.woofer.Fs) << " is not at the phase zero crossing ("
-            << Hz(fit.start.Fs) << "); check the file and the jig\n";
+            << Hz(fit.start.Fs) << "): a large coil inductance moves the crossing, else check the file\n";
     if (fit.start.pointsAroundResonance < FewestAroundResonance)
         err << warning << "only " << fit.start.pointsAroundResonance << " points from " << Hz(fit.start.f1) << " to "
             << Hz(fit.start.f2) << " around the resonance, fewer than " << FewestAroundResonance
