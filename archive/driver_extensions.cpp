@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "archive/driver_import_sources.h"  // CleanText
+#include "archive/driver_value_ranges.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/errors/shown_text.h"
 #include "platform/files/files.h"
 #include "platform/screen/text.h"
 
@@ -26,6 +28,7 @@ struct ExtensionKey {
     const char* key;
     float DriverExtension::*number;  // or
     std::string DriverExtension::*text;
+    const ValueRange* range = nullptr;  // of a number: a value beyond it is not taken
 };
 
 constexpr ExtensionKey ExtensionKeys[] = {
@@ -38,9 +41,9 @@ std::string Number(float x) {
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
 }
 
-// A text of a line: no tab or line end inside it.
+// A text of a line: no tab or line end inside it, and UTF-8 throughout (a file name need not be).
 std::string Field(std::string_view text) {
-    return CleanText(text);
+    return ValidUtf8(CleanText(text));
 }
 
 std::vector<std::string_view> Split(std::string_view line, char separator) {
@@ -53,12 +56,14 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
     }
 }
 
-// A number as the file writes it (the shortest C form), or empty for unknown.
-bool ReadValue(std::string_view text, float& x) {
+// A number as the file writes it (the shortest C form) within the range of its value, or empty
+// for unknown.
+bool ReadValue(std::string_view text, float& x, const ValueRange& range) {
     x = 0;
     if (text.empty()) return true;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-    return error == std::errc() && end == text.data() + text.size() && x > 0;
+    return error == std::errc() && end == text.data() + text.size() && x > 0 &&
+           ValueBeyondRange(range, x).empty();
 }
 
 bool ReadWhole(std::string_view text, long& n) {
@@ -75,7 +80,7 @@ void TakeKeyField(std::string_view field, DriverExtension& data) {
         if (key != k.key) continue;
         float number = 0;
         if (k.text) data.*k.text = Field(value);
-        if (k.number && ReadValue(value, number)) data.*k.number = number;
+        if (k.number && k.range && ReadValue(value, number, *k.range)) data.*k.number = number;
     }
 }
 
@@ -98,8 +103,8 @@ ExtensionTable ParseExtensions(std::string_view text) {
         const std::vector<std::string_view> f = Split(line, '\t');
         long n = 0, coils = 0;
         ExtensionLine entry;
-        if (f.size() < FixedFields || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le) ||
-            !ReadValue(f[4], entry.data.Rms) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
+        if (f.size() < FixedFields || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le, LeRange) ||
+            !ReadValue(f[4], entry.data.Rms, RmsRange) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
             continue;
         entry.maker = Field(f[1]), entry.name = Field(f[2]);
         entry.data.voiceCoils = static_cast<int>(coils);

@@ -17,9 +17,11 @@
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/driver_import_sources.h"
+#include "archive/driver_value_ranges.h"
 #include "archive/name_set.h"
 #include "archive/woofer_archive.h"
 #include "platform/errors/error_text.h"
+#include "platform/errors/shown_text.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/files.h"
@@ -137,10 +139,6 @@ std::string StoredText(const std::string& text) {
     return TrimRight(Left(FromCp437(ToCp437(text)), rules::MaxTextLength));
 }
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 struct Tally {
     int read = 0, imported = 0, skipped = 0, present = 0;
 };
@@ -154,7 +152,7 @@ public:
         const std::string source = CleanText(std::filesystem::path(file).filename().string());
         notes_ = Left("importato " + p_.con.date() + " da " + source, rules::MaxNotesLength);
         source_ = "imported " + p_.con.date() + " from " + source;
-        where_ = named ? source + ", " : "";
+        where_ = named ? Escaped(source) + ", " : "";
     }
 
     // `store` receives the record of each driver taken and its line of the extension file.
@@ -164,9 +162,9 @@ public:
         DataSheet sheet = driver.sheet;
         sheet.Maker = StoredText(driver.sheet.Maker);
         sheet.Name = distinctName(driver.sheet, StoredText(driver.sheet.Name), sheet.Maker);
-        const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
-                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
-                                  std::to_string(driver.line) + ")";
+        const std::string label = Escaped(sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
+                                  Escaped(sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ +
+                                  "line " + std::to_string(driver.line) + ")";
         const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
         if (identities.contains(identity)) {
             ++tally.present;
@@ -175,6 +173,7 @@ public:
             return;
         }
         std::string broken = driver.problem;
+        if (broken.empty()) broken = ValueBeyondRange(sheet, driver.extension);
         TransducerParams w;
         if (broken.empty()) broken = complete(sheet, w);
         if (!broken.empty()) {
@@ -266,8 +265,8 @@ private:
         for (const auto& [what, text] : texts) {
             if (given.*text == stored.*text) continue;
             const bool cut = TextLength(given.*text) > rules::MaxTextLength;
-            out_ << what << " " << Quoted(given.*text) << (cut ? " shortened to " : " stored as ")
-                 << Quoted(stored.*text) << " (line " << line << ")\n";
+            out_ << what << " " << QuotedStart(given.*text) << (cut ? " shortened to " : " stored as ")
+                 << QuotedStart(stored.*text) << " (line " << line << ")\n";
         }
     }
 

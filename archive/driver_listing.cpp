@@ -13,6 +13,7 @@
 #include "archive/driver_import_sources.h"
 #include "archive/woofer_archive.h"
 #include "platform/errors/error_text.h"
+#include "platform/errors/shown_text.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
 #include "platform/screen/text.h"
@@ -61,14 +62,22 @@ std::string Rounded(float x, int shift, int decimals) {
         buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr);
 }
 
-// A CSV field: quoted when it holds a separator, a quote or blanks at its ends.
+// A CSV field: quoted when it holds a separator, a quote, a line end or blanks at its ends.
 std::string CsvField(const std::string& text) {
-    const bool plain = text.find_first_of(",\"\n") == std::string::npos &&
+    const bool plain = text.find_first_of(",\"\n\r") == std::string::npos &&
                        (text.empty() || (text.front() != ' ' && text.back() != ' '));
     if (plain) return text;
     std::string quoted = "\"";
     for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
+}
+
+// A text cell a spreadsheet could take for a formula gets a leading ' inside it, and so does
+// one that starts with ' itself; the import takes one such ' off again.
+std::string TextCell(const std::string& text) {
+    return !text.empty() && CsvTextGuarded.find(text.front()) != std::string_view::npos
+               ? "'" + text
+               : text;
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {
@@ -167,7 +176,9 @@ void ListDrivers(Program& p, const DriverFilter& filter, bool csv, std::ostream&
     EachLiveRecord(p, [&](const LiveRecord& r) {
         if (!Passes(filter, r.w)) return;
         std::vector<std::string> row;
-        for (const ListColumn& c : ListColumns) row.push_back(c.value(r));
+        // The table is read on a terminal: nothing in a name may steer it.
+        for (const ListColumn& c : ListColumns)
+            row.push_back(!csv ? Escaped(c.value(r)) : c.number ? c.value(r) : TextCell(c.value(r)));
         rows.push_back(std::move(row));
     });
     if (!csv) {
@@ -187,10 +198,10 @@ std::string ExportedDrivers(Program& p) {
     EachLiveRecord(p, [&](const LiveRecord& r) {
         const TransducerParams& w = r.w;
         const DriverExtension& e = r.extension;
-        text += CsvLine({w.Maker, w.Name, Exact(w.Fs), Exact(w.Qm), Exact(w.Qe), Exact(w.Qt), Exact(w.Mms),
+        text += CsvLine({TextCell(w.Maker), TextCell(w.Name), Exact(w.Fs), Exact(w.Qm), Exact(w.Qe), Exact(w.Qt), Exact(w.Mms),
                          Exact(w.Vas), Exact(w.Znom), Exact(w.Sd), Exact(w.Xmax), Exact(w.Zmax), Exact(w.Re),
                          Exact(w.Pe), Exact(e.Le), Exact(e.Rms),
-                         e.voiceCoils ? std::to_string(e.voiceCoils) : "", e.source});
+                         e.voiceCoils ? std::to_string(e.voiceCoils) : "", TextCell(e.source)});
     });
     return text;
 }

@@ -34,4 +34,8 @@ float ZmaxFromQs(const TransducerParams& w) {
     return Fin(w.Re * (1.0f + Div(w.Qm, w.Qe)));
 }
 
+bool IsReservedMaker(std::string_view maker) {
+    return !maker.empty() && maker.find_first_not_of('+') == std::string_view::npos;
+}
+
 }  // namespace tvx
