@@ -45,6 +45,7 @@ int RunHeadless(tvx::Program& p, const tvx::CommandLine& o) {
     }
     std::ostringstream script;
     script << in.rdbuf();
+    p.con.visualBell = o.window.visualBell;
     tvx::RunHeadless(p.con, script.str(), o.outputs, [&] { tvx::StartProgram(p); });
     return 0;
 }
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
             return tvx::ListCommand(*p, options.listFilter, options.listCsv, std::cout, std::cerr);
         if (!options.exportDriversFile.empty())
             return tvx::ExportDriversCommand(*p, options.exportDriversFile, std::cout, std::cerr);
-        tvx::ConnectPrinter(p->con, options.printer, options.printCommand);
+        tvx::ConnectPrinter(p->con, options.printer, options.printCommand,
+                            options.paper.empty() ? tvx::Paper::System : tvx::PaperNamed(options.paper));
         return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
     } catch (const tvx::NumberedError& e) {
         std::cerr << "torvalex: " << tvx::ErrorInEnglish(e.number) << "\n";

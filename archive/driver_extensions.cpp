@@ -10,6 +10,7 @@
 #include "platform/errors/numbered_error.h"
 #include "platform/errors/shown_text.h"
 #include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
 #include "platform/screen/text.h"
 
 namespace tvx {
@@ -35,10 +36,9 @@ constexpr ExtensionKey ExtensionKeys[] = {
     {"name", nullptr, &DriverExtension::fullName},
 };
 
+// A value, or nothing for one not known (0).
 std::string Number(float x) {
-    if (x <= 0) return "";
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+    return ShortestNumber(x > 0 ? std::optional(x) : std::nullopt, "");
 }
 
 // A text of a line: no tab or line end inside it, and UTF-8 throughout (a file name need not be).
@@ -56,14 +56,14 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
     }
 }
 
-// A number as the file writes it (the shortest C form) within the range of its value, or empty
-// for unknown.
+// A number as the file writes it within the range of its value, or empty for unknown.
 bool ReadValue(std::string_view text, float& x, const ValueRange& range) {
     x = 0;
     if (text.empty()) return true;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-    return error == std::errc() && end == text.data() + text.size() && x > 0 &&
-           ValueBeyondRange(range, x).empty();
+    const std::optional<float> value = ReadNumber(text);
+    if (!value || *value <= 0 || !ValueBeyondRange(range, *value).empty()) return false;
+    x = *value;
+    return true;
 }
 
 bool ReadWhole(std::string_view text, long& n) {
@@ -93,24 +93,30 @@ std::string KeyFields(const DriverExtension& data) {
     return fields;
 }
 
+// One line of the file; false for the header, a comment or a damaged line.
+bool ParseLine(std::string_view line, long& n, ExtensionLine& entry) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty() || line.starts_with('#')) return false;
+    const std::vector<std::string_view> f = Split(line, '\t');
+    long coils = 0;
+    if (f.size() < FixedFields || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le, LeRange) ||
+        !ReadValue(f[4], entry.data.Rms, RmsRange) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
+        return false;
+    entry.maker = Field(f[1]), entry.name = Field(f[2]);
+    entry.data.voiceCoils = static_cast<int>(coils);
+    entry.data.source = Field(f[6]);
+    for (std::size_t i = FixedFields; i < f.size(); ++i) TakeKeyField(f[i], entry.data);
+    return true;
+}
+
 }  // namespace
 
 ExtensionTable ParseExtensions(std::string_view text) {
     ExtensionTable table;
     for (std::string_view line : Split(text, '\n')) {
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.empty() || line.starts_with('#')) continue;
-        const std::vector<std::string_view> f = Split(line, '\t');
-        long n = 0, coils = 0;
+        long n = 0;
         ExtensionLine entry;
-        if (f.size() < FixedFields || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le, LeRange) ||
-            !ReadValue(f[4], entry.data.Rms, RmsRange) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
-            continue;
-        entry.maker = Field(f[1]), entry.name = Field(f[2]);
-        entry.data.voiceCoils = static_cast<int>(coils);
-        entry.data.source = Field(f[6]);
-        for (std::size_t i = FixedFields; i < f.size(); ++i) TakeKeyField(f[i], entry.data);
-        table[n] = entry;
+        if (ParseLine(line, n, entry)) table[n] = entry;
     }
     return table;
 }
@@ -210,6 +216,14 @@ void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const Transd
 
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n) {
     ChangeLine(p, archive, n, nullptr);
+}
+
+void EachExtensionLine(Program& p, const std::function<void(long, const ExtensionLine&)>& visit) {
+    EachLine(ExtensionFileText(p), [&](long k, std::string_view line) {
+        long n = 0;
+        ExtensionLine entry;
+        if (k > 0 && ParseLine(line, n, entry)) visit(n, entry);
+    });
 }
 
 DriverExtension ExtensionOf(Program& p, long n, const TransducerParams& record) {

@@ -13,6 +13,7 @@
 // record has that value, so a line without one is read by every version. A reader takes the
 // keys it knows and passes over the others. A new field is one row of ExtensionKeys (in
 // driver_extensions.cpp) and one member here.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const Transd
                         const DriverExtension& data);
 // After record n was deleted: its line goes (nothing is written when it has none).
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n);
+// Each line of the file that reads, in the file's order, without a table of them.
+void EachExtensionLine(Program& p, const std::function<void(long, const ExtensionLine&)>& visit);
 // The data of record n, all unknown when it has no line of its own.
 DriverExtension ExtensionOf(Program& p, long n, const TransducerParams& record);
 

@@ -238,17 +238,15 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
     for (std::size_t i = 0; i < columns.size() && i < row.fields.size(); ++i) {
         const ColumnKind* kind = columns[i].kind;
         if (!kind) continue;
-        std::string value = row.fields[i];
+        const std::string& value = row.fields[i];
         if (kind->text || kind->extraText) {
             const std::string_view text = std::string_view(value).substr(value.starts_with('\'') ? 1 : 0);
             (kind->text ? driver.sheet.*kind->text : driver.extension.*kind->extraText) = CleanText(text);
             continue;
         }
-        if (separator != ',')
-            for (char& c : value)
-                if (c == ',') c = '.';
         float number = 0;
-        const bool read = ReadDecimal(value, columns[i].shift, number);
+        const bool read = ReadDecimal(value, columns[i].shift, number,
+                                      separator == ',' ? DecimalMark::Point : DecimalMark::CommaOrPoint);
         const bool coils = kind->voiceCoils && read;
         if (coils && (number < 0 || number > MaxVoiceCoils || number != static_cast<int>(number))) {
             if (driver.problem.empty())

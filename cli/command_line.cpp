@@ -2,14 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
+
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -74,13 +74,9 @@ bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
 }
 
-// A decimal number written whole, e.g. "18", "0.5", "2e1".
+// A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
 std::optional<float> Number(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return ReadNumber(text);
 }
 
 // MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
@@ -119,7 +115,7 @@ struct Declarations {
     std::vector<CLI::Option*> noWindowVerbs;
     std::string scale;
     std::string printCommand;
-    std::string power, voltage, velocityLimit, panel, driverVolume, bracing;
+    std::string power, voltage, velocityLimit, panel, driverVolume, bracing, ductWall;
     std::string fsRange, toHz;
     CLI::Option* csv = nullptr;
     CLI::Option* exportVerb = nullptr;
@@ -127,6 +123,7 @@ struct Declarations {
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
     CLI::Option* voltageOption = nullptr;
+    CLI::Option* toOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
         app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
@@ -179,6 +176,10 @@ struct Declarations {
                           "a whole number from 1 to 99"))
             ->group(WindowGroup);
         app.add_flag("--mute", c.window.mute, "no sound")->group(WindowGroup);
+        app.add_flag("--visual-bell", c.window.visualBell,
+                     "flash the page at every refusal, as a window without sound always does\n"
+                     "(a headless run too)")
+            ->group(WindowGroup);
 
         CLI::Option* raw =
             app.add_option("--printer", c.printer.rawFile,
@@ -198,6 +199,12 @@ struct Declarations {
                               "--printer FILE"))
                 ->group(PrinterGroup)
                 ->excludes(raw);
+        app.add_option("--paper", c.paper,
+                       "the paper of the PDF printouts: letter, or a4 (the form at its true size,\n"
+                       "centred across, at the top) (default: the system's, as libpaper tells it)")
+            ->type_name("a4|letter")
+            ->check(CLI::IsMember({"a4", "letter"}))
+            ->group(PrinterGroup);
         app.add_option("--print-command", printCommand,
                        "run CMD (split at blanks, no shell) with each finished PDF as its\n"
                        "last argument, e.g. --print-command \"lp -d Office\"")
@@ -249,14 +256,15 @@ struct Declarations {
                              "delay; with --list: the listing as CSV (- for standard output)")
                   ->type_name("FILE")
                   ->group(VerbGroup);
-        app.add_option("--to", toHz,
-                       "with --export: the last frequency, 20 to 40000 Hz (default: 20000\n"
-                       "when the woofer's Le is known, else the grid's end, 251 Hz)")
-            ->type_name("HZ")
-            ->check(
-                Wants([](const std::string& v) { return ReadHz(v) > 0; }, "a frequency from 20 to 40000 Hz"))
-            ->group(VerbGroup)
-            ->needs(exportVerb);
+        toOption =
+            app.add_option("--to", toHz,
+                           "with --export or --report: the last frequency, 20 to 40000 Hz\n"
+                           "(default: 20000 when the woofer's Le is known, else the grid's\n"
+                           "end, 251 Hz)")
+                ->type_name("HZ")
+                ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
+                              "a frequency from 20 to 40000 Hz"))
+                ->group(VerbGroup);
 
         CLI::Option* importVerb =
             noWindowVerb(app.add_option("--import", c.importFile,
@@ -341,6 +349,15 @@ struct Declarations {
             ->needs(reportVerb)
             ->check(Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0; },
                           "a number of litres, 0 or more"));
+        app.add_option("--duct-wall", ductWall,
+                       "with --report: the ducts' wall thickness, 0 to 20 (default 3,\n"
+                       "a plastic tube), counted in their volume")
+            ->type_name("MM")
+            ->group(VerbGroup)
+            ->needs(reportVerb)
+            ->check(
+                Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0 && *Number(v) <= 20; },
+                      "a number of millimetres from 0 to 20"));
         app.add_option("--bracing", bracing,
                        "with --report: the room of braces and damping, in % of the net\n"
                        "volume, 0 to 50 (default 5)")
@@ -358,16 +375,15 @@ struct Declarations {
             return "--report takes one to " + std::to_string(MaxReportDesigns) + " box files, not " +
                    std::to_string(c.report.boxFiles.size());
         if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
-        for (const CLI::Option* option : {powerOption, voltageOption})
+        for (const CLI::Option* option : {powerOption, voltageOption, toOption})
             if (option->count() > 0) return option->get_name() + " requires --export or --report";
         return "";
     }
 
     // An export end in Hz within its limits, or 0.
     static float ReadHz(const std::string& text) {
-        float hz = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
-        return error == std::errc() && end == text.data() + text.size() && IsExportEnd(hz) ? hz : 0;
+        const std::optional<float> hz = Number(text);
+        return hz && IsExportEnd(*hz) ? *hz : 0;
     }
 
     // The one line about a command line the checks above passed but the verbs cannot use, or "".
@@ -429,7 +445,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
     into.exporting = !into.exportRequest.boxFile.empty();
-    if (!d.toHz.empty()) into.exportRequest.toHz = Declarations::ReadHz(d.toHz);
+    if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = Declarations::ReadHz(d.toHz);
     if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     into.reporting = !into.report.boxFiles.empty();
@@ -442,6 +458,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.panel.empty()) into.report.allowances.panelMm = *Number(d.panel);
     if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
+    if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

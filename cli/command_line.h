@@ -21,6 +21,7 @@ struct CommandLine {
     std::string date;  // "" = today
     PrinterChoice printer;
     std::vector<std::string> printCommand;  // run on each finished PDF
+    std::string paper;  // "a4" or "letter"; "" = the system's
     WindowOptions window;
     bool headless = false;
     std::string keysFile;

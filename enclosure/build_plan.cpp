@@ -34,8 +34,11 @@ float DefaultDriverLitres(float SdSquareMetres) {
 BuildPlan BuildPlanOf(const Program& p, const BuildAllowances& a) {
     const BoxDesign& b = p.box;
     const float driver = a.driverLitres >= 0 ? a.driverLitres : DefaultDriverLitres(p.woofer.Sd);
-    // The ducts take room of the air they are tuned with.
-    const float ducts = Fin(b.VentArea * b.VentLength);
+    // The ducts take the room of their outer diameter, wall and all, over their length.
+    const int count = b.VentDucts > 0 ? b.VentDucts : 1;
+    const float pi = p.state.pi;
+    const float outerDiameter = Sqrt(Div(4 * b.VentArea, count * pi)) + 2 * a.ductWallMm / 1000.0f;
+    const float ducts = b.VentArea > 0 ? Fin(count * pi / 4 * outerDiameter * outerDiameter * b.VentLength) : 0;
     BuildPlan plan;
     plan.panelMm = a.panelMm;
     if (p.state.boxTypeText == box_type_text::Symmetric) {

@@ -25,7 +25,7 @@ font_table() {
     fi
 }
 
-text="$top/platform/screen/text.cpp $top/platform/screen/cp437.cpp"
+text="$top/platform/screen/text.cpp $top/platform/screen/cp437.cpp $top/platform/numbers/number_text.cpp"
 files="$top/platform/files/files.cpp $top/platform/files/file_writer.cpp $top/platform/files/temporary_files.cpp"
 sources_for() {
     case "$1" in

@@ -6,14 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "archive/driver_extensions.h"
 #include "jobs/stored_box_job.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/files.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
-#include "transducer/transducer.h"
 
 namespace tvx {
 
@@ -22,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Output = std::pair<fs::path, std::string>;
-
-// The voice coil's inductance of the loaded woofer as the box uses it (a push-pull pair wired
-// in series has twice one coil's), from the archive's extension file; 0 when unknown.
-float InductanceOf(Program& p) {
-    return ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le *
-           PushPullImpedanceFactor(p.state.pushPullLabel);
-}
 
 }  // namespace
 
@@ -63,9 +54,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     JobProgress progress;
     try {
         LoadAndEvaluate(p, request.boxFile, progress);
-        ExportReach reach{InductanceOf(p), request.toHz};
-        if (reach.toHz == 0 && reach.Le > 0) reach.toHz = DefaultExportEndHz;
-        const ExportSheet sheet = ExportSheetOf(p, reach, request.limits);
+        const ExportSheet sheet = ExportSheetOf(p, StoredBoxReach(p, request.toHz), request.limits);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));

@@ -46,7 +46,7 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
             progress = {};
             LoadAndEvaluate(p, boxFile, progress);
             const std::string name = std::filesystem::path(boxFile).filename().string();
-            designs.push_back(ReportDesignOf(p, UniqueLabel(designs, name), request));
+            designs.push_back(ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
         }
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};

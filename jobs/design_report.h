@@ -19,6 +19,7 @@ struct ReportRequest {
     std::string html;  // the page's file; "" or "-": standard output
     LimitSettings limits;  // the test power (each woofer's Pe when none) and the duct limit
     BuildAllowances allowances;
+    float toHz = 0;  // the charts' last frequency; 0 = 20 kHz with the woofer's Le known, else the grid's end
 };
 
 // Returns the exit status: 0 when the page is written. A box file that cannot be loaded or a
@@ -43,7 +44,8 @@ struct ReportPageInfo {
 };
 
 // The gathering of one evaluated design of `p`.
-ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request);
+ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request,
+                            const ExportReach& reach);
 std::string DesignReportPage(const std::vector<ReportDesign>& designs, const ReportPageInfo& info);
 
 }  // namespace tvx

@@ -1,10 +1,10 @@
 // One evaluated design gathered for the report: its data as name and value rows, its curves
 // (the export's sheet at the test power) and its build plan.
 #include <cmath>
-#include <cstdio>
 
 #include "jobs/design_report.h"
 #include "platform/numbers/checked_math.h"
+#include "platform/numbers/number_text.h"
 #include "simulation/response_model.h"
 
 namespace tvx {
@@ -12,9 +12,7 @@ namespace tvx {
 namespace {
 
 std::string Fixed(float x, int decimals, const char* unit = "") {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f%s%s", decimals, static_cast<double>(x), *unit ? " " : "", unit);
-    return text;
+    return FixedNumber(x, decimals) + (*unit ? " " : "") + unit;
 }
 
 std::string Hz(float logF) {
@@ -81,13 +79,14 @@ Rows BoxRows(const Program& p) {
 
 }  // namespace
 
-ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request) {
+ReportDesign ReportDesignOf(const Program& p, const std::string& label, const ReportRequest& request,
+                            const ExportReach& reach) {
     ReportDesign d;
     d.label = label;
     d.title = p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " in " + p.state.boxTypeText;
     d.woofer = WooferRows(p);
     d.box = BoxRows(p);
-    d.sheet = ExportSheetOf(p, {}, request.limits);  // the graphs' grid, as the window shows it
+    d.sheet = ExportSheetOf(p, reach, request.limits);
     d.plan = BuildPlanOf(p, request.allowances);
     d.Pe = p.woofer.Pe;
     d.Znom = p.woofer.Znom;

@@ -9,6 +9,7 @@
 
 #include "charting_library.h"
 #include "jobs/design_report.h"
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -50,15 +51,11 @@ std::string JsonString(const std::string& text) {
 }
 
 std::string Mm(float x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(x));
-    return text;
+    return FixedNumber(x, 0);
 }
 
 std::string Litres(float x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f l", static_cast<double>(x));
-    return text;
+    return FixedNumber(x, 2) + " l";
 }
 
 // ---- the curves ----
@@ -92,28 +89,40 @@ std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const 
     return std::min({e.maxPowerXmax, e.maxPowerPe, byVelocity});
 }
 
-std::string CurveArray(const ReportDesign& d, const std::string& id) {
+// A design whose data end sooner (no Le known) has no values past its end.
+std::string CurveArray(const ReportDesign& d, const std::string& id, std::size_t points) {
     std::string text = "[";
-    for (const ExportPoint& e : d.sheet.points) {
+    for (std::size_t i = 0; i < points; ++i) {
         if (text.size() > 1) text += ',';
-        const std::optional<float> v = ValueOf(d, e, id);
-        text += v ? ExportNumber(*v) : "null";
+        const std::optional<float> v =
+            i < d.sheet.points.size() ? ValueOf(d, d.sheet.points[i], id) : std::nullopt;
+        text += ShortestNumber(v, "null");
     }
     return text + "]";
 }
 
+// Every design's points start on the same grid and go on with its step: the longest holds
+// the others'.
+const ReportDesign& LongestReach(const std::vector<ReportDesign>& designs) {
+    return *std::max_element(designs.begin(), designs.end(), [](const ReportDesign& a, const ReportDesign& b) {
+        return a.sheet.points.size() < b.sheet.points.size();
+    });
+}
+
 std::string DataScript(const std::vector<ReportDesign>& designs) {
+    const std::vector<ExportPoint>& axis = LongestReach(designs).sheet.points;
     std::string text = "const frequencies = [";
-    for (const ExportPoint& e : designs.front().sheet.points) {
+    for (const ExportPoint& e : axis) {
         if (text.back() != '[') text += ',';
-        text += ExportNumber(e.frequency);
+        text += ShortestNumber(e.frequency);
     }
     text += "];\nconst designs = [\n";
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const ReportDesign& d = designs[i];
         text +=
             "{label: " + JsonString(d.label) + ", colour: " + JsonString(DesignColours[i]) + ", curves: {";
-        for (const Quantity& q : Quantities) text += std::string(q.id) + ": " + CurveArray(d, q.id) + ",\n";
+        for (const Quantity& q : Quantities)
+            text += std::string(q.id) + ": " + CurveArray(d, q.id, axis.size()) + ",\n";
         text += "}},\n";
     }
     text += "];\nconst quantities = [\n";
@@ -177,7 +186,7 @@ std::string Overview(const std::vector<ReportDesign>& designs) {
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const ReportDesign& d = designs[i];
         const std::string power =
-            ExportNumber(d.sheet.testPower) + " W" + (d.sheet.testPower == d.Pe ? " (Pe)" : "");
+            ShortestNumber(d.sheet.testPower) + " W" + (d.sheet.testPower == d.Pe ? " (Pe)" : "");
         text += "<tr><td>" + Swatch(i) + Escaped(d.label) + "</td><td>" + Escaped(d.title) +
                 "</td><td class=\"n\">" + Escaped(power) + "</td></tr>\n";
     }
@@ -215,7 +224,7 @@ std::string BuildPlanSection(const ReportDesign& d, const ReportPageInfo& info) 
         std::string(d.driverEstimated ? "estimated from its cone as 0.3·Sd^1.5 (set the data sheet's figure "
                                         "with --driver-volume LITRES)"
                                       : "as given with --driver-volume") +
-        "; bracing and damping " + ExportNumber(info.allowances.bracingPercent) +
+        "; bracing and damping " + ShortestNumber(info.allowances.bracingPercent) +
         " % of the net volume (--bracing PERCENT, default 5).</p>\n";
     text +=
         "<h3>Cut list</h3>\n<table>\n<tr><th>Panel</th><th>Count</th><th>Length</th><th>Width</th>"
@@ -253,8 +262,10 @@ std::string DesignReportPage(const std::vector<ReportDesign>& designs, const Rep
     page +=
         "</script>\n</head>\n<body>\n<h1>TORVALEX design report</h1>\n<p>TORVALEX vers. " +
         Escaped(info.version) + ", " + Escaped(info.date) +
-        ". The test power is rated on each woofer's Znom, as the maximum power is; the duct velocity limit is " +
-        ExportNumber(info.ductVelocityLimit) + " m/s peak" +
+        ". Every power on this page is rated on the woofer's Znom and taken at the input of the design's "
+        "active filter where it has one (a B6 design: the filter stands before the amplifier), else at "
+        "the woofer; the duct velocity limit is " +
+        ShortestNumber(info.ductVelocityLimit) + " m/s peak" +
         (info.ductVelocityLimit == DefaultDuctVelocityLimit
              ? " (the default: 5 % of the speed of sound, above which a duct is heard)"
              : "") +

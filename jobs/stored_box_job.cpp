@@ -1,14 +1,17 @@
 #include "jobs/stored_box_job.h"
 
+#include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
+#include "jobs/box_export.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
 #include "simulation/simulation.h"
+#include "transducer/transducer.h"
 
 namespace tvx {
 
@@ -22,6 +25,13 @@ void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progre
         RaiseError(err::FileNotFound);
     progress.step = JobStep::Computing;
     PowerSweep(p);
+}
+
+ExportReach StoredBoxReach(Program& p, float toHz) {
+    ExportReach reach;
+    reach.Le = ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le * PushPullImpedanceFactor(p.state.pushPullLabel);
+    reach.toHz = toHz > 0 ? toHz : reach.Le > 0 ? DefaultExportEndHz : 0;
+    return reach;
 }
 
 std::string FailureText(Program& p, const JobProgress& progress, int number) {

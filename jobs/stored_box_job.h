@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "simulation/response_export.h"
 
 namespace tvx {
 
@@ -20,6 +21,11 @@ struct JobProgress {
 // Intro way 3 without its dialog, then the power columns that graph 3 would sweep. A failure
 // raises its numbered error with `progress` telling the step.
 void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress);
+
+// How far the files of the loaded box reach: the voice coil's inductance of its woofer as the
+// box uses it (a push-pull pair wired in series has twice one coil's), from the archive's
+// extension file, 0 when unknown; the end `toHz`, else 20 kHz with Le known, else the grid's.
+ExportReach StoredBoxReach(Program& p, float toHz);
 
 // The line after "torvalex: BOXFILE: " saying what failed and what to do.
 std::string FailureText(Program& p, const JobProgress& progress, int number);

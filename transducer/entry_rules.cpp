@@ -38,4 +38,10 @@ bool IsReservedMaker(std::string_view maker) {
     return !maker.empty() && maker.find_first_not_of('+') == std::string_view::npos;
 }
 
+float NominalImpedanceAbove(float re) {
+    for (const float z : rules::NominalImpedances)
+        if (z > re) return z;
+    return 0;
+}
+
 }  // namespace tvx

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +17,7 @@
 
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -26,10 +26,8 @@ double LockWaitSeconds() {
     const char* given = std::getenv(LockWaitVariable);
     if (!given) return Default;
     const std::string_view text(given);
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error == std::errc() && end == text.data() + text.size() && seconds >= 0 && seconds <= 600)
-        return seconds;
+    const std::optional<float> seconds = ReadNumber(text);
+    if (seconds && *seconds >= 0 && *seconds <= 600) return *seconds;
     static std::optional<std::string> warnedFor;  // once a run for each value is enough
     if (warnedFor != text) {
         std::cerr << "torvalex: " << LockWaitVariable << "=" << text

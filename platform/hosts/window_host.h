@@ -21,6 +21,7 @@ struct WindowOptions {
     int scale = 0;  // window size = page size times this; 0: the largest that fits
     bool fullScreen = false;
     bool mute = false;  // no audio device: the speaker stays silent
+    bool visualBell = false;  // refusals flash the page even when they are heard
 };
 
 // The largest whole factor by which the page fits a usable area of that size (at least 1).

@@ -221,7 +221,8 @@ bool CanBePrinterDevice(const std::string& path) {
     return IsStreamNode(node.st_mode);
 }
 
-void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector<std::string>& printCommand) {
+void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector<std::string>& printCommand,
+                    Paper paper) {
     if (!choice.rawFile.empty() || !choice.device.empty()) {
         const bool device = choice.rawFile.empty();
         auto raw = std::make_shared<RawDestination>(device ? choice.device : choice.rawFile, device,
@@ -242,6 +243,7 @@ void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector
         if (host.notice) host.notice(host.context, file.filename().string());
     };
     services.printCommand = printCommand;
+    services.paper = paper;
     services.meanwhile = [&con] { con.present(); };
     auto virtualPrinter =
         std::make_shared<VirtualPrinter>(con.files.root() / "PRINTOUT", std::move(services));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/paper.h"
 #include "platform/screen/console.h"
 
 namespace tvx {
@@ -26,9 +27,9 @@ bool CanBePrinterFile(const std::string& path);
 // plugged in later appears there.
 bool CanBePrinterDevice(const std::string& path);
 
-// Connects con.printer to the chosen destination (both empty: the virtual printer, which hands
-// each PDF to `printCommand` when that is not empty).
-void ConnectPrinter(Console& con, const PrinterChoice& choice,
-                    const std::vector<std::string>& printCommand = {});
+// Connects con.printer to the chosen destination (both empty: the virtual printer, which puts
+// its PDFs on `paper` and hands each to `printCommand` when that is not empty).
+void ConnectPrinter(Console& con, const PrinterChoice& choice, const std::vector<std::string>& printCommand = {},
+                    Paper paper = Paper::System);
 
 }  // namespace tvx

@@ -7,15 +7,16 @@
 #include <iostream>
 #include <string>
 
+#include "platform/numbers/number_text.h"
+
 namespace tvx {
 
 std::chrono::milliseconds PrinterTimeout() {
     const char* text = std::getenv(PrinterTimeoutVariable);
     if (!text) return DefaultPrinterTimeout;
-    char* end = nullptr;
-    const double seconds = std::strtod(text, &end);
-    if (end != text && *end == '\0' && std::isfinite(seconds) && seconds >= 0.1 && seconds <= 3600)
-        return std::chrono::milliseconds(std::lround(seconds * 1000));
+    const std::optional<float> seconds = ReadNumber(text);
+    if (seconds && *seconds >= 0.1f && *seconds <= 3600)
+        return std::chrono::milliseconds(std::lround(*seconds * 1000));
     static bool warned = false;  // once a run is enough
     if (!warned) {
         std::cerr << "torvalex: " << PrinterTimeoutVariable << "=" << text

@@ -48,9 +48,12 @@ std::string CreateAside(const std::filesystem::path& directory) {
 
 }  // namespace
 
-PrintoutDocument::PrintoutDocument(const std::filesystem::path& directory)
-    : writer_(LoadPdfWriter()), directory_(directory), aside_(CreateAside(directory)) {
-    document_ = writer_.open(aside_.c_str(), SheetWidth720 / 10.0, SheetHeight216 / 3.0, "TORVALEX");
+PrintoutDocument::PrintoutDocument(const std::filesystem::path& directory, Paper paper)
+    : writer_(LoadPdfWriter()),
+      directory_(directory),
+      aside_(CreateAside(directory)),
+      sheet_(PdfSheetOf(paper == Paper::System ? PaperNamed(writer_.systemPaperName()) : paper)) {
+    document_ = writer_.open(aside_.c_str(), sheet_.widthPt, sheet_.heightPt, "TORVALEX");
     if (!document_) {
         drop();
         RaiseError(err::PrinterFault);
@@ -64,11 +67,12 @@ PrintoutDocument::~PrintoutDocument() {
 
 void PrintoutDocument::page(const PrintedSheet& sheet) {
     if (sheet.blank()) {
-        writer_.page(document_, InkPage{}, RasterDpi);
+        writer_.page(document_, InkPage{.leftPt = sheet_.inkLeftPt}, RasterDpi);
         return;
     }
     RasterizeSheetOn(sheet, raster_);
-    writer_.page(document_, InkPage{raster_.width, raster_.height, raster_.stride, raster_.bits.data()},
+    writer_.page(document_,
+                 InkPage{raster_.width, raster_.height, raster_.stride, raster_.bits.data(), sheet_.inkLeftPt},
                  RasterDpi);
 }
 
@@ -100,8 +104,9 @@ void PrintoutDocument::drop() {
 }
 
 std::filesystem::path WritePrintoutPdf(const std::vector<PrintedSheet>& sheets,
-                                       const std::filesystem::path& directory, std::time_t when) {
-    PrintoutDocument document(directory);
+                                       const std::filesystem::path& directory, std::time_t when,
+                                       Paper paper) {
+    PrintoutDocument document(directory, paper);
     for (const PrintedSheet& sheet : sheets) document.page(sheet);
     return document.complete(when);
 }

@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/paper.h"
 #include "platform/printer/sheet_raster.h"
 
 namespace tvx {
 
 struct PdfWriter;
 
-// Writes the sheets as one PDF (8.5 x 11 inch pages) under the first free name of a job
+// Writes the sheets as one PDF (8.5 x 11 inch pages, or the form on A4 when the paper is A4) under the first free name of a job
 // finished at `when`, which appears only when the document is complete; returns that name.
 // Failures raise printer error 25, a missing PDF module error 68.
 std::filesystem::path WritePrintoutPdf(const std::vector<PrintedSheet>& sheets,
-                                       const std::filesystem::path& directory, std::time_t when);
+                                       const std::filesystem::path& directory, std::time_t when,
+                                       Paper paper = Paper::System);
 
 // The names of a job finished at `when` (local time), tried in turn: DIR/2026-12-23_101530.pdf
 // (n = 1), then with "_2", "_3" ...
@@ -26,7 +28,7 @@ std::filesystem::path PrintoutName(const std::filesystem::path& directory, std::
 // half made; dropped unless completed.
 class PrintoutDocument {
 public:
-    explicit PrintoutDocument(const std::filesystem::path& directory);
+    explicit PrintoutDocument(const std::filesystem::path& directory, Paper paper = Paper::System);
     ~PrintoutDocument();
     PrintoutDocument(const PrintoutDocument&) = delete;
     PrintoutDocument& operator=(const PrintoutDocument&) = delete;
@@ -40,6 +42,7 @@ private:
     const PdfWriter& writer_;
     std::filesystem::path directory_;
     std::string aside_;
+    PdfSheet sheet_;
     void* document_ = nullptr;
     SheetRaster raster_;  // one for every sheet of the job
 

@@ -26,7 +26,7 @@ struct VirtualPrinter::Job {
             std::error_code ec;
             std::filesystem::create_directories(printer.directory, ec);
             if (ec) RaiseError(err::PrinterFault);
-            document = std::make_unique<PrintoutDocument>(printer.directory);
+            document = std::make_unique<PrintoutDocument>(printer.directory, printer.services.paper);
             for (; blankSheets > 0; --blankSheets) add(PrintedSheet{});
         }
         add(sheet);

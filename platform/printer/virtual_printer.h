@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/paper.h"
 #include "platform/printer/print_command.h"
 #include "platform/printer/printer_language.h"
 #include "platform/printer/printout_pdf.h"
@@ -25,6 +26,7 @@ struct PrintoutServices {
     std::function<void(const std::filesystem::path&)> finished;
     std::vector<std::string> printCommand;
     WhileWaiting meanwhile;
+    Paper paper = Paper::System;
 };
 
 // The printer sink: prints a job's sheets into a PDF as the paper leaves them, so that a job

@@ -14,6 +14,7 @@ constexpr const char* PdfModuleEntry = "tvx_pdf_writer";
 struct InkPage {
     int width = 0, height = 0, stride = 0;
     const uint8_t* bits = nullptr;  // null: a blank page
+    double leftPt = 0;  // the ink's left edge from the page's, in points (negative: its margin is cut)
 };
 
 struct PdfWriter {
@@ -24,6 +25,9 @@ struct PdfWriter {
     void (*page)(void* document, const InkPage& page, double dotsPerInch);
     // Completes and closes the document: false when any of it could not be written.
     bool (*close)(void* document);
+    // The paper the system is set to ("a4", "letter", ...), as libpaper reads it from PAPERSIZE,
+    // PAPERCONF or /etc/papersize; its default when nothing is set.
+    const char* (*systemPaperName)();
 };
 
 }  // namespace tvx

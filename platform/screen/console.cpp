@@ -187,7 +187,19 @@ void Console::newLine() {
 
 // ---- keyboard ----
 
+void Console::flashForRefusal() {
+    if (!speaker.refusalUnseen) return;
+    speaker.refusalUnseen = false;
+    if (!visualBell) return;
+    const Page shown = page;
+    for (uint8_t& pixel : page.pixels) pixel ^= 0x0F;  // every colour to its inverse
+    show(VisualBellHold);
+    page.pixels = shown.pixels;
+    present();
+}
+
 std::string Console::inkey() {
+    flashForRefusal();
     if (!keys.empty()) {
         std::string key = keys.front();
         keys.pop_front();
@@ -202,6 +214,7 @@ std::string Console::inkey() {
 }
 
 std::string Console::waitKey() {
+    flashForRefusal();
     emptyPolls_ = 0;
     if (!keys.empty()) return inkey();
     present();

@@ -130,6 +130,10 @@ public:
     std::string fixedDate;  // the date the program sees instead of today's ("" = today)
     void runShell();  // the host's command shell (no-op headless); "L15O0F" when it has none
     void present();  // hand the page to the host now
+    // A refusal is also seen: the page flashes in inverse colours when the program next reads a
+    // key (set for a window without sound and on request; the page itself is left as it was).
+    bool visualBell = false;
+    static constexpr std::chrono::milliseconds VisualBellHold{90};
     // Show the page now although no key is awaited, and keep it on view for `hold` (a window
     // only: a scripted run never waits).
     void show(std::chrono::milliseconds hold = std::chrono::milliseconds{0});
@@ -148,6 +152,7 @@ private:
     int row_ = 1, col_ = 1;
     float lastX_ = 0, lastY_ = 0;
     Window window_;
+    void flashForRefusal();  // the visual bell, once for the refusals since the last key
     int emptyPolls_ = 0;  // inkey calls in a row that found no key
     std::chrono::steady_clock::time_point
         lastPresent_{};  // last time the page was shown (key polling shows it every 15 ms at most)

@@ -23,4 +23,9 @@ inline constexpr std::string_view NotepadCleared = "O6L35A";
 inline constexpr std::string_view NotepadWraps = "O4L35BA";  // from the last line to the first
 inline constexpr std::string_view EntryComplete = "O4G12EE";
 
+// The cues that say no: a window without sound, or one asked for a visual bell, shows them too.
+inline constexpr bool IsRefusal(std::string_view played) {
+    return played == Refused || played == NotACommand || played == IntroKeyRefused || played == EntryRefused;
+}
+
 }  // namespace tvx::cue

@@ -7,6 +7,7 @@
 
 #include "platform/errors/numbered_error.h"
 #include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 
@@ -75,6 +76,7 @@ std::vector<Note> ParseMusicCue(std::string_view cue) {
 void Speaker::cue(std::string_view musicCue) {
     std::vector<Note> notes = ParseMusicCue(musicCue);
     log.emplace_back(musicCue);
+    refusalUnseen = refusalUnseen || cue::IsRefusal(musicCue);
     if (sink.play) sink.play(sink.context, notes);
 }
 

@@ -24,6 +24,7 @@ struct SpeakerSink {  // filled by the host (audio device or WAV renderer); may 
 struct Speaker {
     SpeakerSink sink;
     std::vector<std::string> log;  // "L15O0F" for a cue, "tone 800 4" for a tone
+    bool refusalUnseen = false;  // a refusal cue played that the page has not yet flashed for
 
     void cue(std::string_view musicCue);  // play a MusicCue in the background
     void tone(float freq_hz, int ticks);  // ticks of 1/18.2 s, in the background

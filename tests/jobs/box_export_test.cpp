@@ -104,11 +104,15 @@ TEST_P(ExportedBox, FilesHoldTheGraphs) {
         const ResponseRow& row = shown.table[i];
         const std::vector<float>& c = csv.rows[i];
         EXPECT_FLOAT_EQ(frd.rows[i][0], std::pow(10.0f, row.LogF)) << i;
-        EXPECT_NEAR(frd.rows[i][1], bareVolts + shownBare.table[i].Lev, 1e-3) << i;
         EXPECT_NEAR(frd.rows[i][1], frdBare.rows[i][1], 1e-3) << i;
         EXPECT_NEAR(frd.rows[i][2], frdBare.rows[i][2], 1e-2) << i;
         EXPECT_EQ(c[2], row.Lev) << i;
-        EXPECT_NEAR(c[1], forVolts + row.Lev, 1e-4) << i;
+        // The symmetric load's pressures have its vented chamber's loss, which graph 1 leaves
+        // out (they are judged against its circuit in tests/simulation).
+        if (GetParam().kind != 3) {
+            EXPECT_NEAR(frd.rows[i][1], bareVolts + shownBare.table[i].Lev, 1e-3) << i;
+            EXPECT_NEAR(c[1], forVolts + row.Lev, 1e-4) << i;
+        }
         EXPECT_EQ(zma.rows[i][1], Impedance(row)) << i;
         EXPECT_EQ(zma.rows[i][2], Phase(row)) << i;
         EXPECT_NEAR(zma.rows[i][1], Impedance(shownBare.table[i]), 1e-5 * zma.rows[i][1]) << i;

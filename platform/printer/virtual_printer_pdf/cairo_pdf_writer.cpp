@@ -2,6 +2,10 @@
 // through which a slightly worn black ribbon is painted.
 #include <cairo/cairo-pdf.h>
 #include <cairo/cairo.h>
+#include <paper.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "platform/printer/virtual_printer_pdf.h"
 
@@ -31,6 +35,7 @@ void Page(void* document, const tvx::InkPage& page, double dotsPerInch) {
         ink = cairo_image_surface_create_for_data(const_cast<unsigned char*>(page.bits), CAIRO_FORMAT_A1,
                                                   page.width, page.height, page.stride);
         cairo_save(cr);
+        cairo_translate(cr, page.leftPt, 0);
         const double pointsPerDot = 72.0 / dotsPerInch;
         cairo_scale(cr, pointsPerDot, pointsPerDot);
         cairo_set_source_rgb(cr, 0.13, 0.13, 0.16);  // a black ribbon, slightly worn
@@ -57,7 +62,18 @@ bool Close(void* document) {
     return written;
 }
 
-const tvx::PdfWriter Writer{Open, Page, Close};
+// Read anew for every printout, so that a setting changed meanwhile is followed.
+const char* SystemPaperName() {
+    thread_local std::string name;
+    paperinit();
+    char* chosen = systempapername();
+    name = chosen ? chosen : defaultpapername();
+    std::free(chosen);
+    paperdone();
+    return name.c_str();
+}
+
+const tvx::PdfWriter Writer{Open, Page, Close, SystemPaperName};
 
 }  // namespace
 
