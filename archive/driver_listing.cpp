@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "archive/driver_extensions.h"
@@ -28,6 +30,25 @@ struct LiveRecord {
     DriverExtension extension;  // all unknown without a line
 };
 
+// A record holding a number that is no finite number (a damaged or hand-made archive): nothing
+// is written with "inf" or "nan" in it.
+struct RecordNotFinite : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void CheckFinite(long n, const TransducerParams& w) {
+    const std::pair<const char*, float TransducerParams::*> numbers[] = {
+        {"Fs", &TransducerParams::Fs},     {"Qm", &TransducerParams::Qm},     {"Qe", &TransducerParams::Qe},
+        {"Qt", &TransducerParams::Qt},     {"Mms", &TransducerParams::Mms},   {"Vas", &TransducerParams::Vas},
+        {"Znom", &TransducerParams::Znom}, {"Sd", &TransducerParams::Sd},     {"Xmax", &TransducerParams::Xmax},
+        {"Zmax", &TransducerParams::Zmax}, {"Re", &TransducerParams::Re},     {"Pe", &TransducerParams::Pe}};
+    for (const auto& [name, number] : numbers)
+        if (!std::isfinite(w.*number))
+            throw RecordNotFinite("record " + std::to_string(n) + " (" + Escaped(w.Maker) + " " + Escaped(w.Name) +
+                                  ") holds " + name + " = " + (std::isnan(w.*number) ? "nan" : "inf") +
+                                  ", no finite number; correct or delete it in the window");
+}
+
 // Every live record in order, with its extension data. No archive on the drive: error 53. The
 // drive is only read: the archive is opened read-only, so a read-only drive lists too.
 template <typename Visit>
@@ -41,6 +62,7 @@ void EachLiveRecord(Program& p, Visit visit) {
         if (IsDeletedRecord(image)) continue;
         LiveRecord r{n, DecodeWooferRecord(image), {}};
         r.w.Maker = Trim(r.w.Maker), r.w.Name = Trim(r.w.Name);
+        CheckFinite(n, r.w);
         if (const DriverExtension* e = ExtensionFor(extensions, n, r.w)) r.extension = *e;
         visit(r);
     }
@@ -143,6 +165,12 @@ int Failed(Program& p, std::ostream& err, const NumberedError& e, const std::fil
     return 1;
 }
 
+int NotFinite(Program& p, std::ostream& err, const RecordNotFinite& e) {
+    err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string() << ": " << e.what()
+        << "; nothing written\n";
+    return 1;
+}
+
 // `text` to standard output for "-", else into the file, written aside and renamed.
 void Deliver(const std::string& file, const std::string& text, std::ostream& out,
              std::filesystem::path& failing) {
@@ -215,6 +243,8 @@ int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFi
         return 0;
     } catch (const NumberedError& e) {
         return Failed(p, err, e, failing);
+    } catch (const RecordNotFinite& e) {
+        return NotFinite(p, err, e);
     }
 }
 
@@ -225,6 +255,8 @@ int ExportDriversCommand(Program& p, const std::string& file, std::ostream& out,
         return 0;
     } catch (const NumberedError& e) {
         return Failed(p, err, e, failing);
+    } catch (const RecordNotFinite& e) {
+        return NotFinite(p, err, e);
     }
 }
 

@@ -55,6 +55,10 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     try {
         LoadAndEvaluate(p, request.boxFile, progress);
         const ExportSheet sheet = ExportSheetOf(p, StoredBoxReach(p, request.toHz), request.limits);
+        if (const std::string value = NonFiniteValue(sheet); !value.empty()) {
+            errors << "torvalex: " << request.boxFile << ": " << NonFiniteText(value) << "\n";
+            return 1;
+        }
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));

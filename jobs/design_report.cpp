@@ -47,6 +47,10 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
             LoadAndEvaluate(p, boxFile, progress);
             const std::string name = std::filesystem::path(boxFile).filename().string();
             designs.push_back(ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
+            if (const std::string value = NonFiniteValue(designs.back().sheet); !value.empty()) {
+                errors << "torvalex: " << boxFile << ": " << NonFiniteText(value) << "\n";
+                return 1;
+            }
         }
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};
@@ -59,6 +63,9 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
         progress.step = JobStep::Writing;
         WriteFilesTogether({{request.html, page}}, progress.failing);
         return 0;
+    } catch (const ValueNotFinite& e) {
+        errors << "torvalex: " << NonFiniteText(e.what()) << "\n";
+        return 1;
     } catch (const NumberedError& e) {
         // A file that cannot be written names itself in the failure's text.
         errors << "torvalex: " << (progress.step == JobStep::Writing ? "" : current + ": ")

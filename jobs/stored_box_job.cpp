@@ -63,4 +63,8 @@ std::string UnwritableOutputText(const std::string& name, const std::string& why
     return name + " " + why + "; nothing written (give the name of a file, or - for standard output)";
 }
 
+std::string NonFiniteText(const std::string& value) {
+    return value + ": the woofer's data or the test power are beyond the model's reach; nothing written";
+}
+
 }  // namespace tvx

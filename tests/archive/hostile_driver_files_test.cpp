@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -129,6 +130,26 @@ TEST_F(DriverImport, TextCellsAreGuardedAndReadBackUnchanged) {
         EXPECT_EQ(w.Maker, "=MAKER");
         // The import makes every control character a blank, as it does for any file.
         EXPECT_EQ(w.Name, std::string(names[n]) == "A\rB" ? "A B" : names[n]);
+    }
+}
+
+// A hand-made archive record holding no finite number: the listing and the export for the
+// import name it and write nothing, rather than "inf" or "nan".
+TEST_F(DriverImport, ARecordHoldingNoFiniteNumberIsNamed) {
+    TransducerParams bad = Woofer("ACME", "BAD");
+    bad.Pe = std::numeric_limits<float>::infinity();
+    WriteArchive(p, {Woofer("ACME", "GOOD"), bad});
+    const std::string expected = "torvalex: the woofer archive " + p.con.files.resolve(ArchivePath).string() +
+                                 ": record 2 (ACME BAD) holds Pe = inf, no finite number; correct or delete it in "
+                                 "the window; nothing written\n";
+    for (int command = 0; command < 3; ++command) {
+        std::ostringstream o, e;
+        const int status = command == 0   ? ListCommand(p, {}, "", o, e)
+                           : command == 1 ? ListCommand(p, {}, "-", o, e)
+                                          : ExportDriversCommand(p, "-", o, e);
+        EXPECT_EQ(status, 1) << command;
+        EXPECT_EQ(e.str(), expected) << command;
+        EXPECT_EQ(o.str(), "") << command;
     }
 }
 
