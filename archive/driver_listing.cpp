@@ -12,10 +12,12 @@
 
 #include "archive/driver_extensions.h"
 #include "archive/driver_import_sources.h"
+#include "archive/program_files.h"
 #include "archive/woofer_archive.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/shown_text.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
 #include "platform/screen/text.h"
@@ -165,6 +167,17 @@ int Failed(Program& p, std::ostream& err, const NumberedError& e, const std::fil
     return 1;
 }
 
+// An output that is no file the program may replace, or one of the drive's own files, is named
+// before anything is read; true then.
+bool Refused(Program& p, const std::string& file, std::ostream& err) {
+    if (file == StandardOutputName) return false;
+    std::string why = WhyNotWritable(file);
+    if (why.empty()) why = ProgramFileNamed(p, file);
+    if (why.empty()) return false;
+    err << "torvalex: " << file << " " << why << "; nothing written (give the name of a file, or - for standard output)\n";
+    return true;
+}
+
 int NotFinite(Program& p, std::ostream& err, const RecordNotFinite& e) {
     err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string() << ": " << e.what()
         << "; nothing written\n";
@@ -231,6 +244,7 @@ std::string ExportedDrivers(Program& p) {
 
 int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFile, std::ostream& out,
                 std::ostream& err) {
+    if (!csvFile.empty() && Refused(p, csvFile, err)) return 1;
     std::filesystem::path failing;
     try {
         if (csvFile.empty()) {
@@ -249,6 +263,7 @@ int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFi
 }
 
 int ExportDriversCommand(Program& p, const std::string& file, std::ostream& out, std::ostream& err) {
+    if (Refused(p, file, err)) return 1;
     std::filesystem::path failing;
     try {
         Deliver(file, ExportedDrivers(p), out, failing);

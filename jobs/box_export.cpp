@@ -44,7 +44,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     }
     for (const std::string& name : names) {
         if (name.empty() || name == StandardOutputName) continue;
-        if (const std::string why = WhyNotWritable(name); !why.empty()) {
+        if (const std::string why = OutputRefusal(p, name); !why.empty()) {
             errors << "torvalex: " << request.boxFile << ": " << UnwritableOutputText(name, why) << "\n";
             return 1;
         }

@@ -30,7 +30,7 @@ std::string UniqueLabel(const std::vector<ReportDesign>& designs, const std::str
 int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& out, std::ostream& errors) {
     const bool toStandardOutput = request.html.empty() || request.html == StandardOutputName;
     if (!toStandardOutput) {
-        if (const std::string why = WhyNotWritable(request.html); !why.empty()) {
+        if (const std::string why = OutputRefusal(p, request.html); !why.empty()) {
             errors << "torvalex: " << UnwritableOutputText(request.html, why) << "\n";
             return 1;
         }

@@ -1,12 +1,14 @@
 #include "jobs/stored_box_job.h"
 
 #include "archive/driver_extensions.h"
+#include "archive/program_files.h"
 #include "archive/woofer_archive.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
 #include "jobs/box_export.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/files.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
@@ -57,6 +59,11 @@ std::string FailureText(Program& p, const JobProgress& progress, int number) {
     case JobStep::Writing: return progress.failing.string() + ": " + ErrorInEnglish(number);
     }
     return ErrorInEnglish(number);
+}
+
+std::string OutputRefusal(Program& p, const std::string& name) {
+    const std::string why = WhyNotWritable(name);
+    return why.empty() ? ProgramFileNamed(p, name) : why;
 }
 
 std::string UnwritableOutputText(const std::string& name, const std::string& why) {

@@ -36,11 +36,24 @@ FileWriterCalls fileWriterCalls = {::write, ::fsync, ::rename, RenameNoReplace};
 
 namespace {
 
-// /dev/stdout and its kind are links into the process's descriptors, not files to replace.
+bool IsSystemPath(const std::string& text) {
+    return text == "/dev" || text.starts_with("/dev/") || text == "/proc" || text.starts_with("/proc/");
+}
+
+// The path with its folder's links resolved, as far as the folder exists.
+fs::path InRealFolder(const fs::path& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec).lexically_normal();
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+    return ec ? absolute : folder / absolute.filename();
+}
+
+// /dev/stdout and its kind are links into the process's descriptors, not files to replace; so
+// is a path through a folder that is a link to one of them.
 bool InSystemFolder(const fs::path& path) {
     std::error_code ec;
-    const std::string text = fs::absolute(path, ec).lexically_normal().string();
-    return text == "/dev" || text.starts_with("/dev/") || text == "/proc" || text.starts_with("/proc/");
+    return IsSystemPath(fs::absolute(path, ec).lexically_normal().string()) ||
+           IsSystemPath(InRealFolder(path).string());
 }
 
 // The file a chain of links ends at, each link read as a path relative to its folder; the
@@ -59,6 +72,11 @@ fs::path FinalTarget(const fs::path& path) {
 }
 
 }  // namespace
+
+fs::path WrittenFile(const fs::path& target) {
+    const fs::path file = FinalTarget(target);
+    return file.empty() ? file : InRealFolder(file);
+}
 
 void SyncToDisk(const fs::path& path) {
     const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -21,6 +21,10 @@ namespace tvx {
 // no file. Links are followed.
 std::string WhyNotWritable(const std::filesystem::path& target);
 
+// The file a write of `target` would replace: links followed, its folder's links resolved, so
+// that two names of one file give one path; empty when it names no file the program may replace.
+std::filesystem::path WrittenFile(const std::filesystem::path& target);
+
 // One replacement: created by the constructor (error 53 when WhyNotWritable has a reason),
 // filled by write(), completed by finish() and put in place by place(). Dropped, with its
 // temporary, when it goes before place().
