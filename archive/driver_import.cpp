@@ -101,7 +101,7 @@ std::uint64_t DataHash(const SourceDriver& d) {
 // A file's replacement written aside in blocks, so that it is never held whole in memory.
 class BlockWriter {
 public:
-    explicit BlockWriter(const std::filesystem::path& target) : aside_(target) {}
+    explicit BlockWriter(FileAside& aside) : aside_(aside) {}
     void add(std::string_view bytes) {
         pending_ += bytes;
         if (pending_.size() < BlockBytes) return;
@@ -112,45 +112,72 @@ public:
         aside_.write(pending_);
         aside_.finish();
     }
-    void place() { aside_.place(); }
 
 private:
     static constexpr std::size_t BlockBytes = 64 * 1024;
-    FileAside aside_;
+    FileAside& aside_;
     std::string pending_;
 };
 
+// Where the import stands with the drive's files, for the words of a failure: the file at hand
+// and how many of the two replacements are in place.
+struct ImportState {
+    std::filesystem::path failing;
+    std::size_t placed = 0;  // 1: the archive is replaced, 2: its extension file too
+    long added = 0;  // new records
+};
+
 // The replacements of the archive (its records, then the new ones) and of its extension file
-// (the lines of its records, then those of the new ones). Made at the first new record; placed
-// by finish() when both are complete, the archive first (a crash between the two renames
-// leaves new records without lines, whose Le is unknown); dropped otherwise, so a failed
-// import leaves both as they were.
+// (the lines of its records, then those of the new ones), written as one set of files. Made at
+// the first new record; placed by finish() when both are complete, every target checked before
+// the first rename and the archive renamed first (a crash between the two renames leaves new
+// records without lines, whose Le is unknown); dropped otherwise, so a failed import leaves
+// both as they were.
 class Replacement {
 public:
-    Replacement(Program& p, WooferArchive& archive) : p_(p), archive_(archive) {}
+    Replacement(Program& p, WooferArchive& archive, ImportState& state)
+        : p_(p), archive_(archive), state_(state) {}
 
-    void add(const std::string& image, const ExtensionLine& line) {
+    // `line`: the record's line of the extension file, none when the file gives nothing for it.
+    void add(const std::string& image, const ExtensionLine* line) {
         if (!records_) {
-            records_.emplace(p_.con.files.resolve(WooferArchivePath));
+            const std::filesystem::path archive = p_.con.files.resolve(WooferArchivePath),
+                                        extensions = p_.con.files.resolve(ExtensionFile);
+            state_.failing = archive;
+            records_.emplace(set_.add(archive));
             for (long n = 1; n <= archive_.recordCount(); ++n) records_->add(archive_.readImage(n));
-            lines_.emplace(p_.con.files.resolve(ExtensionFile));
+            state_.failing = extensions;
+            lines_.emplace(set_.add(extensions));
             lines_->add(KeptExtensionLines(p_, archive_.recordCount()));
             last_ = archive_.recordCount();
         }
+        state_.failing = p_.con.files.resolve(WooferArchivePath);
         records_->add(image);
-        lines_->add(ExtensionLineText(++last_, line));
+        ++last_;
+        ++state_.added;
+        state_.failing = p_.con.files.resolve(ExtensionFile);
+        if (line) lines_->add(ExtensionLineText(last_, *line));
     }
     void finish() {
         if (!records_) return;
+        state_.failing = p_.con.files.resolve(WooferArchivePath);
         records_->finish();
+        state_.failing = p_.con.files.resolve(ExtensionFile);
         lines_->finish();
-        records_->place();
-        lines_->place();
+        std::size_t at = 0;
+        try {
+            set_.place(at, state_.placed);
+        } catch (...) {
+            state_.failing = p_.con.files.resolve(at == 0 ? WooferArchivePath : ExtensionFile);
+            throw;
+        }
     }
 
 private:
     Program& p_;
     WooferArchive& archive_;
+    ImportState& state_;
+    FileSet set_;
     std::optional<BlockWriter> records_, lines_;
     long last_ = 0;
 };
@@ -224,11 +251,15 @@ public:
         w.Notes = notes_;
         const std::string image = EncodeWooferRecord(w);
         DriverExtension extension = driver.extension;
-        if (extension.source.empty()) extension.source = source_;
         const TransducerParams stored = DecodeWooferRecord(image);
         if (const std::string original = CleanText(driver.sheet.Name); Trim(stored.Name) != original)
             extension.fullName = original;
-        store(image, LineFor(stored, extension));
+        // A line only for what the record cannot hold; where it comes from, then, is said too.
+        const bool fileGives = extension.Le > 0 || extension.Rms > 0 || extension.voiceCoils > 0 ||
+                           !extension.source.empty() || !extension.fullName.empty();
+        if (extension.source.empty()) extension.source = source_;
+        const ExtensionLine line = LineFor(stored, extension);
+        store(image, fileGives ? &line : nullptr);
         names.taken(sheet.Maker, given, sheet.Name, data, driver.line, where_);
         ++tally.imported;
     }
@@ -409,12 +440,30 @@ void TakeAll(const Sources& s, Import& import, const std::function<void(const So
         take(driver);
     }
 }
+// What holds after a failure: nothing imported, or, when only the archive's rename went
+// through, the records in without their lines.
+std::string FailedImportText(Program& p, const ImportState& state, int number) {
+    const std::filesystem::path archive = p.con.files.resolve(WooferArchivePath),
+                                extensions = p.con.files.resolve(ExtensionFile);
+    if (state.placed == 1)
+        return std::to_string(state.added) + (state.added == 1 ? " new record is" : " new records are") +
+               " in the woofer archive " + archive.string() + ", but its extension file " + extensions.string() +
+               " could not be replaced (" + ErrorInEnglish(number) +
+               "): what it would have given them (Le, Rms, voice coils, source) is unknown, the other records' "
+               "lines are as they were";
+    const std::string what = state.failing == extensions ? "the woofer archive's extension file "
+                                                         : "the woofer archive ";
+    return what + (state.failing.empty() ? archive : state.failing).string() +
+           ": nothing imported, the archive and its extension file are as they were: " + ErrorInEnglish(number);
+}
+
 }  // namespace
 
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     Sources sources;
     if (!ReadSources(file, sources, out, err)) return 1;
 
+    ImportState state;
     try {
         Import import(p, out);
         if (dryRun && !p.con.files.exists(WooferArchivePath)) {
@@ -435,9 +484,11 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
                 return 1;
             }
             opened.recount();
+            state.failing = p.con.files.resolve(ExtensionFile);
             LearnArchive(p, opened, import.names);
-            Replacement replacement(p, opened);
-            const auto store = [&](const std::string& image, const ExtensionLine& line) {
+            state.failing = p.con.files.resolve(WooferArchivePath);
+            Replacement replacement(p, opened, state);
+            const auto store = [&](const std::string& image, const ExtensionLine* line) {
                 if (!dryRun) replacement.add(image, line);
             };
             TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, store); });
@@ -448,8 +499,7 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return sources.skipped ? 1 : 0;
     } catch (const NumberedError& e) {
-        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
-            << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
+        err << "torvalex: " << FailedImportText(p, state, e.number) << "\n";
         return 1;
     }
 }

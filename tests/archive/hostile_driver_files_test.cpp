@@ -4,7 +4,12 @@
 // through unchanged, and said so.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <iterator>
 #include <memory>
@@ -13,10 +18,13 @@
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/driver_listing.h"
+#include "platform/files/file_writer.h"
 #include "tests/archive/driver_import_fixture.h"
 
 namespace tvx {
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string Header = "Maker;Name;Fs (Hz);Qts;Qes;Mms [g];Sd (cm2);Znom;Re (Ohm);Xmax (mm);Pe (W);Le (mH);Rms\n";
 // One row of the header's columns, the values of the named column replaced.
@@ -150,6 +158,103 @@ TEST_F(DriverImport, ARecordHoldingNoFiniteNumberIsNamed) {
         EXPECT_EQ(status, 1) << command;
         EXPECT_EQ(e.str(), expected) << command;
         EXPECT_EQ(o.str(), "") << command;
+    }
+}
+
+// An extension file that is no file the import can read or replace is named as itself, never
+// as the archive, and nothing is imported.
+TEST_F(DriverImport, ABrokenExtensionFileIsNamedAsItself) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& ext)> make;
+        const char* error;
+    } cases[] = {
+        {"folder", [](const fs::path& ext) { fs::create_directory(ext); }, "(error 53)"},
+        {"FIFO", [](const fs::path& ext) { ASSERT_EQ(::mkfifo(ext.c_str(), 0600), 0); }, "(error 53)"},
+        {"link to /dev/zero", [](const fs::path& ext) { fs::create_symlink("/dev/zero", ext); }, "(error 53)"},
+        {"over its limit",
+         [](const fs::path& ext) {
+             std::ofstream(ext) << "# sparse\n";
+             fs::resize_file(ext, ExtensionFileLimit + 1);
+         },
+         "(error 53)"},
+    };
+    for (const auto& c : cases) {
+        auto one = std::make_unique<Program>();
+        one->con.fixedDate = "12-23-2026";
+        SeedExampleArchive(*one);
+        const fs::path ext = one->con.files.resolve(ExtensionFile);
+        c.make(ext);
+        const std::string before = ArchiveBytes(*one);
+        std::ostringstream o, e;
+        EXPECT_EQ(ImportDrivers(*one, Write("one.csv", Header + Row("ACME", "ONE")).string(), false, o, e), 1)
+            << c.name;
+        EXPECT_EQ(e.str().rfind("torvalex: the woofer archive's extension file " + ext.string() +
+                                    ": nothing imported, the archive and its extension file are as they were: ",
+                                0),
+                  0u)
+            << c.name << ": " << e.str();
+        EXPECT_NE(e.str().find(c.error), std::string::npos) << c.name << ": " << e.str();
+        EXPECT_EQ(ArchiveBytes(*one), before) << c.name;
+    }
+}
+
+// The archive and its extension file are one set: a change of either found at the end leaves
+// both as they were; a rename of the extension file failing after the archive's leaves a
+// message that says the records are in without their lines.
+TEST_F(DriverImport, TheArchiveAndItsExtensionFileAreOneSet) {
+    static fs::path extension;
+    static int renames;
+    const FileWriterCalls saved = fileWriterCalls;
+    const struct {
+        const char* name;
+        FileWriterCalls calls;
+        const char* said;
+        bool archiveNew;
+    } cases[] = {
+        {"extension file replaced meanwhile",
+         {[](int fd, const void* bytes, size_t n) {
+              std::ofstream(extension.string() + ".other") << "# another copy's\n";
+              fs::rename(extension.string() + ".other", extension);
+              return ::write(fd, bytes, n);
+          },
+          ::fsync, ::rename, saved.renameNoReplace},
+         "torvalex: the woofer archive's extension file EXT: nothing imported, the archive and its extension file "
+         "are as they were: the path cannot be used: a folder stands where a file is wanted, or the reverse "
+         "(error 75)\n",
+         false},
+        {"second rename fails",
+         {::write, ::fsync,
+          [](const char* from, const char* to) { return ++renames == 2 ? (errno = EIO, -1) : ::rename(from, to); },
+          saved.renameNoReplace},
+         "torvalex: 1 new record is in the woofer archive ARCHIVE, but its extension file EXT could not be "
+         "replaced (the disk reported an error while reading or writing; check the disk (error 57)): what it "
+         "would have given them (Le, Rms, voice coils, source) is unknown, the other records' lines are as they "
+         "were\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        auto one = std::make_unique<Program>();
+        one->con.fixedDate = "12-23-2026";
+        SeedExampleArchive(*one);
+        extension = one->con.files.resolve(ExtensionFile);
+        std::ofstream(extension) << "# before\n";
+        const std::string archive = ArchiveBytes(*one);
+        const fs::path file = Write("one.csv", Header + Row("ACME", "ONE"));
+        renames = 0;
+        fileWriterCalls = c.calls;
+        std::ostringstream o, e;
+        const int status = ImportDrivers(*one, file.string(), false, o, e);
+        fileWriterCalls = saved;
+        EXPECT_EQ(status, 1) << c.name;
+        std::string said = c.said;
+        said.replace(said.find("EXT"), 3, extension.string());
+        if (const std::size_t at = said.find("ARCHIVE"); at != std::string::npos)
+            said.replace(at, 7, one->con.files.resolve(ArchivePath).string());
+        EXPECT_EQ(e.str(), said) << c.name;
+        EXPECT_EQ(ArchiveBytes(*one).size(), archive.size() + (c.archiveNew ? WooferRecordSize : 0)) << c.name;
+        for (const auto& entry : fs::directory_iterator(extension.parent_path()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".tvx-write-")) << c.name;
     }
 }
 

@@ -311,8 +311,8 @@ TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
     EXPECT_EQ(Run("--import '" + table.string() + "'"), 1);
     const std::string out = In("out");
     EXPECT_NE(out.find("torvalex: the woofer archive " + archive.string() +
-                       ": nothing imported, the archive is as it was: the path cannot be used: a folder "
-                       "stands where a file is wanted, or the reverse (error 75)\n"),
+                       ": nothing imported, the archive and its extension file are as they were: the path "
+                       "cannot be used: a folder stands where a file is wanted, or the reverse (error 75)\n"),
               std::string::npos)
         << out;
 }
