@@ -20,6 +20,9 @@ struct ValueRange {
 // What the extension file holds, read from it in the same ranges.
 inline constexpr ValueRange LeRange{"Le", "H", 0.1f, nullptr, &DriverExtension::Le};
 inline constexpr ValueRange RmsRange{"Rms", "kg/s", 1000, nullptr, &DriverExtension::Rms};
+// The voice coil's second, lossy inductance and the resistance across it.
+inline constexpr ValueRange R2Range{"R2", "Ohm", 10000, nullptr, &DriverExtension::R2};
+inline constexpr ValueRange L2Range{"L2", "H", 0.1f, nullptr, &DriverExtension::L2};
 
 // Above 0 (a value of 0 or less is unknown) and not above `upper`.
 inline constexpr ValueRange DriverValueRanges[] = {
@@ -40,6 +43,8 @@ inline constexpr ValueRange DriverValueRanges[] = {
     {"Pe", "W", 10000, &DataSheet::Pe},
     LeRange,
     RmsRange,
+    R2Range,
+    L2Range,
 };
 
 // The first value of the driver beyond its range, named with the range ("" when all are

@@ -16,9 +16,11 @@
 #include "enclosure/box_file_format.h"
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
+#include "jobs/woofer_fit.h"
 #include "tests/e2e/scenario_runner.h"
 #include "tests/testing/decimal_comma_locale.h"
 #include "tests/testing/report_boxes.h"
+#include "tests/testing/woofer_circuit.h"
 
 namespace tvx::e2e {
 namespace {
@@ -40,14 +42,14 @@ using Outputs = std::map<std::string, std::string>;
 
 // Every job's output on a drive of its own: the import of the three tables (what it says, the
 // archive and its extension file), the export, the report, the listing and the drivers' CSV,
-// and a box file read and written again.
+// the fit of impedance files, and a box file read and written again.
 Outputs EveryJobsOutput() {
     Program p;
     Outputs out;
     const std::vector<std::string> boxes = testing::PutReportBoxes(p);
     const fs::path root = p.con.files.root();
-    for (const auto& [name, table] : {std::pair{"semicolons.csv", CommaTable}, std::pair{"tabs.csv", TabTable},
-                                      std::pair{"points.csv", PointTable}}) {
+    for (const auto& [name, table] : {std::pair{"semicolons.csv", CommaTable},
+                                      std::pair{"tabs.csv", TabTable}, std::pair{"points.csv", PointTable}}) {
         WriteWholeFile(root / name, table);
         std::ostringstream said, errors;
         EXPECT_EQ(ImportDrivers(p, (root / name).string(), false, said, errors), 0) << errors.str();
@@ -64,7 +66,8 @@ Outputs EveryJobsOutput() {
         request.limits.testPower = 12.5f;
         std::ostringstream errors;
         EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
-        for (const char* file : {"a.frd", "a.zma", "a.csv"}) out[box + " " + file] = ReadWholeFile(root / file);
+        for (const char* file : {"a.frd", "a.zma", "a.csv"})
+            out[box + " " + file] = ReadWholeFile(root / file);
     }
     ReportRequest report;
     report.boxFiles = boxes;
@@ -78,11 +81,29 @@ Outputs EveryJobsOutput() {
     std::ostringstream table, csv;
     ListDrivers(p, {}, false, table);
     DriverFilter fs;
-    fs.fsMin = 19.5f, fs.fsMax = 40.5f;
+    fs.fs = {19.5f, 40.5f};
     ListDrivers(p, fs, true, csv);
     out["list"] = table.str();
     out["list csv"] = csv.str();
     out["export-drivers"] = ExportedDrivers(p);
+
+    // The fit of two impedance files, written once in the C locale's form.
+    static const std::string freeAir = testing::ZmaText(testing::WooferCircuit{}, 300, 0.01);
+    static const std::string withMass = [] {
+        testing::WooferCircuit loaded;
+        loaded.addedMass = 0.0125;
+        return testing::ZmaText(loaded, 300, 0.01);
+    }();
+    WriteWholeFile(root / "free.zma", freeAir);
+    WriteWholeFile(root / "mass.zma", withMass);
+    FitRequest fit;
+    fit.freeFile = (root / "free.zma").string();
+    fit.second = FitRequest::Second::AddedMass, fit.secondAmount = 12.5, fit.secondFile = (root / "mass.zma").string();
+    fit.sd = 0.0215f, fit.wdrFile = "-";
+    std::ostringstream wdr, fitTable;
+    EXPECT_EQ(FitWoofer(p, fit, wdr, fitTable), 0) << fitTable.str();
+    out["fit wdr"] = wdr.str();
+    out["fit table"] = fitTable.str();
 
     const std::string stored = ReadWholeFile(p.con.files.resolve("\\HFX\\SPEAKERS\\SYMM.BX"));
     out["box file read and written"] = ComposeBoxFile(ParseBoxFile(stored));
@@ -94,7 +115,8 @@ std::string WhereTheyPart(const std::string& a, const std::string& b) {
     std::size_t at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
     const std::size_t from = at < 40 ? 0 : at - 40;
-    return "at byte " + std::to_string(at) + "\n  C locale: " + a.substr(from, 80) + "\n  comma:    " + b.substr(from, 80);
+    return "at byte " + std::to_string(at) + "\n  C locale: " + a.substr(from, 80) +
+           "\n  comma:    " + b.substr(from, 80);
 }
 
 TEST(DecimalComma, EveryJobWritesAndReadsTheSameBytes) {
@@ -108,7 +130,8 @@ TEST(DecimalComma, EveryJobWritesAndReadsTheSameBytes) {
     ASSERT_EQ(plain.size(), comma.size());
     for (const auto& [name, bytes] : plain) {
         EXPECT_FALSE(bytes.empty()) << name;
-        EXPECT_TRUE(comma.at(name) == bytes) << name << " differs under a decimal comma: " << WhereTheyPart(bytes, comma.at(name));
+        EXPECT_TRUE(comma.at(name) == bytes)
+            << name << " differs under a decimal comma: " << WhereTheyPart(bytes, comma.at(name));
     }
     EXPECT_NE(plain.at("list csv").find("ACME,W-SEMI,28.5,"), std::string::npos) << plain.at("list csv");
 }
