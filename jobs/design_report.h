@@ -3,6 +3,7 @@
 // woofer and box data, their curves overlaid on logarithmic frequency axes (the values of every
 // design under the pointer) and, for each, the build plan and the cut list.
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct ReportRequest {
 // Returns the exit status: 0 when the page is written. A box file that cannot be loaded or a
 // woofer not in the archive: the message on `errors`, status 1, nothing written.
 int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& out, std::ostream& errors);
+
+// A value the page would show that is no finite number: what it is, the design and where.
+struct ValueNotFinite : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // One design as the page shows it.
 struct ReportDesign {

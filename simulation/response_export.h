@@ -65,6 +65,10 @@ struct ExportReach {
 // B6 filter's input; graph 3's power is the power at the woofer.
 ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach = {}, const LimitSettings& limits = {});
 
+// The first value of the sheet that is no finite number, named with its column and frequency
+// ("" when every one is finite): a file is never written with "inf" or "nan" in it.
+std::string NonFiniteValue(const ExportSheet& sheet);
+
 std::string FrdText(const ExportSheet& sheet);
 std::string ZmaText(const ExportSheet& sheet);
 std::string CsvText(const ExportSheet& sheet);

@@ -25,6 +25,11 @@ std::string Frequency(const char* label, float logF) {
     return Value(label, Pow(10.0f, logF), " Hz");
 }
 
+// The sweep leaves F3 at 0 when no grid point comes near -3 dB (a box tuned above the grid).
+std::string F3(float logF3) {
+    return logF3 == 0 ? "F3 outside the grid" : Frequency("F3", logF3);
+}
+
 // The box line: its type and the values the data box of graph 1 shows.
 std::string BoxLine(const Program& p) {
     const BoxDesign& b = p.box;
@@ -33,11 +38,11 @@ std::string BoxLine(const Program& p) {
     case ModelBox::Reflex:
         line += Value("Vb", b.Vb, " m^3") + ", " + Value("Fb", b.Fb, " Hz") + ", " + Value("Qb", b.Qb);
         if (b.B6On == 1) line += ", B6: Q = 1.930, " + Value("Faux", b.Faux, " Hz");
-        line += ", " + Frequency("F3", b.LogF3);
+        line += ", " + F3(b.LogF3);
         break;
     case ModelBox::Closed:
         line += Value("Vb", b.Vb, " m^3") + ", " + Value("Qtc", b.Qtc) + ", " + Value("Fc", b.Fc, " Hz") +
-                ", " + Frequency("F3", b.LogF3);
+                ", " + F3(b.LogF3);
         break;
     case ModelBox::Symmetric:
         line += Value("Vab2", b.Vab2, " m^3") + ", " + Value("Vb1", b.Vb1, " m^3") + ", " +
