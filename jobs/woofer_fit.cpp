@@ -119,7 +119,7 @@ int FitWoofer(Program& p, const FitRequest& request, std::ostream& out, std::ost
     if (q.sd <= 0 && q.diameter > 0) q.sd = SdFromDiameter(p.state, q.diameter);
     const bool wdrToOutput = q.wdrFile == StandardOutputName;
     if (!q.wdrFile.empty() && !wdrToOutput) {
-        if (const std::string why = WhyNotWritable(q.wdrFile); !why.empty()) {
+        if (const std::string why = OutputRefusal(p, q.wdrFile); !why.empty()) {
             err << "torvalex: " << q.freeFile << ": " << UnwritableOutputText(q.wdrFile, why) << "\n";
             return 1;
         }
