@@ -29,7 +29,8 @@ void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progre
 
 ExportReach StoredBoxReach(Program& p, float toHz) {
     ExportReach reach;
-    reach.Le = ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le * PushPullImpedanceFactor(p.state.pushPullLabel);
+    reach.Le = ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le *
+               PushPullImpedanceFactor(p.state.pushPullLabel);
     reach.toHz = toHz > 0 ? toHz : reach.Le > 0 ? DefaultExportEndHz : 0;
     return reach;
 }
