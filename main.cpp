@@ -11,6 +11,7 @@
 #include "archive/driver_listing.h"
 #include "cli/command_line.h"
 #include "jobs/box_export.h"
+#include "jobs/woofer_fit.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/hosts/headless_host.h"
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     if (const auto status = tvx::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
     try {
         auto p = std::make_unique<tvx::Program>();
-        if (!PrepareDrive(p->con.files, options.drive, !options.exporting)) return 1;
+        const bool onlyReads = options.exporting || (options.fitting && !options.fit.store);
+        if (!PrepareDrive(p->con.files, options.drive, !onlyReads)) return 1;
         p->con.fixedDate = options.date;
         p->state.ductVelocityLimit = options.ductVelocityLimit;
         if (options.exporting)
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
             return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
         if (options.listing)
             return tvx::ListCommand(*p, options.listFilter, options.listCsv, std::cout, std::cerr);
+        if (options.fitting) return tvx::FitWoofer(*p, options.fit, std::cout, std::cerr);
         if (!options.exportDriversFile.empty())
             return tvx::ExportDriversCommand(*p, options.exportDriversFile, std::cout, std::cerr);
         tvx::ConnectPrinter(p->con, options.printer, options.printCommand,

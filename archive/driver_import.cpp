@@ -178,6 +178,12 @@ public:
         where_ = named ? source + ", " : "";
     }
 
+    // A driver the program measured: its record verified, its note and source given, no line.
+    void measured(const std::string& notes, const std::string& source) {
+        notes_ = Left(notes, rules::MaxNotesLength), source_ = source, verified_ = "SI";
+    }
+    std::string at(int line) const { return line > 0 ? " (" + where_ + "line " + std::to_string(line) + ")" : ""; }
+
     // `store` receives the record of each driver taken and its line of the extension file.
     template <typename Store>
     void take(const SourceDriver& driver, Store&& store) {
@@ -189,13 +195,12 @@ public:
         const ImportNames::Verdict verdict = names.judge(sheet.Maker, given, data);
         sheet.Name = verdict.kind == ImportNames::Verdict::New ? StoredText(verdict.name) : StoredText(given);
         const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
-                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
-                                  std::to_string(driver.line) + ")";
+                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + at(driver.line);
         if (verdict.kind != ImportNames::Verdict::New) {
             ++tally.present;
             // Named as given: the record it matches may hold the name cut.
             out_ << "skipped  " << (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) << " "
-                 << (given.empty() ? "(no name)" : given) << " (" << where_ << "line " << driver.line << "): ";
+                 << (given.empty() ? "(no name)" : given) << at(driver.line) << ": ";
             if (verdict.kind == ImportNames::Verdict::InArchive)
                 out_ << "already in the archive\n";
             else
@@ -220,7 +225,7 @@ public:
             out_ << "note: " << label << ": " << driver.extension.voiceCoils
                  << " voice coils; its data are taken as the file gives them, for the coils wired as they "
                     "were measured\n";
-        w.Verified = "NO";
+        w.Verified = verified_;
         w.Notes = notes_;
         const std::string image = EncodeWooferRecord(w);
         DriverExtension extension = driver.extension;
@@ -288,6 +293,7 @@ private:
     Program& p_;
     std::ostream& out_;
     std::string notes_, source_, where_;
+    std::string verified_ = "NO";
 };
 
 // What the import reads: a table or database, read twice (checked whole, then taken one
@@ -411,47 +417,83 @@ void TakeAll(const Sources& s, Import& import, const std::function<void(const So
 }
 }  // namespace
 
+namespace {
+
+using TakeOne = std::function<void(const SourceDriver&)>;
+
+// Hands `each` the way to take a driver, the archive held until its one replacement (a dry run
+// of a drive without an archive holds nothing). False after a message when another copy of
+// the program keeps the archive; `nothing` says what was then not done.
+bool TakeIntoArchive(Program& p, Import& import, bool dryRun, const std::function<void(const TakeOne&)>& each,
+                     const char* nothing, std::ostream& err) {
+    if (dryRun && !p.con.files.exists(WooferArchivePath)) {
+        each([&](const SourceDriver& d) { import.take(d, [](auto&&...) {}); });
+        return true;
+    }
+    if (!dryRun) {
+        RemoveStaleTemporaries(p.con.files);
+        SeedExampleArchive(p);  // a new drive gets what a first start would give it
+    }
+    WooferArchive opened(p);
+    // From the reading to the replacing, another copy's writes wait; they then go into
+    // the file the import leaves, so no record of theirs is lost to the import.
+    const FileLock held = opened.holdOffOtherCopies();
+    if (!held.held()) {
+        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+            << " is in use by another copy of the program (waited " << LockWaitSeconds() << " s); " << nothing
+            << ", try again when it has finished\n";
+        return false;
+    }
+    opened.recount();
+    LearnArchive(p, opened, import.names);
+    Replacement replacement(p, opened);
+    each([&](const SourceDriver& d) {
+        import.take(d, [&](const std::string& image, const ExtensionLine& line) {
+            if (!dryRun) replacement.add(image, line);
+        });
+    });
+    replacement.finish();
+    return true;
+}
+
+void ArchiveFailure(Program& p, const NumberedError& e, const char* nothing, std::ostream& err) {
+    err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string() << ": " << nothing
+        << ", the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
+}
+
+}  // namespace
+
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     Sources sources;
     if (!ReadSources(file, sources, out, err)) return 1;
-
     try {
         Import import(p, out);
-        if (dryRun && !p.con.files.exists(WooferArchivePath)) {
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, [](auto&&...) {}); });
-        } else {
-            if (!dryRun) {
-                RemoveStaleTemporaries(p.con.files);
-                SeedExampleArchive(p);  // a new drive gets what a first start would give it
-            }
-            WooferArchive opened(p);
-            // From the reading to the replacing, another copy's writes wait; they then go into
-            // the file the import leaves, so no record of theirs is lost to the import.
-            const FileLock held = opened.holdOffOtherCopies();
-            if (!held.held()) {
-                err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
-                    << " is in use by another copy of the program (waited " << LockWaitSeconds()
-                    << " s); nothing imported, try again when it has finished\n";
-                return 1;
-            }
-            opened.recount();
-            LearnArchive(p, opened, import.names);
-            Replacement replacement(p, opened);
-            const auto store = [&](const std::string& image, const ExtensionLine& line) {
-                if (!dryRun) replacement.add(image, line);
-            };
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, store); });
-            replacement.finish();
-        }
+        const auto all = [&](const TakeOne& take) { TakeAll(sources, import, take); };
+        if (!TakeIntoArchive(p, import, dryRun, all, "nothing imported", err)) return 1;
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return sources.skipped ? 1 : 0;
     } catch (const NumberedError& e) {
-        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
-            << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
+        ArchiveFailure(p, e, "nothing imported", err);
         return 1;
     }
+}
+
+int StoreMeasuredDriver(Program& p, const SourceDriver& driver, const std::string& notes, std::ostream& out,
+                        std::ostream& err) {
+    try {
+        Import import(p, out);
+        import.measured(notes, driver.extension.source);
+        const auto one = [&](const TakeOne& take) { take(driver); };
+        if (!TakeIntoArchive(p, import, false, one, "nothing stored", err)) return 1;
+        if (import.tally.imported == 1) return 0;
+        err << "torvalex: " << driver.sheet.Maker << " " << driver.sheet.Name
+            << ": not stored (see the line above); correct the values or the name and fit again\n";
+    } catch (const NumberedError& e) {
+        ArchiveFailure(p, e, "nothing stored", err);
+    }
+    return 1;
 }
 
 }  // namespace tvx

@@ -9,6 +9,7 @@
 #include "archive/driver_listing.h"
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
+#include "jobs/woofer_fit.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer/printer_destinations.h"
@@ -37,6 +38,8 @@ struct CommandLine {
     float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak, for every run
     bool reporting = false;
     ReportRequest report;
+    bool fitting = false;
+    FitRequest fit;
 };
 
 // Reads argv into `into`. Returns the exit status when the program must end at once: 0 after

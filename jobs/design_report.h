@@ -10,6 +10,7 @@
 
 #include "core/program.h"
 #include "enclosure/build_plan.h"
+#include "jobs/stored_box_job.h"
 #include "simulation/response_export.h"
 
 namespace tvx {
@@ -22,6 +23,7 @@ struct ReportRequest {
     LimitSettings limits;  // the test power (each woofer's Pe when none) and the duct limit
     BuildAllowances allowances;
     float toHz = 0;  // the charts' last frequency; 0 = 20 kHz with the woofer's Le known, else the grid's end
+    ChainOverride chain;  // in place of every design's stored chain and room
 };
 
 // Returns the exit status: 0 when the page is written, a file named on `errors` ("report: PATH").
@@ -59,6 +61,7 @@ struct ReportDesign {
     float Pe = 0, Znom = 0, XmaxMm = 0;
     float Le = 0;  // H, the voice coil's inductance the curves include; 0 = unknown
     float sensitivity = 0;  // dB for 2.83 V at 1 m: the line the response falls from (graph 1's 0 dB)
+    bool halfSpace = true;  // radiated into half space, without a room profile
     bool driverEstimated = false;  // the driver's volume comes from its cone, not a given figure
     float driverLitres = 0;
     std::string filterNote;  // what the page cannot show: the active filter a B6 design needs

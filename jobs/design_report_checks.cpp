@@ -259,13 +259,15 @@ constexpr std::array<float, 8> SplTableHz = {20, 25, 31.5f, 40, 50, 63, 80, 100}
 
 ReportRows Figures(const Program& p, const ReportDesign& d) {
     ReportRows rows{
-        {"Test power",
-         Watts(d.sheet.testPower) + " at " +
-             (p.box.B6On == 1 && d.type == ModelBox::Reflex ? "the B6 filter's input" : "the woofer")},
+        {"Test power", Watts(d.sheet.testPower) + " at " +
+                           (p.box.B6On == 1 && d.type == ModelBox::Reflex ? "the B6 filter's input"
+                            : p.box.Chain.count > 0 ? "the input of the chain before the woofer"
+                                                    : "the woofer")},
         {"F3 (−3 dB from the sensitivity line)", RisingPast(d, 3)},
         {"F10 (−10 dB)", RisingPast(d, 10)}};
     switch (d.type) {
-    case ModelBox::Reflex: rows.push_back({"Fb", Hz(p.box.Fb)}); break;
+    case ModelBox::Reflex:
+    case ModelBox::Radiator: rows.push_back({"Fb", Hz(p.box.Fb)}); break;
     case ModelBox::Closed: rows.push_back({"Fc", Hz(p.box.Fc)}); break;
     case ModelBox::Symmetric:
         rows.push_back(

@@ -7,6 +7,7 @@
 #include "platform/numbers/checked_math.h"
 #include "platform/numbers/number_text.h"
 #include "simulation/response_model.h"
+#include "simulation/signal_chain_words.h"
 
 namespace tvx {
 
@@ -68,6 +69,23 @@ Rows BoxRows(const Program& p, const BuildPlan& plan) {
                                  {"Fl", Hz(b.LogFl)},
                                  {"Fh", Hz(b.LogFh)}});
         break;
+    case ModelBox::Radiator: {
+        const RadiatorData& r = b.Radiator;
+        rows.insert(rows.end(), {{"Vb (net)", Fixed(b.Vb * 1000, 1, "l")},
+                                 {"Fb", Fixed(b.Fb, 1, "Hz")},
+                                 {"Qb", Fixed(b.Qb, 1)},
+                                 {"F3", Hz(b.LogF3)},
+                                 {"Passive radiators", std::to_string(r.Count)},
+                                 {"Radiator Fs", Fixed(r.Fs, 1, "Hz")},
+                                 {"Radiator Qms", Fixed(r.Qms, 2)},
+                                 {"Radiator Sd", Fixed(r.Sd * 10000, 1, "cm²")},
+                                 {"Radiator Xmax", Fixed(r.Xmax * 1000, 2, "mm")},
+                                 {"Radiator Vas", Fixed(r.Vas * 1000, 1, "l")},
+                                 {"Radiator Mms", Fixed(r.Mms * 1000, 1, "g")},
+                                 {"Added mass, each radiator", Fixed(b.RadiatorAddedMass * 1000, 1, "g")},
+                                 {"fN (radiator with its added mass)", Fixed(b.RadiatorFn, 1, "Hz")}});
+        return rows;  // no ducts
+    }
     case ModelBox::None: break;
     }
     if (p.state.boxTypeText != box_type_text::Closed) {
@@ -80,6 +98,8 @@ Rows BoxRows(const Program& p, const BuildPlan& plan) {
             rows.push_back({"Duct length", Fixed(b.VentLength * 100, 2, "cm") + " each"});
         }
     }
+    rows.push_back({"Before the woofer", ChainInEnglish(b.Chain)});
+    rows.push_back({"Room", RoomInEnglish(b.Chain.room)});
     return rows;
 }
 
@@ -149,6 +169,15 @@ void DescribeBuild(const Program& p, ReportDesign& d) {
                         : "Cut the baffle's hole for the woofer (" + cutOut +
                               "); the vent is not designed yet: design it before the baffle is cut.";
         break;
+    case ModelBox::Radiator: {
+        const RadiatorData& r = p.box.Radiator;
+        d.closing =
+            "Cut the baffle's holes for the woofer (" + cutOut + ") and the " +
+            (r.Count > 1 ? std::to_string(r.Count) + " passive radiators (each" : "passive radiator (") +
+            " about " + Cm(WooferCutOutMm(r.Sd)) +
+            " from its cone) from the makers' drawings; it has no ducts.";
+        break;
+    }
     case ModelBox::Symmetric:
         d.buildNotes = {
             "The vented chamber (Vb1, " + FixedNumber(plan.chambers.front().innerHeightMm, 0) +
@@ -178,6 +207,8 @@ ReportDesign ReportDesignOf(const Program& p, const std::string& label, const Re
               (b6 ? " B6 (with its active filter)" : "");
     d.sheet = ExportSheetOf(p, reach, request.limits);
     d.Le = reach.Le;
+    const RoomSetting& room = p.box.Chain.room;
+    d.halfSpace = room.space == RadiationSpace::HalfSpace && room.profile == RoomProfileKind::None;
     d.plan = BuildPlanOf(p, request.allowances);
     d.woofer = WooferRows(p);
     d.box = BoxRows(p, d.plan);

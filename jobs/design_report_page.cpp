@@ -44,8 +44,8 @@ struct Quantity {
 };
 
 constexpr Quantity Quantities[] = {
-    {"spl", "SPL for 2.83 V at 1 m, half space", "dB"},
-    {"splTest", "SPL at the test power, 1 m, half space", "dB", false, true},
+    {"spl", "SPL for 2.83 V at 1 m", "dB"},
+    {"splTest", "SPL at the test power, 1 m", "dB", false, true},
     {"impedance", "Impedance", "Ohm"},
     {"impedancePhase", "Impedance phase", "deg"},
     {"groupDelay", "Group delay", "ms"},
@@ -53,7 +53,7 @@ constexpr Quantity Quantities[] = {
     {"ductVelocity", "Duct air velocity at the test power (peak), with the limit", "m/s", false, true},
     {"maxPower", "Maximum input power, the least of the Xmax, Pe and duct velocity limits, with Pe", "W",
      true},
-    {"maxSpl", "Maximum SPL at 1 m, half space, at the maximum input power", "dB"},
+    {"maxSpl", "Maximum SPL at 1 m at the maximum input power", "dB"},
 };
 
 std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const std::string& id) {
@@ -291,10 +291,15 @@ std::string Overview(const std::vector<ReportDesign>& designs) {
     return text + "</table>\n";
 }
 
-std::string Charts() {
+// The sound pressures are radiated into half space unless a design's room says otherwise.
+std::string Charts(const std::vector<ReportDesign>& designs) {
+    const bool halfSpace =
+        std::all_of(designs.begin(), designs.end(), [](const ReportDesign& d) { return d.halfSpace; });
+    const std::string space = halfSpace ? ", half space" : ", each design in its room (see its box data)";
     std::string text = "<div class=\"charts\">\n";
     for (const Quantity& q : Quantities)
-        text += "<div class=\"chart-block\"><h3>" + Escaped(q.title) + " (" + Escaped(q.unit) +
+        text += "<div class=\"chart-block\"><h3>" + Escaped(q.title) +
+                (std::string(q.unit) == "dB" ? space : "") + " (" + Escaped(q.unit) +
                 ")</h3><div class=\"chart\" id=\"chart-" + q.id +
                 "\"></div><div class=\"legend\" id=\"legend-" + q.id + "\"></div></div>\n";
     return text + "</div>\n";
@@ -311,20 +316,19 @@ std::string DesignReportPage(const std::vector<ReportDesign>& designs, const Rep
     page += PageStyle;
     page += "</style>\n<script>";
     page += ChartingScript;
-    page +=
-        "</script>\n</head>\n<body>\n<h1>TORVALEX design report</h1>\n<p>TORVALEX vers. " +
-        Escaped(info.version) + ", " + Escaped(info.date) +
-        ". Every power on this page is rated on the woofer's Znom and taken at the input of the design's "
-        "active filter where it has one (a B6 design: the filter stands before the amplifier), else at "
-        "the woofer; the duct velocity limit is " +
-        ShortestNumber(info.ductVelocityLimit) + " m/s peak" +
-        (info.ductVelocityLimit == DefaultDuctVelocityLimit
-             ? " (the default: 5 % of the speed of sound, above which a duct is heard)"
-             : "") +
-        ". A limit passed by less than 1 % counts as met. The sound pressures are at 1 m into half space. "
-        "Point at a chart to read every design's value at that frequency.</p>\n";
+    page += "</script>\n</head>\n<body>\n<h1>TORVALEX design report</h1>\n<p>TORVALEX vers. " +
+            Escaped(info.version) + ", " + Escaped(info.date) +
+            ". Every power on this page is rated on the woofer's Znom and taken at the input of the design's "
+            "active filter or chain where it has one (they stand before the amplifier), else at "
+            "the woofer; the duct velocity limit is " +
+            ShortestNumber(info.ductVelocityLimit) + " m/s peak" +
+            (info.ductVelocityLimit == DefaultDuctVelocityLimit
+                 ? " (the default: 5 % of the speed of sound, above which a duct is heard)"
+                 : "") +
+            ". A limit passed by less than 1 % counts as met. "
+            "Point at a chart to read every design's value at that frequency.</p>\n";
     page += Overview(designs);
-    page += "<h2>Curves</h2>\n" + Charts();
+    page += "<h2>Curves</h2>\n" + Charts(designs);
     for (std::size_t i = 0; i < designs.size(); ++i)
         page += DesignSection(designs[i], i, info, designs.size());
     page += "<script>\n" + DataScript(designs, info.ductVelocityLimit) + ChartScript +

@@ -59,7 +59,7 @@ TEST(DesignReport, EachTypeSaysWhatItNeedsAndWhereItsPartsGo) {
         {"in BOX REFLEX B6 (with its active filter)", 2},  // the overview and its section
         {"it needs its active filter before the amplifier, a second-order high-pass at Faux = ", 1},
         {", Q = 1.930, gain +6.0 dB at its peak", 1},
-        {"half space", 4},  // the page says it, and its three SPL charts
+        {", half space (dB)", 3},  // the three SPL charts
         {"<table class=\"figures\">", 4},
         {"; a closed box has no ducts.", 1},
         {"Cut the baffle&#39;s holes for the woofer", 0},
@@ -72,6 +72,13 @@ TEST(DesignReport, EachTypeSaysWhatItNeedsAndWhereItsPartsGo) {
         {"251 Hz (Le unknown)", 4},
     };
     for (const auto& s : said) EXPECT_EQ(Count(page, s.text), s.count) << s.text;
+
+    // In another room the charts say so instead.
+    request.chain.space = RadiationSpace::QuarterSpace;
+    std::ostringstream quarter;
+    ASSERT_EQ(WriteDesignReport(p, request, quarter, errors), 0) << errors.str();
+    EXPECT_EQ(Count(quarter.str(), ", half space (dB)"), 0u);
+    EXPECT_EQ(Count(quarter.str(), ", each design in its room (see its box data) (dB)"), 3u);
 }
 
 // With Le known the curves run to 20 kHz, or to --to; a woofer whose Le is unknown ends with
@@ -227,7 +234,7 @@ TEST(DesignReport, AFileIsWrittenWholeAndAFailureWritesNothing) {
         PutReportBoxes(p);
         if (!c.archive) std::filesystem::remove(p.con.files.resolve("\\HFX\\Woofers\\Woofers.NEW"));
         std::ostringstream out, errors;
-        EXPECT_EQ(WriteDesignReport(p, {c.boxes, html, {}, {}}, out, errors), 1) << c.name;
+        EXPECT_EQ(WriteDesignReport(p, {c.boxes, html, {}, {}, 0, {}}, out, errors), 1) << c.name;
         EXPECT_EQ(errors.str().rfind(c.message, 0), 0u) << c.name << ": " << errors.str();
         EXPECT_EQ(out.str(), "") << c.name;
         EXPECT_FALSE(std::filesystem::exists(html)) << c.name;
