@@ -132,6 +132,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
     const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
     sheet.hasDuct = limits.hasDuct;
+    sheet.hasRadiator = limits.hasRadiator;
     // With an end asked for, the grid's points stop half a step before it and the end itself
     // is the last point; above the grid the model goes on with the grid's step.
     const float lastRegular = Div(reach.toHz, Pow(10.0f, GridStep / 2));
@@ -188,6 +189,8 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         e.maxPowerXmax = l.maxPowerXmax;
         e.maxPowerPe = l.maxPowerPe;
         e.maxPowerVelocity = l.maxPowerVelocity;
+        e.radiatorExcursionMm = l.radiatorExcursionMm;
+        e.maxPowerRadiatorXmax = l.maxPowerRadiatorXmax;
     }
     return sheet;
 }
