@@ -86,7 +86,8 @@ std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const 
     if (id == "excursion") return e.excursionMm;
     if (id == "ductVelocity") return d.sheet.hasDuct ? std::optional<float>(e.ductVelocity) : std::nullopt;
     const float byVelocity = d.sheet.hasDuct ? e.maxPowerVelocity : std::numeric_limits<float>::infinity();
-    return std::min({e.maxPowerXmax, e.maxPowerPe, byVelocity});
+    const float byRadiator = d.sheet.hasRadiator ? e.maxPowerRadiatorXmax : std::numeric_limits<float>::infinity();
+    return std::min({e.maxPowerXmax, e.maxPowerPe, byVelocity, byRadiator});
 }
 
 // A design whose data end sooner (no Le known) has no values past its end.
@@ -239,6 +240,11 @@ std::string BuildPlanSection(const ReportDesign& d, const ReportPageInfo& info) 
         std::string(plan.chambers.size() > 1 ? "; the divider parts the chambers and carries the woofer"
                                              : "") +
         ". Cut the baffle's holes for the woofer and the ducts from the maker's drawings.</p>\n";
+    for (const CutOut& hole : plan.cutOuts)
+        text += "<p>Cut-outs: " + std::to_string(hole.count) + " × " + Escaped(hole.name) + ", about " +
+                Mm(hole.diameterMm) +
+                " mm across (a circle of its Sd); take the hole and the screw circle from its maker's drawing "
+                "and give each radiator a panel of its own or room beside the woofer.</p>\n";
     return text;
 }
 
