@@ -90,13 +90,17 @@ std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const 
     return std::min({e.maxPowerXmax, e.maxPowerPe, byVelocity, byRadiator});
 }
 
-// A design whose data end sooner (no Le known) has no values past its end.
-std::string CurveArray(const ReportDesign& d, const std::string& id, std::size_t points) {
+// A design whose data end sooner (no Le known) has no values past its end. A value that is no
+// finite number ends the report, named (a script given "inf" draws no chart).
+std::string CurveArray(const ReportDesign& d, const Quantity& q, std::size_t points) {
     std::string text = "[";
     for (std::size_t i = 0; i < points; ++i) {
         if (text.size() > 1) text += ',';
         const std::optional<float> v =
-            i < d.sheet.points.size() ? ValueOf(d, d.sheet.points[i], id) : std::nullopt;
+            i < d.sheet.points.size() ? ValueOf(d, d.sheet.points[i], q.id) : std::nullopt;
+        if (v && !std::isfinite(*v))
+            throw ValueNotFinite(d.label + ": the " + q.title + " at " +
+                                 ShortestNumber(d.sheet.points[i].frequency) + " Hz is not a finite number");
         text += ShortestNumber(v, "null");
     }
     return text + "]";
@@ -123,7 +127,7 @@ std::string DataScript(const std::vector<ReportDesign>& designs) {
         text +=
             "{label: " + JsonString(d.label) + ", colour: " + JsonString(DesignColours[i]) + ", curves: {";
         for (const Quantity& q : Quantities)
-            text += std::string(q.id) + ": " + CurveArray(d, q.id, axis.size()) + ",\n";
+            text += std::string(q.id) + ": " + CurveArray(d, q, axis.size()) + ",\n";
         text += "}},\n";
     }
     text += "];\nconst quantities = [\n";

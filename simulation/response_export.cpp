@@ -42,6 +42,32 @@ std::string CommentedTable(const ExportSheet& sheet, const char* columns) {
 
 }  // namespace
 
+std::string NonFiniteValue(const ExportSheet& sheet) {
+    if (!std::isfinite(sheet.testPower)) return "the test power is not a finite number";
+    const std::pair<const char*, float ExportPoint::*> columns[] = {
+        {"frequency", &ExportPoint::frequency},
+        {"sound pressure", &ExportPoint::spl},
+        {"level", &ExportPoint::level},
+        {"group delay", &ExportPoint::groupDelayMs},
+        {"impedance", &ExportPoint::impedance},
+        {"impedance phase", &ExportPoint::impedancePhase},
+        {"largest power", &ExportPoint::maxPower},
+        {"largest sound pressure", &ExportPoint::maxSpl},
+        {"sound pressure without Ragg", &ExportPoint::splWithoutRagg},
+        {"phase without Ragg", &ExportPoint::phaseWithoutRagg},
+        {"cone excursion", &ExportPoint::excursionMm},
+        {"duct air velocity", &ExportPoint::ductVelocity},
+        {"largest power by Xmax", &ExportPoint::maxPowerXmax},
+        {"largest power by Pe", &ExportPoint::maxPowerPe},
+        {"largest power by the duct velocity", &ExportPoint::maxPowerVelocity},
+    };
+    for (const ExportPoint& p : sheet.points)
+        for (const auto& [name, value] : columns)
+            if (!std::isfinite(p.*value))
+                return std::string("the ") + name + " at " + ShortestNumber(p.frequency) + " Hz is not a finite number";
+    return "";
+}
+
 std::string FrdText(const ExportSheet& sheet) {
     std::string text = CommentedTable(sheet, "Freq (Hz)  SPL 2.83 V 1 m (dB)  Phase (deg)");
     for (const ExportPoint& p : sheet.points)

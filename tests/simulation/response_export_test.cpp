@@ -166,5 +166,29 @@ TEST(ExportSheet, CommentsNameProgramDateWooferAndBox) {
     EXPECT_EQ(SweptSheet(*symmetric).comments[2].substr(0, 37), "C. SIMMETRICO: Vab2 = 0.05 m^3, Vb1 =");
 }
 
+// No file is written with "inf" or "nan": the first value that is no finite number is named.
+TEST(ExportSheet, AValueThatIsNoFiniteNumberIsNamed) {
+    auto p = ReflexProgram();
+    ExportSheet sheet = SweptSheet(*p);
+    EXPECT_EQ(NonFiniteValue(sheet), "");
+    sheet.points[3].impedance = std::numeric_limits<float>::quiet_NaN();
+    sheet.points[5].maxPowerPe = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(NonFiniteValue(sheet),
+              "the impedance at " + ShortestNumber(sheet.points[3].frequency) + " Hz is not a finite number");
+    sheet.testPower = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(NonFiniteValue(sheet), "the test power is not a finite number");
+}
+
+// A box tuned above the grid has no F3 on it: the export says so instead of "F3 = 1 Hz".
+TEST(ExportSheet, AnF3AboveTheGridIsSaidToLieOutsideIt) {
+    auto closed = ClosedProgram(0.0001f);
+    const ExportSheet sheet = SweptSheet(*closed);
+    ASSERT_EQ(closed->box.LogF3, 0);
+    EXPECT_NE(sheet.comments[2].find(", F3 outside the grid"), std::string::npos) << sheet.comments[2];
+    EXPECT_EQ(sheet.comments[2].find("F3 = "), std::string::npos) << sheet.comments[2];
+    auto tuned = ClosedProgram();
+    EXPECT_NE(SweptSheet(*tuned).comments[2].find(", F3 = "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tvx
