@@ -35,7 +35,7 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
                                  : std::filesystem::path(request.boxFiles.front()).stem().string() + ".html";
     const bool toStandardOutput = html == StandardOutputName;
     if (!toStandardOutput) {
-        if (const std::string why = WhyNotWritable(html); !why.empty()) {
+        if (const std::string why = OutputRefusal(p, html); !why.empty()) {
             errors << "torvalex: " << UnwritableOutputText(html, why) << "\n";
             return 1;
         }
@@ -53,6 +53,10 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
             const std::string name = std::filesystem::path(boxFile).filename().string();
             designs.push_back(
                 ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
+            if (const std::string value = NonFiniteValue(designs.back().sheet); !value.empty()) {
+                errors << "torvalex: " << boxFile << ": " << NonFiniteText(value) << "\n";
+                return 1;
+            }
         }
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};
@@ -67,6 +71,9 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
         // Named as a printout is, so that a user finds the page.
         errors << "report: " << html << "\n";
         return 0;
+    } catch (const ValueNotFinite& e) {
+        errors << "torvalex: " << NonFiniteText(e.what()) << "\n";
+        return 1;
     } catch (const NumberedError& e) {
         // A file that cannot be written names itself in the failure's text.
         errors << "torvalex: " << (progress.step == JobStep::Writing ? "" : current + ": ")

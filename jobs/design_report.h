@@ -5,6 +5,7 @@
 // its test power, a table of its figures, the build plan with the fit of its parts and the cut
 // list.
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,13 @@ struct ReportRequest {
 int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& out, std::ostream& errors);
 
 // The limit that allows the least input power at a frequency.
-enum class Limit { Xmax, Pe, Duct };
+enum class Limit { Xmax, Pe, Duct, RadiatorXmax };
 const char* LimitName(Limit limit);
 struct LeastLimit {
     float power = 0;  // W at the filter's input
     Limit limit = Limit::Pe;
 };
-LeastLimit LeastLimitAt(const ExportPoint& e, bool hasDuct);
+LeastLimit LeastLimitAt(const ExportPoint& e, const ExportSheet& sheet);
 // dB at 1 m into half space for `power` W rated on Znom at the filter's input.
 float SplAtPower(const ExportPoint& e, float power, float Znom);
 
@@ -48,6 +49,11 @@ using ReportRows = std::vector<std::pair<std::string, std::string>>;  // name, v
 struct ReportCheck {
     bool passes = true;
     std::string text;
+};
+
+// A value the page would show that is no finite number: what it is, the design and where.
+struct ValueNotFinite : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // One design as the page shows it.

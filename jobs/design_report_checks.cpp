@@ -176,6 +176,12 @@ std::vector<ReportCheck> LimitChecks(const ReportDesign& d, float velocityLimit)
     const Excess coil = Over(points, [&](const ExportPoint& e) { return d.sheet.testPower / e.maxPowerPe; });
     checks.push_back(LimitCheck("Pe" + at, coil,
                                 Watts(coil.worst * d.Pe) + " into the coil, " + Times(coil.worst) + " Pe,"));
+    if (d.sheet.hasRadiator) {
+        const Excess radiator =
+            Over(points, [&](const ExportPoint& e) { return d.sheet.testPower / e.maxPowerRadiatorXmax; });
+        checks.push_back(LimitCheck("radiator Xmax" + at, radiator,
+                                    Times(radiator.worst) + " the power that takes it to Xmax,"));
+    }
     if (d.sheet.hasDuct) {
         const Excess air = Over(points, [&](const ExportPoint& e) { return e.ductVelocity / velocityLimit; });
         checks.push_back(
@@ -288,7 +294,7 @@ ReportRows Figures(const Program& p, const ReportDesign& d) {
                 return std::abs(std::log(a.frequency / target)) < std::abs(std::log(b.frequency / target));
             });
         if (nearest == d.sheet.points.end()) continue;
-        const LeastLimit least = LeastLimitAt(*nearest, d.sheet.hasDuct);
+        const LeastLimit least = LeastLimitAt(*nearest, d.sheet);
         rows.push_back({"Max SPL at " + Hz(nearest->frequency),
                         Fixed(SplAtPower(*nearest, least.power, d.Znom), 1, "dB") + " (" +
                             Watts(least.power) + ", " + LimitName(least.limit) + " binds)"});

@@ -21,6 +21,11 @@ std::string Hz(float logF) {
     return Fixed(std::pow(10.0f, logF), 1, "Hz");
 }
 
+// The sweep leaves F3 at 0 when no grid point comes near -3 dB (a box tuned above the grid).
+std::string F3(float logF3) {
+    return logF3 == 0 ? "outside the grid" : Hz(logF3);
+}
+
 using Rows = ReportRows;
 
 Rows WooferRows(const Program& p) {
@@ -51,14 +56,14 @@ Rows BoxRows(const Program& p, const BuildPlan& plan) {
         rows.insert(rows.end(), {{"Vb (net)", Fixed(b.Vb * 1000, 1, "l")},
                                  {"Fb", Fixed(b.Fb, 1, "Hz")},
                                  {"Qb", Fixed(b.Qb, 1)},
-                                 {"F3", Hz(b.LogF3)}});
+                                 {"F3", F3(b.LogF3)}});
         if (b.B6On == 1) rows.push_back({"B6 filter", "Q 1.930 at " + Fixed(b.Faux, 1, "Hz")});
         break;
     case ModelBox::Closed:
         rows.insert(rows.end(), {{"Vb (net)", Fixed(b.Vb * 1000, 1, "l")},
                                  {"Qtc", Fixed(b.Qtc, 3)},
                                  {"Fc", Fixed(b.Fc, 1, "Hz")},
-                                 {"F3", Hz(b.LogF3)}});
+                                 {"F3", F3(b.LogF3)}});
         break;
     case ModelBox::Symmetric:
         rows.insert(rows.end(), {{"Vab2 (closed chamber, net)", Fixed(b.Vab2 * 1000, 1, "l")},
@@ -134,14 +139,17 @@ const char* LimitName(Limit limit) {
     case Limit::Xmax: return "Xmax";
     case Limit::Pe: return "Pe";
     case Limit::Duct: return "duct velocity";
+    case Limit::RadiatorXmax: return "radiator Xmax";
     }
     return "";
 }
 
-LeastLimit LeastLimitAt(const ExportPoint& e, bool hasDuct) {
+LeastLimit LeastLimitAt(const ExportPoint& e, const ExportSheet& sheet) {
     LeastLimit least{e.maxPowerPe, Limit::Pe};
     if (e.maxPowerXmax < least.power) least = {e.maxPowerXmax, Limit::Xmax};
-    if (hasDuct && e.maxPowerVelocity < least.power) least = {e.maxPowerVelocity, Limit::Duct};
+    if (sheet.hasDuct && e.maxPowerVelocity < least.power) least = {e.maxPowerVelocity, Limit::Duct};
+    if (sheet.hasRadiator && e.maxPowerRadiatorXmax < least.power)
+        least = {e.maxPowerRadiatorXmax, Limit::RadiatorXmax};
     return least;
 }
 
@@ -169,15 +177,10 @@ void DescribeBuild(const Program& p, ReportDesign& d) {
                         : "Cut the baffle's hole for the woofer (" + cutOut +
                               "); the vent is not designed yet: design it before the baffle is cut.";
         break;
-    case ModelBox::Radiator: {
-        const RadiatorData& r = p.box.Radiator;
-        d.closing =
-            "Cut the baffle's holes for the woofer (" + cutOut + ") and the " +
-            (r.Count > 1 ? std::to_string(r.Count) + " passive radiators (each" : "passive radiator (") +
-            " about " + Cm(WooferCutOutMm(r.Sd)) +
-            " from its cone) from the makers' drawings; it has no ducts.";
+    case ModelBox::Radiator:
+        d.closing = "Cut the baffle's hole for the woofer (" + cutOut +
+                    ") and the passive radiators' (below) from the makers' drawings; the box has no ducts.";
         break;
-    }
     case ModelBox::Symmetric:
         d.buildNotes = {
             "The vented chamber (Vb1, " + FixedNumber(plan.chambers.front().innerHeightMm, 0) +

@@ -51,7 +51,8 @@ constexpr Quantity Quantities[] = {
     {"groupDelay", "Group delay", "ms"},
     {"excursion", "Cone excursion at the test power (peak), with Xmax", "mm", false, true},
     {"ductVelocity", "Duct air velocity at the test power (peak), with the limit", "m/s", false, true},
-    {"maxPower", "Maximum input power, the least of the Xmax, Pe and duct velocity limits, with Pe", "W",
+    {"maxPower",
+     "Maximum input power, the least of the Xmax, Pe, duct velocity and radiator Xmax limits, with Pe", "W",
      true},
     {"maxSpl", "Maximum SPL at 1 m at the maximum input power", "dB"},
 };
@@ -64,18 +65,22 @@ std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const 
     if (id == "groupDelay") return e.groupDelayMs;
     if (id == "excursion") return e.excursionMm;
     if (id == "ductVelocity") return d.sheet.hasDuct ? std::optional<float>(e.ductVelocity) : std::nullopt;
-    const LeastLimit least = LeastLimitAt(e, d.sheet.hasDuct);
+    const LeastLimit least = LeastLimitAt(e, d.sheet);
     if (id == "maxPower") return least.power;
     return SplAtPower(e, least.power, d.Znom);
 }
 
-// A design whose data end sooner (no Le known) has no values past its end.
-std::string CurveArray(const ReportDesign& d, const std::string& id, std::size_t points) {
+// A design whose data end sooner (no Le known) has no values past its end. A value that is no
+// finite number ends the report, named (a script given "inf" draws no chart).
+std::string CurveArray(const ReportDesign& d, const Quantity& q, std::size_t points) {
     std::string text = "[";
     for (std::size_t i = 0; i < points; ++i) {
         if (text.size() > 1) text += ',';
         const std::optional<float> v =
-            i < d.sheet.points.size() ? ValueOf(d, d.sheet.points[i], id) : std::nullopt;
+            i < d.sheet.points.size() ? ValueOf(d, d.sheet.points[i], q.id) : std::nullopt;
+        if (v && !std::isfinite(*v))
+            throw ValueNotFinite(d.label + ": the " + q.title + " at " +
+                                 ShortestNumber(d.sheet.points[i].frequency) + " Hz is not a finite number");
         text += ShortestNumber(v, "null");
     }
     return text + "]";
@@ -98,8 +103,9 @@ std::string BindingString(const ReportDesign& d, std::size_t points) {
             text += ' ';
             continue;
         }
-        const Limit limit = LeastLimitAt(d.sheet.points[i], d.sheet.hasDuct).limit;
-        text += limit == Limit::Xmax ? 'X' : limit == Limit::Pe ? 'P' : 'D';
+        const Limit limit = LeastLimitAt(d.sheet.points[i], d.sheet).limit;
+        constexpr char Letters[] = {'X', 'P', 'D', 'R'};
+        text += Letters[static_cast<int>(limit)];
     }
     return text;
 }
@@ -172,7 +178,7 @@ std::string DataScript(const std::vector<ReportDesign>& designs, float velocityL
                 ", power: " + JsonString(ShortestNumber(d.sheet.testPower) + " W") +
                 ", binding: " + JsonString(BindingString(d, axis.size())) + ", curves: {";
         for (const Quantity& q : Quantities)
-            text += std::string(q.id) + ": " + CurveArray(d, q.id, axis.size()) + ",\n";
+            text += std::string(q.id) + ": " + CurveArray(d, q, axis.size()) + ",\n";
         text += "}},\n";
     }
     text += "];\nconst powersDiffer = " + std::string(TestPowersDiffer(designs) ? "true" : "false") +
@@ -194,7 +200,7 @@ std::string DataScript(const std::vector<ReportDesign>& designs, float velocityL
 // where it takes over, and in the legend beside each value.
 constexpr const char* ChartScript = R"js(
 const significant = v => (v === null || isNaN(v)) ? "" : String(Number(v.toPrecision(4)));
-const limitNames = {X: "Xmax", P: "Pe", D: "duct velocity"};
+const limitNames = {X: "Xmax", P: "Pe", D: "duct velocity", R: "radiator Xmax"};
 // The place of a value on an axis, logarithmic or not, from the plotting area and the range.
 const place = (v, [low, high], log) => log ? Math.log(v / low) / Math.log(high / low) : (v - low) / (high - low);
 function nameBindingLimits(ctx, area, g, q) {

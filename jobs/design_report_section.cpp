@@ -90,6 +90,11 @@ std::string BuildPlanSection(const ReportDesign& d, const ReportPageInfo& info, 
         std::string(plan.chambers.size() > 1 ? "; the divider parts the chambers and carries the woofer"
                                              : "") +
         ". " + Escaped(d.closing) + "</p>\n";
+    for (const CutOut& hole : plan.cutOuts)
+        text += "<p>Cut-outs: " + std::to_string(hole.count) + " × " + Escaped(hole.name) + ", about " +
+                Mm(hole.diameterMm) +
+                " mm across (a circle of its Sd); take the hole and the screw circle from its maker's drawing "
+                "and give each radiator a panel of its own or room beside the woofer.</p>\n";
     return text;
 }
 
