@@ -34,7 +34,8 @@ void ApplyChainOverride(SignalChain& chain, const ChainOverride& with) {
     }
 }
 
-void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress, const ChainOverride& chain) {
+void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress,
+                     const ChainOverride& chain) {
     Reinitialise(p);
     ReadBoxFile(p, boxFile);
     ApplyChainOverride(p.box.Chain, chain);

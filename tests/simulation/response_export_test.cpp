@@ -90,6 +90,23 @@ TEST(ExportFormats, ClosedBoxLeavesTheDuctCellsEmpty) {
     }
 }
 
+// The radiator box's CSV ends with the radiators' two columns; the other boxes' has none.
+TEST(ExportFormats, RadiatorBoxAddsItsTwoColumns) {
+    auto p = RadiatorProgram(2);
+    const ExportSheet sheet = SweptSheet(*p);
+    const ReadTable csv = ReadCsv(CsvText(sheet));
+    EXPECT_TRUE(csv.header.ends_with(
+        ",radiator_excursion_peak_mm_with_ragg,max_power_by_radiator_xmax_w_at_filter_input_with_ragg"));
+    ASSERT_EQ(csv.rows.size(), 141u);
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        EXPECT_TRUE(std::isnan(csv.rows[i][9])) << "no duct";
+        EXPECT_EQ(csv.rows[i].at(13), sheet.points[i].radiatorExcursionMm);
+        EXPECT_EQ(csv.rows[i].at(14), sheet.points[i].maxPowerRadiatorXmax);
+    }
+    auto closed = ClosedProgram();
+    EXPECT_EQ(ReadCsv(CsvText(SweptSheet(*closed))).header.find("radiator"), std::string::npos);
+}
+
 // The test power defaults to Pe; excursion and velocity go with the voltage (the square root
 // of the power), the power limits do not depend on it.
 TEST(ExportSheet, LimitsFollowTheTestPowerWithPeByDefault) {
