@@ -46,6 +46,7 @@ inline std::string ExtendedKey(int scanCode) {
 }
 namespace scan {
 inline constexpr int Left = 75, Right = 77, PageUp = 73, PageDown = 81, CtrlLeft = 115, CtrlRight = 116;
+inline constexpr int Up = 72, Down = 80, Home = 71, End = 79;
 }
 
 class Console {
