@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 
+#include "cli/chain_options.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
 
 namespace tvx {
@@ -129,6 +133,12 @@ struct Declarations {
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
     CLI::Option* voltageOption = nullptr;
+    // The chain before the woofer: each block option may be given again, the blocks stand in
+    // the order of the command line.
+    std::vector<std::string> highpass, linkwitz, eq, gain;
+    std::string space, room;
+    std::vector<std::pair<CLI::Option*, std::vector<std::string>*>> blockOptions;
+    std::vector<CLI::Option*> chainOptions;
     CLI::Option* toOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
@@ -152,8 +162,9 @@ struct Declarations {
                 ""));
             option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         }
-        // The report's boxes are one list, not a value given again.
+        // The report's boxes are one list, not a value given again; each block is one more.
         reportVerb->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        for (const auto& [option, values] : blockOptions) option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 
     // A verb that does its job and ends without a window: it refuses the window, headless and
@@ -312,6 +323,7 @@ struct Declarations {
                                     "columns --import reads (- for standard output)")
                          ->type_name("FILE.csv"));
         declareReport(c);
+        declareChain();
         declareFit(c);
     }
 
@@ -438,6 +450,91 @@ struct Declarations {
         if (!pe.empty()) f.pe = *Number(pe);
     }
 
+    void declareChain() {
+        using Reader = std::optional<ChainBlock> (*)(std::string_view);
+        const std::tuple<const char*, std::vector<std::string>*, const char*, const char*, Reader, const char*>
+            blocks[] = {
+                {"--highpass", &highpass, "FILTER,HZ[,Q]",
+                 "with --report or --export: a high-pass before the woofer, FILTER\n"
+                 "bw1 to bw4 (Butterworth), lr2 or lr4 (Linkwitz-Riley) or q2 (second\n"
+                 "order, its Q after HZ), e.g. bw4,18 or q2,20,0.6",
+                 HighPassOption, "a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
+                {"--linkwitz", &linkwitz, "F0,Q0,FP,QP",
+                 "with --report or --export: a Linkwitz transform of the box's\n"
+                 "F0 and Q0 (its Fc and Qtc) to FP and QP",
+                 LinkwitzOption, "a Linkwitz transform F0,Q0,FP,QP: 1 to 1000 Hz, Q 0.1 to 10"},
+                {"--eq", &eq, "HZ,Q,DB", "with --report or --export: a parametric EQ band",
+                 EqOption, "an EQ band HZ,Q,DB: 1 to 1000 Hz, Q 0.1 to 10, -24 to 24 dB"},
+                {"--gain", &gain, "DB",
+                 "with --report or --export: a gain; the blocks, at most 4, stand\n"
+                 "in the order given and replace the box file's chain",
+                 GainOption, "a gain in dB from -40 to 40"},
+            };
+        for (const auto& [name, into, type, help, reader, wanted] : blocks) {
+            CLI::Option* option = app.add_option(name, *into, help)
+                                      ->type_name(type)
+                                      ->group(VerbGroup)
+                                      ->check(Wants([reader = reader](const std::string& v) { return reader(v).has_value(); },
+                                                    wanted));
+            blockOptions.emplace_back(option, into);
+            chainOptions.push_back(option);
+        }
+        chainOptions.push_back(
+            app.add_option("--space", space,
+                           "with --report or --export: the space the box radiates into, 4pi,\n"
+                           "2pi (half space, the graphs' own), pi or pi/2 (default: the box file's)")
+                ->type_name("SPACE")
+                ->group(VerbGroup)
+                ->check(Wants([](const std::string& v) { return SpaceOption(v).has_value(); },
+                              "a space: 4pi, 2pi, pi or pi/2")));
+        chainOptions.push_back(app.add_option("--room", room,
+                                              "with --report or --export: the room's gain, a text file of lines\n"
+                                              "of frequency (Hz) and level (dB), blanks or a comma between,\n"
+                                              "# starting a comment; interpolated on log frequency")
+                                   ->type_name("FILE")
+                                   ->group(VerbGroup));
+    }
+
+    // The chain the command line gives, its blocks in their order; or the one line about it.
+    std::string readChain(ChainOverride& chain) {
+        std::vector<ChainBlock> blocks;
+        std::map<const CLI::Option*, std::size_t> used;
+        for (const CLI::Option* option : app.parse_order()) {
+            for (const auto& [declared, values] : blockOptions) {
+                if (declared != option) continue;
+                const std::string& value = values->at(used[option]++);
+                const std::string name = option->get_name();
+                blocks.push_back(*(name == "--highpass" ? HighPassOption(value)
+                                   : name == "--linkwitz" ? LinkwitzOption(value)
+                                   : name == "--eq"       ? EqOption(value)
+                                                          : GainOption(value)));
+            }
+        }
+        if (blocks.size() > MaxChainBlocks)
+            return "at most " + std::to_string(MaxChainBlocks) + " blocks stand before the woofer, not " +
+                   std::to_string(blocks.size());
+        if (!blocks.empty()) chain.blocks = blocks;
+        if (!space.empty()) chain.space = SpaceOption(space);
+        if (room.empty()) return "";
+        std::string text;
+        const HostFileRead read = ReadHostFile(room, TextFileLimit, text);
+        switch (read.outcome) {
+        case HostFileRead::Read: break;
+        case HostFileRead::Missing: return "--room: " + room + ": no such file";
+        case HostFileRead::NotAFile: return "--room: " + room + " " + read.kind + ", not a file";
+        case HostFileRead::TooLarge: return "--room: " + room + " is too large for a room curve";
+        case HostFileRead::Unreadable: return "--room: " + room + " cannot be read";
+        }
+        const RoomCurveRead curve = ReadRoomCurve(text);
+        if (curve.fault != RoomCurveFault::None) return "--room: " + room + ": " + RoomCurveFaultText(curve);
+        RoomSetting setting;
+        setting.profile = RoomProfileKind::Curve;
+        setting.curve = curve.points;
+        setting.curveName = std::filesystem::path(room).filename().string();
+        chain.room = setting;
+        return "";
+    }
+
     void declareReport(CommandLine& c) {
         reportVerb =
             noWindowVerb(app.add_option("--report", c.report.boxFiles,
@@ -512,6 +609,8 @@ struct Declarations {
         if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
         for (const CLI::Option* option : {powerOption, voltageOption, toOption})
             if (option->count() > 0) return option->get_name() + " requires --export or --report";
+        for (const CLI::Option* option : chainOptions)
+            if (option->count() > 0) return option->get_name() + " requires --export or --report";
         return "";
     }
 
@@ -538,6 +637,31 @@ struct Declarations {
         return "";
     }
 };
+
+// Two outputs of one run that name one file (the same name, or names that links lead to one
+// file): the later would replace the earlier. The words for the first such pair, or "".
+std::string SharedOutput(const CommandLine& c) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--frd", &c.exportRequest.frd},      {"--zma", &c.exportRequest.zma},
+        {"--csv", &c.exportRequest.csv},      {"--csv", &c.listCsv},
+        {"--html", &c.report.html},           {"--screenshot", &c.outputs.pngPath},
+        {"--text", &c.outputs.gridPath},      {"--sound-log", &c.outputs.soundLogPath},
+        {"--wav", &c.outputs.wavPath},        {"--printer", &c.printer.rawFile},
+        {"--export-drivers", &c.exportDriversFile},
+    };
+    std::vector<std::pair<const char*, std::filesystem::path>> files;
+    for (const auto& [option, name] : outputs) {
+        if (name->empty() || *name == "-") continue;
+        const std::filesystem::path file = WrittenFile(*name);
+        if (file.empty()) continue;  // refused as no file by the job itself
+        for (const auto& [other, earlier] : files)
+            if (earlier == file)
+                return std::string(other) + " and " + option + " name one file, " + *name +
+                       ": give each output a file of its own";
+        files.emplace_back(option, file);
+    }
+    return "";
+}
 
 std::string ParseErrorLine(const CLI::ParseError& e, const CLI::App& app) {
     const std::string what = e.what();
@@ -567,6 +691,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
             wrong = d.unusableCombination();
             if (wrong.empty()) wrong = d.strayLimitOption(into);
             if (wrong.empty()) wrong = d.strayFitOption();
+            if (wrong.empty()) wrong = d.readChain(into.exportRequest.chain);
+            into.report.chain = into.exportRequest.chain;
         }
     } catch (const CLI::CallForHelp&) {
         out << d.app.help();
@@ -598,6 +724,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
     if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
     d.fillFit(into);
+    if (const std::string shared = SharedOutput(into); !shared.empty()) {
+        err << "torvalex: " << shared << "; try --help\n";
+        return 2;
+    }
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

@@ -71,6 +71,11 @@ BuildPlan BuildPlanOf(const Program& p, const BuildAllowances& a) {
     if (dividers > 0)
         plan.panels.push_back(
             {"divider (carries the woofer)", dividers, plan.innerWidthMm, plan.innerDepthMm});
+    if (p.state.boxTypeText == box_type_text::Radiator) {
+        // The diameter of a circle of the radiator's area Sd.
+        const float diameterMm = Fin(2.0f * Sqrt(Div(b.Radiator.Sd, pi)) * 1000.0f);
+        plan.cutOuts.push_back({"passive radiator", b.Radiator.Count, diameterMm});
+    }
     return plan;
 }
 

@@ -36,16 +36,24 @@ struct Panel {
     float lengthMm = 0, widthMm = 0;
 };
 
+// Round holes beyond the woofer's: the passive radiators', of their diaphragm's diameter.
+struct CutOut {
+    std::string name;
+    int count = 0;
+    float diameterMm = 0;
+};
+
 struct BuildPlan {
     float panelMm = 0;
     std::vector<Chamber> chambers;  // the symmetric load's two are stacked, parted by one panel
     float innerWidthMm = 0, innerDepthMm = 0, innerHeightMm = 0;
     float outerWidthMm = 0, outerDepthMm = 0, outerHeightMm = 0;
     std::vector<Panel> panels;
+    std::vector<CutOut> cutOuts;
 };
 
 float DefaultDriverLitres(float SdSquareMetres);
-// The plan of the designed box of `p` (closed box, bass reflex or symmetric load).
+// The plan of the designed box of `p` (closed box, bass reflex, symmetric load or passive radiators).
 BuildPlan BuildPlanOf(const Program& p, const BuildAllowances& allowances);
 
 }  // namespace tvx

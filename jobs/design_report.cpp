@@ -30,7 +30,7 @@ std::string UniqueLabel(const std::vector<ReportDesign>& designs, const std::str
 int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& out, std::ostream& errors) {
     const bool toStandardOutput = request.html.empty() || request.html == StandardOutputName;
     if (!toStandardOutput) {
-        if (const std::string why = WhyNotWritable(request.html); !why.empty()) {
+        if (const std::string why = OutputRefusal(p, request.html); !why.empty()) {
             errors << "torvalex: " << UnwritableOutputText(request.html, why) << "\n";
             return 1;
         }
@@ -44,9 +44,13 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
         for (const std::string& boxFile : request.boxFiles) {
             current = boxFile;
             progress = {};
-            LoadAndEvaluate(p, boxFile, progress);
+            LoadAndEvaluate(p, boxFile, progress, request.chain);
             const std::string name = std::filesystem::path(boxFile).filename().string();
             designs.push_back(ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
+            if (const std::string value = NonFiniteValue(designs.back().sheet); !value.empty()) {
+                errors << "torvalex: " << boxFile << ": " << NonFiniteText(value) << "\n";
+                return 1;
+            }
         }
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};
@@ -59,6 +63,9 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
         progress.step = JobStep::Writing;
         WriteFilesTogether({{request.html, page}}, progress.failing);
         return 0;
+    } catch (const ValueNotFinite& e) {
+        errors << "torvalex: " << NonFiniteText(e.what()) << "\n";
+        return 1;
     } catch (const NumberedError& e) {
         // A file that cannot be written names itself in the failure's text.
         errors << "torvalex: " << (progress.step == JobStep::Writing ? "" : current + ": ")

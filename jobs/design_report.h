@@ -3,11 +3,13 @@
 // woofer and box data, their curves overlaid on logarithmic frequency axes (the values of every
 // design under the pointer) and, for each, the build plan and the cut list.
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
 #include "enclosure/build_plan.h"
+#include "jobs/stored_box_job.h"
 #include "simulation/response_export.h"
 
 namespace tvx {
@@ -20,11 +22,17 @@ struct ReportRequest {
     LimitSettings limits;  // the test power (each woofer's Pe when none) and the duct limit
     BuildAllowances allowances;
     float toHz = 0;  // the charts' last frequency; 0 = 20 kHz with the woofer's Le known, else the grid's end
+    ChainOverride chain;  // in place of every design's stored chain and room
 };
 
 // Returns the exit status: 0 when the page is written. A box file that cannot be loaded or a
 // woofer not in the archive: the message on `errors`, status 1, nothing written.
 int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& out, std::ostream& errors);
+
+// A value the page would show that is no finite number: what it is, the design and where.
+struct ValueNotFinite : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // One design as the page shows it.
 struct ReportDesign {

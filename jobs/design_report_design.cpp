@@ -6,6 +6,7 @@
 #include "platform/numbers/checked_math.h"
 #include "platform/numbers/number_text.h"
 #include "simulation/response_model.h"
+#include "simulation/signal_chain_words.h"
 
 namespace tvx {
 
@@ -17,6 +18,11 @@ std::string Fixed(float x, int decimals, const char* unit = "") {
 
 std::string Hz(float logF) {
     return Fixed(std::pow(10.0f, logF), 1, "Hz");
+}
+
+// The sweep leaves F3 at 0 when no grid point comes near -3 dB (a box tuned above the grid).
+std::string F3(float logF3) {
+    return logF3 == 0 ? "outside the grid" : Hz(logF3);
 }
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -49,14 +55,14 @@ Rows BoxRows(const Program& p) {
         rows.insert(rows.end(), {{"Vb (net)", Fixed(b.Vb * 1000, 1, "l")},
                                  {"Fb", Fixed(b.Fb, 1, "Hz")},
                                  {"Qb", Fixed(b.Qb, 1)},
-                                 {"F3", Hz(b.LogF3)}});
+                                 {"F3", F3(b.LogF3)}});
         if (b.B6On == 1) rows.push_back({"B6 filter", "Q 1.930 at " + Fixed(b.Faux, 1, "Hz")});
         break;
     case ModelBox::Closed:
         rows.insert(rows.end(), {{"Vb (net)", Fixed(b.Vb * 1000, 1, "l")},
                                  {"Qtc", Fixed(b.Qtc, 3)},
                                  {"Fc", Fixed(b.Fc, 1, "Hz")},
-                                 {"F3", Hz(b.LogF3)}});
+                                 {"F3", F3(b.LogF3)}});
         break;
     case ModelBox::Symmetric:
         rows.insert(rows.end(), {{"Vab2 (closed chamber, net)", Fixed(b.Vab2 * 1000, 1, "l")},
@@ -91,6 +97,8 @@ Rows BoxRows(const Program& p) {
             {"Ducts, total area", b.VentArea > 0 ? Fixed(b.VentArea * 10000, 2, "cm²") : "not designed"});
         if (b.VentArea > 0) rows.push_back({"Duct length", Fixed(b.VentLength * 100, 2, "cm")});
     }
+    rows.push_back({"Before the woofer", ChainInEnglish(b.Chain)});
+    rows.push_back({"Room", RoomInEnglish(b.Chain.room)});
     return rows;
 }
 

@@ -86,16 +86,21 @@ std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const 
     if (id == "excursion") return e.excursionMm;
     if (id == "ductVelocity") return d.sheet.hasDuct ? std::optional<float>(e.ductVelocity) : std::nullopt;
     const float byVelocity = d.sheet.hasDuct ? e.maxPowerVelocity : std::numeric_limits<float>::infinity();
-    return std::min({e.maxPowerXmax, e.maxPowerPe, byVelocity});
+    const float byRadiator = d.sheet.hasRadiator ? e.maxPowerRadiatorXmax : std::numeric_limits<float>::infinity();
+    return std::min({e.maxPowerXmax, e.maxPowerPe, byVelocity, byRadiator});
 }
 
-// A design whose data end sooner (no Le known) has no values past its end.
-std::string CurveArray(const ReportDesign& d, const std::string& id, std::size_t points) {
+// A design whose data end sooner (no Le known) has no values past its end. A value that is no
+// finite number ends the report, named (a script given "inf" draws no chart).
+std::string CurveArray(const ReportDesign& d, const Quantity& q, std::size_t points) {
     std::string text = "[";
     for (std::size_t i = 0; i < points; ++i) {
         if (text.size() > 1) text += ',';
         const std::optional<float> v =
-            i < d.sheet.points.size() ? ValueOf(d, d.sheet.points[i], id) : std::nullopt;
+            i < d.sheet.points.size() ? ValueOf(d, d.sheet.points[i], q.id) : std::nullopt;
+        if (v && !std::isfinite(*v))
+            throw ValueNotFinite(d.label + ": the " + q.title + " at " +
+                                 ShortestNumber(d.sheet.points[i].frequency) + " Hz is not a finite number");
         text += ShortestNumber(v, "null");
     }
     return text + "]";
@@ -122,7 +127,7 @@ std::string DataScript(const std::vector<ReportDesign>& designs) {
         text +=
             "{label: " + JsonString(d.label) + ", colour: " + JsonString(DesignColours[i]) + ", curves: {";
         for (const Quantity& q : Quantities)
-            text += std::string(q.id) + ": " + CurveArray(d, q.id, axis.size()) + ",\n";
+            text += std::string(q.id) + ": " + CurveArray(d, q, axis.size()) + ",\n";
         text += "}},\n";
     }
     text += "];\nconst quantities = [\n";
@@ -239,6 +244,11 @@ std::string BuildPlanSection(const ReportDesign& d, const ReportPageInfo& info) 
         std::string(plan.chambers.size() > 1 ? "; the divider parts the chambers and carries the woofer"
                                              : "") +
         ". Cut the baffle's holes for the woofer and the ducts from the maker's drawings.</p>\n";
+    for (const CutOut& hole : plan.cutOuts)
+        text += "<p>Cut-outs: " + std::to_string(hole.count) + " × " + Escaped(hole.name) + ", about " +
+                Mm(hole.diameterMm) +
+                " mm across (a circle of its Sd); take the hole and the screw circle from its maker's drawing "
+                "and give each radiator a panel of its own or room beside the woofer.</p>\n";
     return text;
 }
 

@@ -1,12 +1,16 @@
 #include "jobs/stored_box_job.h"
 
+#include <algorithm>
+
 #include "archive/driver_extensions.h"
+#include "archive/program_files.h"
 #include "archive/woofer_archive.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
 #include "jobs/box_export.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/files.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
@@ -16,9 +20,24 @@
 namespace tvx {
 
 // Intro way 3 without its dialog, then the power columns that graph 3 would sweep.
-void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress) {
+void ApplyChainOverride(SignalChain& chain, const ChainOverride& with) {
+    if (with.blocks) {
+        chain.blocks = {};
+        chain.count = static_cast<int16_t>(with.blocks->size());
+        std::copy(with.blocks->begin(), with.blocks->end(), chain.blocks.begin());
+    }
+    if (with.space) chain.room.space = *with.space;
+    if (with.room) {
+        const RadiationSpace space = chain.room.space;
+        chain.room = *with.room;
+        chain.room.space = space;
+    }
+}
+
+void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress, const ChainOverride& chain) {
     Reinitialise(p);
     ReadBoxFile(p, boxFile);
+    ApplyChainOverride(p.box.Chain, chain);
     progress.woofer = p.woofer.Name;
     progress.step = JobStep::FindingTheWoofer;
     if (EvaluateStoredBox(p) != Resume::MainMenu || p.state.boxTypeText.empty())
@@ -63,8 +82,17 @@ std::string FailureText(Program& p, const JobProgress& progress, int number) {
     return ErrorInEnglish(number);
 }
 
+std::string OutputRefusal(Program& p, const std::string& name) {
+    const std::string why = WhyNotWritable(name);
+    return why.empty() ? ProgramFileNamed(p, name) : why;
+}
+
 std::string UnwritableOutputText(const std::string& name, const std::string& why) {
     return name + " " + why + "; nothing written (give the name of a file, or - for standard output)";
+}
+
+std::string NonFiniteText(const std::string& value) {
+    return value + ": the woofer's data or the test power are beyond the model's reach; nothing written";
 }
 
 }  // namespace tvx

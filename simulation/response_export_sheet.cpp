@@ -10,6 +10,7 @@
 #include "simulation/model_inputs.h"
 #include "simulation/response_export.h"
 #include "simulation/response_grid.h"
+#include "simulation/signal_chain_words.h"
 #include "simulation/transfer_function.h"
 
 namespace tvx {
@@ -24,6 +25,11 @@ std::string Frequency(const char* label, float logF) {
     return Value(label, Pow(10.0f, logF), " Hz");
 }
 
+// The sweep leaves F3 at 0 when no grid point comes near -3 dB (a box tuned above the grid).
+std::string F3(float logF3) {
+    return logF3 == 0 ? "F3 outside the grid" : Frequency("F3", logF3);
+}
+
 // The box line: its type and the values the data box of graph 1 shows.
 std::string BoxLine(const Program& p) {
     const BoxDesign& b = p.box;
@@ -32,11 +38,11 @@ std::string BoxLine(const Program& p) {
     case ModelBox::Reflex:
         line += Value("Vb", b.Vb, " m^3") + ", " + Value("Fb", b.Fb, " Hz") + ", " + Value("Qb", b.Qb);
         if (b.B6On == 1) line += ", B6: Q = 1.930, " + Value("Faux", b.Faux, " Hz");
-        line += ", " + Frequency("F3", b.LogF3);
+        line += ", " + F3(b.LogF3);
         break;
     case ModelBox::Closed:
         line += Value("Vb", b.Vb, " m^3") + ", " + Value("Qtc", b.Qtc) + ", " + Value("Fc", b.Fc, " Hz") +
-                ", " + Frequency("F3", b.LogF3);
+                ", " + F3(b.LogF3);
         break;
     case ModelBox::Symmetric:
         line += Value("Vab2", b.Vab2, " m^3") + ", " + Value("Vb1", b.Vb1, " m^3") + ", " +
@@ -123,6 +129,11 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
     sheet.comments.push_back(InductanceLine(reach));
+    // Every value of the export includes what stands before the woofer and the room.
+    if (!IsNeutral(p.box.Chain)) {
+        sheet.comments.push_back("Before the woofer: " + ChainInEnglish(p.box.Chain));
+        sheet.comments.push_back("Room: " + RoomInEnglish(p.box.Chain.room));
+    }
 
     // 2.83 V gives 2.83^2 / R W in the resistance R that the sensitivity is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
@@ -136,6 +147,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
     const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
     sheet.hasDuct = limits.hasDuct;
+    sheet.hasRadiator = limits.hasRadiator;
     // With an end asked for, the grid's points stop half a step before it and the end itself
     // is the last point; above the grid the model goes on with the grid's step.
     const float lastRegular = Div(reach.toHz, Pow(10.0f, GridStep / 2));
@@ -192,6 +204,8 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         e.maxPowerXmax = l.maxPowerXmax;
         e.maxPowerPe = l.maxPowerPe;
         e.maxPowerVelocity = l.maxPowerVelocity;
+        e.radiatorExcursionMm = l.radiatorExcursionMm;
+        e.maxPowerRadiatorXmax = l.maxPowerRadiatorXmax;
     }
     return sheet;
 }

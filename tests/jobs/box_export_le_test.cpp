@@ -46,7 +46,7 @@ Exported ExportClosedBox(float Le, const char* label, float toHz, float R2 = 0, 
     }
     const fs::path out = p.con.files.root();
     ExportRequest request{
-        "BOX.BX", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), toHz, {}};
+        "BOX.BX", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), toHz, {}, {}};
     std::ostringstream errors;
     EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
     auto read = [](const fs::path& path) {

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "archive/woofer_archive.h"
+#include "archive/woofer_record.h"
 #include "jobs/design_report.h"
+#include "platform/files/files.h"
 #include "tests/testing/report_boxes.h"
 #include "tests/testing/temp_dir.h"
 
@@ -39,6 +42,46 @@ TEST(DesignReport, OnePageHoldsEveryDesignItsCurvesAndBuildPlan) {
     for (const char* fetching : {"<script src", "<link", "<img", "<iframe", "href=", "url(http"})
         EXPECT_EQ(page.find(fetching), std::string::npos) << fetching;
     EXPECT_EQ(page.find("sourceMappingURL"), std::string::npos);
+}
+
+// A box tuned above the grid has no F3 on it: the report says it lies outside the grid.
+TEST(DesignReport, AnF3AboveTheGridIsSaidToLieOutsideIt) {
+    Program p;
+    SeedExampleArchive(p);
+    BoxFileContents box;
+    box.boxKind = 2;
+    box.header = BoxFileHeader("AW-200", "");
+    box.Vb = 0.0001f;
+    box.date = "03-04-2026";
+    WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\TINY.BX", ComposeBoxFile(box));
+    ReportRequest request;
+    request.boxFiles = {"TINY.BX"};
+    std::ostringstream out, errors;
+    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
+    EXPECT_NE(out.str().find("<th>F3</th><td>outside the grid</td>"), std::string::npos)
+        << out.str().substr(out.str().find("F3"), 80);
+}
+
+// A woofer Pe typed as 1e38 (manual entry takes it): the SPL at that power is no finite number,
+// and the report names it instead of giving the page's script an "inf" it cannot draw.
+TEST(DesignReport, AValueBeyondReachIsNamedAndNothingWritten) {
+    Program p;
+    ReportRequest request;
+    request.boxFiles = {PutReportBoxes(p).front()};
+    {
+        RandomFile archive(p.con.files, WooferArchivePath, WooferRecordSize);
+        for (long n = 1; n * WooferRecordSize <= archive.lengthBytes(); ++n) {
+            TransducerParams w = DecodeWooferRecord(archive.readRecord(n));
+            if (w.Name != "AW-200") continue;
+            w.Pe = 1e38f;
+            archive.writeRecord(n, EncodeWooferRecord(w));
+        }
+    }
+    std::ostringstream out, errors;
+    EXPECT_EQ(WriteDesignReport(p, request, out, errors), 1);
+    EXPECT_EQ(errors.str(), "torvalex: REFLEX.BX: the SPL at the test power, 1 m at 10 Hz is not a finite number: "
+                            "the woofer's data or the test power are beyond the model's reach; nothing written\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 // A target that is no file is refused before anything is read: a folder, a FIFO, a device.
@@ -88,7 +131,7 @@ TEST(DesignReport, AFileIsWrittenWholeAndAFailureWritesNothing) {
         PutReportBoxes(p);
         if (!c.archive) std::filesystem::remove(p.con.files.resolve("\\HFX\\Woofers\\Woofers.NEW"));
         std::ostringstream out, errors;
-        EXPECT_EQ(WriteDesignReport(p, {c.boxes, html, {}, {}}, out, errors), 1) << c.name;
+        EXPECT_EQ(WriteDesignReport(p, {c.boxes, html, {}, {}, 0, {}}, out, errors), 1) << c.name;
         EXPECT_EQ(errors.str().rfind(c.message, 0), 0u) << c.name << ": " << errors.str();
         EXPECT_EQ(out.str(), "") << c.name;
         EXPECT_FALSE(std::filesystem::exists(html)) << c.name;

@@ -133,6 +133,8 @@ TEST_F(WooferFitJob, StoreMakesAVerifiedRecordWithItsCoilAndSource) {
     // The same maker and name again: nothing stored.
     const FitRun again = run();
     EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("skipped  ACME W220: already in the archive\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.err.find("not stored"), std::string::npos) << again.err;
     EXPECT_EQ(records(), n);
 }
 
@@ -206,7 +208,7 @@ TEST_P(HugeBoxExport, ReadsBackAsItsWoofer) {
     }
     const fs::path zma = p.con.files.root() / "huge.zma";
     std::ostringstream errors;
-    ASSERT_EQ(ExportBox(p, {"BOX.BX", "", zma.string(), "", 0, {}}, errors), 0) << errors.str();
+    ASSERT_EQ(ExportBox(p, {"BOX.BX", "", zma.string(), "", 0, {}, {}}, errors), 0) << errors.str();
     FitRequest request;
     request.freeFile = zma.string();
     std::ostringstream out, err;

@@ -175,6 +175,12 @@ TEST_P(EveryBoxLimits, ExportLimitsWithLe) {
         const double toXmax = TestPower * std::pow(p.woofer.Xmax / std::abs(want.excursion), 2);
         EXPECT_LT(Relative(e.maxPowerXmax, toXmax), Power) << e.frequency << " Hz";
         EXPECT_LT(Relative(e.maxPowerPe, p.woofer.Pe * TestPower / want.coilPower), 5e-5) << e.frequency << " Hz";
+        if (d.circuit.type == CircuitBox::Radiator) {
+            const double radiator = std::abs(want.radiatorExcursion);
+            EXPECT_LT(Relative(e.radiatorExcursionMm, 1000 * radiator), Amplitude) << e.frequency << " Hz";
+            EXPECT_LT(Relative(e.maxPowerRadiatorXmax, TestPower * std::pow(p.box.Radiator.Xmax / radiator, 2)), Power)
+                << e.frequency << " Hz";
+        }
         if (d.circuit.type == CircuitBox::Closed || d.circuit.type == CircuitBox::Radiator) continue;
         EXPECT_LT(Relative(e.ductVelocity, want.ductVelocity), Amplitude) << e.frequency << " Hz";
     }
