@@ -55,6 +55,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     try {
         LoadAndEvaluate(p, request.boxFile, progress, request.chain);
         const ExportSheet sheet = ExportSheetOf(p, StoredBoxReach(p, request.toHz), request.limits);
+        WarnOfChain(p, request.chain, sheet, request.boxFile, errors);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));

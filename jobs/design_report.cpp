@@ -47,6 +47,7 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
             LoadAndEvaluate(p, boxFile, progress, request.chain);
             const std::string name = std::filesystem::path(boxFile).filename().string();
             designs.push_back(ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
+            WarnOfChain(p, request.chain, designs.back().sheet, boxFile, errors);
         }
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};
