@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/chain_options.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
 
@@ -272,15 +273,14 @@ struct Declarations {
                              "delay; with --list: the listing as CSV (- for standard output)")
                   ->type_name("FILE")
                   ->group(VerbGroup);
-        toOption =
-            app.add_option("--to", toHz,
-                           "with --export or --report: the last frequency, 20 to 40000 Hz\n"
-                           "(default: 20000 when the woofer's Le is known, else the grid's\n"
-                           "end, 251 Hz)")
-                ->type_name("HZ")
-                ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
-                              "a frequency from 20 to 40000 Hz"))
-                ->group(VerbGroup);
+        toOption = app.add_option("--to", toHz,
+                                  "with --export or --report: the last frequency, 20 to 40000 Hz\n"
+                                  "(default: 20000 when the woofer's Le is known, else the grid's\n"
+                                  "end, 251 Hz)")
+                       ->type_name("HZ")
+                       ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
+                                     "a frequency from 20 to 40000 Hz"))
+                       ->group(VerbGroup);
 
         CLI::Option* importVerb =
             noWindowVerb(app.add_option("--import", c.importFile,
@@ -543,7 +543,8 @@ struct Declarations {
                              ->type_name("BOXFILE...")
                              ->expected(1, static_cast<int>(MaxReportDesigns)));
         app.add_option("--html", c.report.html,
-                       "with --report: the page's file (default and -: standard output)")
+                       "with --report: the page's file (-: standard output; default:\n"
+                       "NAME.html of the first box in the current directory)")
             ->type_name("FILE")
             ->group(VerbGroup)
             ->needs(reportVerb);
@@ -637,6 +638,31 @@ struct Declarations {
     }
 };
 
+// Two outputs of one run that name one file (the same name, or names that links lead to one
+// file): the later would replace the earlier. The words for the first such pair, or "".
+std::string SharedOutput(const CommandLine& c) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--frd", &c.exportRequest.frd},      {"--zma", &c.exportRequest.zma},
+        {"--csv", &c.exportRequest.csv},      {"--csv", &c.listCsv},
+        {"--html", &c.report.html},           {"--screenshot", &c.outputs.pngPath},
+        {"--text", &c.outputs.gridPath},      {"--sound-log", &c.outputs.soundLogPath},
+        {"--wav", &c.outputs.wavPath},        {"--printer", &c.printer.rawFile},
+        {"--export-drivers", &c.exportDriversFile},
+    };
+    std::vector<std::pair<const char*, std::filesystem::path>> files;
+    for (const auto& [option, name] : outputs) {
+        if (name->empty() || *name == "-") continue;
+        const std::filesystem::path file = WrittenFile(*name);
+        if (file.empty()) continue;  // refused as no file by the job itself
+        for (const auto& [other, earlier] : files)
+            if (earlier == file)
+                return std::string(other) + " and " + option + " name one file, " + *name +
+                       ": give each output a file of its own";
+        files.emplace_back(option, file);
+    }
+    return "";
+}
+
 std::string ParseErrorLine(const CLI::ParseError& e, const CLI::App& app) {
     const std::string what = e.what();
     // The library's words for a missing value, or a value given to a flag, are replaced by the
@@ -698,6 +724,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
     if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
     d.fillFit(into);
+    if (const std::string shared = SharedOutput(into); !shared.empty()) {
+        err << "torvalex: " << shared << "; try --help\n";
+        return 2;
+    }
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

@@ -51,6 +51,14 @@ ExportReach StoredBoxReach(Program& p, float toHz);
 // The line after "torvalex: BOXFILE: " saying what failed and what to do.
 std::string FailureText(Program& p, const JobProgress& progress, int number);
 
+// The line after "torvalex: BOXFILE: " when a value of the evaluated box is no finite number
+// (NonFiniteValue names it); nothing is written then.
+std::string NonFiniteText(const std::string& value);
+
+// Why the output `name` is refused before any work ("" when it is not): it is no file the
+// program may replace (WhyNotWritable), or it is one of the drive's own files.
+std::string OutputRefusal(Program& p, const std::string& name);
+
 // The words for an output `name` refused before any work, `why` telling what is wrong with it.
 std::string UnwritableOutputText(const std::string& name, const std::string& why);
 
