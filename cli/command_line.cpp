@@ -273,15 +273,14 @@ struct Declarations {
                              "delay; with --list: the listing as CSV (- for standard output)")
                   ->type_name("FILE")
                   ->group(VerbGroup);
-        toOption =
-            app.add_option("--to", toHz,
-                           "with --export or --report: the last frequency, 20 to 40000 Hz\n"
-                           "(default: 20000 when the woofer's Le is known, else the grid's\n"
-                           "end, 251 Hz)")
-                ->type_name("HZ")
-                ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
-                              "a frequency from 20 to 40000 Hz"))
-                ->group(VerbGroup);
+        toOption = app.add_option("--to", toHz,
+                                  "with --export or --report: the last frequency, 20 to 40000 Hz\n"
+                                  "(default: 20000 when the woofer's Le is known, else the grid's\n"
+                                  "end, 251 Hz)")
+                       ->type_name("HZ")
+                       ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
+                                     "a frequency from 20 to 40000 Hz"))
+                       ->group(VerbGroup);
 
         CLI::Option* importVerb =
             noWindowVerb(app.add_option("--import", c.importFile,
@@ -544,7 +543,8 @@ struct Declarations {
                              ->type_name("BOXFILE...")
                              ->expected(1, static_cast<int>(MaxReportDesigns)));
         app.add_option("--html", c.report.html,
-                       "with --report: the page's file (default and -: standard output)")
+                       "with --report: the page's file (-: standard output; default:\n"
+                       "NAME.html of the first box in the current directory)")
             ->type_name("FILE")
             ->group(VerbGroup)
             ->needs(reportVerb);
