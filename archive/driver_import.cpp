@@ -387,10 +387,7 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             NameSet none;
             TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, none, [](auto&&...){}); });
         } else {
-            if (!dryRun) {
-                RemoveStaleTemporaries(p.con.files);
-                SeedExampleArchive(p);  // a new drive gets what a first start would give it
-            }
+            if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
             WooferArchive opened(p);
             // From the reading to the replacing, another copy's writes wait; they then go into
             // the file the import leaves, so no record of theirs is lost to the import.

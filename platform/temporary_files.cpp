@@ -108,6 +108,8 @@ bool ProcessRuns(pid_t pid) {
 int CreateTemporary(const fs::path& dir, std::string_view prefix, std::string_view suffix,
                     fs::path& created) {
     InstallHandlersOnce();
+    // The folder is read only where the run writes: a start that writes nothing reads none.
+    RemoveStaleTemporaries(dir);
     std::string name =
         (dir / ("." + std::string(prefix) + "-" + std::to_string(::getpid()) + "-XXXXXX")).string() +
         std::string(suffix);

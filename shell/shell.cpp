@@ -4,7 +4,6 @@
 #include "shell/shell.h"
 
 #include "archive/archive.h"
-#include "platform/files.h"
 #include "platform/numbered_error.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
@@ -27,7 +26,6 @@ Resume IntroPass(Program& p) {
 void StartProgram(Program& p) {
     Resume next = Resume::Reinitialisation;
     try {
-        RemoveStaleTemporaries(p.con.files);
         SeedExampleArchive(p);
     } catch (const NumberedError& e) {
         next = HandleError(p, e.number);

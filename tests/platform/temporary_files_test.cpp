@@ -1,5 +1,6 @@
 // The run's temporaries: removed by an ending signal (only by the process that made them) and,
-// after a run killed outright, by a later start that finds their writer gone.
+// after a run killed outright, by a later run that makes a temporary in their folder and finds
+// their writer gone.
 #include "platform/temporary_files.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,23 @@ TEST(Temporaries, KillNineLeftoversGoWhenWriterIsGone) {
     for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
     EXPECT_TRUE(fs::exists(folder));
     running.end(SIGTERM);
+}
+
+// Only a folder being written is read for leftovers: a temporary made elsewhere leaves them.
+TEST(Temporaries, KillNineLeftoverGoesWhenItsFolderIsNextWritten) {
+    testing::TempDir dir;
+    fs::create_directory(dir.path / "other");
+    Writer killed(dir.path, false);
+    killed.end(SIGKILL);
+    fs::path made;
+    for (const fs::path& folder : {dir.path / "other", dir.path}) {
+        const int fd = CreateTemporary(folder, WriteAsidePrefix, "", made);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_EQ(fs::exists(killed.temporary), folder != dir.path) << folder;
+        fs::remove(made);
+        UnregisterTemporary(made);
+    }
 }
 
 TEST(Temporaries, UnregisteredOneStaysOnSignal) {
