@@ -383,11 +383,17 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
 
     try {
         Import import(p, out);
-        if (dryRun && !p.con.files.exists(WooferArchivePath)) {
-            NameSet none;
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, none, [](auto&&...){}); });
+        if (dryRun) {
+            // Only read: the drivers already present are found in the archive when there is one,
+            // which is neither locked nor opened for writing.
+            NameSet present;
+            if (p.con.files.exists(WooferArchivePath)) {
+                WooferArchive opened(p);
+                present = IdentitiesOf(opened);
+            }
+            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, present, [](auto&&...) {}); });
         } else {
-            if (!dryRun) SeedExampleArchive(p);  // a new drive gets what a first start would give it
+            SeedExampleArchive(p);  // a new drive gets what a first start would give it
             WooferArchive opened(p);
             // From the reading to the replacing, another copy's writes wait; they then go into
             // the file the import leaves, so no record of theirs is lost to the import.
@@ -402,7 +408,7 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
             NameSet identities = IdentitiesOf(opened);
             Replacement replacement(p, opened);
             const auto store = [&](const std::string& image, const ExtensionLine& line) {
-                if (!dryRun) replacement.add(image, line);
+                replacement.add(image, line);
             };
             TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, identities, store); });
             replacement.finish();

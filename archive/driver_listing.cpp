@@ -27,11 +27,9 @@ struct LiveRecord {
     DriverExtension extension;  // all unknown without a line
 };
 
-// Every live record in order, with its extension data. No archive on the drive: error 53. The
-// drive is only read: the archive is opened read-only, so a read-only drive lists too.
+// Every live record in order, with its extension data. No archive on the drive: error 53.
 template <typename Visit>
 void EachLiveRecord(Program& p, Visit visit) {
-    p.con.files.readOnly = true;
     if (!p.con.files.exists(WooferArchivePath)) RaiseError(err::FileNotFound);
     const ExtensionTable extensions = ReadExtensions(p);
     WooferArchive archive(p);

@@ -11,23 +11,44 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/option_values.h"
+#include "core/program_state.h"
+#include "platform/files.h"
+
 namespace tvx {
 
 namespace {
 
 // The groups of the help. The window, headless and printer options belong to the program's
-// screens, which a verb that opens no window never shows: such a verb refuses all of them.
+// screens, which a job without a window never shows: such a job refuses all of them.
 constexpr const char* GeneralGroup = "General";
 constexpr const char* WindowGroup = "Window";
 constexpr const char* PrinterGroup = "Printer";
 constexpr const char* HeadlessGroup = "Headless run";
 constexpr const char* VerbGroup = "Jobs without a window";
-constexpr const char* ScreenGroups[] = {WindowGroup, PrinterGroup, HeadlessGroup};
 
-constexpr const char* Description =
-    "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n"
-    "Without a job it opens its window; --import, --export, --report, --list and\n"
-    "--export-drivers do their job without one.\n";
+// The first lines of the help; the jobs without a window are named from the table.
+std::string Description() {
+    std::vector<std::string_view> verbs;
+    for (const Job& job : Jobs())
+        if (!job.window) verbs.push_back(job.verb);
+    std::string sentence = "Without a job it opens its window;";
+    for (std::size_t i = 0; i < verbs.size(); ++i)
+        sentence += std::string(i == 0 ? " " : i + 1 == verbs.size() ? " and " : ", ") + std::string(verbs[i]);
+    sentence += " do their job without one.";
+    std::string text = "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n", line;
+    std::istringstream words(sentence);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > 80) text += line + "\n", line.clear();
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return text + line + "\n";
+}
+
+// The program, the version its screens show and the package's.
+std::string VersionText() {
+    return std::string("torvalex ") + TVX_PACKAGE_VERSION + " (TORVALEX vers. " + ScreenVersion + ")";
+}
 
 constexpr const char* Examples =
     "Examples:\n"
@@ -61,31 +82,8 @@ struct HelpLayout : CLI::Formatter {
     }
 };
 
-// A check of an option's value: the message that follows "OPTION: " when it fails.
-CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string wanted) {
-    return CLI::Validator(
-        [good = std::move(good), wanted = std::move(wanted)](std::string& value) {
-            return good(value) ? std::string() : value + " is not " + wanted;
-        },
-        "");
-}
-
 bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
-}
-
-// A decimal number written whole, e.g. "18", "0.5", "2e1".
-std::optional<float> Number(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-bool Positive(const std::string& text) {
-    const std::optional<float> v = Number(text);
-    return v && *v > 0;
 }
 
 // The words of a command given as one text, split at blanks.
@@ -105,21 +103,20 @@ std::string DefaultDrive() {
 
 // The declarations and what they read before it is put into the command line's own form.
 struct Declarations {
-    CLI::App app{Description, "torvalex"};
+    CLI::App app{Description(), "torvalex"};
     std::vector<CLI::Option*> noWindowVerbs;
     std::string scale;
     std::string printCommand;
     std::string power, voltage, velocityLimit, panel, driverVolume, bracing;
     std::string fsRange, toHz;
-    CLI::Option* csv = nullptr;
-    CLI::Option* exportVerb = nullptr;
-    CLI::Option* listVerb = nullptr;
+    CLI::Option* headless = nullptr;
     CLI::Option* reportVerb = nullptr;
-    CLI::Option* powerOption = nullptr;
-    CLI::Option* voltageOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
         app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
+        app.set_version_flag("--version", VersionText(),
+                             "print the program's version, and the one its screens show, and end")
+            ->group(GeneralGroup);
         app.footer(Examples);
         app.allow_extras();  // an unknown option is reported in the program's own words
         app.formatter(std::make_shared<HelpLayout>());
@@ -143,12 +140,20 @@ struct Declarations {
         reportVerb->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 
-    // A verb that does its job and ends without a window: it refuses the window, headless and
-    // printer options, and every other such verb.
+    // A verb that does its job and ends without a window; it refuses every other such verb.
     CLI::Option* noWindowVerb(CLI::Option* verb) {
         for (CLI::Option* other : noWindowVerbs) verb->excludes(other);
         noWindowVerbs.push_back(verb);
         return verb->group(VerbGroup);
+    }
+
+    // An option whose number has limits: they are stated at the end of its help.
+    CLI::Option* ranged(const char* name, std::string& into, std::string help, const char* unit,
+                        const NumberRange& range, const char* group = VerbGroup) {
+        return app.add_option(name, into, help + "\nlimits: " + RangeText(range))
+            ->type_name(unit)
+            ->group(group)
+            ->check(InRange(range));
     }
 
     void declare(CommandLine& c) {
@@ -165,6 +170,11 @@ struct Declarations {
                 },
                 "a date MM-DD-YYYY"))
             ->group(GeneralGroup);
+        ranged("--velocity-limit", velocityLimit,
+               "the peak air velocity a duct may reach: graph 5, the vent\n"
+               "screen's marks, the export and the report (default 17.25,\n"
+               "5 % of the speed of sound, above which a duct is heard)",
+               "M/S", VelocityLimitRange, GeneralGroup);
 
         app.add_option("--scale", scale,
                        "window size: the page times N, 1 to 99\n(default: the largest that fits)")
@@ -206,16 +216,13 @@ struct Declarations {
             ->excludes(raw)
             ->excludes(device);
 
-        CLI::Option* headless =
-            app.add_flag("--headless", c.headless,
-                         "no window and no sound: the keys come from --keys FILE; when they\n"
-                         "are used up the run ends and writes the files asked for")
-                ->group(HeadlessGroup);
-        CLI::Option* keys = app.add_option("--keys", c.keysFile, "the key file of a headless run (see below)")
-                                ->type_name("FILE")
-                                ->group(HeadlessGroup);
-        headless->needs(keys);
-        keys->needs(headless);
+        headless = app.add_flag("--headless", c.headless,
+                                "no window and no sound: the keys come from --keys FILE; when they\n"
+                                "are used up the run ends and writes the files asked for")
+                       ->group(HeadlessGroup);
+        headless->needs(app.add_option("--keys", c.keysFile, "the key file of a headless run (see below)")
+                            ->type_name("FILE")
+                            ->group(HeadlessGroup));
         const std::tuple<const char*, std::string*, const char*> written[] = {
             {"--screenshot,--png", &c.outputs.pngPath, "write the last page as PNG"},
             {"--text,--grid", &c.outputs.gridPath, "write the 30 rows of the last page, UTF-8"},
@@ -223,55 +230,66 @@ struct Declarations {
             {"--wav", &c.outputs.wavPath, "write the speaker's sound as WAV"},
         };
         for (const auto& [names, into, help] : written)
-            app.add_option(names, *into, help)->type_name("FILE")->group(HeadlessGroup)->needs(headless);
+            app.add_option(names, *into, help)->type_name("FILE")->group(HeadlessGroup);
+        declareExport(c);
+        declareDrivers(c);
+        declareReport(c);
+    }
 
-        exportVerb =
-            noWindowVerb(app.add_option("--export", c.exportRequest.boxFile,
-                                        "write the response of box file BOXFILE of HFX/SPEAKERS, with its\n"
-                                        "woofer from the archive, as FRD, ZMA and CSV (none of the three\n"
-                                        "named: BOX.frd, BOX.zma and BOX.csv in the current folder)")
-                             ->type_name("BOXFILE"));
+    void declareExport(CommandLine& c) {
+        noWindowVerb(app.add_option("--export", c.exportRequest.boxFile,
+                                    "write the response of box file BOXFILE of HFX/SPEAKERS, with its\n"
+                                    "woofer from the archive, as FRD, ZMA and CSV (none of the three\n"
+                                    "named: BOX.frd, BOX.zma and BOX.csv in the current folder)")
+                         ->type_name("BOXFILE"));
         const std::tuple<const char*, std::string*, const char*> exported[] = {
-            {"--frd", &c.exportRequest.frd, "frequency, SPL for 2.83 V at 1 m and phase"},
-            {"--zma", &c.exportRequest.zma, "frequency, impedance and its phase"},
+            {"--frd", &c.exportRequest.frd, "with --export: frequency, SPL for 2.83 V at 1 m and phase"},
+            {"--zma", &c.exportRequest.zma, "with --export: frequency, impedance and its phase"},
         };
         for (const auto& [name, into, help] : exported)
-            app.add_option(name, *into, help)->type_name("FILE")->group(VerbGroup)->needs(exportVerb);
+            app.add_option(name, *into, help)->type_name("FILE")->group(VerbGroup);
         // With --export the table of the box, with --list the listing: the two never meet.
-        csv = app.add_option("--csv", c.exportRequest.csv,
-                             "with --export: every column of the three graphs and the group\n"
-                             "delay; with --list: the listing as CSV (- for standard output)")
-                  ->type_name("FILE")
-                  ->group(VerbGroup);
-        app.add_option("--to", toHz,
-                       "with --export: the last frequency, 20 to 40000 Hz (default: 20000\n"
-                       "when the woofer's Le is known, else the grid's end, 251 Hz)")
-            ->type_name("HZ")
-            ->check(
-                Wants([](const std::string& v) { return ReadHz(v) > 0; }, "a frequency from 20 to 40000 Hz"))
-            ->group(VerbGroup)
-            ->needs(exportVerb);
+        app.add_option("--csv", c.exportRequest.csv,
+                       "with --export: every column of the three graphs and the group\n"
+                       "delay; with --list: the listing as CSV (- for standard output)")
+            ->type_name("FILE")
+            ->group(VerbGroup);
+        const NumberRange to{LowestExportEndHz, HighestExportEndHz, "Hz", "a frequency", ReadHz};
+        ranged("--to", toHz,
+               "with --export: the last frequency (default: 20000 when the\n"
+               "woofer's Le is known, else the grid's end, 251 Hz)",
+               "HZ", to);
+        CLI::Option* powerOption = ranged("--power", power,
+                                    "with --report or --export: the test power of the excursion, duct\n"
+                                    "velocity and SPL curves, rated on Znom (default: the woofer's Pe)",
+                                    "W", PowerRange);
+        ranged("--voltage", voltage,
+               "with --report or --export: instead of --power, the test drive as\n"
+               "an rms voltage: the power it gives in each woofer's Znom",
+               "V", VoltageRange)
+            ->excludes(powerOption);
+    }
 
-        CLI::Option* importVerb =
-            noWindowVerb(app.add_option("--import", c.importFile,
-                                        "append the drivers of FILE (an XML driver database, a CSV table,\n"
-                                        "a .wdr driver file or a folder of them) to the woofer archive,\n"
-                                        "listing those skipped and why")
-                             ->type_name("FILE"));
-        app.add_flag("--dry-run", c.dryRun, "with --import: the same list, nothing written")
-            ->group(VerbGroup)
-            ->needs(importVerb);
+    void declareDrivers(CommandLine& c) {
+        noWindowVerb(app.add_option("--import", c.importFile,
+                                    "append the drivers of FILE (an XML driver database, a CSV table,\n"
+                                    "a .wdr driver file or a folder of them) to the woofer archive,\n"
+                                    "listing those skipped and why")
+                         ->type_name("FILE"));
+        app.add_flag("--dry-run", c.dryRun,
+                     "with --import: the same list, nothing written; the drive and its\n"
+                     "archive are only read, and need not be there")
+            ->group(VerbGroup);
 
-        listVerb =
-            noWindowVerb(app.add_flag("--list", c.listing,
-                                      "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
-                                      "Vas, Re, Xmax, Pe, Le when known, verified), as a table"));
+        noWindowVerb(app.add_flag("--list", c.listing,
+                                  "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
+                                  "Vas, Re, Xmax, Pe, Le when known, verified), as a table"));
         const std::tuple<const char*, std::string*, const char*> filters[] = {
             {"--maker", &c.listFilter.maker, "with --list: only makers holding TEXT, in any case"},
             {"--name", &c.listFilter.name, "with --list: only names holding TEXT, in any case"},
         };
         for (const auto& [name, into, help] : filters)
-            app.add_option(name, *into, help)->type_name("TEXT")->group(VerbGroup)->needs(listVerb);
+            app.add_option(name, *into, help)->type_name("TEXT")->group(VerbGroup);
         app.add_option("--fs", fsRange, "with --list: only Fs from MIN to MAX Hz, both taken, e.g. 20-40")
             ->type_name("MIN-MAX")
             ->check(Wants(
@@ -280,13 +298,11 @@ struct Declarations {
                     return ReadFsRange(v, low, high);
                 },
                 "a range MIN-MAX of Fs in Hz, e.g. 20-40"))
-            ->group(VerbGroup)
-            ->needs(listVerb);
+            ->group(VerbGroup);
         noWindowVerb(app.add_option("--export-drivers", c.exportDriversFile,
                                     "write every driver of the archive, with its Le, as a CSV in the\n"
                                     "columns --import reads (- for standard output)")
                          ->type_name("FILE.csv"));
-        declareReport(c);
     }
 
     void declareReport(CommandLine& c) {
@@ -300,85 +316,75 @@ struct Declarations {
         app.add_option("--html", c.report.html,
                        "with --report: the page's file (default and -: standard output)")
             ->type_name("FILE")
-            ->group(VerbGroup)
-            ->needs(reportVerb);
-        powerOption = app.add_option("--power", power,
-                                     "with --report or --export: the test power of the excursion, duct\n"
-                                     "velocity and SPL curves, rated on Znom (default: the woofer's Pe)")
-                          ->type_name("W")
-                          ->group(VerbGroup)
-                          ->check(Wants(Positive, "a positive number of watts"));
-        voltageOption = app.add_option("--voltage", voltage,
-                                       "with --report or --export: instead of --power, the test drive as\n"
-                                       "an rms voltage: the power it gives in each woofer's Znom")
-                            ->type_name("V")
-                            ->group(VerbGroup)
-                            ->excludes(powerOption)
-                            ->check(Wants(Positive, "a positive number of volts"));
-        app.add_option("--velocity-limit", velocityLimit,
-                       "the peak air velocity a duct may reach: graph 5, the vent\n"
-                       "screen's marks, the export and the report (default 17.25,\n"
-                       "5 % of the speed of sound, above which a duct is heard)")
-            ->type_name("M/S")
-            ->group(GeneralGroup)
-            ->check(Wants(Positive, "a positive number of metres per second"));
-        app.add_option("--panel", panel, "with --report: the panel thickness of the build plan (default 18)")
-            ->type_name("MM")
-            ->group(VerbGroup)
-            ->needs(reportVerb)
-            ->check(Wants(Positive, "a positive number of millimetres"));
-        app.add_option("--driver-volume", driverVolume,
-                       "with --report: the woofer's own volume in the box (default: an\n"
-                       "estimate from its cone, 0.3 Sd^1.5)")
-            ->type_name("LITRES")
-            ->group(VerbGroup)
-            ->needs(reportVerb)
-            ->check(Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0; },
-                          "a number of litres, 0 or more"));
-        app.add_option("--bracing", bracing,
-                       "with --report: the room of braces and damping, in % of the net\n"
-                       "volume, 0 to 50 (default 5)")
-            ->type_name("PERCENT")
-            ->group(VerbGroup)
-            ->needs(reportVerb)
-            ->check(
-                Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0 && *Number(v) <= 50; },
-                      "a percentage from 0 to 50"));
+            ->group(VerbGroup);
+        ranged("--panel", panel, "with --report: the panel thickness of the build plan (default 18)", "MM",
+               PanelRange);
+        ranged("--driver-volume", driverVolume,
+               "with --report: the woofer's own volume in the box (default: an\n"
+               "estimate from its cone, 0.3 Sd^1.5)",
+               "LITRES", DriverVolumeRange);
+        ranged("--bracing", bracing,
+               "with --report: the room of braces and damping, in % of the net\nvolume (default 5)",
+               "PERCENT", BracingRange);
     }
 
-    // The options that go with either of two verbs, and the report's count of boxes.
-    std::string strayLimitOption(const CommandLine& c) const {
+    // An export end in Hz written whole.
+    static std::optional<float> ReadHz(const std::string& text) {
+        float hz = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
+        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return hz;
+    }
+
+    // The job the verbs given ask for: a verb without a window, else the headless run, else
+    // the window.
+    const Job& chosenJob() const {
+        for (const Job& job : Jobs())
+            if (!job.window && app.get_option(std::string(job.verb))->count() > 0) return job;
+        if (headless->count() == 0) return WindowJob();
+        return *std::find_if(Jobs().begin(), Jobs().end(), [](const Job& job) { return job.verb == "--headless"; });
+    }
+
+    // The one line about an option given that the job cannot use, or "".
+    std::string strayOption(const Job& chosen, const CommandLine& c) const {
         if (c.report.boxFiles.size() > MaxReportDesigns)
             return "--report takes one to " + std::to_string(MaxReportDesigns) + " box files, not " +
                    std::to_string(c.report.boxFiles.size());
-        if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
-        for (const CLI::Option* option : {powerOption, voltageOption})
-            if (option->count() > 0) return option->get_name() + " requires --export or --report";
-        return "";
-    }
-
-    // An export end in Hz within its limits, or 0.
-    static float ReadHz(const std::string& text) {
-        float hz = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
-        return error == std::errc() && end == text.data() + text.size() && IsExportEnd(hz) ? hz : 0;
-    }
-
-    // The one line about a command line the checks above passed but the verbs cannot use, or "".
-    std::string unusableCombination() const {
-        if (csv->count() > 0 && exportVerb->count() == 0 && listVerb->count() == 0)
-            return "--csv requires --export or --list";
-        for (const CLI::Option* verb : noWindowVerbs) {
-            if (verb->count() == 0) continue;
-            for (const CLI::Option* option : app.get_options()) {
-                if (option->count() == 0) continue;
-                for (const char* group : ScreenGroups)
-                    if (option->get_group() == group)
-                        return verb->get_name() + " opens no window: " + option->get_name() +
-                               " does not go with it";
+        for (const CLI::Option* option : app.get_options()) {
+            const std::string name = option->get_name();
+            if (option->count() == 0 || name == chosen.verb || JobTakes(chosen, name)) continue;
+            std::vector<std::string_view> takers;
+            bool screens = false;
+            for (const Job& job : Jobs()) {
+                if (job.verb == name || JobTakes(job, name)) {
+                    takers.push_back(job.verb);
+                    screens = screens || job.window;
+                }
             }
+            if (takers.empty()) continue;  // a general option
+            if (screens && !chosen.window)
+                return std::string(chosen.verb) + " opens no window: " + name + " does not go with it";
+            std::string line = name + " requires ";
+            for (std::size_t i = 0; i < takers.size(); ++i) line += (i ? " or " : "") + std::string(takers[i]);
+            return line;
         }
-        return "";
+        return twiceStandardOutput(chosen);
+    }
+
+    // Standard output takes one of a job's outputs.
+    std::string twiceStandardOutput(const Job& chosen) const {
+        std::vector<std::string> dashes;
+        for (std::string_view name : chosen.outputs) {
+            const CLI::Option* option = app.get_option(std::string(name));
+            if (option->count() > 0 && option->as<std::string>() == StandardOutputName)
+                dashes.push_back(std::string(name));
+        }
+        if (dashes.size() < 2) return "";
+        std::string line = "only one of ";
+        for (std::size_t i = 0; i < chosen.outputs.size(); ++i)
+            line += std::string(i == 0 ? "" : i + 1 == chosen.outputs.size() ? " and " : ", ") +
+                    std::string(chosen.outputs[i]);
+        return line + " can be - (standard output)";
     }
 };
 
@@ -400,18 +406,22 @@ std::string ParseErrorLine(const CLI::ParseError& e, const CLI::App& app) {
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
                                     std::ostream& err) {
     Declarations d(into);
-    std::string wrong;
+    std::string wrong = ValueThatIsAnOption(d.app, argc, argv);
     try {
-        d.app.parse(argc, argv);
-        if (!d.app.remaining().empty()) {
+        if (wrong.empty()) d.app.parse(argc, argv);
+        if (!wrong.empty()) {
+        } else if (!d.app.remaining().empty()) {
             const std::string first = d.app.remaining().front();
             wrong = (first.starts_with("-") ? "unknown option " : "unexpected argument ") + first;
         } else {
-            wrong = d.unusableCombination();
-            if (wrong.empty()) wrong = d.strayLimitOption(into);
+            into.job = &d.chosenJob();
+            wrong = d.strayOption(*into.job, into);
         }
     } catch (const CLI::CallForHelp&) {
         out << d.app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         wrong = ParseErrorLine(e, d.app);
@@ -422,11 +432,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     }
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
-    into.exporting = !into.exportRequest.boxFile.empty();
-    if (!d.toHz.empty()) into.exportRequest.toHz = Declarations::ReadHz(d.toHz);
+    if (!d.toHz.empty()) into.exportRequest.toHz = *Declarations::ReadHz(d.toHz);
     if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
-    into.reporting = !into.report.boxFiles.empty();
     LimitSettings limits;
     if (!d.power.empty()) limits.testPower = *Number(d.power);
     if (!d.voltage.empty()) limits.testVolts = *Number(d.voltage);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/driver_listing.h"
+#include "cli/jobs.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer_destinations.h"
@@ -17,6 +18,7 @@ namespace tvx {
 
 // What the command line asks for.
 struct CommandLine {
+    const Job* job = &WindowJob();
     std::string drive;  // the default drive when none is given
     std::string date;  // "" = today
     PrinterChoice printer;
@@ -25,7 +27,6 @@ struct CommandLine {
     bool headless = false;
     std::string keysFile;
     HeadlessOutputs outputs;
-    bool exporting = false;
     ExportRequest exportRequest;
     std::string importFile;
     bool dryRun = false;
@@ -34,12 +35,12 @@ struct CommandLine {
     std::string listCsv;  // "" = the aligned table on standard output
     std::string exportDriversFile;
     float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak, for every run
-    bool reporting = false;
     ReportRequest report;
 };
 
 // Reads argv into `into`. Returns the exit status when the program must end at once: 0 after
-// the help on `out`, 2 after one line on `err` naming what is wrong and pointing at --help.
+// the help or the version on `out`, 2 after one line on `err` naming what is wrong and
+// pointing at --help.
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
                                     std::ostream& err);
 

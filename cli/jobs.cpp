@@ -1,0 +1,121 @@
+// The table of jobs and what runs each.
+#include "cli/jobs.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "archive/driver_import.h"
+#include "archive/driver_listing.h"
+#include "cli/command_line.h"
+#include "platform/backend_module.h"
+#include "platform/hosts/headless_host.h"
+#include "platform/hosts/window_host.h"
+#include "platform/printer_destinations.h"
+#include "shell/box_export.h"
+#include "shell/design_report.h"
+#include "shell/shell.h"
+
+namespace tvx {
+
+namespace {
+
+// The window needs a display; a run without one ends at once.
+std::string DisplayToOpen(const CommandLine&) {
+    if (!WindowVideoDrivers().empty()) return "";
+    return std::string("there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)") +
+           NoDisplayAdvice;
+}
+
+// The window is loaded only now, so that a run without one never maps SDL; a missing module
+// ends the run with a message naming it.
+int RunWindow(Program& p, const CommandLine& c, std::ostream&, std::ostream&) {
+    ConnectPrinter(p.con, c.printer, c.printCommand);
+    const auto runInWindow =
+        reinterpret_cast<WindowEntry>(LoadBackendEntry(WindowModuleFile, WindowEntrySymbol));
+    runInWindow(p.con, c.window, [&] { StartProgram(p); });
+    return 0;
+}
+
+std::string KeyFileToRead(const CommandLine& c) {
+    if (std::ifstream(c.keysFile, std::ios::binary)) return "";
+    return c.keysFile + ": cannot read the key file; check --keys FILE";
+}
+
+int RunHeadless(Program& p, const CommandLine& c, std::ostream&, std::ostream& err) {
+    std::ifstream in(c.keysFile, std::ios::binary);
+    if (!in) {
+        err << "torvalex: " << KeyFileToRead(c) << "\n";
+        return 1;
+    }
+    std::ostringstream script;
+    script << in.rdbuf();
+    ConnectPrinter(p.con, c.printer, c.printCommand);
+    RunHeadless(p.con, script.str(), c.outputs, [&] { StartProgram(p); });
+    return 0;
+}
+
+int Import(Program& p, const CommandLine& c, std::ostream& out, std::ostream& err) {
+    return ImportDrivers(p, c.importFile, c.dryRun, out, err);
+}
+
+int Export(Program& p, const CommandLine& c, std::ostream&, std::ostream& err) {
+    return ExportBox(p, WithDefaultOutputs(c.exportRequest), err);
+}
+
+int Report(Program& p, const CommandLine& c, std::ostream& out, std::ostream& err) {
+    return WriteDesignReport(p, c.report, out, err);
+}
+
+int List(Program& p, const CommandLine& c, std::ostream& out, std::ostream& err) {
+    return ListCommand(p, c.listFilter, c.listCsv, out, err);
+}
+
+int ExportDrivers(Program& p, const CommandLine& c, std::ostream& out, std::ostream& err) {
+    return ExportDriversCommand(p, c.exportDriversFile, out, err);
+}
+
+constexpr std::string_view ScreenOptions[] = {"--scale", "--mute", "--printer", "--printer-device",
+                                              "--print-command"};
+constexpr std::string_view HeadlessOptions[] = {"--scale",      "--mute",      "--printer",
+                                                "--printer-device", "--print-command", "--keys",
+                                                "--screenshot", "--text",      "--sound-log",
+                                                "--wav"};
+constexpr std::string_view HeadlessOutputs[] = {"--screenshot", "--text", "--sound-log", "--wav"};
+constexpr std::string_view ImportOptions[] = {"--dry-run"};
+constexpr std::string_view ExportOptions[] = {"--frd", "--zma", "--csv", "--to", "--power", "--voltage"};
+constexpr std::string_view ExportOutputs[] = {"--frd", "--zma", "--csv"};
+constexpr std::string_view ReportOptions[] = {"--html",  "--power",         "--voltage",
+                                              "--panel", "--driver-volume", "--bracing"};
+constexpr std::string_view ReportOutputs[] = {"--html"};
+constexpr std::string_view ListOptions[] = {"--maker", "--name", "--fs", "--csv"};
+constexpr std::string_view ListOutputs[] = {"--csv"};
+constexpr std::string_view ExportDriversOutputs[] = {"--export-drivers"};
+
+// A new job is a row here and its verb declared in the command line; a new option of a job
+// is declared there and named in the rows of the jobs it goes with.
+constexpr Job JobTable[] = {
+    {"", DriveUse::Writes, true, ScreenOptions, {}, DisplayToOpen, RunWindow},
+    {"--headless", DriveUse::Writes, true, HeadlessOptions, HeadlessOutputs, KeyFileToRead, RunHeadless},
+    {"--import", DriveUse::Writes, false, ImportOptions, {}, nullptr, Import},
+    {"--export", DriveUse::ReadOnly, false, ExportOptions, ExportOutputs, nullptr, Export},
+    {"--report", DriveUse::ReadOnly, false, ReportOptions, ReportOutputs, nullptr, Report},
+    {"--list", DriveUse::ReadOnly, false, ListOptions, ListOutputs, nullptr, List},
+    {"--export-drivers", DriveUse::ReadOnly, false, {}, ExportDriversOutputs, nullptr, ExportDrivers},
+};
+
+}  // namespace
+
+std::span<const Job> Jobs() {
+    return JobTable;
+}
+
+const Job& WindowJob() {
+    return JobTable[0];
+}
+
+bool JobTakes(const Job& job, std::string_view option) {
+    return std::find(job.options.begin(), job.options.end(), option) != job.options.end();
+}
+
+}  // namespace tvx
