@@ -11,9 +11,9 @@
 
 #include "cli/command_line.h"
 #include "cli/jobs.h"
-#include "platform/error_text.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/error_text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
 #include "core/frame.h"
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

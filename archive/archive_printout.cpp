@@ -1,7 +1,7 @@
 // Printed forms of the woofer archive.
 #include "archive/archive_printout.h"
 
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 // The archive's printouts on the printer's text channel: one record's block (browser key "P")
 // and the whole catalogue with its pages (archive menu key "P").
 #include "archive/woofer_archive.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 namespace tvx {
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "archive/driver_import_sources.h"  // CleanText
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 
@@ -16,14 +17,25 @@ namespace {
 
 constexpr const char* Header =
     "# TORVALEX woofer data beside Woofers.NEW: record, maker, name, Le (H), Rms (kg/s), voice coils, "
-    "source\n";
+    "source, then key=value fields\n";
 
 constexpr std::size_t MaxSourceLength = 120;  // characters: a file name and a date, with room
+constexpr std::size_t FixedFields = 7;
 
+// The `key=value` fields after the seven fixed ones, in the order they are written.
+struct ExtensionKey {
+    const char* key;
+    float DriverExtension::*number;  // or
+    std::string DriverExtension::*text;
+};
+
+constexpr ExtensionKey ExtensionKeys[] = {
+    {"name", nullptr, &DriverExtension::fullName},
+};
+
+// A value, or nothing for one not known (0).
 std::string Number(float x) {
-    if (x <= 0) return "";
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+    return ShortestNumber(x > 0 ? std::optional(x) : std::nullopt, "");
 }
 
 // A text of a line: no tab or line end inside it.
@@ -41,12 +53,14 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
     }
 }
 
-// A number as the file writes it (the shortest C form), or empty for unknown.
+// A number as the file writes it, or empty for unknown.
 bool ReadValue(std::string_view text, float& x) {
     x = 0;
     if (text.empty()) return true;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-    return error == std::errc() && end == text.data() + text.size() && x > 0;
+    const std::optional<float> value = ReadNumber(text);
+    if (!value || *value <= 0) return false;
+    x = *value;
+    return true;
 }
 
 bool ReadWhole(std::string_view text, long& n) {
@@ -54,23 +68,52 @@ bool ReadWhole(std::string_view text, long& n) {
     return error == std::errc() && end == text.data() + text.size() && n > 0;
 }
 
+// A field after the fixed ones into `data`, when its key is known and its value reads.
+void TakeKeyField(std::string_view field, DriverExtension& data) {
+    const std::size_t equals = field.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::string_view key = field.substr(0, equals), value = field.substr(equals + 1);
+    for (const ExtensionKey& k : ExtensionKeys) {
+        if (key != k.key) continue;
+        float number = 0;
+        if (k.text) data.*k.text = Field(value);
+        if (k.number && ReadValue(value, number)) data.*k.number = number;
+    }
+}
+
+std::string KeyFields(const DriverExtension& data) {
+    std::string fields;
+    for (const ExtensionKey& k : ExtensionKeys) {
+        const std::string value = k.text ? Field(data.*k.text) : Number(data.*k.number);
+        if (!value.empty()) fields += '\t' + std::string(k.key) + '=' + value;
+    }
+    return fields;
+}
+
+// One line of the file; false for the header, a comment or a damaged line.
+bool ParseLine(std::string_view line, long& n, ExtensionLine& entry) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty() || line.starts_with('#')) return false;
+    const std::vector<std::string_view> f = Split(line, '\t');
+    long coils = 0;
+    if (f.size() < FixedFields || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le) ||
+        !ReadValue(f[4], entry.data.Rms) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
+        return false;
+    entry.maker = Field(f[1]), entry.name = Field(f[2]);
+    entry.data.voiceCoils = static_cast<int>(coils);
+    entry.data.source = Field(f[6]);
+    for (std::size_t i = FixedFields; i < f.size(); ++i) TakeKeyField(f[i], entry.data);
+    return true;
+}
+
 }  // namespace
 
 ExtensionTable ParseExtensions(std::string_view text) {
     ExtensionTable table;
     for (std::string_view line : Split(text, '\n')) {
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.empty() || line.starts_with('#')) continue;
-        const std::vector<std::string_view> f = Split(line, '\t');
-        long n = 0, coils = 0;
+        long n = 0;
         ExtensionLine entry;
-        if (f.size() != 7 || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le) ||
-            !ReadValue(f[4], entry.data.Rms) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
-            continue;
-        entry.maker = Field(f[1]), entry.name = Field(f[2]);
-        entry.data.voiceCoils = static_cast<int>(coils);
-        entry.data.source = Field(f[6]);
-        table[n] = entry;
+        if (ParseLine(line, n, entry)) table[n] = entry;
     }
     return table;
 }
@@ -79,7 +122,7 @@ std::string ExtensionLineText(long n, const ExtensionLine& e) {
     return std::to_string(n) + '\t' + Field(e.maker) + '\t' + Field(e.name) + '\t' + Number(e.data.Le) +
            '\t' + Number(e.data.Rms) + '\t' +
            (e.data.voiceCoils > 0 ? std::to_string(e.data.voiceCoils) : "") + '\t' + Field(e.data.source) +
-           '\n';
+           KeyFields(e.data) + '\n';
 }
 
 std::string ExtensionText(const ExtensionTable& table) {
@@ -91,6 +134,7 @@ std::string ExtensionText(const ExtensionTable& table) {
 ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& data) {
     ExtensionLine line{Field(record.Maker), Field(record.Name), data};
     line.data.source = Left(Field(data.source), MaxSourceLength);
+    line.data.fullName = Left(Field(data.fullName), MaxSourceLength);
     return line;
 }
 
@@ -169,6 +213,14 @@ void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const Transd
 
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n) {
     ChangeLine(p, archive, n, nullptr);
+}
+
+void EachExtensionLine(Program& p, const std::function<void(long, const ExtensionLine&)>& visit) {
+    EachLine(ExtensionFileText(p), [&](long k, std::string_view line) {
+        long n = 0;
+        ExtensionLine entry;
+        if (k > 0 && ParseLine(line, n, entry)) visit(n, entry);
+    });
 }
 
 DriverExtension ExtensionOf(Program& p, long n, const TransducerParams& record) {

@@ -1,11 +1,19 @@
 #pragma once
 // What a woofer record cannot hold, kept in one text file beside the archive,
 // \HFX\Woofers\Woofers.EXT: the voice-coil inductance Le, the mechanical resistance Rms, the
-// number of voice coils and where the data came from. Each line is keyed by its record number
+// number of voice coils, where the data came from and the name the source gave when the record
+// holds it cut. Each line is keyed by its record number
 // with the record's maker and name as a check, so it survives the deletion of other records
 // and tells two records of one maker and name apart; a line whose record is deleted or holds
 // another woofer counts for nothing and goes with the next write. The archive file itself
 // keeps its format byte for byte.
+//
+// How the file grows: a line holds seven tab-separated fields first (record, maker, name, Le,
+// Rms, voice coils, source), always; any further field is `key=value`, written only when the
+// record has that value, so a line without one is read by every version. A reader takes the
+// keys it knows and passes over the others. A new field is one row of ExtensionKeys (in
+// driver_extensions.cpp) and one member here.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,6 +32,7 @@ struct DriverExtension {
     float Rms = 0;  // kg/s; 0 = unknown
     int voiceCoils = 0;  // 0 = unknown
     std::string source;  // where the data came from; "" = not known
+    std::string fullName;  // key `name`: the name as the source gave it; "" = the record's own
 
     bool operator==(const DriverExtension&) const = default;
 };
@@ -53,6 +62,8 @@ void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const Transd
                         const DriverExtension& data);
 // After record n was deleted: its line goes (nothing is written when it has none).
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n);
+// Each line of the file that reads, in the file's order, without a table of them.
+void EachExtensionLine(Program& p, const std::function<void(long, const ExtensionLine&)>& visit);
 // The data of record n, all unknown when it has no line of its own.
 DriverExtension ExtensionOf(Program& p, long n, const TransducerParams& record);
 

@@ -4,6 +4,8 @@
 #include "archive/driver_import.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -16,15 +18,16 @@
 
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
+#include "archive/driver_import_names.h"
 #include "archive/driver_import_sources.h"
 #include "archive/name_set.h"
 #include "archive/woofer_archive.h"
-#include "platform/cp437.h"
-#include "platform/error_text.h"
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/error_text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/files.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 
@@ -58,21 +61,39 @@ bool LooksLikeXml(std::string_view text) {
     return first != std::string_view::npos && text[first] == '<';
 }
 
-// Maker and name of a record, compared as the browser shows them.
-std::string IdentityKey(const std::string& maker, const std::string& name) {
-    return UpperCase(Trim(maker)) + '\n' + UpperCase(Trim(name));
+// A text as code page 437 can hold it, as the archive will.
+std::string InCodePage(const std::string& text) {
+    return FromCp437(ToCp437(text));
 }
 
-// The makers and names the archive holds.
-NameSet IdentitiesOf(WooferArchive& archive) {
-    NameSet identities;
+// Each live record of the archive with the name its source gave, when its line keeps one.
+void LearnArchive(Program& p, WooferArchive& archive, ImportNames& names) {
+    std::map<long, ExtensionLine> fullNames;
+    EachExtensionLine(p, [&](long n, const ExtensionLine& line) {
+        if (!line.data.fullName.empty()) fullNames[n] = line;
+    });
     for (long n = 1; n <= archive.recordCount(); ++n) {
         const std::string image = archive.readImage(n);
         if (IsDeletedRecord(image)) continue;
         const TransducerParams w = DecodeWooferRecord(image);
-        identities.insert(IdentityKey(w.Maker, w.Name));
+        const ExtensionTable one = fullNames.contains(n) ? ExtensionTable{{n, fullNames[n]}} : ExtensionTable{};
+        const DriverExtension* e = ExtensionFor(one, n, w);
+        names.addArchiveRecord(Trim(w.Maker), Trim(w.Name), e ? InCodePage(e->fullName) : "");
     }
-    return identities;
+}
+
+// What tells two drivers' data apart: their numbers as given.
+std::uint64_t DataHash(const SourceDriver& d) {
+    const DataSheet& s = d.sheet;
+    const float values[] = {s.Fs, s.Qm,   s.Qe,   s.Qt, s.Mms, s.Cms, s.Sd,           s.De,           s.Vas,
+                            s.Znom, s.Xmax, s.Re, s.Zmax, s.BxL, s.Pe, d.extension.Le, d.extension.Rms,
+                            static_cast<float>(d.extension.voiceCoils)};
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (const float v : values) {
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211u;
+    }
+    return hash;
 }
 
 // A file's replacement written aside in blocks, so that it is never held whole in memory.
@@ -134,7 +155,7 @@ private:
 
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
 std::string StoredText(const std::string& text) {
-    return TrimRight(Left(FromCp437(ToCp437(text)), rules::MaxTextLength));
+    return TrimRight(Left(InCodePage(text), rules::MaxTextLength));
 }
 
 std::string Quoted(const std::string& text) {
@@ -159,29 +180,40 @@ public:
 
     // `store` receives the record of each driver taken and its line of the extension file.
     template <typename Store>
-    void take(const SourceDriver& driver, NameSet& identities, Store&& store) {
+    void take(const SourceDriver& driver, Store&& store) {
         ++tally.read;
         DataSheet sheet = driver.sheet;
         sheet.Maker = StoredText(driver.sheet.Maker);
-        sheet.Name = distinctName(driver.sheet, StoredText(driver.sheet.Name), sheet.Maker);
+        const std::string given = InCodePage(CleanText(driver.sheet.Name));
+        const std::uint64_t data = DataHash(driver);
+        const ImportNames::Verdict verdict = names.judge(sheet.Maker, given, data);
+        sheet.Name = verdict.kind == ImportNames::Verdict::New ? StoredText(verdict.name) : StoredText(given);
         const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
                                   (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
                                   std::to_string(driver.line) + ")";
-        const std::string identity = IdentityKey(sheet.Maker, sheet.Name);
-        if (identities.contains(identity)) {
+        if (verdict.kind != ImportNames::Verdict::New) {
             ++tally.present;
-            listShortening(driver.sheet, sheet, driver.line);
-            out_ << "skipped  " << label << ": already in the archive\n";
+            // Named as given: the record it matches may hold the name cut.
+            out_ << "skipped  " << (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) << " "
+                 << (given.empty() ? "(no name)" : given) << " (" << where_ << "line " << driver.line << "): ";
+            if (verdict.kind == ImportNames::Verdict::InArchive)
+                out_ << "already in the archive\n";
+            else
+                out_ << "an earlier driver of this import (" << verdict.earlierWhere << "line "
+                     << verdict.earlierLine << ") has the same maker and name"
+                     << (verdict.sameData ? ", with the same data\n" : "; their data differ, the earlier one is kept\n");
             return;
         }
-        std::string broken = driver.problem;
+        std::string broken = driver.problem, note;
         TransducerParams w;
-        if (broken.empty()) broken = complete(sheet, w);
+        if (broken.empty()) broken = complete(sheet, w, note);
         if (!broken.empty()) {
             ++tally.skipped;
             out_ << "skipped  " << label << ": " << broken << "\n";
             return;
         }
+        for (const std::string& n : {driver.note, note})
+            if (!n.empty()) out_ << "note: " << label << ": " << n << "\n";
         listShortening(driver.sheet, sheet, driver.line);
         listInconsistentQt(sheet, label);
         if (driver.extension.voiceCoils > 1)
@@ -193,20 +225,25 @@ public:
         const std::string image = EncodeWooferRecord(w);
         DriverExtension extension = driver.extension;
         if (extension.source.empty()) extension.source = source_;
-        store(image, LineFor(DecodeWooferRecord(image), extension));
-        identities.insert(identity);
+        const TransducerParams stored = DecodeWooferRecord(image);
+        if (const std::string original = CleanText(driver.sheet.Name); Trim(stored.Name) != original)
+            extension.fullName = original;
+        store(image, LineFor(stored, extension));
+        names.taken(sheet.Maker, given, sheet.Name, data, driver.line, where_);
         ++tally.imported;
     }
 
     Tally tally;
+    ImportNames names;
 
 private:
     // The woofer manual entry would make of the sheet, or the rule it breaks. A woofer whose
     // summary could not be computed is refused too: it would fail on the first screen.
-    std::string complete(const DataSheet& sheet, TransducerParams& w) {
+    std::string complete(const DataSheet& sheet, TransducerParams& w, std::string& note) {
         try {
             SheetWoofer made = WooferFromDataSheet(p_.state, sheet);
             if (!made.brokenRule.empty()) return made.brokenRule;
+            note = made.note;
             struct Restore {
                 Program& p;
                 TransducerParams woofer = p.woofer;
@@ -222,40 +259,17 @@ private:
         }
     }
 
-    // Drivers of one file whose makers and names are equal only once cut to 16 characters stay
-    // apart: in file order the second takes a name ending in "~2", the third "~3" ..., so that
-    // importing the file again finds each of them under the same name. The same maker and name
-    // twice is one driver.
-    std::string distinctName(const DataSheet& given, const std::string& name, const std::string& maker) {
-        const std::string cut = IdentityKey(maker, name);
-        const std::string original = IdentityKey(given.Maker, given.Name);
-        auto known = cutIdentities_.find(cut);
-        if (known == cutIdentities_.end() && original == cut) {
-            uncut_.insert(cut);
-            return name;
-        }
-        if (known == cutIdentities_.end()) {
-            known = cutIdentities_.emplace(cut, std::vector<std::string>()).first;
-            if (uncut_.contains(cut)) known->second.push_back(cut);  // the uncut one came first
-        }
-        std::vector<std::string>& originals = known->second;
-        auto at = std::find(originals.begin(), originals.end(), original);
-        if (at == originals.end()) at = originals.insert(originals.end(), original);
-        const std::size_t index = static_cast<std::size_t>(at - originals.begin());
-        if (index == 0) return name;
-        const std::string suffix = "~" + std::to_string(index + 1);
-        return TrimRight(Left(name, rules::MaxTextLength - suffix.size())) + suffix;
-    }
-
-    // A given Qt that the given Qm and Qe contradict is kept, as entry keeps a typed one, and
-    // named: the designs of the woofer follow it.
+    // A given Qt that the given Qm and Qe contradict is kept in the record, as entry keeps a
+    // typed one, and named with the Qt the designs use, which the program computes from Qm and Qe.
     void listInconsistentQt(const DataSheet& sheet, const std::string& label) {
         if (sheet.Qm <= 0 || sheet.Qe <= 0 || sheet.Qt <= 0) return;
         const double fromQs = double(sheet.Qm) * sheet.Qe / (double(sheet.Qm) + sheet.Qe);
         if (std::abs(sheet.Qt - fromQs) <= 0.05 * fromQs) return;
         std::ostringstream line;
         line << std::setprecision(3) << "Qt of " << label << ": " << sheet.Qt
-             << " given, Qm Qe / (Qm + Qe) = " << fromQs << " (more than 5 % apart); the given Qt is kept\n";
+             << " given, Qm Qe / (Qm + Qe) = " << fromQs
+             << " (more than 5 % apart); the record keeps the given Qt, the designs use " << DesignQt(sheet.Qm, sheet.Qe)
+             << " (the program computes Qt from Qm and Qe)\n";
         out_ << line.str();
     }
 
@@ -267,18 +281,13 @@ private:
             if (given.*text == stored.*text) continue;
             const bool cut = TextLength(given.*text) > rules::MaxTextLength;
             out_ << what << " " << Quoted(given.*text) << (cut ? " shortened to " : " stored as ")
-                 << Quoted(stored.*text) << " (line " << line << ")\n";
+                 << Quoted(stored.*text) << " (" << where_ << "line " << line << ")\n";
         }
     }
 
     Program& p_;
     std::ostream& out_;
     std::string notes_, source_, where_;
-    // For each maker and name as cut that more than one of the file may give, those makers and
-    // names in order; a maker and name that no cut gave so far is only noted in uncut_, so that
-    // a file of a million drivers without cuts costs some 30 bytes a driver.
-    std::map<std::string, std::vector<std::string>> cutIdentities_;
-    NameSet uncut_;
 };
 
 // What the import reads: a table or database, read twice (checked whole, then taken one
@@ -292,6 +301,30 @@ struct Sources {
     bool folder = false;
 };
 
+// A .wdr driver without maker or name takes them from its file's name, as the Windows
+// programs name it: "Dayton DCS205-4.wdr" is maker "Dayton", name "DCS205-4".
+SourceDriver NamedAfterFile(SourceDriver d, const std::string& path) {
+    DataSheet& s = d.sheet;
+    if (!s.Maker.empty() && !s.Name.empty()) return d;
+    const std::string stem = CleanText(std::filesystem::path(path).stem().string());
+    const std::size_t blank = stem.find(' ');
+    const std::string first = blank == std::string::npos ? "" : stem.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? stem : Trim(stem.substr(blank + 1));
+    std::string taken;
+    if (s.Maker.empty() && !first.empty()) {
+        s.Maker = first;
+        taken = "maker";
+    }
+    if (s.Name.empty()) {
+        s.Name = SameSpelling(first, s.Maker) ? rest : stem;
+        taken += taken.empty() ? "name" : " and name";
+    }
+    if (!taken.empty())
+        d.note = taken + " taken from the file name \"" + CleanText(std::filesystem::path(path).filename().string()) +
+                 "\" (the file gives none)" + (blank != std::string::npos && taken != "name" ? ", split at the first blank" : "");
+    return d;
+}
+
 // One file read and checked whole, or the reason it cannot be used (a DriverFileError), with
 // the line of the command line that names it.
 void ReadOne(const std::string& path, Sources& s, std::ostream& out) {
@@ -301,7 +334,8 @@ void ReadOne(const std::string& path, Sources& s, std::ostream& out) {
         read.outcome != HostFileRead::Read)
         throw DriverFileError("cannot read the driver file: " + UnreadableReason(read, wdr));
     if (wdr) {
-        ReadWdrDriver(text, {[&](const SourceDriver& d) { s.wdr.emplace_back(path, d); }, nullptr});
+        ReadWdrDriver(text, {[&](const SourceDriver& d) { s.wdr.emplace_back(path, NamedAfterFile(d, path)); },
+                             nullptr});
         return;
     }
     s.xml = LooksLikeXml(text);
@@ -386,12 +420,11 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
         if (dryRun) {
             // Only read: the drivers already present are found in the archive when there is one,
             // which is neither locked nor opened for writing.
-            NameSet present;
             if (p.con.files.exists(WooferArchivePath)) {
                 WooferArchive opened(p);
-                present = IdentitiesOf(opened);
+                LearnArchive(p, opened, import.names);
             }
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, present, [](auto&&...) {}); });
+            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, [](auto&&...) {}); });
         } else {
             SeedExampleArchive(p);  // a new drive gets what a first start would give it
             WooferArchive opened(p);
@@ -405,12 +438,12 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
                 return 1;
             }
             opened.recount();
-            NameSet identities = IdentitiesOf(opened);
+            LearnArchive(p, opened, import.names);
             Replacement replacement(p, opened);
             const auto store = [&](const std::string& image, const ExtensionLine& line) {
                 replacement.add(image, line);
             };
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, identities, store); });
+            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, store); });
             replacement.finish();
         }
         const Tally& t = import.tally;

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "archive/driver_import_sources.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 
@@ -237,16 +237,14 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
     for (std::size_t i = 0; i < columns.size() && i < row.fields.size(); ++i) {
         const ColumnKind* kind = columns[i].kind;
         if (!kind) continue;
-        std::string value = row.fields[i];
+        const std::string& value = row.fields[i];
         if (kind->text || kind->extraText) {
             (kind->text ? driver.sheet.*kind->text : driver.extension.*kind->extraText) = CleanText(value);
             continue;
         }
-        if (separator != ',')
-            for (char& c : value)
-                if (c == ',') c = '.';
         float number = 0;
-        const bool read = ReadDecimal(value, columns[i].shift, number);
+        const bool read = ReadDecimal(value, columns[i].shift, number,
+                                      separator == ',' ? DecimalMark::Point : DecimalMark::CommaOrPoint);
         const bool coils = kind->voiceCoils && read;
         if (coils && (number < 0 || number > MaxVoiceCoils || number != static_cast<int>(number))) {
             if (driver.problem.empty())

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/driver_extensions.h"
+#include "platform/numbers/number_text.h"
 #include "transducer/data_sheet.h"
 
 namespace tvx {
@@ -19,6 +20,7 @@ struct SourceDriver {
     DriverExtension extension;  // Le, Rms and the voice coils where the file gives them
     int line = 0;  // where the driver starts in the file
     std::string problem;  // a value that could not be read ("" = none): the driver is skipped
+    std::string note;  // how the reader took something the file does not say plainly ("" = none)
 };
 
 // Where a reader hands on what it finds.
@@ -61,11 +63,12 @@ const Unit* FindUnit(const Units<N>& units, std::string_view spelling) {
     return nullptr;
 }
 
-// A decimal number times 10^shift, rounded once to single precision, so that "56.3" litres
-// gives the very value ".0563" typed in as m^3. Blanks around it are allowed; an empty text
+// A decimal number of a driver file (ReadNumber's grammar, with the file's decimal mark) times
+// 10^shift, rounded once to single precision, so that "56.3" litres gives the very value
+// ".0563" typed in as m^3. Blanks and control characters around it are allowed; an empty text
 // gives 0 (no value). False when the text is no number, longer than MaxNumberLength or out of
 // single-precision range.
-bool ReadDecimal(std::string_view text, int shift, float& value);
+bool ReadDecimal(std::string_view text, int shift, float& value, DecimalMark mark = DecimalMark::Point);
 inline constexpr std::size_t MaxNumberLength = 64;
 // The reason a value of the named column or attribute is refused, quoting it when it is short.
 std::string NotANumber(std::string_view name, std::string_view text);

@@ -1,7 +1,8 @@
 // The XML driver database of the Linux speaker-design programs: one <speaker> element per
-// driver, its data in attributes (vas in litres, mms in grams, cms in mm/N, xmax in
-// millimetres, the rest in SI units; a missing attribute or 0 means unknown). Parsed by
-// expat; no external entity is ever fetched.
+// driver, its data in attributes (vas in litres, mms in grams, cms in mm/N, xmax and le in
+// milli-units, the rest in SI units; a missing attribute or 0 means unknown). Its `dia` is the
+// cut-out's diameter, not the cone's, so Sd comes from `sd` alone. Parsed by expat; no external
+// entity is ever fetched.
 #include <expat.h>
 
 #include <exception>
@@ -9,7 +10,7 @@
 #include <string>
 
 #include "archive/driver_import_sources.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 
@@ -20,6 +21,7 @@ struct Attribute {
     const char* name;
     float DataSheet::*field;
     Units<2> units;
+    float DriverExtension::*extension = nullptr;  // in place of `field`
 };
 
 constexpr Attribute Numbers[] = {
@@ -33,11 +35,14 @@ constexpr Attribute Numbers[] = {
     {"re", &DataSheet::Re, {{{"Ohm", 0}}}},
     {"z", &DataSheet::Znom, {{{"Ohm", 0}}}},
     {"sd", &DataSheet::Sd, {{{"m2", 0}, {"m^2", 0}}}},
-    {"dia", &DataSheet::De, {{{"m", 0}}}},
     {"xmax", &DataSheet::Xmax, {{{"mm", -3}}}},
     {"pe", &DataSheet::Pe, {{{"W", 0}}}},
     {"bl", &DataSheet::BxL, {{{"N/A", 0}, {"Tm", 0}}}},
+    {"le", nullptr, {{{"mH", -3}}}, &DriverExtension::Le},
+    {"rms", nullptr, {{{"kg/s", 0}, {"Ns/m", 0}}}, &DriverExtension::Rms},
 };
+
+constexpr int MaxVoiceCoils = 4;
 
 struct Reading {
     XML_Parser parser;
@@ -61,8 +66,17 @@ void TakeAttribute(SourceDriver& driver, std::string_view name, const char* valu
         driver.sheet.Name = CleanText(value);
     for (const Attribute& a : Numbers) {
         if (name != a.name) continue;
-        if (!ReadNumber(a, value, driver.sheet.*a.field) && driver.problem.empty())
-            driver.problem = NotANumber(a.name, value);
+        float& into = a.field ? driver.sheet.*a.field : driver.extension.*a.extension;
+        if (!ReadNumber(a, value, into) && driver.problem.empty()) driver.problem = NotANumber(a.name, value);
+        if (into < 0) into = 0;  // unknown, as 0
+    }
+    if (name == "vc") {
+        float coils = 0;
+        if (ReadDecimal(value, 0, coils) && coils >= 0 && coils <= MaxVoiceCoils && coils == static_cast<int>(coils))
+            driver.extension.voiceCoils = static_cast<int>(coils);
+        else if (driver.problem.empty())
+            driver.problem = "vc \"" + CleanText(value) + "\" is not a number of voice coils (1 to " +
+                             std::to_string(MaxVoiceCoils) + ")";
     }
 }
 

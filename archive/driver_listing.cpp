@@ -2,7 +2,6 @@
 #include "archive/driver_listing.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -12,10 +11,11 @@
 #include "archive/driver_extensions.h"
 #include "archive/driver_import_sources.h"
 #include "archive/woofer_archive.h"
-#include "platform/error_text.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/error_text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 
@@ -45,18 +45,13 @@ void EachLiveRecord(Program& p, Visit visit) {
 
 // The shortest text that reads back as the same single-precision value; "" for 0 (unknown).
 std::string Exact(float x) {
-    if (x == 0) return "";
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+    return ShortestNumber(x == 0 ? std::nullopt : std::optional(x), "");
 }
 
 // A value for reading: `decimals` places after the point, in units of 10^-shift.
 std::string Rounded(float x, int shift, int decimals) {
     if (x == 0) return "";
-    char buffer[48];
-    const double value = static_cast<double>(x) * std::pow(10.0, shift);
-    return std::string(
-        buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr);
+    return FixedNumber(static_cast<double>(x) * std::pow(10.0, shift), decimals);
 }
 
 // A CSV field: quoted when it holds a separator, a quote or blanks at its ends.

@@ -4,8 +4,8 @@
 // relations the manual entry checks, so the examples pass its strictest cross-checks.
 #include "archive/archive.h"
 #include "archive/woofer_record.h"
-#include "platform/checked_math.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/numbers/checked_math.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

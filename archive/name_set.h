@@ -1,7 +1,7 @@
 #pragma once
 // A set of texts held compactly, for the makers and names of a whole archive and of a large
 // import: the texts one after the other in one block, and a table of where each starts
-// (open addressing, at most half full), some 30 bytes a name where a std::set takes 100.
+// (open addressing, at most half full), some 40 bytes a name where a std::set takes 100.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +13,9 @@ class NameSet {
 public:
     bool contains(std::string_view text) const;
     void insert(std::string_view text);  // no NUL inside
+    // The place of `text` in the order of insertion (0 for the first text inserted), or None.
+    std::size_t indexOf(std::string_view text) const;
+    static constexpr std::size_t None = std::string::npos;
 
 private:
     std::size_t slotOf(std::string_view text) const;  // its slot, or the free one it would take
@@ -21,6 +24,7 @@ private:
 
     std::string texts_;  // each ends in a NUL
     std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(64, Free);
+    std::vector<std::uint32_t> order_ = std::vector<std::uint32_t>(64, 0);  // of each slot's text
     std::size_t count_ = 0;
     static constexpr std::uint32_t Free = 0xFFFFFFFF;
 };

@@ -4,9 +4,9 @@
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
-#include "platform/checked_math.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 
@@ -42,8 +42,9 @@ int StoreRecord(Program& p) {
             con.speaker.cue(cue::Refused);
             return 1;
         }
-        StoreExtensionLine(p, archive, stored, DecodeWooferRecord(image),
-                           {.source = "typed in " + con.date()});
+        DriverExtension typed;
+        typed.source = "typed in " + con.date();
+        StoreExtensionLine(p, archive, stored, DecodeWooferRecord(image), typed);
         archive.close();
         return 0;
     }

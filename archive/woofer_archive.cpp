@@ -1,7 +1,7 @@
 // Opening, reading and writing the woofer archive file.
 #include "archive/woofer_archive.h"
 
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 
 namespace tvx {
 

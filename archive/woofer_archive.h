@@ -9,8 +9,8 @@
 
 #include "archive/woofer_record.h"
 #include "core/program.h"
-#include "platform/file_lock.h"
-#include "platform/files.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/files.h"
 
 namespace tvx {
 

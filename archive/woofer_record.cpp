@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/files/field_forms.h"
+#include "platform/files/files.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

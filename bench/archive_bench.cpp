@@ -12,7 +12,7 @@
 #include "archive/driver_listing.h"
 #include "archive/woofer_record.h"
 #include "core/program.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ tvx::Program& ProgramWithLargeArchive() {
         for (long n = 1; n <= Records; ++n) {
             w.Name = "W" + std::to_string(n);
             bytes += tvx::EncodeWooferRecord(w);
-            extensions[n] = tvx::LineFor(w, {0.00105f, 1.5f, 1, "imported 12-23-2026 from bench.csv"});
+            extensions[n] = tvx::LineFor(w, {0.00105f, 1.5f, 1, "imported 12-23-2026 from bench.csv", ""});
         }
         std::filesystem::path failing;
         tvx::WriteFilesTogether({{q.con.files.resolve(tvx::ExtensionFile), tvx::ExtensionText(extensions)}},

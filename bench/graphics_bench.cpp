@@ -2,7 +2,7 @@
 // many fills (the title page) appear at once.
 #include <benchmark/benchmark.h>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "archive/woofer_archive.h"
 #include "archive/woofer_record.h"
 #include "bench/bench_fixtures.h"
-#include "platform/hosts/headless_host.h"
-#include "platform/printer_destinations.h"
-#include "platform/virtual_printer.h"
-#include "printing/printing.h"
 #include "core/program.h"
+#include "platform/hosts/headless_host.h"
+#include "platform/printer/printer_destinations.h"
+#include "platform/printer/virtual_printer.h"
+#include "printing/printing.h"
 #include "shell/shell.h"
 #include "tests/testing/printed_bytes.h"
 
@@ -64,7 +64,7 @@ std::string CatalogueBytes(long records) {
 void PdfPages(benchmark::State& state, const std::string& bytes) {
     const std::filesystem::path dir = NewDirectory();
     const auto sheets = tvx::InterpretPrinterBytes(bytes);
-    for (auto _ : state) tvx::WritePrintoutPdf(tvx::InterpretPrinterBytes(bytes), dir / "printout.pdf");
+    for (auto _ : state) std::filesystem::remove(tvx::WritePrintoutPdf(tvx::InterpretPrinterBytes(bytes), dir, 0));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * sheets.size()));
     state.counters["seconds/page"] = benchmark::Counter(
         static_cast<double>(state.iterations() * sheets.size()),

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "shell/design_report.h"
+#include "jobs/design_report.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
 #include "tests/testing/report_boxes.h"
@@ -27,9 +27,26 @@ BENCHMARK(BM_DesignReportOfFourDesigns)->Unit(benchmark::kMillisecond);
 
 // From the graphs sub-menu's key to the graph waiting for the next key, as the user sees it:
 // graph 3 the first time after a design (its power sweep is due), graph 5 with ENTER for Pe.
-void ShowGraph(benchmark::State& state, const char* graph, const char* keys) {
+// A chain of four blocks before the woofer: subsonic high-pass, Linkwitz transform, EQ band, gain.
+void SetFourBlocks(tvx::SignalChain& c) {
+    using namespace tvx;
+    c.count = 4;
+    c.blocks[0].kind = ChainBlockKind::HighPass;
+    c.blocks[0].family = HighPassFamily::Butterworth;
+    c.blocks[0].order = 4;
+    c.blocks[0].f = 18;
+    c.blocks[1].kind = ChainBlockKind::Linkwitz;
+    c.blocks[1].F0 = 30, c.blocks[1].Q0 = 0.7f, c.blocks[1].Fp = 22, c.blocks[1].Qp = 0.6f;
+    c.blocks[2].kind = ChainBlockKind::Equaliser;
+    c.blocks[2].f = 60, c.blocks[2].Q = 2, c.blocks[2].dB = -3;
+    c.blocks[3].kind = ChainBlockKind::Gain;
+    c.blocks[3].dB = -2;
+}
+
+void ShowGraph(benchmark::State& state, const char* graph, const char* keys, bool chain = false) {
     auto p = tvx::testing::ReflexProgram();
     p->box.VentArea = 0.0042545f;
+    if (chain) SetFourBlocks(p->box.Chain);
     for (auto _ : state) {
         tvx::ResponseSweep(*p);
         p->con.queueKeys(keys);
@@ -46,5 +63,15 @@ void BM_ShowGraph5(benchmark::State& state) {
     ShowGraph(state, "5", "{ENTER}x");
 }
 BENCHMARK(BM_ShowGraph5)->Unit(benchmark::kMicrosecond);
+
+void BM_ShowGraph3WithFourBlocks(benchmark::State& state) {
+    ShowGraph(state, "3", "x", true);
+}
+BENCHMARK(BM_ShowGraph3WithFourBlocks)->Unit(benchmark::kMicrosecond);
+
+void BM_ShowGraph5WithFourBlocks(benchmark::State& state) {
+    ShowGraph(state, "5", "{ENTER}x", true);
+}
+BENCHMARK(BM_ShowGraph5WithFourBlocks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "cli/option_values.h"
 #include "core/program_state.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace tvx {
 
@@ -86,6 +86,16 @@ bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
 }
 
+// MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
+bool IsCalendarDate(const std::string& text) {
+    if (!Matches(text, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}")) return false;
+    const int month = std::stoi(text.substr(0, 2)), day = std::stoi(text.substr(3, 2)),
+              year = std::stoi(text.substr(6));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 // The words of a command given as one text, split at blanks.
 std::vector<std::string> SplitWords(const std::string& text) {
     std::istringstream in(text);
@@ -107,7 +117,7 @@ struct Declarations {
     std::vector<CLI::Option*> noWindowVerbs;
     std::string scale;
     std::string printCommand;
-    std::string power, voltage, velocityLimit, panel, driverVolume, bracing;
+    std::string power, voltage, velocityLimit, panel, driverVolume, bracing, ductWall;
     std::string fsRange, toHz;
     CLI::Option* headless = nullptr;
     CLI::Option* reportVerb = nullptr;
@@ -164,11 +174,7 @@ struct Declarations {
             ->group(GeneralGroup);
         app.add_option("--date", c.date, "the date the program sees (default: today)")
             ->type_name("MM-DD-YYYY")
-            ->check(Wants(
-                [](const std::string& v) {
-                    return Matches(v, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}");
-                },
-                "a date MM-DD-YYYY"))
+            ->check(Wants(IsCalendarDate, "a date MM-DD-YYYY"))
             ->group(GeneralGroup);
         ranged("--velocity-limit", velocityLimit,
                "the peak air velocity a duct may reach: graph 5, the vent\n"
@@ -183,6 +189,10 @@ struct Declarations {
                           "a whole number from 1 to 99"))
             ->group(WindowGroup);
         app.add_flag("--mute", c.window.mute, "no sound")->group(WindowGroup);
+        app.add_flag("--visual-bell", c.window.visualBell,
+                     "flash the page at every refusal, as a window without sound always does\n"
+                     "(a headless run too)")
+            ->group(WindowGroup);
 
         CLI::Option* raw =
             app.add_option("--printer", c.printer.rawFile,
@@ -202,6 +212,12 @@ struct Declarations {
                               "--printer FILE"))
                 ->group(PrinterGroup)
                 ->excludes(raw);
+        app.add_option("--paper", c.paper,
+                       "the paper of the PDF printouts: letter, or a4 (the form at its true size,\n"
+                       "centred across, at the top) (default: the system's, as libpaper tells it)")
+            ->type_name("a4|letter")
+            ->check(CLI::IsMember({"a4", "letter"}))
+            ->group(PrinterGroup);
         app.add_option("--print-command", printCommand,
                        "run CMD (split at blanks, no shell) with each finished PDF as its\n"
                        "last argument, e.g. --print-command \"lp -d Office\"")
@@ -254,11 +270,10 @@ struct Declarations {
                        "delay; with --list: the listing as CSV (- for standard output)")
             ->type_name("FILE")
             ->group(VerbGroup);
-        const NumberRange to{LowestExportEndHz, HighestExportEndHz, "Hz", "a frequency", ReadHz};
         ranged("--to", toHz,
-               "with --export: the last frequency (default: 20000 when the\n"
-               "woofer's Le is known, else the grid's end, 251 Hz)",
-               "HZ", to);
+               "with --export or --report: the last frequency (default: 20000\n"
+               "when the woofer's Le is known, else the grid's end, 251 Hz)",
+               "HZ", ExportEndRange);
         CLI::Option* powerOption = ranged("--power", power,
                                     "with --report or --export: the test power of the excursion, duct\n"
                                     "velocity and SPL curves, rated on Znom (default: the woofer's Pe)",
@@ -323,17 +338,13 @@ struct Declarations {
                "with --report: the woofer's own volume in the box (default: an\n"
                "estimate from its cone, 0.3 Sd^1.5)",
                "LITRES", DriverVolumeRange);
+        ranged("--duct-wall", ductWall,
+               "with --report: the ducts' wall thickness (default 3, a plastic\n"
+               "tube), counted in their volume",
+               "MM", DuctWallRange);
         ranged("--bracing", bracing,
                "with --report: the room of braces and damping, in % of the net\nvolume (default 5)",
                "PERCENT", BracingRange);
-    }
-
-    // An export end in Hz written whole.
-    static std::optional<float> ReadHz(const std::string& text) {
-        float hz = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
-        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return hz;
     }
 
     // The job the verbs given ask for: a verb without a window, else the headless run, else
@@ -432,7 +443,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     }
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
-    if (!d.toHz.empty()) into.exportRequest.toHz = *Declarations::ReadHz(d.toHz);
+    if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = *Number(d.toHz);
     if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     LimitSettings limits;
@@ -444,6 +455,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.panel.empty()) into.report.allowances.panelMm = *Number(d.panel);
     if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
+    if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

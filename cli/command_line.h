@@ -8,11 +8,11 @@
 
 #include "archive/driver_listing.h"
 #include "cli/jobs.h"
+#include "jobs/box_export.h"
+#include "jobs/design_report.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
-#include "platform/printer_destinations.h"
-#include "shell/box_export.h"
-#include "shell/design_report.h"
+#include "platform/printer/printer_destinations.h"
 
 namespace tvx {
 
@@ -23,6 +23,7 @@ struct CommandLine {
     std::string date;  // "" = today
     PrinterChoice printer;
     std::vector<std::string> printCommand;  // run on each finished PDF
+    std::string paper;  // "a4" or "letter"; "" = the system's
     WindowOptions window;
     bool headless = false;
     std::string keysFile;

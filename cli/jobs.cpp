@@ -8,12 +8,12 @@
 #include "archive/driver_import.h"
 #include "archive/driver_listing.h"
 #include "cli/command_line.h"
-#include "platform/backend_module.h"
+#include "jobs/box_export.h"
+#include "jobs/design_report.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
-#include "platform/printer_destinations.h"
-#include "shell/box_export.h"
-#include "shell/design_report.h"
+#include "platform/modules/backend_module.h"
+#include "platform/printer/printer_destinations.h"
 #include "shell/shell.h"
 
 namespace tvx {
@@ -27,10 +27,15 @@ std::string DisplayToOpen(const CommandLine&) {
            NoDisplayAdvice;
 }
 
+// The printer the window and the headless run print on.
+void ConnectPrinterOf(Program& p, const CommandLine& c) {
+    ConnectPrinter(p.con, c.printer, c.printCommand, c.paper.empty() ? Paper::System : PaperNamed(c.paper));
+}
+
 // The window is loaded only now, so that a run without one never maps SDL; a missing module
 // ends the run with a message naming it.
 int RunWindow(Program& p, const CommandLine& c, std::ostream&, std::ostream&) {
-    ConnectPrinter(p.con, c.printer, c.printCommand);
+    ConnectPrinterOf(p, c);
     const auto runInWindow =
         reinterpret_cast<WindowEntry>(LoadBackendEntry(WindowModuleFile, WindowEntrySymbol));
     runInWindow(p.con, c.window, [&] { StartProgram(p); });
@@ -50,7 +55,8 @@ int RunHeadless(Program& p, const CommandLine& c, std::ostream&, std::ostream& e
     }
     std::ostringstream script;
     script << in.rdbuf();
-    ConnectPrinter(p.con, c.printer, c.printCommand);
+    ConnectPrinterOf(p, c);
+    p.con.visualBell = c.window.visualBell;
     RunHeadless(p.con, script.str(), c.outputs, [&] { StartProgram(p); });
     return 0;
 }
@@ -75,18 +81,17 @@ int ExportDrivers(Program& p, const CommandLine& c, std::ostream& out, std::ostr
     return ExportDriversCommand(p, c.exportDriversFile, out, err);
 }
 
-constexpr std::string_view ScreenOptions[] = {"--scale", "--mute", "--printer", "--printer-device",
-                                              "--print-command"};
-constexpr std::string_view HeadlessOptions[] = {"--scale",      "--mute",      "--printer",
-                                                "--printer-device", "--print-command", "--keys",
-                                                "--screenshot", "--text",      "--sound-log",
-                                                "--wav"};
+constexpr std::string_view ScreenOptions[] = {"--scale",          "--mute",  "--visual-bell", "--printer",
+                                              "--printer-device", "--paper", "--print-command"};
+constexpr std::string_view HeadlessOptions[] = {
+    "--scale", "--mute", "--visual-bell", "--printer", "--printer-device", "--paper", "--print-command",
+    "--keys",  "--screenshot", "--text",  "--sound-log", "--wav"};
 constexpr std::string_view HeadlessOutputs[] = {"--screenshot", "--text", "--sound-log", "--wav"};
 constexpr std::string_view ImportOptions[] = {"--dry-run"};
 constexpr std::string_view ExportOptions[] = {"--frd", "--zma", "--csv", "--to", "--power", "--voltage"};
 constexpr std::string_view ExportOutputs[] = {"--frd", "--zma", "--csv"};
-constexpr std::string_view ReportOptions[] = {"--html",  "--power",         "--voltage",
-                                              "--panel", "--driver-volume", "--bracing"};
+constexpr std::string_view ReportOptions[] = {"--html",  "--power",         "--voltage",   "--to",
+                                              "--panel", "--driver-volume", "--duct-wall", "--bracing"};
 constexpr std::string_view ReportOutputs[] = {"--html"};
 constexpr std::string_view ListOptions[] = {"--maker", "--name", "--fs", "--csv"};
 constexpr std::string_view ListOutputs[] = {"--csv"};

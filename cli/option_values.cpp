@@ -1,9 +1,8 @@
 #include "cli/option_values.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
+
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -16,28 +15,17 @@ CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string w
 }
 
 std::optional<float> Number(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return ReadNumber(text);
 }
-
-namespace {
-std::string Shortest(float x) {
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
-}
-}  // namespace
 
 std::string RangeText(const NumberRange& range) {
-    return Shortest(range.low) + " to " + Shortest(range.high) + (*range.unit ? " " : "") + range.unit;
+    return ShortestNumber(range.low) + " to " + ShortestNumber(range.high) + (*range.unit ? " " : "") + range.unit;
 }
 
 CLI::Validator InRange(const NumberRange& range) {
     return Wants(
         [range](const std::string& text) {
-            const std::optional<float> v = range.read(text);
+            const std::optional<float> v = Number(text);
             return v && *v >= range.low && *v <= range.high;
         },
         std::string(range.what) + " from " + RangeText(range));

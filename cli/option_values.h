@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "jobs/box_export.h"
+
 namespace tvx {
 
 // A check of an option's value: the message that follows "OPTION: " when it fails.
 CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string wanted);
 
-// A decimal number written whole, e.g. "18", "0.5", "2e1".
+// A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
 std::optional<float> Number(const std::string& text);
 
 // The limits of an option's number, both taken: stated in the help as "LOW to HIGH UNIT" and
@@ -19,8 +21,7 @@ std::optional<float> Number(const std::string& text);
 struct NumberRange {
     float low, high;
     const char* unit;  // "" when the words say it
-    const char* what;  // "a power", "a percentage"
-    std::optional<float> (*read)(const std::string&) = Number;
+    const char* what;  // "a power", "a share"
 };
 std::string RangeText(const NumberRange& range);  // "0.01 to 10000 W"
 CLI::Validator InRange(const NumberRange& range);
@@ -32,6 +33,8 @@ inline constexpr NumberRange VelocityLimitRange{1, 100, "m/s", "a velocity"};
 inline constexpr NumberRange PanelRange{3, 60, "mm", "a thickness"};
 inline constexpr NumberRange DriverVolumeRange{0, 100, "l", "a volume"};
 inline constexpr NumberRange BracingRange{0, 50, "%", "a share"};
+inline constexpr NumberRange DuctWallRange{0, 20, "mm", "a thickness"};
+inline constexpr NumberRange ExportEndRange{LowestExportEndHz, HighestExportEndHz, "Hz", "a frequency"};
 
 // The first option of argv that would take the option after it as its value ("--drive
 // --dry-run"), as the one line saying so; "" when there is none. A value that starts with "--"

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 

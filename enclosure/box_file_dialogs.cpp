@@ -6,9 +6,9 @@
 #include "enclosure/box_file_format.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
-#include "platform/cues.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 

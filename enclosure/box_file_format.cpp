@@ -5,9 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/field_forms.h"
+#include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 
@@ -52,34 +54,13 @@ std::span<const LineTwoField> LineTwoFields(int kind) {
     RaiseError(err::FileNotFound);
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The whole item must read as one number: sign, digits with at most one point, an optional
-// exponent. Anything else in a box file means the file is not one of ours.
+// exponent. Anything else in a box file means the file is not one of ours, and so is a value
+// out of the single range (a damaged file, not an arithmetic overflow).
 float StrictNumber(std::string_view item) {
-    const std::string text = Trim(item);
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) NotABoxFile();
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        std::size_t exponentDigits = 0;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++exponentDigits;
-        if (exponentDigits == 0) NotABoxFile();
-    }
-    if (i != text.size()) NotABoxFile();
-    // Out of the single range is a damaged file, not an arithmetic overflow.
-    if (!std::isfinite(std::strtof(text.c_str(), nullptr))) NotABoxFile();
-    return Val(text);
+    const std::optional<float> value = ReadNumber(Trim(item));
+    if (!value) NotABoxFile();
+    return *value;
 }
 
 // Lines end with CR LF as written; a lone LF or CR is taken as a line end too.

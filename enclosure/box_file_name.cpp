@@ -1,6 +1,6 @@
 #include "enclosure/box_file_name.h"
 
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

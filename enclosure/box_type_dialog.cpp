@@ -2,8 +2,8 @@
 #include "core/frame.h"
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
-#include "platform/cues.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 

@@ -17,6 +17,7 @@ struct BuildAllowances {
     // (about 3.4 l for a 12-inch, 0.5 l for a 6.5-inch woofer): a data sheet's figure is better.
     float driverLitres = -1;
     float bracingPercent = 5;  // of the net volume, for braces and damping material
+    float ductWallMm = 3;  // a plastic duct's wall: the ducts take their outer diameter's room
 };
 
 // Inner height : width : depth, the golden proportions that keep the box's standing waves

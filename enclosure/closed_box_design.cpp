@@ -3,10 +3,10 @@
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 
@@ -47,13 +47,24 @@ void ShowIllegalQtc(Program& p) {
     p.con.setColour(colour::White);
 }
 
+// The value that follows from the one typed, shown two rows below it while the panel waits
+// for a key, so that the user sees the box before it is drawn.
+void ShowFollowingValue(Program& p, const EntryPrompt& shown, float value) {
+    p.con.printAt(shown.row, shown.column, shown.text);
+    // A value past the mask (shown with its "%") stops at the panel's edge.
+    const std::string text = UsingMask(shown.echoMask, {value});
+    p.con.printAt(shown.row, shown.echoColumn,
+                  Left(text, static_cast<std::size_t>(PanelLastInnerColumn(p) - shown.echoColumn + 1)));
+}
+
 DesignOutcome ByVolume(Program& p) {
     const int c = p.state.panelColumn;
     p.con.speaker.tone(800, 4);
     if (!EnterPositiveValue(p, {17, c + 10, "Vb (m^3) = ", c + 21, "#.####"}, p.box.Vb))
         return DesignOutcome::Restart;
-    p.con.waitKey();
     p.box.Qtc = QtcOfVolume(p.woofer.Qt, p.woofer.Vas, p.box.Vb);
+    ShowFollowingValue(p, {19, c + 13, "Qtc = ", c + 19, "##.##"}, p.box.Qtc);
+    p.con.waitKey();
     return DesignOutcome::Commit;
 }
 
@@ -76,8 +87,9 @@ DesignOutcome ByQ(Program& p) {
         return DesignOutcome::Restart;
     }
     EchoEntry(p, prompt, p.box.Qtc);
-    p.con.waitKey();
     p.box.Vb = VolumeOfQtc(Qt, p.woofer.Vas, p.box.Qtc);
+    ShowFollowingValue(p, {19, c + 10, "Vb (m^3) = ", c + 21, "#.####"}, p.box.Vb);
+    p.con.waitKey();
     return DesignOutcome::Commit;
 }
 

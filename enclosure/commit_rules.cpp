@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "enclosure/duct_length.h"
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 
 namespace tvx {
 

@@ -5,8 +5,8 @@
 #include "enclosure/design_procedures.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/symmetric_load_relations.h"
-#include "platform/checked_math.h"
-#include "platform/colours.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
 #include "simulation/simulation.h"
 
 namespace tvx {

@@ -1,9 +1,9 @@
 // What the three design dialogs share: the menu loop, the panel title and the notice.
 #include "core/frame.h"
 #include "enclosure/design_procedures.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 

@@ -1,6 +1,6 @@
 #include "enclosure/duct_length.h"
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 
 namespace tvx {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/frame.h"
-#include "platform/checked_math.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 

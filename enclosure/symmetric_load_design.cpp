@@ -6,10 +6,10 @@
 #include "enclosure/enclosure.h"
 #include "enclosure/numeric_entry.h"
 #include "enclosure/symmetric_load_relations.h"
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 
@@ -95,7 +95,6 @@ DesignOutcome AskWayValues(Program& p, int way) {
     } else if (!EnterPositiveValue(p, second, p.box.*w.second.field)) {
         return DesignOutcome::Restart;
     }
-    p.con.waitKey();
     return DesignOutcome::Commit;
 }
 
@@ -147,9 +146,29 @@ bool DeriveChambers(Program& p, int way) {
     }
 }
 
+// The chambers and the tuning that follow from the two typed values, each that was not typed,
+// below them while the panel waits for a key.
+void ShowDerivedChambers(Program& p, int way) {
+    const Way& w = Ways[way - 1];
+    const WayField derived[] = {{"Vol. cassa chiusa (m^3) = ", ".####", &BoxDesign::Vab2},
+                                {"Vol. cassa reflex (m^3) = ", ".####", &BoxDesign::Vb1},
+                                {"Freq.  di accordo (Hz)  = ", "###.#", &BoxDesign::Fc}};
+    const int c = p.state.panelColumn;
+    int row = 18;
+    for (const WayField& d : derived) {
+        if (d.field == w.first.field || d.field == w.second.field) continue;
+        p.con.printAt(row, c + 2, d.text);
+        const std::string value = UsingMask(d.mask, {p.box.*d.field});
+        p.con.printAt(row++, c + 28, Left(value, static_cast<std::size_t>(PanelLastInnerColumn(p) - c - 27)));
+    }
+}
+
 DesignOutcome RunWay(Program& p, int way) {
     if (AskWayValues(p, way) == DesignOutcome::Restart) return DesignOutcome::Restart;
-    if (!DeriveChambers(p, way)) {
+    const bool derived = DeriveChambers(p, way);
+    if (derived) ShowDerivedChambers(p, way);
+    p.con.waitKey();
+    if (!derived) {
         ShowFcBelowFs(p);
         return DesignOutcome::Restart;
     }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 
 namespace tvx {
 

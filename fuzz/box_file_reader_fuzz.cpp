@@ -7,8 +7,8 @@
 #include <string>
 
 #include "enclosure/box_file_format.h"
-#include "platform/cp437.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/cp437.h"
 
 using namespace tvx;
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 
 using namespace tvx;
 

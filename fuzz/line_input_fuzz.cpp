@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/console.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text.h"
 
 using namespace tvx;
 

@@ -25,14 +25,14 @@ font_table() {
     fi
 }
 
-text="$top/platform/text.cpp $top/platform/cp437.cpp"
-files="$top/platform/files.cpp $top/platform/file_writer.cpp $top/platform/temporary_files.cpp"
+text="$top/platform/screen/text.cpp $top/platform/screen/cp437.cpp $top/platform/numbers/number_text.cpp"
+files="$top/platform/files/files.cpp $top/platform/files/file_writer.cpp $top/platform/files/temporary_files.cpp"
 sources_for() {
     case "$1" in
         box_file_reader) echo "$text $files $top/enclosure/box_file_format.cpp" ;;
         woofer_record) echo "$text $files $top/archive/woofer_record.cpp" ;;
         driver_files) echo "$text $top/archive/driver_import_wdr.cpp $top/archive/driver_import_csv.cpp $top/archive/driver_import_values.cpp" ;;
-        line_input|key_script) echo "$top"/platform/*.cpp ;;
+        line_input|key_script) for room in screen printer files sound errors numbers modules; do echo "$top"/platform/$room/*.cpp; done ;;
         *) echo "$text" ;;
     esac
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 
 using namespace tvx;
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "archive/woofer_record.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 using namespace tvx;
 

@@ -1,7 +1,7 @@
 // PrintReport and the parts every data sheet shares.
 #include "printing/report.h"
 
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "printing/printing.h"
 
 namespace tvx {

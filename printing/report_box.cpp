@@ -1,8 +1,8 @@
 // Report 2: the alignment data of the current box, one framed sheet per box type.
 #include <vector>
 
-#include "platform/checked_math.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
 #include "printing/report.h"
 
 namespace tvx {

@@ -1,8 +1,8 @@
 // Report 3: the system parameters at the 141 discrete frequencies, in condensed print.
 #include <vector>
 
-#include "platform/checked_math.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
 #include "printing/report.h"
 
 namespace tvx {

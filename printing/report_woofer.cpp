@@ -1,6 +1,6 @@
 // Report 1: the data sheet of the bare woofer, framed, one masked value per line.
-#include "platform/checked_math.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
 #include "printing/report.h"
 
 namespace tvx {

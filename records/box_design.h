@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/signal_chain.h"
+
 namespace tvx {
 
 // The box type code, as a box file stores it.
@@ -34,12 +36,14 @@ struct BoxDesign {
     float LogF3 = 0, PmaxF3 = 0, SplMaxF3 = 0;
     float LogFl = 0, LevFl = 0, LogFh = 0, LevFh = 0;
     std::array<AlignmentRow, 9> AlignmentTable{};
+    SignalChain Chain;  // before the woofer, and the room: kept with the box
 
     // Snapshot of the last evaluation.
     float LastVb = 0, LastFb = 0, LastVb1 = 0, LastFc = 0, LastQt = 0, LastQb = 0;
     std::string LastName, LastBoxTypeText;
     int16_t LastB6On = 0;
     std::string LastPushPull;
+    SignalChain LastChain;
 
     bool operator==(const BoxDesign&) const = default;
 };

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/cues.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
 #include "core/frame.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 

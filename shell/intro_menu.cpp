@@ -3,7 +3,7 @@
 
 #include "archive/archive.h"
 #include "enclosure/enclosure.h"
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "shell/intro.h"
 #include "shell/main_menu.h"
 #include "transducer/transducer.h"

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "core/frame.h"
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "shell/intro.h"
 
 namespace tvx {

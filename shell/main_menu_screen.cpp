@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/frame.h"
-#include "platform/checked_math.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
 #include "shell/main_menu.h"
 
 namespace tvx {

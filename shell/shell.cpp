@@ -4,7 +4,7 @@
 #include "shell/shell.h"
 
 #include "archive/archive.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
 #include "shell/main_menu.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "simulation/response_grid.h"
 
 namespace tvx {
@@ -51,17 +51,32 @@ LimitsModel PrepareLimits(const ModelInputs& in, float testPower, float velocity
     m.hasDuct = in.box != ModelBox::Closed && in.box != ModelBox::None && in.VentArea > 0;
     if (m.hasDuct) m.conePerDuct = Div(in.Sd, in.VentArea);
     m.velocityLimit = velocityLimit;
+    m.chain = PrepareChain(in.chain);
     return m;
 }
 
-PointLimits EvaluateLimits(const LimitsModel& m, float f) {
+namespace {
+
+// The chain's gain d at the frequency: the cone and the air move d times as far, and each
+// limit allows the power at the chain's input 1/d^2 times the woofer's.
+PointLimits ThroughChain(PointLimits r, float d) {
+    r.excursionMm = Fin(r.excursionMm * d);
+    r.ductVelocity = Fin(r.ductVelocity * d);
+    r.maxPowerXmax = PowerThroughChain(r.maxPowerXmax, d);
+    r.maxPowerPe = PowerThroughChain(r.maxPowerPe, d);
+    r.maxPowerVelocity = PowerThroughChain(r.maxPowerVelocity, d);
+    return r;
+}
+
+PointLimits BoxLimits(const LimitsModel& m, float f, float coilCurrent) {
     float drive = 1.0f;
     if (m.B6On == 1) drive = B6FilterGain(f, m.Faux);
-    const float excursion = Fin(m.staticExcursion * RelativeExcursion(m.shape, f) * drive);
+    const float excursion = Fin(m.staticExcursion * RelativeExcursion(m.shape, f) * drive * coilCurrent);
     PointLimits r;
     r.excursionMm = Fin(excursion * 1000.0f);
     r.maxPowerXmax = Fin(m.testPower * Square(Div(m.Xmax, excursion)));
-    r.maxPowerPe = m.Pe;
+    // The filter's gain puts |H|^2 times the input's power into the coil.
+    r.maxPowerPe = Div(m.Pe, Square(drive));
     if (m.hasDuct) {
         // The duct carries the cone's volume velocity divided by the vented load.
         const float coneVelocity = Fin(m.twoPi * f * excursion);
@@ -69,6 +84,13 @@ PointLimits EvaluateLimits(const LimitsModel& m, float f) {
         r.maxPowerVelocity = Fin(m.testPower * Square(Div(m.velocityLimit, r.ductVelocity)));
     }
     return r;
+}
+
+}  // namespace
+
+PointLimits EvaluateLimits(const LimitsModel& m, float f, float coilCurrent) {
+    const PointLimits box = BoxLimits(m, f, coilCurrent);
+    return m.chain.driveSections == 0 ? box : ThroughChain(box, DriveGain(m.chain, f));
 }
 
 float PeakDuctVelocity(ModelInputs in, float ventArea, float power) {

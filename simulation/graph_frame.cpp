@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/colours.h"
-#include "platform/text.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 

@@ -1,6 +1,6 @@
 // Graph 5's curves: the limits model evaluated at the test power over the grid, and the
 // vertical scales that put excursion and air velocity on the common window.
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_graph.h"
 #include "simulation/response_grid.h"

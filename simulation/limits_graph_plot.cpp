@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/colours.h"
-#include "platform/text.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
 #include "simulation/response_graph.h"
 
 namespace tvx {

@@ -1,6 +1,6 @@
 #include "simulation/model_inputs.h"
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 
 namespace tvx {
 
@@ -35,6 +35,7 @@ ModelInputs ModelInputsOf(const Program& p) {
     in.B6On = b.B6On;
     in.Faux = b.Faux;
     in.VentArea = b.VentArea;
+    in.chain = b.Chain;
     in.pi = p.state.pi;
     in.twoPi = p.state.twoPi;
     in.ln10 = p.state.ln10;

@@ -1,8 +1,9 @@
 #include "simulation/response_export.h"
 
-#include <charconv>
 #include <initializer_list>
 #include <optional>
+
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -14,7 +15,7 @@ std::string Row(std::initializer_list<float> values, char separator) {
     std::string line;
     for (float v : values) {
         if (!line.empty()) line += separator;
-        line += ExportNumber(v);
+        line += ShortestNumber(v);
     }
     return line + LineEnd;
 }
@@ -25,7 +26,7 @@ std::string CsvRow(std::initializer_list<std::optional<float>> cells) {
     for (const std::optional<float>& cell : cells) {
         if (!first) line += ',';
         first = false;
-        if (cell) line += ExportNumber(*cell);
+        line += ShortestNumber(cell, "");
     }
     return line + LineEnd;
 }
@@ -38,12 +39,6 @@ std::string CommentedTable(const ExportSheet& sheet, const char* columns) {
 }
 
 }  // namespace
-
-std::string ExportNumber(float x) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
-    return std::string(buffer, end);
-}
 
 std::string FrdText(const ExportSheet& sheet) {
     std::string text = CommentedTable(sheet, "Freq (Hz)\tSPL 2.83 V 1 m (dB)\tPhase (deg)");
@@ -59,12 +54,15 @@ std::string ZmaText(const ExportSheet& sheet) {
 }
 
 std::string CsvText(const ExportSheet& sheet) {
-    // The columns that include the added resistance, as the graphs do, say so.
+    // The columns that include the added resistance, as the graphs do, say so; each power says
+    // where it is taken: graph 3's at the woofer, the limits' at the B6 filter's input (the
+    // woofer's when there is no filter).
     std::string text =
         "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
-        "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+        "group_delay_ms_with_ragg,max_power_w_at_woofer_with_ragg,max_spl_db_with_ragg,"
         "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
-        "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg";
+        "max_power_by_xmax_w_at_filter_input_with_ragg,max_power_by_pe_w_at_filter_input,"
+        "max_power_by_duct_velocity_w_at_filter_input_with_ragg";
     text += LineEnd;
     // A box without ducts has no duct velocity: its cells stay empty.
     const auto duct = [&](float v) { return sheet.hasDuct ? std::optional<float>(v) : std::nullopt; };

@@ -21,20 +21,21 @@ struct ExportPoint {
     float groupDelayMs = 0;  // ms, of the acoustic response (with it)
     float impedance = 0;  // Ohm, as graph 2 (the woofer's terminals: without it)
     float impedancePhase = 0;  // degrees, as graph 2
-    float maxPower = 0;  // W, as graph 3 (with it)
+    float maxPower = 0;  // W at the woofer, after any filter, as graph 3 (with it)
     float maxSpl = 0;  // dB, as graph 3 (with it)
     float splWithoutRagg = 0;  // dB for 2.83 V at 1 m at the woofer's terminals
     float phaseWithoutRagg = 0;  // degrees, of that acoustic response
     float excursionMm = 0;  // peak, at the test power (with it)
     float ductVelocity = 0;  // m/s peak at the test power (with it)
-    float maxPowerXmax = 0, maxPowerPe = 0, maxPowerVelocity = 0;  // W (with it, but Pe)
+    // W at the B6 filter's input, without the filter at the woofer (with it, but Pe)
+    float maxPowerXmax = 0, maxPowerPe = 0, maxPowerVelocity = 0;
 };
 
 struct ExportSheet {
     std::vector<std::string> comments;  // without the leading '*'
     std::vector<ExportPoint> points;  // frequency rising
     bool hasDuct = false;  // false: the duct columns are left empty
-    float testPower = 0;  // W, rated on Znom
+    float testPower = 0;  // W, rated on Znom, at the B6 filter's input
 };
 
 // The drive level of the limits and the duct velocity they allow.
@@ -53,16 +54,16 @@ struct ExportReach {
 // The evaluated box of `p`: both sweeps have run, so every column of the table is filled. On
 // the grid the points are the table's; above the grid the model goes on with the grid's step
 // up to `toHz`, which is the last point (the step before it is between a half and one and a
-// half steps). With Le known, the impedance, the sound pressures, their phase and the group
-// delay include it; the relative level and the power columns stay those of the graphs.
-// The limit columns are at the drive level and duct limit of `limits`.
+// half steps). With Le known, the impedance, the sound pressures, their phase, the group delay
+// and the limit columns include it; the relative level and graph 3's maximum power and SPL stay
+// those of the graphs. The symmetric load's sound pressures and group delay have the vented
+// chamber's loss, as its impedance and excursion do (graph 1 keeps the lossless band-pass).
+// The limit columns are at the drive level and duct limit of `limits`, the drive taken at the
+// B6 filter's input; graph 3's power is the power at the woofer.
 ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach = {}, const LimitSettings& limits = {});
 
 std::string FrdText(const ExportSheet& sheet);
 std::string ZmaText(const ExportSheet& sheet);
 std::string CsvText(const ExportSheet& sheet);
-
-// The shortest C-locale text that reads back as exactly `x`.
-std::string ExportNumber(float x);
 
 }  // namespace tvx

@@ -4,7 +4,8 @@
 #include <complex>
 #include <string>
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/numbers/number_text.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_export.h"
 #include "simulation/response_grid.h"
@@ -15,7 +16,7 @@ namespace tvx {
 namespace {
 
 std::string Value(const char* label, float x, const char* unit = "") {
-    return std::string(label) + " = " + ExportNumber(x) + unit;
+    return std::string(label) + " = " + ShortestNumber(x) + unit;
 }
 
 std::string Frequency(const char* label, float logF) {
@@ -78,13 +79,12 @@ struct SeriesInductance {
 };
 
 // A point of the model itself, for the frequencies above the grid.
-ExportPoint ModelPoint(const ResponseModel& model, const PowerModel& power, float f, float spl0) {
+ExportPoint ModelPoint(const ResponseModel& model, const PowerModel& power, float f) {
     const PointResponse r = EvaluateResponse(model, f);
     const PointPower pw = EvaluatePower(power, f, r.Gain);
     ExportPoint e;
     e.frequency = f;
     e.level = r.Lev;
-    e.spl = spl0 + r.Lev;
     e.impedance = r.Z;
     e.impedancePhase = r.PhaseDeg;
     e.maxPower = pw.Pmax;
@@ -104,7 +104,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         BoxLine(p),
         "Without the added resistance (" + Value("Ragg", w.Ragg, " Ohm") +
             "), which a crossover program models as a series part: " +
-            Value("Spl", p.derived.Spl0, " dB/W/m") + " (1 W in Re = " + ExportNumber(w.Re) + " Ohm)",
+            Value("Spl", p.derived.Spl0, " dB/W/m") + " (1 W in Re = " + ShortestNumber(w.Re) + " Ohm)",
     };
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
@@ -137,7 +137,6 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         ExportPoint e;
         e.frequency = f;
         e.level = row.Lev;
-        e.spl = spl0 + row.Lev;
         e.impedance = ImpedanceOhm(row);
         e.impedancePhase = PhaseDegrees(row);
         e.maxPower = MaxPowerW(row);
@@ -146,29 +145,34 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
     }
     if (reach.toHz > 0) {
         for (x += GridStep; !cut && GridFrequency(x) < lastRegular; x += GridStep)
-            sheet.points.push_back(ModelPoint(model, power, GridFrequency(x), spl0));
-        sheet.points.push_back(ModelPoint(model, power, reach.toHz, spl0));
+            sheet.points.push_back(ModelPoint(model, power, GridFrequency(x)));
+        sheet.points.push_back(ModelPoint(model, power, reach.toHz));
     }
     const SeriesInductance coil{model, reach.Le};
     for (ExportPoint& e : sheet.points) {
         const float f = e.frequency;
-        double groupDelay = EvaluateTransfer(model, f).groupDelay;
+        // The complex response, which for the symmetric load has the loss its impedance has.
+        const BoxTransfer withRagg = EvaluateTransfer(model, f);
+        double groupDelay = withRagg.groupDelay;
         std::complex<double> bare = EvaluateTransfer(withoutRagg, f).value;
-        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + EvaluateResponse(withoutRagg, f).Lev;
+        e.spl = spl0 + static_cast<float>(20 * std::log10(std::abs(withRagg.value)));
+        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
+        float coilCurrent = 1;
         if (coil.Le > 0) {
             const std::complex<double> z = coil.impedance(f);
             e.impedance = static_cast<float>(std::abs(z));
             e.impedancePhase = static_cast<float>(std::arg(z) * model.degreesPerRadian);
-            const std::complex<double> withRagg = coil.current(f, w.Ragg), alone = coil.current(f, 0);
-            e.spl += static_cast<float>(20 * std::log10(std::abs(withRagg)));
+            const std::complex<double> current = coil.current(f, w.Ragg), alone = coil.current(f, 0);
+            coilCurrent = static_cast<float>(std::abs(current));
+            e.spl += static_cast<float>(20 * std::log10(coilCurrent));
             groupDelay += coil.groupDelay(f, w.Ragg);
             e.splWithoutRagg += static_cast<float>(20 * std::log10(std::abs(alone)));
             bare *= alone;
         }
         e.phaseWithoutRagg = static_cast<float>(std::arg(bare) * withoutRagg.degreesPerRadian);
         e.groupDelayMs = static_cast<float>(groupDelay * 1000.0);
-        // The limits are the box's own, without the voice coil's inductance.
-        const PointLimits l = EvaluateLimits(limits, f);
+        // The limits move with the current the coil's inductance leaves (with Ragg, as they are).
+        const PointLimits l = EvaluateLimits(limits, f, coilCurrent);
         e.excursionMm = l.excursionMm;
         e.ductVelocity = l.ductVelocity;
         e.maxPowerXmax = l.maxPowerXmax;

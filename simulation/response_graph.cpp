@@ -1,11 +1,12 @@
 // The graphs command: draws the chosen graph, then moves the cursor and prints on request until
 // the user presses any other key. Called by the graphs sub-menu of the main menu.
-#include "simulation/response_graph.h"
 #include "core/frame.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/screen/console.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "printing/printing.h"
+#include "simulation/response_graph.h"
 #include "simulation/simulation.h"
 
 namespace tvx {
@@ -25,11 +26,12 @@ bool PowerColumnsDue(const Program& p) {
     return p.table[0].PerPlot == 0 || p.table[0].SplPlot == 0;
 }
 
+// The arrows step as "a" and "i" do; Ctrl with an arrow and the page keys as "A" and "I".
 int CursorStep(const std::string& key) {
-    if (key == "a") return 1;
-    if (key == "A") return 7;
-    if (key == "i") return -1;
-    if (key == "I") return -7;
+    if (key == "a" || key == ExtendedKey(scan::Right)) return 1;
+    if (key == "A" || key == ExtendedKey(scan::CtrlRight) || key == ExtendedKey(scan::PageDown)) return 7;
+    if (key == "i" || key == ExtendedKey(scan::Left)) return -1;
+    if (key == "I" || key == ExtendedKey(scan::CtrlLeft) || key == ExtendedKey(scan::PageUp)) return -7;
     return 0;
 }
 

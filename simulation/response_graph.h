@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/program.h"
-#include "platform/console.h"
+#include "platform/screen/console.h"
 #include "simulation/box_limits.h"
 #include "simulation/graph_frame.h"
 

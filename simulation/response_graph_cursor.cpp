@@ -1,9 +1,9 @@
 // The moving cursor of a response graph: a vertical line at a grid point with the values of
 // that point as text in the top-left corner. The pixels under the line are saved before it is
 // drawn and put back when it moves on, so the picture itself never changes.
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
 #include "simulation/response_graph.h"
 
 namespace tvx {

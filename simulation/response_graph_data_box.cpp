@@ -2,9 +2,9 @@
 // placed where the curves of the graph leave room.
 #include <algorithm>
 
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
 #include "simulation/response_graph.h"
 
 namespace tvx {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
 #include "simulation/response_graph.h"
 
 namespace tvx {

@@ -1,6 +1,6 @@
 #include "simulation/response_grid.h"
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 
 namespace tvx {
 

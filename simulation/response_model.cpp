@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "records/box_design.h"
 
 namespace tvx {
@@ -85,6 +85,7 @@ ResponseModel PrepareResponse(const ModelInputs& in) {
     m.Gm = Div(1.0f, in.Zmax - in.Re);
     m.B6On = in.B6On;
     m.Faux = in.Faux;
+    m.chain = PrepareChain(in.chain);
 
     const float rhoC2 = Fin(AirDensity * Square(in.soundSpeed));
     const float bl2 = Square(in.BxL);
@@ -133,6 +134,7 @@ ResponseModel PrepareResponse(const ModelInputs& in) {
         m.Fb = in.Fc;
         m.AlfaT = in.AlfaT;
         m.Qc = in.Qc;
+        m.Ql = in.Qb;
         break;
     }
     case ModelBox::None: break;
@@ -159,6 +161,12 @@ PointResponse EvaluateResponse(const ResponseModel& m, float f) {
     case ModelBox::None: break;
     }
     r.Lev = Fin(20.0f * Log10(Fin(r.Gain * filter), m.ln10));
+    r.LevWithoutRoom = r.Lev;
+    if (!m.chain.neutral) {
+        const double drive = DriveGainSquared(m.chain, f), room = RoomGainSquared(m.chain, f);
+        r.LevWithoutRoom = Fin(r.Lev + static_cast<float>(10 * std::log10(drive)));
+        r.Lev = Fin(r.LevWithoutRoom + static_cast<float>(10 * std::log10(room)));
+    }
     return r;
 }
 
@@ -171,6 +179,7 @@ PowerModel PreparePower(const ModelInputs& in) {
     m.NoRef = in.NoRef;
     m.splReference = Fin(Pow(10.0f, -12.0f) * 6.18825f);
     m.Fs = in.Fs;
+    m.chain = PrepareChain(in.chain);
 
     if (in.box == ModelBox::Reflex || in.box == ModelBox::Symmetric) {
         const bool reflex = in.box == ModelBox::Reflex;
@@ -226,6 +235,14 @@ PointPower EvaluatePower(const PowerModel& m, float f, float gain) {
     if (r.Pmax > m.Pe) r.Pmax = m.Pe;
     const float acoustic = Fin(Square(gain) * m.NoRef * r.Pmax);
     r.SplMax = Fin(10.0f * Log10(Div(acoustic, m.splReference), m.ln10));
+    if (m.chain.neutral) return r;
+    // The woofer takes what the box allows whatever stands before it, so the chain changes the
+    // power at its input, not the pressure (unless it cuts a frequency off past the ceiling).
+    const double drive2 = DriveGainSquared(m.chain, f);
+    const float atWoofer = r.Pmax;
+    r.Pmax = PowerThroughChain(atWoofer, static_cast<float>(std::sqrt(drive2)));
+    const double reached = r.Pmax * drive2 / atWoofer;
+    r.SplMax = Fin(r.SplMax + static_cast<float>(10 * std::log10(reached * RoomGainSquared(m.chain, f))));
     return r;
 }
 

@@ -3,6 +3,9 @@
 // one grid frequency at a time, tests and benchmarks call it directly.
 #include <string_view>
 
+#include "records/signal_chain.h"
+#include "simulation/signal_chain.h"
+
 namespace tvx {
 
 constexpr float AirDensity = 1.18f;  // kg/m^3
@@ -24,6 +27,7 @@ struct ModelInputs {
     int B6On = 0;
     float Faux = 0;
     float VentArea = 0;  // m^2, all ducts together; 0 while no vent is designed
+    SignalChain chain;  // before the woofer, and the room
     // program constants
     float pi = 3.141593f, twoPi = 2.0f * 3.141593f, ln10 = 2.302585f, soundSpeed = 345.0f;
 };
@@ -41,12 +45,15 @@ struct ResponseModel {
     float Fs = 0, A1 = 0, A2 = 0, A3 = 0, A4 = 0;  // reflex
     float Fc = 0, Qtc = 0;  // closed
     float Fb = 0, AlfaT = 0, Qc = 0;  // symmetric
+    float Ql = 0;  // symmetric: the vented chamber's loss Q, which its impedance has
     int B6On = 0;
     float Faux = 0;
+    ChainModel chain;
 };
 
 struct PointResponse {
-    float Lev = 0;  // dB, with the B6 filter
+    float Lev = 0;  // dB, with the B6 filter, the chain and the room
+    float LevWithoutRoom = 0;  // dB, the same without the room: where F3 is found
     float Z = 0;  // Ohm
     float PhaseDeg = 0;  // degrees
     float Gain = 0;  // |G| without the B6 filter
@@ -64,6 +71,7 @@ struct PowerModel {
     float ln10 = 0, PerMax0 = 0, Pe = 0, NoRef = 0, splReference = 0;
     float Fs = 0, Fb = 0, Ql = 0, d6 = 0, d4 = 0, d2 = 0;  // reflex, symmetric
     float Fc = 0, Qtc = 0, k = 0;  // closed
+    ChainModel chain;
 };
 
 struct PointPower {
@@ -72,7 +80,9 @@ struct PointPower {
 };
 
 PowerModel PreparePower(const ModelInputs& in);
-// `gain` is |G| of the same frequency as ResponseSweep stored it.
+// `gain` is |G| of the same frequency as ResponseSweep stored it. The power is taken at the
+// chain's input: the chain's gain divides both limits by its square, and the room adds to
+// the pressure.
 PointPower EvaluatePower(const PowerModel& m, float f, float gain);
 // Cone excursion relative to its value far below resonance in free air (the closed box tends
 // to k there, the vented boxes to 1).

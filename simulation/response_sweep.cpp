@@ -2,7 +2,7 @@
 // "Running : ." and fill ResponseTable in plot units.
 #include <string>
 
-#include "platform/colours.h"
+#include "platform/screen/colours.h"
 #include "simulation/f3_search.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_grid.h"
@@ -48,7 +48,7 @@ void ResponseSweep(Program& p) {
     for (float x = GridStart; x <= GridEnd; x += GridStep) {
         dots.before(x);
         const PointResponse r = EvaluateResponse(model, GridFrequency(x));
-        if (findF3 && f3.nearer(r.Lev)) p.box.LogF3 = x;
+        if (findF3 && f3.nearer(r.LevWithoutRoom)) p.box.LogF3 = x;
         p.table[GridRow(x)] = {x, r.Lev, ZToPlot(r.Z), PhaseToPlot(r.PhaseDeg), r.Gain, 0.0f, 0.0f, r.B6Gain};
     }
     p.con.setColour(colour::White);

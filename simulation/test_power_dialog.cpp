@@ -1,7 +1,7 @@
 // The test power of graph 5, asked in the right-hand panel over the graphs sub-menu.
 #include "core/frame.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "simulation/response_graph.h"
 
 namespace tvx {

@@ -1,6 +1,10 @@
 # Tests: one binary per subsystem folder, mirroring the source tree.
 foreach(folder ${TVX_FOLDERS} hosts e2e)
-  file(GLOB test_sources CONFIGURE_DEPENDS tests/${folder}/*.cpp)
+  if(folder STREQUAL "platform")
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/platform/*.cpp)
+  else()
+    file(GLOB test_sources CONFIGURE_DEPENDS tests/${folder}/*.cpp)
+  endif()
   if(test_sources)
     string(REPLACE "/" "_" test test_${folder})
     add_executable(${test} ${test_sources})

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
 #include "core/frame.h"
 #include "core/program.h"
+#include "platform/screen/png_writer.h"
 
 namespace {
 

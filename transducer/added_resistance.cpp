@@ -1,9 +1,9 @@
 // Main-menu key 4: the resistance added in series with the woofer, typed as an absolute value
 // or as a change ("+x", "-x") of the present one. The caller applies the value it returns.
-#include "platform/checked_math.h"
-#include "platform/cues.h"
-#include "platform/text.h"
 #include "core/frame.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

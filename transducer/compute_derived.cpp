@@ -1,6 +1,6 @@
 // The quantities that follow from the current woofer's small-signal parameters.
 // Called only through TransducerSummary, which every change of the woofer ends with.
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 #include "transducer/transducer.h"
 
 namespace tvx {
@@ -24,6 +24,10 @@ float EquivalentVolume(const ProgramState& s, float fs, float sd, float mass) {
     return Fin(Div(Fin(c * c * sd * sd), Fin(fs * fs * pi * pi * mass * 4.0f)) * AirDensity);
 }
 
+float DesignQt(float qm, float qe) {
+    return Fin(Div(qm, Fin(qm + qe)) * qe);
+}
+
 // Precondition: Qe holds the bare electrical Q (callers that recompute restore it from Qe0).
 void ComputeDerived(Program& p) {
     TransducerParams& w = p.woofer;
@@ -33,7 +37,7 @@ void ComputeDerived(Program& p) {
 
     d.Qe0 = w.Qe;
     w.Qe = Div(Fin((w.Ragg + w.Re) * d.Qe0), w.Re);
-    w.Qt = Fin(Div(w.Qm, Fin(w.Qm + w.Qe)) * w.Qe);
+    w.Qt = DesignQt(w.Qm, w.Qe);
     d.ZmaxMinusRe = Fin(w.Zmax - w.Re);
     d.BxL = Sqrt(Div(Fin(p.state.twoPi * w.Fs * w.Mms * d.ZmaxMinusRe), w.Qm));
     d.Cms = Div(1.0f, Fin(pi * pi * w.Fs * w.Fs * w.Mms * 4.0f));

@@ -2,7 +2,7 @@
 // relations, in the same order, where a refusal ends the woofer instead of asking again.
 #include "transducer/data_sheet.h"
 
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 
@@ -51,7 +51,7 @@ std::string CheckText(const std::string& text, const char* rule) {
     return "";
 }
 
-std::string Complete(const ProgramState& s, const DataSheet& sheet, TransducerParams& w) {
+std::string Complete(const ProgramState& s, const DataSheet& sheet, TransducerParams& w, std::string& note) {
     w.Fs = Given(sheet.Fs);
     if (!rules::Fs.holds(w.Fs)) return Broken(rules::Fs.text, "Fs", w.Fs);
 
@@ -60,24 +60,38 @@ std::string Complete(const ProgramState& s, const DataSheet& sheet, TransducerPa
 
     w.Mms = Given(sheet.Mms);
     if (w.Mms == 0 && sheet.Cms > 0) w.Mms = MmsFromCms(s, w.Fs, sheet.Cms);
-    if (w.Mms > rules::MaxMms) return Broken("Mms <= 0.5 kg", "Mms", w.Mms);
+    if (w.Mms >= rules::MmsLimit) return Broken(rules::Mms, "Mms", w.Mms);
 
     w.Sd = Given(sheet.Sd);
     if (w.Sd == 0 && sheet.De > 0) w.Sd = SdFromDiameter(s, sheet.De);
     if (!rules::Sd.holds(w.Sd)) return Broken(rules::Sd.text, "Sd", w.Sd);
 
     w.Vas = Given(sheet.Vas);
-    if (w.Mms == 0 && w.Vas > 0) w.Mms = EquivalentVolume(s, w.Fs, w.Sd, w.Vas);  // solved for the mass
+    if (w.Mms == 0 && w.Vas > 0) {
+        w.Mms = EquivalentVolume(s, w.Fs, w.Sd, w.Vas);  // solved for the mass
+        if (w.Mms >= rules::MmsLimit)
+            return std::string(rules::Mms) + " (Mms = " + Trim(NumberText(w.Mms)) + " from Vas and Sd)";
+    }
     if (w.Mms > 0 && w.Vas == 0) w.Vas = EquivalentVolume(s, w.Fs, w.Sd, w.Mms);
     if (w.Mms == 0 && w.Vas == 0) return "Mms, Cms or Vas (none)";
 
     w.Znom = Given(sheet.Znom);
-    if (!rules::Znom.holds(w.Znom)) return Broken(rules::Znom.text, "Znom", w.Znom);
+    if (w.Znom > 0 && !rules::Znom.holds(w.Znom)) return Broken(rules::Znom.text, "Znom", w.Znom);
     w.Xmax = Given(sheet.Xmax);
     if (!rules::Xmax.holds(w.Xmax)) return Broken(rules::Xmax.text, "Xmax", w.Xmax);
     w.Re = Given(sheet.Re);
     if (w.Re == 0) return Broken("0 < Re < Znom", "Re", w.Re);
-    if (w.Re >= w.Znom) return Broken("0 < Re < Znom", "Re", w.Re, "Znom", w.Znom);
+    // A sheet without Znom, or with one per coil of a dual-coil woofer whose Re is in series,
+    // takes the standard value above Re; entry asks the user instead.
+    if (w.Re >= w.Znom) {
+        const float given = w.Znom;
+        w.Znom = NominalImpedanceAbove(w.Re);
+        if (w.Znom == 0) return Broken(rules::NominalImpedance, "Re", w.Re);
+        note = "Znom taken as " + Trim(NumberText(w.Znom)) + " Ohm, the smallest of 2, 4, 8, 16 Ohm above Re = " +
+               Trim(NumberText(w.Re)) + " Ohm (" +
+               (given > 0 ? "the file gives Znom = " + Trim(NumberText(given)) : std::string("the file gives none")) +
+               ")";
+    }
 
     w.Zmax = Given(sheet.Zmax);
     if (w.Zmax == 0) w.Zmax = sheet.BxL > 0 ? ZmaxFromBxL(s, w, sheet.BxL) : ZmaxFromQs(w);
@@ -94,7 +108,7 @@ std::string Complete(const ProgramState& s, const DataSheet& sheet, TransducerPa
 
 SheetWoofer WooferFromDataSheet(const ProgramState& s, const DataSheet& sheet) {
     SheetWoofer result;
-    result.brokenRule = Complete(s, sheet, result.woofer);
+    result.brokenRule = Complete(s, sheet, result.woofer, result.note);
     return result;
 }
 

@@ -2,7 +2,8 @@
 // A woofer from a maker's data sheet instead of the keyboard: the values the sheet gives
 // completed by the rules and relations of manual entry, taken in the order entry asks for
 // them. No cross-check is made, as with entry's "nessun controllo"; where the sheet gives
-// neither Zmax nor BxL, Zmax follows from the Qs.
+// neither Zmax nor BxL, Zmax follows from the Qs; where it gives no Znom above Re, the standard
+// nominal impedance above Re is taken (entry asks for one instead).
 #include <string>
 
 #include "core/program.h"
@@ -19,6 +20,7 @@ struct DataSheet {
 struct SheetWoofer {
     TransducerParams woofer;  // the twelve numbers, Name and Maker; Verified and Notes empty
     std::string brokenRule;  // the first rule the sheet breaks, with its value; "" = none
+    std::string note;  // a value the rules chose where the sheet gave none usable; "" = none
 };
 
 // Raises the numbered errors of the checked arithmetic on values beyond its reach.

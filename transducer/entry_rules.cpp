@@ -2,7 +2,7 @@
 // before the next step uses it.
 #include "transducer/entry_rules.h"
 
-#include "platform/checked_math.h"
+#include "platform/numbers/checked_math.h"
 
 namespace tvx {
 
@@ -32,6 +32,12 @@ float ZmaxFromBxL(const ProgramState& s, const TransducerParams& w, float bxl) {
 
 float ZmaxFromQs(const TransducerParams& w) {
     return Fin(w.Re * (1.0f + Div(w.Qm, w.Qe)));
+}
+
+float NominalImpedanceAbove(float re) {
+    for (const float z : rules::NominalImpedances)
+        if (z > re) return z;
+    return 0;
 }
 
 }  // namespace tvx

@@ -20,9 +20,17 @@ namespace rules {
 constexpr RangeRule Fs{"Fs > 0 Hz"};
 constexpr RangeRule Sd{"0 < Sd <= 0.5 m^2", 0.5f};
 constexpr RangeRule Znom{"0 < Znom <= 16 Ohm", 16};
-constexpr RangeRule Xmax{"0 < Xmax <= 0.02 m", 0.02f};
+// Long-throw subwoofers reach some 30 mm; the entry mask ".#### m" holds 60 mm.
+constexpr RangeRule Xmax{"0 < Xmax <= 0.06 m", 0.06f};
 constexpr RangeRule Pe{"Pe > 0 W"};
-constexpr float MaxMms = 0.5f;  // kg; 0 passes, Mms then follows from Vas
+// kg, not reached: the entry mask ".#### Kg" holds less. A given Mms of 0 passes, Mms then
+// follows from Vas and keeps to the same limit.
+constexpr float MmsLimit = 1.0f;
+constexpr const char* Mms = "Mms < 1 kg";
+// The nominal impedance a woofer takes when its data give none above Re: the smallest of the
+// standard values above Re.
+constexpr float NominalImpedances[] = {2, 4, 8, 16};
+constexpr const char* NominalImpedance = "nominal impedance: the smallest of 2, 4, 8, 16 Ohm above Re";
 constexpr std::size_t MaxTextLength = 16;  // Name and Maker, in characters
 constexpr std::size_t MaxNotesLength = 42;
 }  // namespace rules
@@ -39,5 +47,7 @@ float BxLFromQe(const ProgramState& s, const TransducerParams& w);
 float ZmaxFromBxL(const ProgramState& s, const TransducerParams& w, float bxl);
 // Zmax that Qm and Qe imply: Re (1 + Qm / Qe), the same model as the BxL relations.
 float ZmaxFromQs(const TransducerParams& w);
+// The smallest of rules::NominalImpedances above `re`; 0 when Re is not below the largest.
+float NominalImpedanceAbove(float re);
 
 }  // namespace tvx

@@ -2,9 +2,9 @@
 // the end menu (process, note, correct, store in the archive).
 #include <optional>
 
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/colours.h"
+#include "platform/sound/cues.h"
 #include "transducer/manual_entry_form.h"
 #include "transducer/transducer.h"
 

@@ -2,8 +2,8 @@
 // De, BxL), the two-of-three Q rule, the range limits and the three cross-checks.
 #include <cmath>
 
-#include "platform/colours.h"
-#include "platform/cues.h"
+#include "platform/screen/colours.h"
+#include "platform/sound/cues.h"
 #include "transducer/entry_rules.h"
 #include "transducer/manual_entry_form.h"
 
@@ -86,7 +86,7 @@ Step AskMms(Entry& e) {
             e.askNumber(16, "Cedevolezza meccanica espressa in m/N ( Cms ) = ", nullptr, nullptr);
         if (cms > 0) w.Mms = MmsFromCms(e.p.state, w.Fs, cms);
     }
-    if (w.Mms < 0 || w.Mms > rules::MaxMms) return e.refuse();
+    if (w.Mms < 0 || w.Mms >= rules::MmsLimit) return e.refuse();
     e.show(place::Mms, w.Mms);  // 0 is accepted here: Mms then follows from Vas
     return Step::Next;
 }
@@ -117,6 +117,12 @@ Step AskVas(Entry& e) {
     if (x > 0) w.Vas = x;
     if (w.Mms <= 0 && w.Vas > 0) {
         w.Mms = e.equivalentVolume(w.Vas);  // the same relation solved for the mass
+        // A derived mass keeps to the limit of a typed one, or the stored woofer could not
+        // come back through an import.
+        if (w.Mms >= rules::MmsLimit) {
+            w.Mms = 0;
+            return e.refuse();
+        }
         e.show(place::Mms, w.Mms);
     }
     if (w.Mms > 0 && w.Vas <= 0) w.Vas = e.equivalentVolume(w.Mms);

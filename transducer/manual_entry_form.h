@@ -9,10 +9,10 @@
 
 #include "core/frame.h"
 #include "core/program.h"
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/frame.h"
-#include "platform/cues.h"
+#include "platform/sound/cues.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

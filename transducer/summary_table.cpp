@@ -1,9 +1,9 @@
 // The "TABELLA RIASSUNTIVA": the one place that brings the derived quantities up to date,
 // and, unless the caller wants a silent update, the full-screen table of the woofer.
-#include "platform/checked_math.h"
-#include "platform/colours.h"
-#include "platform/text.h"
 #include "core/frame.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

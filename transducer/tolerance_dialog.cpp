@@ -1,6 +1,6 @@
 // The strictness of the manual entry's cross-checks, chosen at the start of every entry.
-#include "platform/cues.h"
 #include "core/frame.h"
+#include "platform/sound/cues.h"
 #include "transducer/transducer.h"
 
 namespace tvx {

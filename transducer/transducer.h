@@ -8,6 +8,9 @@
 namespace tvx {
 
 void ComputeDerived(Program& p);
+// The Qt every design, summary and report uses: always Qm Qe / (Qm + Qe), whatever Qt a woofer
+// was given.
+float DesignQt(float qm, float qe);
 // Vas of a suspension of moving mass `mass` on a diaphragm of area `sd` resonating at `fs`:
 // c^2 Sd^2 / (Fs^2 pi^2 mass 4) times the air density. The same relation gives Mms from Vas.
 float EquivalentVolume(const ProgramState& s, float fs, float sd, float mass);

@@ -3,9 +3,9 @@
 // reopened notepad goes on where the user left off.
 #include <string>
 
-#include "platform/colours.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/screen/colours.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "utilities/utilities.h"
 
 namespace tvx {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/errors/numbered_error.h"
 #include "platform/hosts/square_wave.h"
-#include "platform/numbered_error.h"
-#include "platform/png_writer.h"
+#include "platform/screen/png_writer.h"
 
 namespace tvx {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 namespace tvx {
 

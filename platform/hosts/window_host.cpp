@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/hosts/square_wave.h"
-#include "platform/png_writer.h"
+#include "platform/screen/png_writer.h"
 
 extern char** environ;
 
@@ -56,8 +56,10 @@ std::string Extended(int scanCode) {
     return std::string(1, '\0') + char(scanCode);
 }
 
-// Keys that give no text: the control keys and the extended (character 0 + scan code) keys.
-std::string KeyDownText(SDL_Keycode key) {
+// Keys that give no text: the control keys and the extended (character 0 + scan code) keys;
+// Ctrl with Left or Right gives the PC's own codes of those pairs.
+std::string KeyDownText(SDL_Keycode key, Uint16 modifiers) {
+    const bool ctrl = modifiers & KMOD_CTRL;
     switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return "\r";
@@ -66,8 +68,8 @@ std::string KeyDownText(SDL_Keycode key) {
     case SDLK_TAB: return "\t";
     case SDLK_UP: return Extended(72);
     case SDLK_DOWN: return Extended(80);
-    case SDLK_LEFT: return Extended(75);
-    case SDLK_RIGHT: return Extended(77);
+    case SDLK_LEFT: return Extended(ctrl ? 115 : 75);
+    case SDLK_RIGHT: return Extended(ctrl ? 116 : 77);
     case SDLK_HOME: return Extended(71);
     case SDLK_END: return Extended(79);
     case SDLK_PAGEUP: return Extended(73);
@@ -216,7 +218,7 @@ struct WindowHost::Impl {
             if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                 (e.key.keysym.mod & KMOD_ALT)) {
                 if (!e.key.repeat) toggleFullScreen();
-            } else if (std::string k = KeyDownText(e.key.keysym.sym); !k.empty()) {
+            } else if (std::string k = KeyDownText(e.key.keysym.sym, e.key.keysym.mod); !k.empty()) {
                 keys.push_back(k);
             }
             break;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/screen/console.h"
 
 namespace tvx {
 
@@ -22,6 +22,7 @@ struct WindowOptions {
     int scale = 0;  // window size = page size times this; 0: the largest that fits
     bool fullScreen = false;
     bool mute = false;  // no audio device: the speaker stays silent
+    bool visualBell = false;  // refusals flash the page even when they are heard
 };
 
 // What a message about a display that does not open ends with.
@@ -72,7 +73,7 @@ private:
 };
 
 // The window host is the module torvalex-window.so, loaded on the first window run (see
-// platform/backend_module.h), so that a run without a window never maps SDL. Its entry opens
+// platform/modules/backend_module.h), so that a run without a window never maps SDL. Its entry opens
 // the window on the console, runs the program in it and returns when the program ends or the
 // user closes the window; std::runtime_error when no display works.
 constexpr const char* WindowModuleFile = "torvalex-window.so";

@@ -7,9 +7,12 @@ extern "C" void TvxRunInWindow(tvx::Console& con, const tvx::WindowOptions& opti
                                const std::function<void()>& run) {
     const tvx::Host before = con.host;
     const tvx::SpeakerSink silent = con.speaker.sink;
+    const bool visualBellBefore = con.visualBell;
     {
         tvx::WindowHost window(options);
         window.attach(con);
+        // A refusal that cannot be heard is seen.
+        con.visualBell = options.visualBell || !window.audioOpen();
         try {
             run();
         } catch (const tvx::WindowClosed&) {
@@ -18,6 +21,7 @@ extern "C" void TvxRunInWindow(tvx::Console& con, const tvx::WindowOptions& opti
     // The console outlives the window: it no longer points into it.
     con.host = before;
     con.speaker.sink = silent;
+    con.visualBell = visualBellBefore;
 }
 
 // The entry keeps the type main expects of it.

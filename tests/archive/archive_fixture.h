@@ -7,10 +7,10 @@
 
 #include "archive/woofer_record.h"
 #include "core/program.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text.h"
 #include "tests/testing/example_woofer.h"
 #include "tests/testing/screen.h"
 

@@ -37,16 +37,16 @@ TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry) {
     ASSERT_EQ(Import(DriverFiles / "drivers.xml"), 0) << err;
     EXPECT_EQ(out,
               "skipped  ALPINE 6005 (line 6): two of Qm, Qe, Qt\n"
-              "skipped  NOZETA N1 (line 7): 0 < Znom <= 16 Ohm (no Znom)\n"
-              "skipped  BIGXMAX B1 (line 8): 0 < Xmax <= 0.02 m (Xmax = .021)\n"
-              "maker \"Costruzioni Elettroacustiche\" shortened to \"Costruzioni Elet\" (line 9)\n"
-              "name \"Woofer da 30 cm modello X\" shortened to \"Woofer da 30 cm\" (line 9)\n"
+              "note: NOZETA N1 (line 7): Znom taken as 8 Ohm, the smallest of 2, 4, 8, 16 Ohm above Re = 6 Ohm "
+              "(the file gives none)\n"
+              "skipped  Costruzioni Elet Woofer da 30 cm (line 9): 0 < Sd <= 0.5 m^2 (no Sd)\n"
               "skipped  auralis aw-200 (line 10): already in the archive\n"
               "skipped  BADVALUE V1 (line 11): fs \"thirty\" is not a number\n"
-              "skipped  ACME w300 (line 12): already in the archive\n"
-              "read 8, imported 2, skipped 4, already present 2\n");
+              "skipped  ACME w300 (line 12): an earlier driver of this import (line 5) has the same maker and "
+              "name; their data differ, the earlier one is kept\n"
+              "read 8, imported 3, skipped 3, already present 2\n");
     EXPECT_EQ(err, "");
-    ASSERT_EQ(Records(), 8);  // the six examples and the two taken
+    ASSERT_EQ(Records(), 9);  // the six examples and the three taken
 
     // Every value with its unit: mms in grams before Cms and Vas, as entry asks; Zmax from BL.
     const TransducerParams w = Record(7);
@@ -61,17 +61,18 @@ TEST_F(DriverImport, DatabaseDriversGoThroughTheRulesOfManualEntry) {
     EXPECT_EQ(w.Xmax, 0.005f);
     EXPECT_EQ(w.Zmax, ZmaxFromBxL(p.state, w, 8));
 
-    // Sd from the diameter, Zmax from the Qs.
-    const TransducerParams shortened = Record(8);
-    EXPECT_EQ(shortened.Maker, "Costruzioni Elet");
-    EXPECT_EQ(shortened.Name, "Woofer da 30 cm");
-    EXPECT_EQ(shortened.Sd, SdFromDiameter(p.state, 0.25f));
-    EXPECT_EQ(shortened.Zmax, 51.0f);
+    // The database's Le (mH) and voice coils, kept beside the record.
+    EXPECT_EQ(ReadExtensions(p).at(7).data, (DriverExtension{0.0009f, 0, 1, "imported 12-23-2026 from drivers.xml", ""}));
+
+    // No Znom: the standard one above Re; Zmax from the Qs. Xmax 21 mm, past the old 20 mm.
+    EXPECT_EQ(Record(8).Znom, 8.0f);
+    EXPECT_EQ(Record(8).Zmax, 51.0f);
+    EXPECT_EQ(Record(9).Xmax, 0.021f);
 
     // The same file again: every driver taken is there already.
     ASSERT_EQ(Import(DriverFiles / "drivers.xml"), 0);
-    EXPECT_NE(out.find("read 8, imported 0, skipped 4, already present 4\n"), std::string::npos) << out;
-    EXPECT_EQ(Records(), 8);
+    EXPECT_NE(out.find("read 8, imported 0, skipped 3, already present 5\n"), std::string::npos) << out;
+    EXPECT_EQ(Records(), 9);
 }
 
 TEST_F(DriverImport, CutNamesComeInApartAndAContradictedQtIsNamed) {
@@ -87,12 +88,12 @@ TEST_F(DriverImport, CutNamesComeInApartAndAContradictedQtIsNamed) {
     ASSERT_EQ(Import(file), 0) << err;
     EXPECT_EQ(out,
               "Qt of JBL 2240G (line 2): 0.25 given, Qm Qe / (Qm + Qe) = 0.227 (more than 5 % apart); "
-              "the given Qt is kept\n"
+              "the record keeps the given Qt, the designs use 0.227 (the program computes Qt from Qm and Qe)\n"
               "name \"Woofer da 30 cm modello A\" shortened to \"Woofer da 30 cm\" (line 4)\n"
               "name \"Woofer da 30 cm modello B\" shortened to \"Woofer da 30 c~2\" (line 5)\n"
               "name \"Woofer da 30 cm modello C\" shortened to \"Woofer da 30 c~3\" (line 6)\n"
-              "name \"Woofer da 30 cm modello B\" shortened to \"Woofer da 30 c~2\" (line 7)\n"
-              "skipped  ACME Woofer da 30 c~2 (line 7): already in the archive\n"
+              "skipped  ACME Woofer da 30 cm modello B (line 7): an earlier driver of this import (line 5) "
+              "has the same maker and name, with the same data\n"
               "read 6, imported 5, skipped 0, already present 1\n");
     ASSERT_EQ(Records(), 11);  // the six examples and five of the file
     EXPECT_EQ(Record(7).Qt, 0.25f) << "the given Qt is kept";
@@ -136,7 +137,7 @@ TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
     ASSERT_EQ(extensions.size(), 2u);
     EXPECT_EQ(
         extensions.at(1),
-        (ExtensionLine{"TESTWERK", "12\" SUB", {0.0012f, 0, 0, "imported 12-23-2026 from drivers.csv"}}));
+        (ExtensionLine{"TESTWERK", "12\" SUB", {0.0012f, 0, 0, "imported 12-23-2026 from drivers.csv", ""}}));
     EXPECT_EQ(ExtensionFor(extensions, 2, b)->Le, 0.0f);
 }
 
@@ -314,16 +315,16 @@ TEST_F(DriverImport, ALinkedArchiveKeepsItsLinkModeAndOwner) {
 
 TEST_F(DriverImport, DryRunWritesNothingNewDriveGetsExamples) {
     ASSERT_EQ(Import(DriverFiles / "drivers.xml", true), 0) << err;
-    EXPECT_NE(out.find("dry run, nothing written: read 8, imported 3, skipped 4, already present 1\n"),
+    EXPECT_NE(out.find("dry run, nothing written: read 8, imported 4, skipped 3, already present 1\n"),
               std::string::npos)
         << out;
     EXPECT_FALSE(p.con.files.exists("\\HFX"));
 
     // The real import on the new drive: the first start's examples, then the drivers taken.
     ASSERT_EQ(Import(DriverFiles / "drivers.xml"), 0) << err;
-    EXPECT_NE(out.find("read 8, imported 2, skipped 4, already present 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("read 8, imported 3, skipped 3, already present 2\n"), std::string::npos) << out;
     EXPECT_TRUE(p.con.files.exists("\\HFX\\SPEAKERS"));
-    EXPECT_EQ(Records(), 8);
+    EXPECT_EQ(Records(), 9);
 
     const std::string before = ArchiveBytes(p);
     ASSERT_EQ(Import(DriverFiles / "drivers.csv", true), 0) << err;
@@ -411,9 +412,9 @@ TEST_F(DriverImport, AnImportedDriverIsTheDriverTypedInByHand) {
          "4"
          "30\n3\n.4\n\n.03\n.05\n.1\n8\n.005\n6\n\n8\n100\nW300\nACME\n",
          "W300"},
-        {R"(<speaker vendor="NORDTON" model="B-SIDE" fs="26" qms="4.1" qts="0.36" vas="105" cms="0.94 mm/N" dia="0.25" re="6.2" z="8" xmax="7" pe="150" bl="9.5"/>)",
+        {R"(<speaker vendor="NORDTON" model="B-SIDE" fs="26" qms="4.1" qts="0.36" vas="105" cms="0.94 mm/N" dia="0.25" sd="0.0491" re="6.2" z="8" xmax="7" pe="150" bl="9.5"/>)",
          "4"
-         "26\n4.1\n\n.36\n\n.00094\n\n.25\n.105\n8\n.007\n6.2\n\n9.5\n150\nB-SIDE\nNORDTON\n",
+         "26\n4.1\n\n.36\n\n.00094\n.0491\n.105\n8\n.007\n6.2\n\n9.5\n150\nB-SIDE\nNORDTON\n",
          "B-SIDE"},
         {R"(<speaker vendor="ORFEO" model="OA-165" fs="45" qes="0.47" qts="0.41" vas="16.3" sd="0.0133" re="3.2" z="4" xmax="4.5" pe="50" bl="5.2"/>)",
          "4"

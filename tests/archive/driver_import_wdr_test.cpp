@@ -65,7 +65,7 @@ TEST_F(DriverImport, WdrFileInSiUnitsWithItsExtensionData) {
     EXPECT_EQ(extensions.at(1), (ExtensionLine{"Klangm\xC3\xB6"
                                                "bel",
                                                "W12 DVC",
-                                               {0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr"}}));
+                                               {0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr", ""}}));
 }
 
 TEST_F(DriverImport, WdrFolderInNameOrderWithTheBadFilesNamed) {
@@ -75,7 +75,7 @@ TEST_F(DriverImport, WdrFolderInNameOrderWithTheBadFilesNamed) {
     fs::create_directories(folder / "sub.wdr");
     std::ofstream(folder / "b.wdr") << Minimal("B2");
     std::ofstream(folder / "A.WDR") << Minimal("A1");
-    std::ofstream(folder / "c.wdr") << "[Driver]\nModel=C3\nFs=30\nQes=0,4\n";
+    std::ofstream(folder / "c.wdr") << "[Driver]\nModel=C3\nFs=30\nQes=0;4\n";
     std::ofstream(folder / "d.wdr") << Minimal("D4");
     std::ofstream(folder / "notes.txt") << "not a driver";
     ASSERT_EQ(::mkfifo((folder / "e.wdr").c_str(), 0600), 0);
@@ -84,7 +84,7 @@ TEST_F(DriverImport, WdrFolderInNameOrderWithTheBadFilesNamed) {
     EXPECT_EQ(out, "read 3, imported 3, skipped 0, already present 0\n");
     const std::string skipped = "; file skipped, the others imported\n";
     const std::string unreadable = ": cannot read the driver file: ";
-    EXPECT_EQ(err, "torvalex: " + (folder / "c.wdr").string() + ": line 4: Qes \"0,4\" is not a number" +
+    EXPECT_EQ(err, "torvalex: " + (folder / "c.wdr").string() + ": line 4: Qes \"0;4\" is not a number" +
                        skipped + "torvalex: " + (folder / "e.wdr").string() + unreadable +
                        "it is a FIFO; give an XML, CSV or .wdr driver file" + skipped +
                        "torvalex: " + (folder / "sub.wdr").string() + unreadable +

@@ -25,7 +25,7 @@ struct Listing : DriverImport {
         RandomFile(p.con.files, ArchivePath, WooferRecordSize)
             .writeRecord(6, DeletedRecord(EncodeWooferRecord(woofers[5])));
         WooferArchive archive(p);
-        StoreExtensionLine(p, archive, 4, woofers[3], {0.00125f, 0, 0, ""});
+        StoreExtensionLine(p, archive, 4, woofers[3], {0.00125f, 0, 0, "", ""});
     }
     std::string List(const DriverFilter& filter, bool csv = false) {
         std::ostringstream out;
@@ -143,7 +143,7 @@ TEST_F(DriverImport, ExportedDriversImportAsTheSameRecords) {
         ++k;
     }
     EXPECT_EQ(copyLines.at(6).data,
-              (DriverExtension{0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr"}));
+              (DriverExtension{0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr", ""}));
 }
 
 TEST_F(Listing, CommandsThatFailWriteNothing) {

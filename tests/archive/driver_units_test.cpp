@@ -134,8 +134,12 @@ TEST(XmlUnits, EveryAttributeInItsUnitsBareOrSpelt) {
         {"sd", "0.0133", Sheet(&DataSheet::Sd), 0.0133f},
         {"sd", "0.0133 m2", Sheet(&DataSheet::Sd), 0.0133f},
         {"sd", "0.0133 m^2", Sheet(&DataSheet::Sd), 0.0133f},
-        {"dia", "0.135", Sheet(&DataSheet::De), 0.135f},
-        {"dia", "0.135 m", Sheet(&DataSheet::De), 0.135f},
+        {"dia", "0.135", Sheet(&DataSheet::De), 0},  // the cut-out's diameter: passed over
+        {"le", "0.15", Extension(&DriverExtension::Le), 0.00015f},  // millihenry
+        {"le", "0.15 mH", Extension(&DriverExtension::Le), 0.00015f},
+        {"rms", "0.6 kg/s", Extension(&DriverExtension::Rms), 0.6f},
+        {"rms", "0.6", Extension(&DriverExtension::Rms), 0.6f},
+        {"vc", "2", [](const SourceDriver& d) { return static_cast<float>(d.extension.voiceCoils); }, 2},
         {"re", "6.3 Ohm", Sheet(&DataSheet::Re), 6.3f},
         {"z", "8 Ohm", Sheet(&DataSheet::Znom), 8},
         {"pe", "80 W", Sheet(&DataSheet::Pe), 80},
@@ -151,7 +155,8 @@ TEST(XmlUnits, EveryAttributeInItsUnitsBareOrSpelt) {
         EXPECT_EQ(file.drivers[0].problem, "") << c.column << " " << c.value;
         EXPECT_EQ(c.field(file.drivers[0]), c.si) << c.column << " " << c.value;
     }
-    for (const char* refused : {"vas='56.3 gal'", "xmax='4.5 in'", "mms='25.3 kg'", "cms='0.94 m/N'"}) {
+    for (const char* refused :
+         {"vas='56.3 gal'", "xmax='4.5 in'", "mms='25.3 kg'", "cms='0.94 m/N'", "le='0.15 H'", "vc='1.5'"}) {
         const testing::DriversRead file = testing::ReadDrivers(
             ReadDriverDatabase, std::string("<db><speaker vendor='A' model='B' ") + refused + "/></db>");
         EXPECT_NE(file.drivers[0].problem.find("is not a number"), std::string::npos) << refused;

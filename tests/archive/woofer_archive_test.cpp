@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/woofer_archive.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "tests/archive/archive_fixture.h"
 #include "tests/testing/error_of.h"
 

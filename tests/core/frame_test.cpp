@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/numbered_error.h"
-#include "platform/text.h"
 #include "core/frame.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "tests/testing/screen.h"
 
 namespace tvx {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/box_export.h"
+#include "jobs/box_export.h"
 #include "tests/e2e/typed_road.h"
 #include "tests/testing/temp_dir.h"
 

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "archive/woofer_record.h"
-#include "platform/printer_destinations.h"
+#include "platform/printer/printer_destinations.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"
 

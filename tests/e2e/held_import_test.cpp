@@ -17,9 +17,9 @@
 #include "archive/driver_import.h"
 #include "archive/woofer_archive.h"
 #include "archive/woofer_record.h"
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/files.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"
 

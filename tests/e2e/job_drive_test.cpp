@@ -83,7 +83,9 @@ TEST_F(JobDrive, AJobThatOnlyReadsNamesAMissingDrive) {
     for (const JobCase& c : ReadingJobs) {
         const bool dryRun = std::string(c.name) == "DryRun";
         EXPECT_EQ(Run("--drive nodrive " + std::string(c.arguments)), dryRun ? 0 : 1) << c.name << "\n" << Errors();
-        if (!dryRun) EXPECT_EQ(Errors(), "torvalex: nodrive: there is no such drive; check --drive DIR\n") << c.name;
+        if (!dryRun) {
+            EXPECT_EQ(Errors(), "torvalex: nodrive: there is no such drive; check --drive DIR\n") << c.name;
+        }
         EXPECT_FALSE(fs::exists(work.root / "nodrive")) << c.name;
     }
     std::ofstream(work.root / "plain") << "";

@@ -15,8 +15,9 @@
 #include <span>
 
 #include "archive/woofer_record.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/field_forms.h"
 #include "platform/hosts/headless_host.h"
-#include "platform/numbered_error.h"
 #include "shell/shell.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"

@@ -9,11 +9,11 @@
 #include <stdexcept>
 
 #include "archive/woofer_record.h"
-#include "platform/cp437.h"
+#include "platform/errors/numbered_error.h"
 #include "platform/hosts/headless_host.h"
-#include "platform/numbered_error.h"
-#include "platform/png_writer.h"
-#include "platform/text.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/png_writer.h"
+#include "platform/screen/text.h"
 #include "shell/shell.h"
 
 namespace tvx::e2e {

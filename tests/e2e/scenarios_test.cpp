@@ -10,10 +10,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/printer_destinations.h"
+#include "platform/printer/printer_destinations.h"
+#include "platform/screen/cp437.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"
+#include "tests/testing/decimal_comma_locale.h"
 #include "tests/testing/printed_bytes.h"
 
 namespace tvx::e2e {
@@ -127,12 +128,8 @@ std::vector<Section> Outcome(Program& p, const TempDrive& drive, const Scenario&
     return sections;
 }
 
-class Road : public ::testing::TestWithParam<Scenario> {};
-
-TEST_P(Road, MatchesExpected) {
-    const Scenario& s = GetParam();
-    if (s.needsMount && !Mount::Available())
-        GTEST_SKIP() << "needs root and mounting: chmod does not stop root";
+// Runs the road and compares what it leaves with its expected text, or rewrites that text.
+void CheckRoad(const Scenario& s, bool rewrite) {
     const std::filesystem::path dir = ScenarioDir();
     const auto steps = ParseKeyFile(ReadWholeFile(dir / (std::string(s.name) + ".keys")));
 
@@ -144,7 +141,7 @@ TEST_P(Road, MatchesExpected) {
     std::shared_ptr<void> kept = s.setup(p, drive);
     p.con.fixedDate = ScenarioDate;
     std::filesystem::path pngDir;
-    if (Updating()) {
+    if (rewrite) {
         pngDir = std::filesystem::current_path() / "e2e_pages" / s.name;
         std::filesystem::create_directories(pngDir);
     }
@@ -153,7 +150,7 @@ TEST_P(Road, MatchesExpected) {
     kept.reset();
 
     const std::filesystem::path expectedFile = dir / (std::string(s.name) + ".expected");
-    if (Updating()) {
+    if (rewrite) {
         WriteWholeFile(expectedFile, JoinSections(actual));
         GTEST_SKIP() << "expected text rewritten: " << expectedFile;
     }
@@ -164,6 +161,27 @@ TEST_P(Road, MatchesExpected) {
         EXPECT_TRUE(actual[i].body == expected[i].body) << "in section " << expected[i].header << ": "
                                                         << FirstDifference(expected[i].body, actual[i].body);
     }
+}
+
+class Road : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(Road, MatchesExpected) {
+    const Scenario& s = GetParam();
+    if (s.needsMount && !Mount::Available())
+        GTEST_SKIP() << "needs root and mounting: chmod does not stop root";
+    CheckRoad(s, Updating());
+}
+
+// The same road with a decimal comma in the C library's locale leaves the same screens, files
+// and printouts: nothing the program shows, stores or prints follows the locale.
+TEST_P(Road, SameUnderADecimalComma) {
+    const Scenario& s = GetParam();
+    if (s.needsMount && !Mount::Available())
+        GTEST_SKIP() << "needs root and mounting: chmod does not stop root";
+    if (Updating()) GTEST_SKIP() << "the expected texts are being rewritten";
+    const testing::DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active());
+    CheckRoad(s, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, Road, ::testing::ValuesIn(Scenarios),

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "archive/woofer_record.h"
+#include "platform/errors/numbered_error.h"
 #include "platform/hosts/headless_host.h"
-#include "platform/numbered_error.h"
 #include "shell/shell.h"
 #include "tests/e2e/drive_fixtures.h"
 #include "tests/e2e/scenario_runner.h"

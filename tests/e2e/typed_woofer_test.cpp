@@ -8,7 +8,7 @@
 #include <string>
 
 #include "archive/woofer_record.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "tests/e2e/typed_road.h"
 
 namespace tvx::e2e {

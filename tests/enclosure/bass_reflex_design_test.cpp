@@ -8,8 +8,8 @@
 #include "design_fixture.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/reflex_alignments.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 namespace {

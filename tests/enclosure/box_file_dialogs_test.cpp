@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "enclosure/enclosure.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "tests/testing/screen.h"
 
 namespace tvx {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 
 namespace tvx {
 namespace {

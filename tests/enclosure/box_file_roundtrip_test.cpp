@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "shell/shell.h"
 
 namespace tvx {

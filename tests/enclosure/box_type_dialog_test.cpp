@@ -3,7 +3,7 @@
 
 #include "design_fixture.h"
 #include "enclosure/enclosure.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 
 namespace tvx {
 namespace {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "enclosure/build_plan.h"
+#include "platform/errors/numbered_error.h"
 #include "tests/testing/designed_boxes.h"
+#include "tests/testing/error_of.h"
 
 namespace tvx {
 namespace {
@@ -13,15 +15,17 @@ using namespace tvx::testing;
 
 TEST(BuildPlan, ReflexGrossVolumeAndDimensions) {
     auto p = ReflexProgram();  // 77.8 l
-    p->box.VentArea = 0.0042545f, p->box.VentLength = 0.129f;  // 0.549 l of duct
-    const BuildPlan plan = BuildPlanOf(*p, {18, 2, 5});
+    p->box.VentArea = 0.0042545f, p->box.VentLength = 0.129f;  // one duct of 7.36 cm, 0.549 l of air
+    // Without a wall the duct takes its air's room; a 3 mm wall makes it 7.96 cm across.
+    EXPECT_NEAR(BuildPlanOf(*p, {18, 2, 5, 0}).chambers.at(0).ductLitres, 0.5488f, 1e-3f);
+    const BuildPlan plan = BuildPlanOf(*p, {18, 2, 5, 3});
     ASSERT_EQ(plan.chambers.size(), 1u);
     const Chamber& c = plan.chambers[0];
     EXPECT_NEAR(c.netLitres, 77.8f, 1e-3f);
-    EXPECT_NEAR(c.ductLitres, 0.5488f, 1e-3f);
+    EXPECT_NEAR(c.ductLitres, M_PI / 4 * 0.796 * 0.796 * 1.29, 1e-3f);
     EXPECT_FLOAT_EQ(c.driverLitres, 2);
     EXPECT_NEAR(c.bracingLitres, 3.89f, 1e-3f);
-    EXPECT_NEAR(c.grossLitres, 77.8f + 0.5488f + 2 + 3.89f, 2e-3f);
+    EXPECT_NEAR(c.grossLitres, 77.8f + c.ductLitres + 2 + 3.89f, 2e-3f);
     EXPECT_NEAR(plan.innerWidthMm * plan.innerHeightMm * plan.innerDepthMm / 1e6f, c.grossLitres,
                 1e-3f * c.grossLitres);
     EXPECT_NEAR(plan.innerHeightMm / plan.innerWidthMm, HeightShare, 1e-4f);
@@ -46,6 +50,16 @@ TEST(BuildPlan, PanelsCloseTheBoxOfEachType) {
         const float divider =
             plan.chambers.size() == 2 ? plan.innerWidthMm * plan.innerDepthMm * plan.panelMm : 0;
         EXPECT_NEAR(wood, outer - inner + divider, 1e-4f * outer) << p->state.boxTypeText;
+    }
+}
+
+// Allowances beyond reach (a thickness or a driver's volume no box has) stop the plan with the
+// overflow error instead of carrying infinities into the cut list.
+TEST(BuildPlan, ValuesBeyondReachRaiseTheOverflowError) {
+    const BuildAllowances cases[] = {{3e38f, 2, 5}, {18, 3e38f, 5}, {18, 2, 3e38f}};
+    for (const BuildAllowances& a : cases) {
+        auto p = ReflexProgram();
+        EXPECT_EQ(ErrorOf([&] { BuildPlanOf(*p, a); }), err::Overflow) << a.panelMm << " " << a.driverLitres;
     }
 }
 

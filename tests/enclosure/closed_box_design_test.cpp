@@ -4,7 +4,7 @@
 
 #include "design_fixture.h"
 #include "enclosure/enclosure.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 
 namespace tvx {
 namespace {
@@ -35,6 +35,23 @@ TEST_F(ClosedBoxDesign, ByQ) {
     EXPECT_NEAR(p->box.Vb, 0.02f, 1e-6f);
     EXPECT_FLOAT_EQ(p->box.Qtc, 0.70f);
     EXPECT_NEAR(p->box.Fc, 60.0f, 1e-4f);
+}
+
+// While the panel waits after the value typed, the one that follows from it is on the panel:
+// Vb 0.02 with Qtc 0.70 (Qtc = 0.35 * sqrt(1 + 0.06/0.02)).
+TEST_F(ClosedBoxDesign, FollowingValueShownWhileWaiting) {
+    struct Case {
+        const char* keys;
+        int column;
+        const char* shown;
+    };
+    const Case cases[] = {{"10.02{ENTER}", 54, "Qtc =  0.70"}, {"20.70{ENTER}", 51, "Vb (m^3) = 0.0200"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        p->con.queueKeys(c.keys);
+        EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);  // waiting for a key
+        EXPECT_EQ(TextAt(*p, 19, c.column, static_cast<int>(std::string(c.shown).size())), c.shown);
+    }
 }
 
 TEST_F(ClosedBoxDesign, StepUpOfQtcEchoesOneDecimal) {

@@ -8,7 +8,7 @@
 #include "enclosure/commit_rules.h"
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "tests/testing/helmholtz.h"
 
 namespace tvx {

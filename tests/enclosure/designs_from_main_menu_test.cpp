@@ -5,7 +5,7 @@
 #include <string>
 
 #include "design_fixture.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "shell/main_menu.h"
 
 namespace tvx {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "design_fixture.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/symmetric_load_relations.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 namespace {
@@ -21,6 +24,30 @@ class SymmetricLoadDesign : public testing::DesignDialog {
 protected:
     SymmetricLoadDesign() : DesignDialog(0.35f, 40, 0.05f, SymmetricLoad) {}
 };
+
+// While the panel waits after the two values, those not typed of the chambers and the tuning
+// stand below them (the box of the header).
+TEST_F(SymmetricLoadDesign, DerivedChambersShownWhileWaiting) {
+    struct Case {
+        const char* keys;
+        std::vector<std::string> rows;  // rows 18 to 20 from the panel's column + 2
+    };
+    const Case cases[] = {
+        {"10.025{ENTER}1{ENTER}", {"Vol. cassa reflex (m^3) = .0167", "Freq.  di accordo (Hz)  =  69.3", ""}},
+        {"4.016667{ENTER}69.282{ENTER}", {"Vol. cassa chiusa (m^3) = .0250", "", ""}},
+        {"51{ENTER}0.606218{ENTER}",
+         {"Vol. cassa chiusa (m^3) = .0250", "Vol. cassa reflex (m^3) = .0167", "Freq.  di accordo (Hz)  =  69.3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        p = ProgramWithWoofer(0.35f, 40, 0.05f);
+        p->box.BoxKind = SymmetricLoad;
+        p->con.queueKeys(c.keys);
+        EXPECT_THROW(ChooseBoxType(*p, DesignAnew, TypeDialog::Skip), KeysExhausted);  // waiting for a key
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Trim(testing::TextAt(*p, 18 + i, p->state.panelColumn + 2, 33)), c.rows[i]) << 18 + i;
+    }
+}
 
 TEST_F(SymmetricLoadDesign, FiveWaysToTheSameBox) {
     struct Case {

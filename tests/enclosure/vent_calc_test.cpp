@@ -6,7 +6,7 @@
 #include "design_fixture.h"
 #include "enclosure/duct_length.h"
 #include "enclosure/enclosure.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "simulation/box_limits.h"
 #include "simulation/model_inputs.h"
 #include "tests/testing/helmholtz.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/hosts/headless_host.h"
-#include "platform/png_writer.h"
+#include "platform/screen/png_writer.h"
 #include "tests/testing/temp_dir.h"
 
 namespace tvx {

@@ -12,6 +12,7 @@ TEST(SdlConfinement, OnlyTheHostsIncludeSdl) {
     namespace fs = std::filesystem;
     const fs::path root = TVX_SOURCE_DIR;
     const fs::path hosts = root / "platform" / "hosts";
+    const fs::path hostTests = root / "tests" / "hosts";  // they feed the window host SDL's own events
     const std::regex includesSdl(R"(#\s*include\s*[<"]SDL)");
     std::string offenders;
     int sources = 0;
@@ -32,7 +33,7 @@ TEST(SdlConfinement, OnlyTheHostsIncludeSdl) {
         const bool found = std::regex_search(text.str(), includesSdl);
         if (path.parent_path() == hosts)
             hostIncludesSdl |= found;
-        else if (found)
+        else if (found && path.parent_path() != hostTests)
             offenders += path.string() + "\n";
     }
     EXPECT_GT(sources, 10);

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL.h>
+
 #include "platform/hosts/window_host.h"
+#include "platform/screen/console.h"
 
 namespace tvx {
 namespace {
@@ -30,6 +33,30 @@ TEST(WindowHost, OpensPresentsAndPollsWithoutKeys) {
     const auto before = std::chrono::steady_clock::now();
     con.show(std::chrono::milliseconds{40});
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds{40});
+}
+
+// The arrows give the PC's codes, with Ctrl those of its word-wise pairs, as the graphs read them.
+TEST(WindowHost, ArrowsWithAndWithoutCtrlGiveThePcCodes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowHost window({.scale = 1, .mute = true});
+    Console con;
+    window.attach(con);
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        int scanCode;
+    };
+    const Case cases[] = {{SDLK_RIGHT, KMOD_NONE, 77},  {SDLK_LEFT, KMOD_NONE, 75},  {SDLK_RIGHT, KMOD_LCTRL, 116},
+                          {SDLK_LEFT, KMOD_RCTRL, 115}, {SDLK_PAGEDOWN, KMOD_NONE, 81}, {SDLK_PAGEUP, KMOD_NONE, 73}};
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.key;
+        e.key.keysym.mod = c.modifiers;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        EXPECT_EQ(con.waitKey(), ExtendedKey(c.scanCode)) << c.scanCode;
+    }
 }
 
 TEST(WindowHost, ScaleIsTheLargestWholeFactorThatFits) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "printing/printing.h"
 #include "tests/testing/printed_bytes.h"
 

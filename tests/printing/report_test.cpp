@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/program.h"
-#include "platform/cp437.h"
-#include "platform/virtual_printer.h"
+#include "platform/printer/virtual_printer.h"
+#include "platform/screen/cp437.h"
 #include "printing/printing.h"
 #include "tests/testing/plotted_values.h"
 #include "tests/testing/printed_bytes.h"

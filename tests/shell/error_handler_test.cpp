@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "shell/error_handler.h"
 #include "tests/testing/screen.h"
 

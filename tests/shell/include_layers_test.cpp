@@ -21,17 +21,20 @@ struct Layer {
 
 // Each program folder, its layer and the folders it may include.
 std::map<std::string, Layer> LayerTable() {
-    const Folders core = {"records", "platform"};
-    Folders subsystem = core;
-    subsystem.insert("core");
+    // The platform's rooms make one library and may use one another; the hosts and the PDF
+    // writer stand on them.
+    const Folders platform = {"platform/screen", "platform/printer", "platform/files", "platform/sound",
+                              "platform/errors", "platform/numbers", "platform/modules"};
     auto with = [](Folders base, std::initializer_list<const char*> more) {
         base.insert(more.begin(), more.end());
         return base;
     };
+    const Folders core = with(platform, {"records"});
+    const Folders subsystem = with(core, {"core"});
     std::map<std::string, Layer> table = {
         {"platform", {1, {}}},
-        {"platform/hosts", {1, {"platform"}}},
-        {"platform/virtual_printer_pdf", {1, {"platform"}}},
+        {"platform/hosts", {1, platform}},
+        {"platform/printer/virtual_printer_pdf", {1, {"platform/printer"}}},
         {"records", {1, {}}},
         {"core", {2, core}},
         {"printing", {3, subsystem}},
@@ -41,12 +44,16 @@ std::map<std::string, Layer> LayerTable() {
         {"simulation", {4, with(subsystem, {"printing"})}},
         {"enclosure", {5, with(subsystem, {"simulation", "printing"})}},
     };
+    for (const std::string& room : platform) table[room] = {1, platform};
     Folders below_top;
     for (const auto& [folder, layer] : table) below_top.insert(folder);
     table["shell"] = {6, below_top};
-    // The command line sits above the program, beside main: it declares the options of all of it.
+    // The jobs without a window stand on the interactive program (its error handler and intro).
     below_top.insert("shell");
-    table["cli"] = {7, below_top};
+    table["jobs"] = {7, below_top};
+    // The command line sits above the program, beside main: it declares the options of all of it.
+    below_top.insert("jobs");
+    table["cli"] = {8, below_top};
     return table;
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "shell/intro.h"
 #include "tests/testing/screen.h"
 

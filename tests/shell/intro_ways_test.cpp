@@ -6,9 +6,9 @@
 
 #include "archive/archive.h"
 #include "enclosure/box_file_format.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
+#include "platform/screen/text.h"
 #include "shell/shell.h"
 #include "tests/shell/whole_program_fixture.h"
 

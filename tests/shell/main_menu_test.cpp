@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "shell/main_menu.h"
 #include "tests/testing/printed_bytes.h"
 #include "tests/testing/screen.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "shell/shell.h"
 #include "tests/shell/whole_program_fixture.h"
 

@@ -7,8 +7,8 @@
 
 #include "archive/archive.h"
 #include "enclosure/box_file_format.h"
-#include "platform/files.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
 #include "shell/shell.h"
 #include "tests/testing/screen.h"
 

@@ -10,6 +10,7 @@ namespace tvx::testing {
 
 struct CircuitWoofer {
     double Fs, Qm, Qe0, Mms, Sd, Re, Ragg, Znom;
+    double Le = 0;  // H, the voice coil's inductance in series with Re
 };
 
 enum class CircuitBox { Closed, Reflex, Symmetric };
@@ -25,7 +26,9 @@ struct CircuitBoxData {
 struct CircuitPoint {
     std::complex<double> excursion;  // m peak
     double ductVelocity;  // m/s peak
-    std::complex<double> pressure;  // radiated, in any fixed unit
+    std::complex<double> pressure;  // radiated: j·omega times the volume velocity, m^3/s^2 peak
+    std::complex<double> impedance;  // Ohm at the woofer's terminals (Le included, Ragg not)
+    double coilPower;  // W rated on Znom that reaches the woofer, after the B6 filter
 };
 
 inline CircuitPoint SolveCircuit(const CircuitWoofer& w, const CircuitBoxData& b, double powerW, double f) {
@@ -52,7 +55,8 @@ inline CircuitPoint SolveCircuit(const CircuitWoofer& w, const CircuitBoxData& b
     case CircuitBox::Symmetric: load = closed + vented; break;
     }
     const C mechanical = Rms + j * omega * w.Mms + 1.0 / (j * omega * Cms) + w.Sd * w.Sd * load;
-    const C velocity = std::sqrt(bl2) * volts / ((w.Re + w.Ragg) * mechanical + bl2);
+    const C coil = w.Re + j * omega * w.Le;
+    const C velocity = std::sqrt(bl2) * volts / ((coil + w.Ragg) * mechanical + bl2);
     const C coneFlow = w.Sd * velocity;
     // The vented chamber's pressure drives its duct.
     const C ductFlow = b.type == CircuitBox::Closed ? C(0) : coneFlow * vented / (j * omega * Map);
@@ -67,6 +71,8 @@ inline CircuitPoint SolveCircuit(const CircuitWoofer& w, const CircuitBoxData& b
     if (b.type == CircuitBox::Reflex) radiated = coneFlow - ventedOutflow;
     if (b.type == CircuitBox::Symmetric) radiated = ventedOutflow;
     r.pressure = j * omega * radiated;
+    r.impedance = coil + bl2 / mechanical;
+    r.coilPower = std::norm(volts) / (2 * w.Znom);
     return r;
 }
 

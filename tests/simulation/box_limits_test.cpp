@@ -8,6 +8,8 @@
 
 #include "simulation/box_limits.h"
 #include "simulation/model_inputs.h"
+#include "simulation/response_export.h"
+#include "simulation/simulation.h"
 #include "simulation/transfer_function.h"
 #include "tests/simulation/box_circuit.h"
 #include "tests/testing/example_woofer.h"
@@ -119,7 +121,34 @@ TEST_P(EveryBoxLimits, ExcursionAndDuctVelocity) {
         }
         const double toXmax = TestPower * std::pow(in.Xmax / std::abs(want.excursion), 2);
         EXPECT_LT(Relative(got.maxPowerXmax, toXmax), Power) << f << " Hz";
-        EXPECT_EQ(got.maxPowerPe, d.program->woofer.Pe);
+        // The test power is taken before the B6 filter: the coil heats with what passes it.
+        const double toPe = d.program->woofer.Pe * TestPower / want.coilPower;
+        EXPECT_LT(Relative(got.maxPowerPe, toPe), 5e-5) << f << " Hz";
+    }
+}
+
+// With the voice coil's inductance the current falls above resonance, and with it the force
+// on the cone: the export's excursion, duct velocity and their power limits follow the circuit
+// with Le in series with Re, up to 2 kHz.
+TEST_P(EveryBoxLimits, ExportLimitsWithLe) {
+    const Design d = GetParam().make();
+    Program& p = *d.program;
+    ResponseSweep(p);
+    PowerSweep(p);
+    constexpr float Le = 1.5e-3f;
+    const ExportSheet sheet = ExportSheetOf(p, {Le, 2000}, {TestPower, std::nullopt});
+    CircuitWoofer w = CircuitOf(p);
+    w.Le = Le;
+    ASSERT_GT(sheet.points.size(), 141u);
+    for (const ExportPoint& e : sheet.points) {
+        const CircuitPoint want = SolveCircuit(w, d.circuit, TestPower, e.frequency);
+        EXPECT_LT(Relative(e.impedance, std::abs(want.impedance)), 3e-4) << e.frequency << " Hz";
+        EXPECT_LT(Relative(e.excursionMm, 1000 * std::abs(want.excursion)), Amplitude) << e.frequency << " Hz";
+        const double toXmax = TestPower * std::pow(p.woofer.Xmax / std::abs(want.excursion), 2);
+        EXPECT_LT(Relative(e.maxPowerXmax, toXmax), Power) << e.frequency << " Hz";
+        EXPECT_LT(Relative(e.maxPowerPe, p.woofer.Pe * TestPower / want.coilPower), 5e-5) << e.frequency << " Hz";
+        if (d.circuit.type == CircuitBox::Closed) continue;
+        EXPECT_LT(Relative(e.ductVelocity, want.ductVelocity), Amplitude) << e.frequency << " Hz";
     }
 }
 
@@ -127,12 +156,9 @@ TEST_P(EveryBoxLimits, GroupDelayIsTheCircuits) {
     const Design d = GetParam().make();
     const ResponseModel m = PrepareResponse(ModelInputsOf(*d.program));
     const CircuitWoofer w = CircuitOf(*d.program);
-    // The symmetric load's level is the lossless band-pass (its Qb of 10 enters only the
-    // impedance and the limits), so its delay is that of the circuit without the leak.
-    CircuitBoxData circuit = d.circuit;
-    if (circuit.type == CircuitBox::Symmetric) circuit.Ql = 1e12;
+    // The symmetric load's vented chamber has its loss Q of 10 here too.
     for (float f : Frequencies) {
-        const double want = CircuitGroupDelay(w, circuit, f);
+        const double want = CircuitGroupDelay(w, d.circuit, f);
         EXPECT_NEAR(EvaluateTransfer(m, f).groupDelay, want, 2e-3 * std::abs(want) + 2e-6) << f << " Hz";
     }
 }
@@ -157,6 +183,32 @@ TEST(BoxLimits, XmaxPowerIsGraph3sBelowPe) {
             EXPECT_NEAR(EvaluateLimits(m, f).maxPowerXmax, EvaluatePower(graph3, f, 1).Pmax,
                         1e-5 * EvaluatePower(graph3, f, 1).Pmax)
                 << d.program->state.boxTypeText << " at " << f << " Hz";
+    }
+}
+
+// A fourth-order Butterworth high-pass at Fb before the reflex: the circuit driven through that
+// filter's textbook polynomial moves its cone as the model does, and the voice coil takes Pe
+// at the filter's input only where the filter passes it.
+TEST(BoxLimits, SubsonicHighPassAtFbIsTheCircuitsWithThatFilter) {
+    const Design d = Reflex(false);
+    const float fb = d.program->box.Fb;
+    ChainBlock subsonic;
+    subsonic.kind = ChainBlockKind::HighPass;
+    subsonic.family = HighPassFamily::Butterworth;
+    subsonic.order = 4;
+    subsonic.f = fb;
+    d.program->box.Chain.blocks[0] = subsonic;
+    d.program->box.Chain.count = 1;
+    const LimitsModel m = PrepareLimits(ModelInputsOf(*d.program), TestPower, DefaultDuctVelocityLimit);
+    for (float f : Frequencies) {
+        const std::complex<double> s(0, f / fb);
+        const std::complex<double> filter =
+            std::pow(s, 4) / (std::pow(s, 4) + 2.6131259 * std::pow(s, 3) + 3.4142136 * s * s + 2.6131259 * s + 1.0);
+        const CircuitPoint want = SolveCircuit(CircuitOf(*d.program), d.circuit, TestPower, f);
+        const PointLimits got = EvaluateLimits(m, f);
+        EXPECT_LT(Relative(got.excursionMm, 1000 * std::abs(want.excursion * filter)), Amplitude) << f << " Hz";
+        EXPECT_LT(Relative(got.ductVelocity, want.ductVelocity * std::abs(filter)), Amplitude) << f << " Hz";
+        EXPECT_LT(Relative(got.maxPowerPe, d.program->woofer.Pe / std::norm(filter)), 1e-5) << f << " Hz";
     }
 }
 

@@ -2,8 +2,10 @@
 // closed forms of the boxes: the closed box a second-order high-pass of Qtc at Fc, the vented
 // box the fourth-order high-pass of a box with leakage losses Qb (in rad/s, not the program's
 // normalised polynomial), the B6 filter a second-order high-pass of Q 1.930 at Faux, the
-// symmetric load a band-pass made from a second-order low-pass. The delay is taken from the
-// closed form by a central difference, not by the program's derivative.
+// symmetric load's relative level (graph 1's) a band-pass made from a second-order low-pass; its
+// phase and delay have the vented chamber's loss and are judged against its circuit in
+// vented_circuit_test.cpp. The delay is taken from the closed form by a central difference, not
+// by the program's derivative.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,6 +87,7 @@ TEST_P(ExportPhaseDelay, MatchClosedForm) {
     for (const ExportedPoint& e : points) {
         const Complex g = closedForm(e.frequency);
         EXPECT_NEAR(e.level, 20 * std::log10(std::abs(g)), 2e-4) << e.frequency << " Hz";
+        if (p->state.boxTypeText == "C. SIMMETRICO") continue;
         EXPECT_NEAR(PhaseDifference(e.phase, DegreesOf(g)), 0, 2e-3) << e.frequency << " Hz";
         const double delay = GroupDelayMs(closedForm, e.frequency);
         EXPECT_NEAR(e.delayMs, delay, 1e-4 * delay) << e.frequency << " Hz";

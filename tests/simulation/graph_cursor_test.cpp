@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "graph_test_fixture.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "simulation/response_graph.h"
 #include "simulation/simulation.h"
 #include "tests/testing/printed_bytes.h"
@@ -49,6 +49,30 @@ TEST(GraphCursor, KeysMoveTheCursorCaseSensitively) {
         testing::DesignClosedBox(p);
         RunGraph(p, "1", c.keys);
         EXPECT_EQ(Left(p.con.page.rowText(3), 16), std::string(c.readout) + "   ") << c.keys;
+    }
+}
+
+// The arrows and the page keys step as the letters do and keep the graph on the screen.
+TEST(GraphCursor, ArrowAndPageKeysStepAsTheLetters) {
+    struct Case {
+        const char* keys;
+        const char* letters;
+    };
+    const Case cases[] = {
+        {"{RIGHT}", "a"},          {"{CTRLRIGHT}", "A"},       {"{PGDN}", "A"},
+        {"AA{LEFT}", "AAi"},       {"AA{CTRLLEFT}", "AAI"},    {"AA{PGUP}", "AAI"},
+        {"{PGDN}{RIGHT}{RIGHT}", "Aaa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Program byKeys, byLetters;
+        testing::DesignClosedBox(byKeys);
+        testing::DesignClosedBox(byLetters);
+        RunGraph(byKeys, "1", c.keys);
+        RunGraph(byLetters, "1", c.letters);
+        EXPECT_TRUE(byKeys.con.keys.empty()) << "the graph was left before the last key";
+        EXPECT_EQ(byKeys.con.page.rowText(3), byLetters.con.page.rowText(3));
+        EXPECT_TRUE(byKeys.con.page.pixels == byLetters.con.page.pixels) << "the cursor lines differ";
     }
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "graph_test_fixture.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "simulation/response_graph.h"
 #include "tests/testing/screen.h"
 

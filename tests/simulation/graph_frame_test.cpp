@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "simulation/graph_frame.h"
 
 namespace tvx {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "graph_test_fixture.h"
-#include "platform/numbered_error.h"
-#include "platform/text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/screen/text.h"
 #include "simulation/simulation.h"
 
 namespace tvx {

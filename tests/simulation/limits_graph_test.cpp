@@ -2,9 +2,9 @@
 // with their marks, the readout of the cursor, the data box and the printed header.
 #include <gtest/gtest.h>
 
-#include "platform/checked_math.h"
-#include "platform/cues.h"
-#include "platform/text.h"
+#include "platform/numbers/checked_math.h"
+#include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 #include "simulation/response_graph.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/numbers/number_text.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
@@ -37,9 +38,10 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
     EXPECT_EQ(zma.comments.size(), sheet.comments.size() + 1);
     EXPECT_EQ(csv.header,
               "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
-              "group_delay_ms_with_ragg,max_power_w_with_ragg,max_spl_db_with_ragg,"
+              "group_delay_ms_with_ragg,max_power_w_at_woofer_with_ragg,max_spl_db_with_ragg,"
               "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
-              "max_power_by_xmax_w_with_ragg,max_power_by_pe_w,max_power_by_duct_velocity_w_with_ragg");
+              "max_power_by_xmax_w_at_filter_input_with_ragg,max_power_by_pe_w_at_filter_input,"
+              "max_power_by_duct_velocity_w_at_filter_input_with_ragg");
     ASSERT_EQ(frd.rows.size(), 141u);
     ASSERT_EQ(zma.rows.size(), 141u);
     ASSERT_EQ(csv.rows.size(), 141u);
@@ -91,16 +93,6 @@ TEST(ExportSheet, LimitsFollowTheTestPowerWithPeByDefault) {
     }
 }
 
-TEST(ExportFormats, NumbersReadBackAsTheSameSingle) {
-    for (float x : {0.1f, 1e-7f, 123456.79f, -45.000004f, std::nextafter(1.0f, 2.0f),
-                    std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
-        const std::string text = ExportNumber(x);
-        EXPECT_EQ(std::strtof(text.c_str(), nullptr), x) << text;
-        EXPECT_EQ(text.find(','), std::string::npos) << "C form: " << text;
-    }
-    EXPECT_EQ(ExportNumber(10.0f), "10");
-}
-
 // 2.83 V in Re + Ragg is 2.83^2 / (Re + Ragg) W above the 1 W of Spl.
 TEST(ExportSheet, SoundPressureIsFor283VoltsInReAndRagg) {
     for (float ragg : {0.0f, 1.5f}) {
@@ -128,7 +120,7 @@ TEST(ExportSheet, CommentsNameProgramDateWooferAndBox) {
     EXPECT_EQ(r.comments[3],
               "Without the added resistance (Ragg = 0 Ohm), which a crossover program models as a "
               "series part: Spl = " +
-                  ExportNumber(reflex->derived.Spl0) + " dB/W/m (1 W in Re = 6 Ohm)");
+                  ShortestNumber(reflex->derived.Spl0) + " dB/W/m (1 W in Re = 6 Ohm)");
 
     auto closed = ClosedProgram();
     EXPECT_EQ(SweptSheet(*closed).comments[2].substr(0, 29), "BOX CHIUSO: Vb = 0.05 m^3, Qt");

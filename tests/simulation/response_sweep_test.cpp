@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "double_reference.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "simulation/f3_search.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_grid.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "simulation/model_inputs.h"
@@ -36,10 +37,17 @@ struct BoxCase {
 
 class EveryBox : public ::testing::TestWithParam<BoxCase> {};
 
+// Graph 1's symmetric load is the band-pass without the vented chamber's loss.
+ResponseModel Lossless(const Program& p) {
+    ResponseModel m = PrepareResponse(ModelInputsOf(p));
+    m.Ql = std::numeric_limits<float>::infinity();
+    return m;
+}
+
 TEST_P(EveryBox, ModulusIsTheSweptLevel) {
     auto p = GetParam().make();
     ResponseSweep(*p);
-    const ResponseModel m = PrepareResponse(ModelInputsOf(*p));
+    const ResponseModel m = Lossless(*p);
     for (const ResponseRow& row : p->table) {
         const BoxTransfer t = EvaluateTransfer(m, GridFrequency(row.LogF));
         EXPECT_NEAR(20 * std::log10(std::abs(t.value)), row.Lev, 2e-4) << "at x = " << row.LogF;
@@ -56,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, EveryBox,
 
 TEST(BoxTransfer, SymmetricLoadIsInPhaseAtItsTuning) {
     auto p = SymmetricProgram();
-    ResponseSweep(*p);  // gives the vented chamber its loss Q
-    const ResponseModel m = PrepareResponse(ModelInputsOf(*p));
+    ResponseSweep(*p);
+    const ResponseModel m = Lossless(*p);
     const BoxTransfer t = EvaluateTransfer(m, p->box.Fc);
     EXPECT_NEAR(Degrees(t.value), 0, 1e-3);
     EXPECT_NEAR(std::abs(t.value), 1 / p->box.AlfaT, 1e-5);

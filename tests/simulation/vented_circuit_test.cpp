@@ -11,6 +11,7 @@
 #include <complex>
 #include <string>
 
+#include "tests/simulation/box_circuit.h"
 #include "tests/simulation/exported_columns.h"
 #include "tests/testing/designed_boxes.h"
 #include "transducer/transducer.h"
@@ -99,6 +100,65 @@ TEST_P(VentedCircuit, ExportIsItsResponse) {
 INSTANTIATE_TEST_SUITE_P(Losses, VentedCircuit,
                          ::testing::Values(CircuitCase{"Qb7", 7, 0}, CircuitCase{"Qb3", 3, 0},
                                            CircuitCase{"Qb20Ragg", 20, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The symmetric load on the same consistent woofer: its closed chamber of 50 litres, its vented
+// chamber tuned to the woofer's resonance on that chamber (AlfaT = 1) with the loss Q of 10 its
+// impedance has. The circuit (tests/simulation/box_circuit.h) radiates what leaves the vented
+// chamber through duct and leak; the FRD, ZMA and the CSV's pressure and delay must be it.
+class SymmetricCircuit : public ::testing::TestWithParam<CircuitCase> {};
+
+TEST_P(SymmetricCircuit, ExportIsItsResponse) {
+    auto p = SweepProgram();
+    TransducerParams& w = p->woofer;
+    w.Zmax = w.Re * (1 + w.Qm / w.Qe);
+    const double Cms = 1 / (4 * M_PI * M_PI * double(w.Fs) * w.Fs * w.Mms);
+    w.Vas = float(Rho * C * C * double(w.Sd) * w.Sd * Cms);
+    w.Ragg = GetParam().Ragg;
+    ComputeDerived(*p);
+    BoxDesign& b = p->box;
+    p->state.boxTypeText = "C. SIMMETRICO";
+    b.Vab2 = 0.05f;
+    const float k = 1 + w.Vas / b.Vab2;
+    b.Vb1 = w.Vas / k;
+    b.AlfaT = 1;
+    b.Qc = w.Qt * std::sqrt(k);
+    b.Fc = w.Fs * std::sqrt(k);
+    b.VentArea = 0.005f;
+
+    const CircuitWoofer withRagg{w.Fs, w.Qm, p->derived.Qe0, w.Mms, w.Sd, w.Re, w.Ragg, w.Znom};
+    CircuitWoofer terminals = withRagg;
+    terminals.Ragg = 0;
+    const CircuitBoxData box{CircuitBox::Symmetric, b.Vab2, b.Vb1, b.Fc, 10, b.VentArea, 0};
+    // dB at 1 m into half space for 2.83 V rms: p = rho·|j·omega·U| / (2·pi·r), against 20 uPa.
+    const auto splFor283Volts = [&](const CircuitWoofer& cw, double f) {
+        const double peak = std::abs(SolveCircuit(cw, box, 2.83 * 2.83 / cw.Znom, f).pressure);
+        return 20 * std::log10(Rho * peak / (2 * M_PI) / std::sqrt(2.0) / 2e-5);
+    };
+    const std::vector<ExportedPoint> points = ExportedPoints(*p);
+    ResponseSweep(*p);
+    PowerSweep(*p);
+    const ReadTable csv = ReadCsv(CsvText(ExportSheetOf(*p)));
+    const std::size_t spl = CsvColumn(csv, "spl_2.83v_1m_db_with_ragg");
+    ASSERT_EQ(points.size(), 141u);
+    ASSERT_EQ(csv.rows.size(), 141u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ExportedPoint& e = points[i];
+        const double f = e.frequency;
+        const std::complex<double> z = SolveCircuit(terminals, box, 1, f).impedance;
+        EXPECT_NEAR(e.impedance, std::abs(z), 2e-4 * std::abs(z)) << f << " Hz";
+        EXPECT_NEAR(e.impedancePhase, DegreesOf(z), 5e-3) << f << " Hz";
+        EXPECT_NEAR(e.spl, splFor283Volts(terminals, f), 2e-3) << f << " Hz";
+        EXPECT_NEAR(PhaseDifference(e.phase, DegreesOf(SolveCircuit(terminals, box, 1, f).pressure)), 0, 5e-3)
+            << f << " Hz";
+        EXPECT_NEAR(csv.rows[i].at(spl), splFor283Volts(withRagg, f), 2e-3) << f << " Hz";
+        const double delay = 1000 * CircuitGroupDelay(withRagg, box, f);
+        EXPECT_NEAR(e.delayMs, delay, 2e-4 * std::abs(delay) + 1e-5) << f << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, SymmetricCircuit,
+                         ::testing::Values(CircuitCase{"Bare", 10, 0}, CircuitCase{"Ragg", 10, 1.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The number of the numbered error a call raises, 0 when it raises none.
 #include <functional>
 
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 
 namespace tvx::testing {
 

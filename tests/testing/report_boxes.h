@@ -7,7 +7,7 @@
 #include "archive/archive.h"
 #include "core/program.h"
 #include "enclosure/box_file_format.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace tvx::testing {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/text.h"
 #include "core/program.h"
+#include "platform/screen/text.h"
 
 namespace tvx::testing {
 

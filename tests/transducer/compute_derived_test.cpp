@@ -1,7 +1,7 @@
 // The derived quantities of the current woofer.
 #include <gtest/gtest.h>
 
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
 

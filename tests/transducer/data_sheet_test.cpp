@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/data_sheet.h"
 #include "transducer/entry_rules.h"
@@ -40,10 +40,14 @@ TEST(DataSheet, RulesOfManualEntryWithTheirLimits) {
         {"Qm alone", [](DataSheet& s) { s.Qe = 0; }, "two of Qm, Qe, Qt"},
         {"Qt not below Qm", [](DataSheet& s) { s.Qe = 0, s.Qt = 3; }, "Qt < Qm (Qt = 3, Qm = 3)"},
         {"Qt not below Qe", [](DataSheet& s) { s.Qm = 0, s.Qt = 0.4f; }, "Qt < Qe (Qt = .4, Qe = .4)"},
-        {"Mms at its limit", [](DataSheet& s) { s.Mms = 0.5f; }, ""},
-        {"Mms past it", [](DataSheet& s) { s.Mms = 0.501f; }, "Mms <= 0.5 kg (Mms = .501)"},
-        {"Mms from Cms past it", [](DataSheet& s) { s.Mms = 0, s.Cms = 5e-5f; },
-         "Mms <= 0.5 kg (Mms = .5628954)"},
+        {"Mms just below its limit", [](DataSheet& s) { s.Mms = 0.9999f; }, ""},
+        {"Mms at it", [](DataSheet& s) { s.Mms = 1; }, "Mms < 1 kg (Mms = 1)"},
+        {"Mms from Cms past it", [](DataSheet& s) { s.Mms = 0, s.Cms = 2.5e-5f; },
+         "Mms < 1 kg (Mms = 1.125791)"},
+        // c^2 Sd^2 / (Fs^2 pi^2 Vas 4) 1.18 = 1.0012 kg for Vas = 0.00987 m^3 (Fs 30, Sd 0.05).
+        {"Mms from Vas past it", [](DataSheet& s) { s.Mms = 0, s.Vas = 0.00987f; },
+         "Mms < 1 kg (Mms = 1.001246 from Vas and Sd)"},
+        {"Mms from Vas below it", [](DataSheet& s) { s.Mms = 0, s.Vas = 0.0099f; }, ""},
         {"no Mms, Cms or Vas", [](DataSheet& s) { s.Mms = 0; }, "Mms, Cms or Vas (none)"},
         {"Sd at its limit", [](DataSheet& s) { s.Sd = 0.5f; }, ""},
         {"Sd past it", [](DataSheet& s) { s.Sd = 0.501f; }, "0 < Sd <= 0.5 m^2 (Sd = .501)"},
@@ -52,9 +56,13 @@ TEST(DataSheet, RulesOfManualEntryWithTheirLimits) {
         {"no Sd nor De", [](DataSheet& s) { s.Sd = 0; }, "0 < Sd <= 0.5 m^2 (no Sd)"},
         {"Znom at its limit", [](DataSheet& s) { s.Znom = 16; }, ""},
         {"Znom past it", [](DataSheet& s) { s.Znom = 16.1f; }, "0 < Znom <= 16 Ohm (Znom = 16.1)"},
-        {"Xmax at its limit", [](DataSheet& s) { s.Xmax = 0.02f; }, ""},
-        {"Xmax past it", [](DataSheet& s) { s.Xmax = 0.021f; }, "0 < Xmax <= 0.02 m (Xmax = .021)"},
-        {"Re equal to Znom", [](DataSheet& s) { s.Re = 8; }, "0 < Re < Znom (Re = 8, Znom = 8)"},
+        {"Xmax at its limit", [](DataSheet& s) { s.Xmax = 0.06f; }, ""},
+        {"Xmax past it", [](DataSheet& s) { s.Xmax = 0.0601f; }, "0 < Xmax <= 0.06 m (Xmax = .0601)"},
+        // Re not below Znom, or no Znom: the standard nominal impedance above Re.
+        {"Re equal to Znom", [](DataSheet& s) { s.Re = 8, s.Zmax = 60; }, ""},
+        {"Re just below 16", [](DataSheet& s) { s.Re = 15.9f, s.Znom = 0, s.Zmax = 60; }, ""},
+        {"Re at 16", [](DataSheet& s) { s.Re = 16, s.Znom = 0, s.Zmax = 60; },
+         "nominal impedance: the smallest of 2, 4, 8, 16 Ohm above Re (Re = 16)"},
         {"no Re", [](DataSheet& s) { s.Re = 0; }, "0 < Re < Znom (no Re)"},
         {"Zmax equal to Znom", [](DataSheet& s) { s.Zmax = 8; }, "Zmax > Znom (Zmax = 8, Znom = 8)"},
         {"no Pe", [](DataSheet& s) { s.Pe = 0; }, "Pe > 0 W (no Pe)"},
@@ -63,13 +71,35 @@ TEST(DataSheet, RulesOfManualEntryWithTheirLimits) {
          "name of 1 to 16 characters (\"ABCDEFGHIJKLMNOPQ\")"},
         {"no maker", [](DataSheet& s) { s.Maker = ""; }, "maker of 1 to 16 characters (none)"},
         {"the first rule broken is named", [](DataSheet& s) { s.Xmax = 0, s.Pe = 0; },
-         "0 < Xmax <= 0.02 m (no Xmax)"},
+         "0 < Xmax <= 0.06 m (no Xmax)"},
     };
     const ProgramState state;
     for (const RuleCase& c : cases) {
         DataSheet sheet = ExampleSheet();
         c.change(sheet);
         EXPECT_EQ(WooferFromDataSheet(state, sheet).brokenRule, c.broken) << c.what;
+    }
+}
+
+TEST(DataSheet, NominalImpedanceIsTheStandardOneAboveRe) {
+    struct Case {
+        float re, znom, taken;
+        const char* note;
+    } cases[] = {
+        {6, 8, 8, ""},  // given and above Re: kept
+        {1.9f, 0, 2, "Znom taken as 2 Ohm, the smallest of 2, 4, 8, 16 Ohm above Re = 1.9 Ohm (the file gives none)"},
+        {2, 0, 4, "Znom taken as 4 Ohm, the smallest of 2, 4, 8, 16 Ohm above Re = 2 Ohm (the file gives none)"},
+        // A dual-coil woofer: Znom of one coil, Re of two in series.
+        {6.4f, 4, 8,
+         "Znom taken as 8 Ohm, the smallest of 2, 4, 8, 16 Ohm above Re = 6.4 Ohm (the file gives Znom = 4)"},
+    };
+    for (const Case& c : cases) {
+        DataSheet sheet = ExampleSheet();
+        sheet.Re = c.re, sheet.Znom = c.znom;
+        const SheetWoofer made = WooferFromDataSheet(ProgramState{}, sheet);
+        EXPECT_EQ(made.brokenRule, "") << c.re;
+        EXPECT_EQ(made.woofer.Znom, c.taken) << c.re;
+        EXPECT_EQ(made.note, c.note) << c.re;
     }
 }
 

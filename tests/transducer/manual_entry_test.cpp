@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "platform/numbered_error.h"
+#include "platform/errors/numbered_error.h"
 #include "tests/transducer/woofer_fixture.h"
 #include "transducer/transducer.h"
 
@@ -239,13 +239,13 @@ TEST(ManualEntry, RangeLimits) {
         {"Znom 16 accepted", Znom, "16", 0},
         {"Znom 16.1 refused", Znom, "16.1\n8", 1},
         {"Znom empty refused", Znom, "\n8", 1},
-        {"Xmax 0.02 accepted", Xmax, ".02", 0},
-        {"Xmax 0.021 refused", Xmax, ".021\n.005", 1},
-        {"Mms 0.6 refused", Mms, ".6\n.03", 1},
+        {"Xmax 0.06 accepted", Xmax, ".06", 0},
+        {"Xmax 0.0601 refused", Xmax, ".0601\n.005", 1},
+        {"Mms 1 refused", Mms, "1\n.03", 1},
         {"Znom 16.001 refused", Znom, "16.001\n8", 1},
-        {"Xmax 0.02001 refused", Xmax, ".02001\n.005", 1},
-        {"Mms 0.5 accepted", Mms, ".5", 0},
-        {"Mms 0.5001 refused", Mms, ".5001\n.03", 1},
+        {"Xmax 0.06001 refused", Xmax, ".06001\n.005", 1},
+        {"Mms 0.9999 accepted", Mms, ".9999", 0},
+        {"Mms 1.0001 refused", Mms, "1.0001\n.03", 1},
         {"Sd 0.5 accepted", Sd, ".5", 0},
         {"Sd 0.5001 refused", Sd, ".5001\n.05", 1},
         {"De 0.797 accepted", Sd, "\n.797", 0},
@@ -276,6 +276,19 @@ TEST(ManualEntry, RangeLimits) {
         SCOPED_TRACE(c.name);
         if (c.refusalCues > 0) ExpectGoodWoofer(r);
     }
+}
+
+// Mms from Vas keeps to the limit of a typed Mms: c^2 Sd^2 / (Fs^2 pi^2 Vas 4) 1.18 is 1.0012 kg
+// for Vas 0.00987 m^3 (refused, Vas asked again) and 0.9982 kg for 0.0099.
+TEST(ManualEntry, MmsFromVasKeepsToTheMmsLimit) {
+    std::vector<std::string> a = GoodAnswers();
+    a[Mms] = "\n";  // Mms and Cms empty
+    a[Vas] = ".00987\n.0099";
+    EntryRun r(Script(a));
+    EXPECT_TRUE(r.p.con.keys.empty());
+    EXPECT_EQ(CueCount(r.p, "L15O0F"), 1);
+    EXPECT_NEAR(r.p.woofer.Mms, 0.99821, 1e-4);
+    EXPECT_EQ(r.p.woofer.Vas, 0.0099f);
 }
 
 TEST(ManualEntry, VasCrossCheckSendsBackToFs) {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/text.h"
 #include "core/frame.h"
+#include "platform/screen/text.h"
 #include "tests/testing/screen.h"
 #include "utilities/utilities.h"
 

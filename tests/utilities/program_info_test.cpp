@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/screen/text.h"
 #include "utilities/utilities.h"
 
 namespace tvx {

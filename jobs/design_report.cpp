@@ -1,0 +1,68 @@
+// The report job: every box file loaded and evaluated in turn, then the page written whole
+// (to standard output, or beside its file and renamed into place).
+#include "jobs/design_report.h"
+
+#include <filesystem>
+
+#include "jobs/stored_box_job.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/files.h"
+
+namespace tvx {
+
+namespace {
+
+// Two designs may come from box files of one name (from two drives' copies, say): the later
+// ones are numbered, so that every curve keeps a name of its own.
+std::string UniqueLabel(const std::vector<ReportDesign>& designs, const std::string& name) {
+    std::string label = name;
+    for (int n = 2;; ++n) {
+        bool taken = false;
+        for (const ReportDesign& d : designs) taken = taken || d.label == label;
+        if (!taken) return label;
+        label = name + " (" + std::to_string(n) + ")";
+    }
+}
+
+}  // namespace
+
+int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& out, std::ostream& errors) {
+    const bool toStandardOutput = request.html.empty() || request.html == StandardOutputName;
+    if (!toStandardOutput) {
+        if (const std::string why = WhyNotWritable(request.html); !why.empty()) {
+            errors << "torvalex: " << UnwritableOutputText(request.html, why) << "\n";
+            return 1;
+        }
+    }
+    std::vector<ReportDesign> designs;
+    std::string current;
+    JobProgress progress;
+    try {
+        for (const std::string& boxFile : request.boxFiles) {
+            current = boxFile;
+            progress = {};
+            LoadAndEvaluate(p, boxFile, progress);
+            const std::string name = std::filesystem::path(boxFile).filename().string();
+            designs.push_back(ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
+        }
+        const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
+                                  request.allowances};
+        const std::string page = DesignReportPage(designs, info);
+        if (toStandardOutput) {
+            if (out << page << std::flush) return 0;
+            errors << "torvalex: the report cannot be written to standard output\n";
+            return 1;
+        }
+        progress.step = JobStep::Writing;
+        WriteFilesTogether({{request.html, page}}, progress.failing);
+        return 0;
+    } catch (const NumberedError& e) {
+        // A file that cannot be written names itself in the failure's text.
+        errors << "torvalex: " << (progress.step == JobStep::Writing ? "" : current + ": ")
+               << FailureText(p, progress, e.number) << "\n";
+        return 1;
+    }
+}
+
+}  // namespace tvx

@@ -1,0 +1,68 @@
+#include "jobs/stored_box_job.h"
+
+#include "archive/driver_extensions.h"
+#include "archive/woofer_archive.h"
+#include "enclosure/box_file_name.h"
+#include "enclosure/enclosure.h"
+#include "jobs/box_export.h"
+#include "platform/errors/error_text.h"
+#include "platform/errors/numbered_error.h"
+#include "platform/files/files.h"
+#include "shell/error_handler.h"
+#include "shell/intro.h"
+#include "simulation/simulation.h"
+#include "transducer/transducer.h"
+
+namespace tvx {
+
+// Intro way 3 without its dialog, then the power columns that graph 3 would sweep.
+void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress) {
+    Reinitialise(p);
+    ReadBoxFile(p, boxFile);
+    progress.woofer = p.woofer.Name;
+    progress.step = JobStep::FindingTheWoofer;
+    if (EvaluateStoredBox(p) != Resume::MainMenu || p.state.boxTypeText.empty())
+        RaiseError(err::FileNotFound);
+    progress.step = JobStep::Computing;
+    PowerSweep(p);
+}
+
+ExportReach StoredBoxReach(Program& p, float toHz) {
+    ExportReach reach;
+    reach.Le = ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le * PushPullImpedanceFactor(p.state.pushPullLabel);
+    reach.toHz = toHz > 0 ? toHz : reach.Le > 0 ? DefaultExportEndHz : 0;
+    return reach;
+}
+
+std::string FailureText(Program& p, const JobProgress& progress, int number) {
+    const std::string numbered = " (error " + std::to_string(number) + ")";
+    switch (progress.step) {
+    case JobStep::ReadingTheBox:
+        if (number == err::FileNotFound)
+            return "no box file of that name in " + p.con.files.resolve(BoxFileDirectory).string() +
+                   ", or it is damaged; check the name and --drive DIR" + numbered;
+        if (number == err::PathNotFound)
+            return "the drive has no folder " + p.con.files.resolve(BoxFileDirectory).string() +
+                   "; check --drive DIR" + numbered;
+        break;
+    case JobStep::FindingTheWoofer:
+        if (number == err::FileNotFound)
+            return "woofer " + progress.woofer +
+                   " is not in the archive; store it there or import it with --import" + numbered;
+        if (ClassOfError(number) != ErrorClass::Generic)
+            return "the woofer archive " + p.con.files.resolve(WooferArchivePath).string() + ": " +
+                   ErrorInEnglish(number);
+        [[fallthrough]];
+    case JobStep::Computing: return "the box cannot be computed: " + ErrorInEnglish(number);
+    case JobStep::Writing:
+        return (progress.failing == StandardOutputName ? "standard output" : progress.failing.string()) + ": " +
+               ErrorInEnglish(number);
+    }
+    return ErrorInEnglish(number);
+}
+
+std::string UnwritableOutputText(const std::string& name, const std::string& why) {
+    return name + " " + why + "; nothing written (give the name of a file, or - for standard output)";
+}
+
+}  // namespace tvx

@@ -1,0 +1,36 @@
+#pragma once
+// A stored box for a job without a window (the export, the design report): loaded as intro
+// way 3 loads it, evaluated as the graphs show it, and the words for what failed on the way.
+#include <filesystem>
+#include <string>
+
+#include "core/program.h"
+#include "simulation/response_export.h"
+
+namespace tvx {
+
+// What the job was doing when it failed: each step has its own words for an error.
+enum class JobStep { ReadingTheBox, FindingTheWoofer, Computing, Writing };
+
+struct JobProgress {
+    JobStep step = JobStep::ReadingTheBox;
+    std::string woofer;  // the name the box file gives
+    std::filesystem::path failing;  // the output that could not be written
+};
+
+// Intro way 3 without its dialog, then the power columns that graph 3 would sweep. A failure
+// raises its numbered error with `progress` telling the step.
+void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress);
+
+// How far the files of the loaded box reach: the voice coil's inductance of its woofer as the
+// box uses it (a push-pull pair wired in series has twice one coil's), from the archive's
+// extension file, 0 when unknown; the end `toHz`, else 20 kHz with Le known, else the grid's.
+ExportReach StoredBoxReach(Program& p, float toHz);
+
+// The line after "torvalex: BOXFILE: " saying what failed and what to do.
+std::string FailureText(Program& p, const JobProgress& progress, int number);
+
+// The words for an output `name` refused before any work, `why` telling what is wrong with it.
+std::string UnwritableOutputText(const std::string& name, const std::string& why);
+
+}  // namespace tvx
