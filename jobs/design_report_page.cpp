@@ -79,7 +79,7 @@ constexpr Quantity Quantities[] = {
 
 std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const std::string& id) {
     if (id == "spl") return e.spl;
-    if (id == "splTest") return e.spl + 10.0f * std::log10(d.sheet.testPower * d.Znom / (2.83f * 2.83f));
+    if (id == "splTest") return e.spl + 10.0f * std::log10(d.sheet.testPower * d.Znom / (SplVolts * SplVolts));
     if (id == "impedance") return e.impedance;
     if (id == "impedancePhase") return e.impedancePhase;
     if (id == "groupDelay") return e.groupDelayMs;
