@@ -77,8 +77,6 @@ constexpr ColumnKind Kinds[] = {
     {{"Source"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::source},
 };
 
-constexpr int MaxVoiceCoils = 4;
-
 struct Column {
     const ColumnKind* kind = nullptr;  // none: a column the import passes over
     int shift = 0;
@@ -246,7 +244,7 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
         const bool read = ReadDecimal(value, columns[i].shift, number,
                                       separator == ',' ? DecimalMark::Point : DecimalMark::CommaOrPoint);
         const bool coils = kind->voiceCoils && read;
-        if (coils && (number < 0 || number > MaxVoiceCoils || number != static_cast<int>(number))) {
+        if (coils && !IsVoiceCoilCount(number)) {
             if (driver.problem.empty())
                 driver.problem = "voice coils \"" + CleanText(row.fields[i]) +
                                  "\" is not a number from 1 to " + std::to_string(MaxVoiceCoils);
