@@ -24,10 +24,12 @@ namespace {
 // taken when its owner is set (after its path) and freed when the owner is cleared.
 struct Slot {
     std::atomic<pid_t> owner{0};
-    char path[PATH_MAX];
+    char path[PATH_MAX]{};
 };
 constexpr int SlotCount = 64;
-Slot slots[SlotCount];
+// Zero before the program runs, in pages that stay untouched until a temporary is made: a
+// start that writes nothing never pays for the table.
+constinit Slot slots[SlotCount];
 std::mutex slotsGuard;
 
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
