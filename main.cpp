@@ -20,16 +20,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Points the program at the drive as the job needs it; false after a message naming the drive
-// when it cannot be had. A job that only reads, and a dry run, make nothing: a dry run reads
-// the drive when it is there, a job that only reads needs it there.
-bool SetUpDrive(tvx::FileSystem& files, const std::string& drive, const tvx::Job& job, bool dryRun) {
-    if (job.drive == tvx::DriveUse::None) return true;
+// when it cannot be had. A job that only reads makes nothing: it needs the drive there, a dry
+// run reads it when it is there.
+bool SetUpDrive(tvx::FileSystem& files, const std::string& drive, const tvx::Job& job, tvx::DriveUse use) {
+    if (use == tvx::DriveUse::None) return true;
     std::error_code ec;
     files.driveRoot = fs::absolute(drive, ec);
     if (ec) files.driveRoot = drive;
-    if (job.drive == tvx::DriveUse::ReadOnly || dryRun) {
+    if (use != tvx::DriveUse::Writes) {
         files.readOnly = true;
-        if (dryRun || tvx::IsHostFolder(drive)) return true;
+        if (use == tvx::DriveUse::ReadIfThere || tvx::IsHostFolder(drive)) return true;
         std::cerr << "torvalex: " << drive
                   << (fs::exists(drive, ec) ? ": the drive is not a folder" : ": there is no such drive")
                   << "; check --drive DIR\n";
@@ -56,7 +56,7 @@ int RunJob(const tvx::CommandLine& options) {
             }
         }
         auto p = std::make_unique<tvx::Program>();
-        if (!SetUpDrive(p->con.files, options.drive, *options.job, options.dryRun)) return 1;
+        if (!SetUpDrive(p->con.files, options.drive, *options.job, options.driveUse)) return 1;
         p->con.fixedDate = options.date;
         p->state.ductVelocityLimit = options.ductVelocityLimit;
         return options.job->run(*p, options, std::cout, std::cerr);

@@ -31,6 +31,8 @@ struct ExtensionKey {
 
 constexpr ExtensionKey ExtensionKeys[] = {
     {"name", nullptr, &DriverExtension::fullName},
+    {"R2", &DriverExtension::R2, nullptr},
+    {"L2", &DriverExtension::L2, nullptr},
 };
 
 // A value, or nothing for one not known (0).
@@ -213,6 +215,29 @@ void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const Transd
 
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n) {
     ChangeLine(p, archive, n, nullptr);
+}
+
+ExtensionIndex::ExtensionIndex(Program& p) : text_(ExtensionFileText(p)) {
+    std::size_t at = 0;
+    EachLine(text_, [&](long k, std::string_view line) {
+        if (k > 0) lines_.emplace_back(k, at);
+        at += line.size() + 1;
+    });
+    // The later of two lines for one record counts, as in the table the file reads into.
+    std::stable_sort(lines_.begin(), lines_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const DriverExtension* ExtensionIndex::find(long n, const TransducerParams& record) {
+    auto last = std::upper_bound(lines_.begin(), lines_.end(), n, [](long k, const auto& e) { return k < e.first; });
+    found_.clear();
+    for (auto at = last; at != lines_.begin() && (at - 1)->first == n;) {
+        --at;
+        const std::size_t start = at->second;
+        const std::size_t end = std::min(text_.find('\n', start), text_.size());
+        found_ = ParseExtensions(std::string_view(text_).substr(start, end - start));
+        if (!found_.empty()) break;  // a damaged later line leaves the one before it
+    }
+    return ExtensionFor(found_, n, record);
 }
 
 void EachExtensionLine(Program& p, const std::function<void(long, const ExtensionLine&)>& visit) {

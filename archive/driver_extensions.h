@@ -1,6 +1,6 @@
 #pragma once
 // What a woofer record cannot hold, kept in one text file beside the archive,
-// \HFX\Woofers\Woofers.EXT: the voice-coil inductance Le, the mechanical resistance Rms, the
+// \HFX\Woofers\Woofers.EXT: the voice-coil inductance Le (with its losses), the mechanical resistance Rms, the
 // number of voice coils, where the data came from and the name the source gave when the record
 // holds it cut. Each line is keyed by its record number
 // with the record's maker and name as a check, so it survives the deletion of other records
@@ -17,6 +17,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "archive/woofer_archive.h"
 #include "core/program.h"
@@ -40,6 +42,9 @@ struct DriverExtension {
     int voiceCoils = 0;  // 0 = unknown
     std::string source;  // where the data came from; "" = not known
     std::string fullName;  // key `name`: the name as the source gave it; "" = the record's own
+    // Keys `R2` and `L2`: the coil's eddy-current loss, R2 (Ohm) parallel L2 (H) in series with
+    // Le (then the series part of the LR-2 model); 0 = unknown, the coil a plain Le.
+    float R2 = 0, L2 = 0;
 
     bool operator==(const DriverExtension&) const = default;
 };
@@ -69,6 +74,20 @@ void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const Transd
                         const DriverExtension& data);
 // After record n was deleted: its line goes (nothing is written when it has none).
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n);
+// The file's lines found by record number, the file held as its text with a small index, so
+// that a large archive costs little more than the file's size.
+class ExtensionIndex {
+public:
+    explicit ExtensionIndex(Program& p);
+    // As ExtensionFor: the data of record n when its line belongs to that woofer.
+    const DriverExtension* find(long n, const TransducerParams& record);
+
+private:
+    std::string text_;
+    std::vector<std::pair<long, std::size_t>> lines_;  // record number, where its line starts
+    ExtensionTable found_;  // the line asked for last
+};
+
 // Each line of the file that reads, in the file's order, without a table of them.
 void EachExtensionLine(Program& p, const std::function<void(long, const ExtensionLine&)>& visit);
 // The data of record n, all unknown when it has no line of its own.

@@ -178,6 +178,11 @@ public:
         where_ = named ? source + ", " : "";
     }
 
+    // A driver the program measured: its record verified, its note and source given.
+    void measured(const std::string& notes, const std::string& source) {
+        notes_ = Left(notes, rules::MaxNotesLength), source_ = source, verified_ = "SI";
+    }
+
     // `store` receives the record of each driver taken and its line of the extension file.
     template <typename Store>
     void take(const SourceDriver& driver, Store&& store) {
@@ -220,7 +225,7 @@ public:
             out_ << "note: " << label << ": " << driver.extension.voiceCoils
                  << " voice coils; its data are taken as the file gives them, for the coils wired as they "
                     "were measured\n";
-        w.Verified = "NO";
+        w.Verified = verified_;
         w.Notes = notes_;
         const std::string image = EncodeWooferRecord(w);
         DriverExtension extension = driver.extension;
@@ -288,6 +293,7 @@ private:
     Program& p_;
     std::ostream& out_;
     std::string notes_, source_, where_;
+    std::string verified_ = "NO";
 };
 
 // What the import reads: a table or database, read twice (checked whole, then taken one
@@ -411,50 +417,83 @@ void TakeAll(const Sources& s, Import& import, const std::function<void(const So
 }
 }  // namespace
 
+namespace {
+
+using TakeOne = std::function<void(const SourceDriver&)>;
+
+// Hands `each` the way to take a driver, the archive held until its one replacement. A dry run
+// only reads: the drivers already present are found in the archive when there is one, which is
+// neither locked nor opened for writing. False after a message when another copy of the
+// program keeps the archive; `nothing` says what was then not done.
+bool TakeIntoArchive(Program& p, Import& import, bool dryRun, const std::function<void(const TakeOne&)>& each,
+                     const char* nothing, std::ostream& err) {
+    if (dryRun) {
+        if (p.con.files.exists(WooferArchivePath)) {
+            WooferArchive opened(p);
+            LearnArchive(p, opened, import.names);
+        }
+        each([&](const SourceDriver& d) { import.take(d, [](auto&&...) {}); });
+        return true;
+    }
+    SeedExampleArchive(p);  // a new drive gets what a first start would give it
+    WooferArchive opened(p);
+    // From the reading to the replacing, another copy's writes wait; they then go into
+    // the file the import leaves, so no record of theirs is lost to the import.
+    const FileLock held = opened.holdOffOtherCopies();
+    if (!held.held()) {
+        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
+            << " is in use by another copy of the program (waited " << LockWaitSeconds() << " s); " << nothing
+            << ", try again when it has finished\n";
+        return false;
+    }
+    opened.recount();
+    LearnArchive(p, opened, import.names);
+    Replacement replacement(p, opened);
+    each([&](const SourceDriver& d) {
+        import.take(d, [&](const std::string& image, const ExtensionLine& line) { replacement.add(image, line); });
+    });
+    replacement.finish();
+    return true;
+}
+
+void ArchiveFailure(Program& p, const NumberedError& e, const char* nothing, std::ostream& err) {
+    err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string() << ": " << nothing
+        << ", the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
+}
+
+}  // namespace
+
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     Sources sources;
     if (!ReadSources(file, sources, out, err)) return 1;
-
     try {
         Import import(p, out);
-        if (dryRun) {
-            // Only read: the drivers already present are found in the archive when there is one,
-            // which is neither locked nor opened for writing.
-            if (p.con.files.exists(WooferArchivePath)) {
-                WooferArchive opened(p);
-                LearnArchive(p, opened, import.names);
-            }
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, [](auto&&...) {}); });
-        } else {
-            SeedExampleArchive(p);  // a new drive gets what a first start would give it
-            WooferArchive opened(p);
-            // From the reading to the replacing, another copy's writes wait; they then go into
-            // the file the import leaves, so no record of theirs is lost to the import.
-            const FileLock held = opened.holdOffOtherCopies();
-            if (!held.held()) {
-                err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
-                    << " is in use by another copy of the program (waited " << LockWaitSeconds()
-                    << " s); nothing imported, try again when it has finished\n";
-                return 1;
-            }
-            opened.recount();
-            LearnArchive(p, opened, import.names);
-            Replacement replacement(p, opened);
-            const auto store = [&](const std::string& image, const ExtensionLine& line) {
-                replacement.add(image, line);
-            };
-            TakeAll(sources, import, [&](const SourceDriver& d) { import.take(d, store); });
-            replacement.finish();
-        }
+        const auto all = [&](const TakeOne& take) { TakeAll(sources, import, take); };
+        if (!TakeIntoArchive(p, import, dryRun, all, "nothing imported", err)) return 1;
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return sources.skipped ? 1 : 0;
     } catch (const NumberedError& e) {
-        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string()
-            << ": nothing imported, the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
+        ArchiveFailure(p, e, "nothing imported", err);
         return 1;
     }
+}
+
+int StoreMeasuredDriver(Program& p, const SourceDriver& driver, const std::string& notes, std::ostream& out,
+                        std::ostream& err) {
+    try {
+        Import import(p, out);
+        import.measured(notes, driver.extension.source);
+        const auto one = [&](const TakeOne& take) { take(driver); };
+        if (!TakeIntoArchive(p, import, false, one, "nothing stored", err)) return 1;
+        if (import.tally.imported == 1) return 0;
+        err << "torvalex: " << driver.sheet.Maker << " " << driver.sheet.Name
+            << ": not stored (see the line above); correct the values or the name and fit again\n";
+    } catch (const NumberedError& e) {
+        ArchiveFailure(p, e, "nothing stored", err);
+    }
+    return 1;
 }
 
 }  // namespace tvx

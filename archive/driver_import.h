@@ -20,6 +20,13 @@ namespace tvx {
 // when a folder's file was named on `err` and passed over.
 // Only a regular file of at most MaxImportBytes is read (a .wdr file: at most WdrFileLimit).
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err);
+// One driver the program measured, stored by the same rules (a new record, its maker and
+// name not yet in the archive, completed and checked as manual entry would), verified "SI",
+// with `notes` in the record and the extension's source. Lists on `out` what the import would
+// (the rule broken, the name taken). Returns 0, or 1 after a message on `err`: nothing stored.
+struct SourceDriver;
+int StoreMeasuredDriver(Program& p, const SourceDriver& driver, const std::string& notes, std::ostream& out,
+                        std::ostream& err);
 inline constexpr std::size_t MaxImportBytes = std::size_t{128} << 20;
 
 }  // namespace tvx

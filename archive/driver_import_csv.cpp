@@ -67,6 +67,8 @@ constexpr ColumnKind Kinds[] = {
     {{"Xmax"}, nullptr, &DataSheet::Xmax, {{{"m", 0}, {"mm", -3}}}, true},
     {{"Pe"}, nullptr, &DataSheet::Pe, {{{"W", 0}}}, false},
     {{"Le"}, nullptr, nullptr, {{{"H", 0}, {"mH", -3}}}, true, &DriverExtension::Le},
+    {{"R2"}, nullptr, nullptr, Ohm, false, &DriverExtension::R2},
+    {{"L2"}, nullptr, nullptr, {{{"H", 0}, {"mH", -3}}}, true, &DriverExtension::L2},
     {{"Rms"},
      nullptr,
      nullptr,
@@ -75,6 +77,7 @@ constexpr ColumnKind Kinds[] = {
      &DriverExtension::Rms},
     {{"Voice coils", "numVC"}, nullptr, nullptr, {}, false, nullptr, nullptr, true},
     {{"Source"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::source},
+    {{"Full name"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::fullName},
 };
 
 struct Column {

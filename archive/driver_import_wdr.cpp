@@ -27,7 +27,8 @@ constexpr Key Numbers[] = {
     {"Xmax", &DataSheet::Xmax, nullptr},     {"Sd", &DataSheet::Sd, nullptr},
     {"Mms", &DataSheet::Mms, nullptr},       {"Cms", &DataSheet::Cms, nullptr},
     {"Pe", &DataSheet::Pe, nullptr},         {"Le", nullptr, &DriverExtension::Le},
-    {"Rms", nullptr, &DriverExtension::Rms},
+    {"Rms", nullptr, &DriverExtension::Rms},    {"R2", nullptr, &DriverExtension::R2},
+    {"L2", nullptr, &DriverExtension::L2},
 };
 
 // The older layout: the same keys, Vas in litres, Le in mH, and Z for Znom.
@@ -77,12 +78,8 @@ std::string AsUtf8(std::string_view text) {
 }
 
 // A number as the file's writer gave it: "0,469" in a locale with a decimal comma.
-bool ReadLocaleDecimal(std::string value, int shift, float& number) {
-    if (const std::size_t comma = value.find(',');
-        comma != std::string::npos && value.find_first_of(".,", comma + 1) == std::string::npos &&
-        value.find('.') == std::string::npos)
-        value[comma] = '.';
-    return ReadDecimal(value, shift, number);
+bool ReadLocaleDecimal(const std::string& value, int shift, float& number) {
+    return ReadDecimal(value, shift, number, DecimalMark::CommaOrPoint);
 }
 
 const Key* FindKey(const std::string& key, bool older) {

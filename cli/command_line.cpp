@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/chain_declarations.h"
+#include "cli/fit_options.h"
 #include "cli/option_values.h"
 #include "core/program_state.h"
 #include "platform/files/files.h"
@@ -59,6 +61,7 @@ constexpr const char* Examples =
     "  torvalex --import ~/winisd/drivers --dry-run\n"
     "  torvalex --list --maker seas --fs 20-40\n"
     "  torvalex --report ROAD.BX SMALL.BX --html ~/speakers/compare.html --power 50\n"
+    "  torvalex --fit free.zma --added-mass 20 mass.zma --diameter 17 --wdr w300.wdr\n"
     "\nIn a key file each character is one key and a line end is ENTER; {ESC} {BKSP} {TAB}\n"
     "{ENTER} {F1}..{F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL}\n"
     "name the other keys and {{ is a {. The drive is $XDG_DATA_HOME/torvalex, or\n"
@@ -119,7 +122,10 @@ struct Declarations {
     std::string printCommand;
     std::string power, voltage, velocityLimit, panel, driverVolume, bracing, ductWall;
     std::string fsRange, toHz;
+    FitOptions fit;
+    ChainOptions chain;
     CLI::Option* headless = nullptr;
+    CLI::Option* listVerb = nullptr;
     CLI::Option* reportVerb = nullptr;
 
     explicit Declarations(CommandLine& c) {
@@ -146,8 +152,9 @@ struct Declarations {
                 ""));
             option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         }
-        // The report's boxes are one list, not a value given again.
+        // The report's boxes are one list, not a value given again; each block is one more.
         reportVerb->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        chain.takeEveryBlock();
     }
 
     // A verb that does its job and ends without a window; it refuses every other such verb.
@@ -250,6 +257,8 @@ struct Declarations {
         declareExport(c);
         declareDrivers(c);
         declareReport(c);
+        chain.declare(app, VerbGroup);
+        fit.declare(app, c, VerbGroup, [this](CLI::Option* verb) { return noWindowVerb(verb); }, listVerb);
     }
 
     void declareExport(CommandLine& c) {
@@ -296,12 +305,17 @@ struct Declarations {
                      "archive are only read, and need not be there")
             ->group(VerbGroup);
 
-        noWindowVerb(app.add_flag("--list", c.listing,
-                                  "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
-                                  "Vas, Re, Xmax, Pe, Le when known, verified), as a table"));
+        listVerb = noWindowVerb(app.add_flag("--list", c.listing,
+                                             "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
+                                             "Vas, Sd, diameter, Re, Xmax, Pe, Le when known, verified, full\n"
+                                             "name), as a table"));
         const std::tuple<const char*, std::string*, const char*> filters[] = {
-            {"--maker", &c.listFilter.maker, "with --list: only makers holding TEXT, in any case"},
-            {"--name", &c.listFilter.name, "with --list: only names holding TEXT, in any case"},
+            {"--maker", &c.listFilter.maker,
+             "with --list: only makers holding TEXT, in any case; with --fit: the\n"
+             "fitted woofer's maker"},
+            {"--name", &c.listFilter.name,
+             "with --list: only names holding TEXT, in any case; with --fit: the\n"
+             "fitted woofer's name"},
         };
         for (const auto& [name, into, help] : filters)
             app.add_option(name, *into, help)->type_name("TEXT")->group(VerbGroup);
@@ -309,8 +323,8 @@ struct Declarations {
             ->type_name("MIN-MAX")
             ->check(Wants(
                 [](const std::string& v) {
-                    float low, high;
-                    return ReadFsRange(v, low, high);
+                    ValueRange range;
+                    return ReadRange(v, range);
                 },
                 "a range MIN-MAX of Fs in Hz, e.g. 20-40"))
             ->group(VerbGroup);
@@ -354,6 +368,14 @@ struct Declarations {
             if (!job.window && app.get_option(std::string(job.verb))->count() > 0) return job;
         if (headless->count() == 0) return WindowJob();
         return *std::find_if(Jobs().begin(), Jobs().end(), [](const Job& job) { return job.verb == "--headless"; });
+    }
+
+    // What the job needs of the drive, with the options given.
+    DriveUse driveUse(const Job& job) const {
+        if (app.get_option("--dry-run")->count() > 0) return DriveUse::ReadIfThere;
+        if (!job.writesWith.empty() && app.get_option(std::string(job.writesWith))->count() > 0)
+            return DriveUse::Writes;
+        return job.drive;
     }
 
     // The one line about an option given that the job cannot use, or "".
@@ -426,7 +448,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
             wrong = (first.starts_with("-") ? "unknown option " : "unexpected argument ") + first;
         } else {
             into.job = &d.chosenJob();
+            into.driveUse = d.driveUse(*into.job);
             wrong = d.strayOption(*into.job, into);
+            if (wrong.empty()) wrong = d.fit.stray(d.app);
+            if (wrong.empty()) wrong = d.chain.read(d.app, into.exportRequest.chain);
+            into.report.chain = into.exportRequest.chain;
         }
     } catch (const CLI::CallForHelp&) {
         out << d.app.help();
@@ -444,7 +470,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
     if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = *Number(d.toHz);
-    if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
+    if (!d.fsRange.empty()) ReadRange(d.fsRange, into.listFilter.fs);
+    if (into.listing && !d.fit.sdCm2.empty()) ReadRange(d.fit.sdCm2, into.listFilter.sd);
+    if (into.listing && !d.fit.diameterCm.empty()) ReadRange(d.fit.diameterCm, into.listFilter.diameter);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     LimitSettings limits;
     if (!d.power.empty()) limits.testPower = *Number(d.power);
@@ -456,6 +484,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
     if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
+    d.fit.fill(into);
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

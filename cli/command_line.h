@@ -10,6 +10,7 @@
 #include "cli/jobs.h"
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
+#include "jobs/woofer_fit.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/printer/printer_destinations.h"
@@ -19,6 +20,7 @@ namespace tvx {
 // What the command line asks for.
 struct CommandLine {
     const Job* job = &WindowJob();
+    DriveUse driveUse = DriveUse::Writes;  // the job's, as its options make it
     std::string drive;  // the default drive when none is given
     std::string date;  // "" = today
     PrinterChoice printer;
@@ -37,6 +39,7 @@ struct CommandLine {
     std::string exportDriversFile;
     float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak, for every run
     ReportRequest report;
+    FitRequest fit;
 };
 
 // Reads argv into `into`. Returns the exit status when the program must end at once: 0 after

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
+#include "jobs/woofer_fit.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/modules/backend_module.h"
@@ -81,6 +82,10 @@ int ExportDrivers(Program& p, const CommandLine& c, std::ostream& out, std::ostr
     return ExportDriversCommand(p, c.exportDriversFile, out, err);
 }
 
+int Fit(Program& p, const CommandLine& c, std::ostream& out, std::ostream& err) {
+    return FitWoofer(p, c.fit, out, err);
+}
+
 constexpr std::string_view ScreenOptions[] = {"--scale",          "--mute",  "--visual-bell", "--printer",
                                               "--printer-device", "--paper", "--print-command"};
 constexpr std::string_view HeadlessOptions[] = {
@@ -88,25 +93,33 @@ constexpr std::string_view HeadlessOptions[] = {
     "--keys",  "--screenshot", "--text",  "--sound-log", "--wav"};
 constexpr std::string_view HeadlessOutputs[] = {"--screenshot", "--text", "--sound-log", "--wav"};
 constexpr std::string_view ImportOptions[] = {"--dry-run"};
-constexpr std::string_view ExportOptions[] = {"--frd", "--zma", "--csv", "--to", "--power", "--voltage"};
+constexpr std::string_view ExportOptions[] = {"--frd",      "--zma",      "--csv", "--to",   "--power", "--voltage",
+                                              "--highpass", "--linkwitz", "--eq",  "--gain", "--space", "--room"};
 constexpr std::string_view ExportOutputs[] = {"--frd", "--zma", "--csv"};
-constexpr std::string_view ReportOptions[] = {"--html",  "--power",         "--voltage",   "--to",
-                                              "--panel", "--driver-volume", "--duct-wall", "--bracing"};
+constexpr std::string_view ReportOptions[] = {
+    "--html",          "--power",     "--voltage", "--to",       "--panel", "--driver-volume",
+    "--duct-wall",     "--bracing",   "--highpass", "--linkwitz", "--eq",    "--gain",
+    "--space",         "--room"};
 constexpr std::string_view ReportOutputs[] = {"--html"};
-constexpr std::string_view ListOptions[] = {"--maker", "--name", "--fs", "--csv"};
+constexpr std::string_view ListOptions[] = {"--maker", "--name", "--fs", "--sd", "--diameter", "--csv"};
 constexpr std::string_view ListOutputs[] = {"--csv"};
 constexpr std::string_view ExportDriversOutputs[] = {"--export-drivers"};
+constexpr std::string_view FitOptions[] = {"--added-mass", "--added-volume", "--sd",  "--diameter",
+                                           "--znom",       "--xmax",         "--pe",  "--wdr",
+                                           "--store",      "--maker",        "--name"};
+constexpr std::string_view FitOutputs[] = {"--wdr"};
 
 // A new job is a row here and its verb declared in the command line; a new option of a job
 // is declared there and named in the rows of the jobs it goes with.
 constexpr Job JobTable[] = {
-    {"", DriveUse::Writes, true, ScreenOptions, {}, DisplayToOpen, RunWindow},
-    {"--headless", DriveUse::Writes, true, HeadlessOptions, HeadlessOutputs, KeyFileToRead, RunHeadless},
-    {"--import", DriveUse::Writes, false, ImportOptions, {}, nullptr, Import},
-    {"--export", DriveUse::ReadOnly, false, ExportOptions, ExportOutputs, nullptr, Export},
-    {"--report", DriveUse::ReadOnly, false, ReportOptions, ReportOutputs, nullptr, Report},
-    {"--list", DriveUse::ReadOnly, false, ListOptions, ListOutputs, nullptr, List},
-    {"--export-drivers", DriveUse::ReadOnly, false, {}, ExportDriversOutputs, nullptr, ExportDrivers},
+    {"", DriveUse::Writes, "", true, ScreenOptions, {}, DisplayToOpen, RunWindow},
+    {"--headless", DriveUse::Writes, "", true, HeadlessOptions, HeadlessOutputs, KeyFileToRead, RunHeadless},
+    {"--import", DriveUse::Writes, "", false, ImportOptions, {}, nullptr, Import},
+    {"--export", DriveUse::ReadOnly, "", false, ExportOptions, ExportOutputs, nullptr, Export},
+    {"--report", DriveUse::ReadOnly, "", false, ReportOptions, ReportOutputs, nullptr, Report},
+    {"--list", DriveUse::ReadOnly, "", false, ListOptions, ListOutputs, nullptr, List},
+    {"--export-drivers", DriveUse::ReadOnly, "", false, {}, ExportDriversOutputs, nullptr, ExportDrivers},
+    {"--fit", DriveUse::None, "--store", false, FitOptions, FitOutputs, nullptr, Fit},
 };
 
 }  // namespace

@@ -16,11 +16,10 @@ struct CommandLine;
 // What a job needs of the drive.
 enum class DriveUse {
     None,  // the drive is not looked at
+    ReadIfThere,  // read when it is there (a dry run, which checks what it would do without it)
     ReadOnly,  // it must be there; nothing is made, locked or opened for writing on it
     Writes,  // made when missing; the archive and the box files may be written
 };
-// A job given --dry-run checks what it would do without the drive being there: it reads it
-// when it is there and, as a job that only reads, makes, locks and opens for writing nothing.
 
 using JobRun = int (*)(Program& p, const CommandLine& c, std::ostream& out, std::ostream& err);
 // What must hold before anything is set up for the job: "" when it holds, else the line saying
@@ -30,6 +29,9 @@ using JobCheck = std::string (*)(const CommandLine& c);
 struct Job {
     std::string_view verb;  // the option that asks for it; "" for the window, which needs none
     DriveUse drive;
+    // The option with which the job writes the drive (the fit's --store), "" when none. Given
+    // --dry-run, any job only reads the drive when it is there (DriveUse::ReadIfThere).
+    std::string_view writesWith;
     bool window;  // shows the program's screens: the window, headless and printer options go with it
     std::span<const std::string_view> options;  // the options that go with it (besides the general ones)
     // The options naming the files it writes, "-" standard output; standard output is

@@ -18,6 +18,11 @@ std::optional<float> Number(const std::string& text) {
     return ReadNumber(text);
 }
 
+bool Positive(const std::string& text) {
+    const std::optional<float> v = Number(text);
+    return v && *v > 0;
+}
+
 std::string RangeText(const NumberRange& range) {
     return ShortestNumber(range.low) + " to " + ShortestNumber(range.high) + (*range.unit ? " " : "") + range.unit;
 }

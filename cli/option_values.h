@@ -15,6 +15,7 @@ CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string w
 
 // A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
 std::optional<float> Number(const std::string& text);
+bool Positive(const std::string& text);
 
 // The limits of an option's number, both taken: stated in the help as "LOW to HIGH UNIT" and
 // checked at parse time ("VALUE is not WHAT from LOW to HIGH UNIT").

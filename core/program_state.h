@@ -38,6 +38,11 @@ struct ProgramState {
     std::string boxFileDate;  // "MM-DD-YYYY" read from that file
     int keepBox = DesignAnew;  // KeepBox: recompute the current box without dialogs
     int archiveAborted = 0;  // 1 = the archive procedure left without a woofer
+    // What a stored box's load is looking for while it runs, for the error screen: the box file,
+    // then the woofer and maker the box names (all empty when no load is under way).
+    struct LoadSought {
+        std::string boxFile, woofer, maker;
+    } loadSought;
     int hardcopyBusy = 0;  // 1 while the screen hard copy writes to channel 3
     std::array<std::string, 16> notepadLines{};  // lines 0..11 are used
     // Where the notepad's writing goes on when it is opened again; kept across reinitialisations.

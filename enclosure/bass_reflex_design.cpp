@@ -11,8 +11,6 @@
 
 namespace tvx {
 
-namespace {
-
 void DrawAlignmentTable(Program& p) {
     const TransducerParams& w = p.woofer;
     p.con.setColour(colour::Cyan);
@@ -42,6 +40,8 @@ void DrawAlignmentTable(Program& p) {
         p.con.setColour(colour::White);
     }
 }
+
+namespace {
 
 void DrawReflexMenu(Program& p) {
     const bool b6 = p.box.B6On == 1;

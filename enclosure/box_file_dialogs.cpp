@@ -7,6 +7,7 @@
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/screen/colours.h"
 #include "platform/screen/text.h"
 #include "platform/sound/cues.h"
 
@@ -33,6 +34,8 @@ BoxFileContents ContentsOfCurrentBox(const Program& p) {
     c.date = p.con.date();
     c.ducts = p.box.VentDucts;
     c.maker = p.woofer.Maker;
+    c.radiator = p.box.Radiator;
+    c.chain = p.box.Chain;
     return c;
 }
 
@@ -44,7 +47,7 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         p.state.pushPullLabel = header.label;
         if (header.b6) p.box.B6On = 1;
     }
-    p.box.BoxKind = static_cast<BoxKindCode>(c.boxKind);  // the reader takes kinds 1 to 3 only
+    p.box.BoxKind = static_cast<BoxKindCode>(c.boxKind);  // the reader takes kinds 1 to 4 only
     switch (c.boxKind) {
     case BassReflex:
         p.box.Fb = c.Fb;
@@ -62,8 +65,17 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         p.box.VentArea = c.VentArea;
         p.box.VentDucts = c.ducts;
         break;
+    case PassiveRadiator:
+        p.box.Fb = c.Fb;
+        p.box.Qb = c.Qb;
+        p.box.Vb = c.Vb;
+        p.box.VentLength = p.box.VentArea = 0;
+        p.box.VentDucts = 1;
+        p.box.Radiator = c.radiator;
+        break;
     }
     p.woofer.Ragg = c.Ragg;
+    p.box.Chain = c.chain;
     p.state.boxFileName = fileName;
     p.state.boxFileDate = c.date;
 }
@@ -92,13 +104,22 @@ void StoreBox(Program& p) {
         PrintPanelLines(p, {{9, 19, "SEI SICURO ? (S/N)"}});
         const std::string key = UpperCase(con.waitKey());
         if (key != "S" && key != "N") return;
-        if (key == "S" && StoreNameAccepted(name)) {
+        const std::string refusal = StoreNameRefusal(name);
+        if (key == "S" && refusal.empty()) {
             con.files.changeDir(BoxFileDirectory);
             WriteTextFile(con.files, name, ComposeBoxFile(ContentsOfCurrentBox(p)));
             return;
         }
         con.speaker.cue(cue::Refused);
         con.printAt(15, c + 1, Spaces(34));
+        // The name comes back with the reason it was refused, until the next one is confirmed.
+        con.printAt(17, c + 1, Spaces(34));
+        if (key == "S") {
+            const int colour = con.colour();
+            con.setColour(colour::LightRed);
+            PrintPanelLines(p, {{(36 - static_cast<int>(TextLength(refusal))) / 2, 17, refusal}});
+            con.setColour(colour);
+        }
     }
 }
 
@@ -133,6 +154,7 @@ void LoadBox(Program& p) {
 }
 
 void ReadBoxFile(Program& p, const std::string& typed) {
+    p.state.loadSought = {UpperCase(typed), "", ""};
     if (LeavesBoxDirectory(typed)) RaiseError(err::BadFileName);
     p.con.files.changeDir(BoxFileDirectory);
     // The file is found from the name as typed, by the same rule the store uses (the exact
@@ -141,6 +163,7 @@ void ReadBoxFile(Program& p, const std::string& typed) {
     // Nothing is taken into memory unless the whole file reads as a box.
     TakeLoadedBox(p, ParseBoxFile(ReadTextFile(p.con.files, typed)), UpperCase(typed));
     p.state.keepBox = KeepBox;
+    p.state.loadSought = {"", p.woofer.Name, p.woofer.Maker};
 }
 
 }  // namespace tvx

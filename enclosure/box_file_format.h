@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "records/box_design.h"
+#include "records/signal_chain.h"
+
 namespace tvx {
 
 // What a box file holds. Only the numbers of its box kind are written and read.
@@ -18,6 +21,13 @@ struct BoxFileContents {
     // kinds only) and the woofer's maker. A file without them is read as one duct and no maker.
     int16_t ducts = 1;
     std::string maker;
+    // The passive-radiator box (kind 4), after the maker: the radiator's Fs, Qms, Sd, Xmax, Vas
+    // and Mms and their count. Its line 2 is otherwise the reflex's, without a vent.
+    RadiatorData radiator;
+    // Then (after the radiator's, for that kind), only when there is one, the chain before the woofer and the room: the number of
+    // blocks, each block as its kind and four numbers, the space, the room profile and its
+    // numbers (a curve: its points and the name of its file). A file without them has none.
+    SignalChain chain;
 };
 
 // Marker of the B6 auxiliary filter at the end of the header.
@@ -36,13 +46,13 @@ struct BoxFileHeaderParts {
 };
 BoxFileHeaderParts SplitBoxFileHeader(std::string_view header);
 
-// Both lines, each ended by CR LF; a kind other than 1, 2 or 3 gives line 1 only. A maker that
+// Both lines, each ended by CR LF; a kind other than 1 to 4 gives line 1 only. A maker that
 // holds a double quote cannot be written as an item and is stored empty.
 std::string ComposeBoxFile(const BoxFileContents& contents);
 
-// Reads the text of a box file. A file that is not a box file of kind 1, 2 or 3 (missing or
-// extra items, a number that is not a number, an implausible value, no name) raises 53, the
-// error of an archive that does not hold what was asked for.
+// Reads the text of a box file. A file that is not a box file of kind 1 to 4 (missing or
+// extra items, a number that is not a number, an implausible value, radiators that cannot tune
+// the box, no name) raises 53, the error of an archive that does not hold what was asked for.
 BoxFileContents ParseBoxFile(std::string_view text);
 
 }  // namespace tvx

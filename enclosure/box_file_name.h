@@ -1,5 +1,6 @@
 #pragma once
 // Where box files live and which typed names may name one.
+#include <string>
 #include <string_view>
 
 namespace tvx {
@@ -10,7 +11,11 @@ inline constexpr std::string_view BoxFileDirectory = "\\HFX\\SPEAKERS";
 bool LeavesBoxDirectory(std::string_view name);
 
 // The names the store accepts: up to 8 characters without a dot, or up to 8 characters, a
-// dot and up to 3 characters; never one that leaves the box directory.
+// dot and up to 3 characters; never one that leaves the box directory, nor one with a
+// character a box file's name cannot bear (" * + , / : ; < = > ? \ [ ] | and the control
+// characters), so that "?" is never the name of a box.
 bool StoreNameAccepted(std::string_view name);
+// Why the store refuses a name, as the store panel says it ("" when it takes the name).
+std::string StoreNameRefusal(std::string_view name);
 
 }  // namespace tvx

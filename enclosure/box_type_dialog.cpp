@@ -24,6 +24,7 @@ bool AskBoxType(Program& p) {
                                {6, 11, "1).... BASS REFLEX"},
                                {6, 13, "2).... BOX CHIUSO"},
                                {6, 15, "3).... CARICO SIMMETRICO"},
+                               {6, 17, "4).... RADIATORE PASSIVO"},
                                {6, 19, "...INVIO per annullare"},
                            });
         p.con.speaker.cue(cue::BoxDialogOpens);
@@ -32,7 +33,7 @@ bool AskBoxType(Program& p) {
             p.con.speaker.cue(cue::Refused);
             return false;
         }
-        if (n <= 3) {
+        if (n <= 4) {
             p.box.BoxKind = static_cast<BoxKindCode>(n);
             return true;
         }
@@ -61,6 +62,7 @@ bool DesignBox(Program& p, int keepBox) {
     case BassReflex: return DesignBassReflex(p, keepBox);
     case ClosedBox: return DesignClosedBox(p, keepBox);
     case SymmetricLoad: return DesignSymmetricLoad(p, keepBox);
+    case PassiveRadiator: return DesignPassiveRadiator(p, keepBox);
     default: return false;
     }
 }

@@ -30,6 +30,13 @@ void RecordBoxType(Program& p) {
         b.Vb1 = 0;
         break;
     case SymmetricLoad: p.state.boxTypeText = box_type_text::Symmetric; break;
+    case PassiveRadiator:
+        p.state.boxTypeText = box_type_text::Radiator;
+        b.Vb1 = 0;
+        b.Vab2 = 0;
+        b.VentArea = b.VentLength = 0;  // the radiators stand where a vent would
+        b.VentDucts = 1;
+        break;
     default: break;
     }
 }
@@ -85,13 +92,15 @@ bool DesignUnchanged(const Program& p) {
     const BoxDesign& b = p.box;
     const bool sameWoofer = p.woofer.Qt == b.LastQt && p.woofer.Name == b.LastName &&
                             p.state.boxTypeText == b.LastBoxTypeText &&
-                            p.state.pushPullLabel == b.LastPushPull;
+                            p.state.pushPullLabel == b.LastPushPull && b.Chain == b.LastChain;
     if (!sameWoofer) return false;
     switch (b.BoxKind) {
     case BassReflex: return b.Vb == b.LastVb && b.Fb == b.LastFb && b.Qb == b.LastQb && b.B6On == b.LastB6On;
     case ClosedBox: return WithinTolerance(b.Vb, b.LastVb, 0.005f);
     case SymmetricLoad:
         return WithinTolerance(b.Vb1, b.LastVb1, 0.005f) && WithinTolerance(b.Fc, b.LastFc, 0.001f);
+    case PassiveRadiator:
+        return b.Vb == b.LastVb && b.Fb == b.LastFb && b.Qb == b.LastQb && b.Radiator == b.LastRadiator;
     default: return false;
     }
 }
@@ -102,6 +111,7 @@ void TakeSnapshot(Program& p) {
     b.LastName = p.woofer.Name;
     b.LastBoxTypeText = p.state.boxTypeText;
     b.LastPushPull = p.state.pushPullLabel;
+    b.LastChain = b.Chain;
     switch (b.BoxKind) {
     case BassReflex:
         b.LastVb = b.Vb;
@@ -113,6 +123,12 @@ void TakeSnapshot(Program& p) {
     case SymmetricLoad:
         b.LastVb1 = b.Vb1;
         b.LastFc = b.Fc;
+        break;
+    case PassiveRadiator:
+        b.LastVb = b.Vb;
+        b.LastFb = b.Fb;
+        b.LastQb = b.Qb;
+        b.LastRadiator = b.Radiator;
         break;
     default: break;
     }

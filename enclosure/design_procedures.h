@@ -1,6 +1,6 @@
 #pragma once
-// The three design procedures run by DesignBox, and what their dialogs share: the loop over
-// the menu, the title rule and the notice.
+// The design procedures run by DesignBox, and what their dialogs share: the loop over the
+// menu, the title rule, the notice and the reflex's alignment table.
 #include <initializer_list>
 #include <string_view>
 
@@ -17,6 +17,11 @@ enum class DesignOutcome { Commit, Cancel, Restart };
 bool DesignBassReflex(Program& p, int keepBox);
 bool DesignClosedBox(Program& p, int keepBox);
 bool DesignSymmetricLoad(Program& p, int keepBox);
+bool DesignPassiveRadiator(Program& p, int keepBox);
+
+// The nine vented-box alignments adapted to the woofer, on the left of the page: rows 6 to 24
+// and AlignmentTable (the rows that cannot be obtained hold 0).
+void DrawAlignmentTable(Program& p);
 
 // Draws the menu and reads a choice until the box is settled (true) or the user cancels
 // (false); a restart draws the menu again.

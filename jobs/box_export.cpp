@@ -45,7 +45,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     }
     JobProgress progress;
     try {
-        LoadAndEvaluate(p, request.boxFile, progress);
+        LoadAndEvaluate(p, request.boxFile, progress, request.chain);
         const ExportSheet sheet = ExportSheetOf(p, StoredBoxReach(p, request.toHz), request.limits);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));

@@ -42,7 +42,7 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
         for (const std::string& boxFile : request.boxFiles) {
             current = boxFile;
             progress = {};
-            LoadAndEvaluate(p, boxFile, progress);
+            LoadAndEvaluate(p, boxFile, progress, request.chain);
             const std::string name = std::filesystem::path(boxFile).filename().string();
             designs.push_back(ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
         }

@@ -8,6 +8,7 @@
 
 #include "core/program.h"
 #include "enclosure/build_plan.h"
+#include "jobs/stored_box_job.h"
 #include "simulation/response_export.h"
 
 namespace tvx {
@@ -20,6 +21,7 @@ struct ReportRequest {
     LimitSettings limits;  // the test power (each woofer's Pe when none) and the duct limit
     BuildAllowances allowances;
     float toHz = 0;  // the charts' last frequency; 0 = 20 kHz with the woofer's Le known, else the grid's end
+    ChainOverride chain;  // in place of every design's stored chain and room
 };
 
 // Returns the exit status: 0 when the page is written. A box file that cannot be loaded or a

@@ -6,6 +6,7 @@
 #include "platform/numbers/checked_math.h"
 #include "platform/numbers/number_text.h"
 #include "simulation/response_model.h"
+#include "simulation/signal_chain_words.h"
 
 namespace tvx {
 
@@ -67,6 +68,23 @@ Rows BoxRows(const Program& p) {
                                  {"Fl", Hz(b.LogFl)},
                                  {"Fh", Hz(b.LogFh)}});
         break;
+    case ModelBox::Radiator: {
+        const RadiatorData& r = b.Radiator;
+        rows.insert(rows.end(), {{"Vb (net)", Fixed(b.Vb * 1000, 1, "l")},
+                                 {"Fb", Fixed(b.Fb, 1, "Hz")},
+                                 {"Qb", Fixed(b.Qb, 1)},
+                                 {"F3", Hz(b.LogF3)},
+                                 {"Passive radiators", std::to_string(r.Count)},
+                                 {"Radiator Fs", Fixed(r.Fs, 1, "Hz")},
+                                 {"Radiator Qms", Fixed(r.Qms, 2)},
+                                 {"Radiator Sd", Fixed(r.Sd * 10000, 1, "cm²")},
+                                 {"Radiator Xmax", Fixed(r.Xmax * 1000, 2, "mm")},
+                                 {"Radiator Vas", Fixed(r.Vas * 1000, 1, "l")},
+                                 {"Radiator Mms", Fixed(r.Mms * 1000, 1, "g")},
+                                 {"Added mass, each radiator", Fixed(b.RadiatorAddedMass * 1000, 1, "g")},
+                                 {"fN (radiator with its added mass)", Fixed(b.RadiatorFn, 1, "Hz")}});
+        return rows;  // no ducts
+    }
     case ModelBox::None: break;
     }
     if (p.state.boxTypeText != box_type_text::Closed) {
@@ -74,6 +92,8 @@ Rows BoxRows(const Program& p) {
             {"Ducts, total area", b.VentArea > 0 ? Fixed(b.VentArea * 10000, 2, "cm²") : "not designed"});
         if (b.VentArea > 0) rows.push_back({"Duct length", Fixed(b.VentLength * 100, 2, "cm")});
     }
+    rows.push_back({"Before the woofer", ChainInEnglish(b.Chain)});
+    rows.push_back({"Room", RoomInEnglish(b.Chain.room)});
     return rows;
 }
 

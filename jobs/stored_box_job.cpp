@@ -1,5 +1,7 @@
 #include "jobs/stored_box_job.h"
 
+#include <algorithm>
+
 #include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
 #include "enclosure/box_file_name.h"
@@ -16,9 +18,24 @@
 namespace tvx {
 
 // Intro way 3 without its dialog, then the power columns that graph 3 would sweep.
-void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress) {
+void ApplyChainOverride(SignalChain& chain, const ChainOverride& with) {
+    if (with.blocks) {
+        chain.blocks = {};
+        chain.count = static_cast<int16_t>(with.blocks->size());
+        std::copy(with.blocks->begin(), with.blocks->end(), chain.blocks.begin());
+    }
+    if (with.space) chain.room.space = *with.space;
+    if (with.room) {
+        const RadiationSpace space = chain.room.space;
+        chain.room = *with.room;
+        chain.room.space = space;
+    }
+}
+
+void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress, const ChainOverride& chain) {
     Reinitialise(p);
     ReadBoxFile(p, boxFile);
+    ApplyChainOverride(p.box.Chain, chain);
     progress.woofer = p.woofer.Name;
     progress.step = JobStep::FindingTheWoofer;
     if (EvaluateStoredBox(p) != Resume::MainMenu || p.state.boxTypeText.empty())
@@ -29,7 +46,11 @@ void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progre
 
 ExportReach StoredBoxReach(Program& p, float toHz) {
     ExportReach reach;
-    reach.Le = ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer).Le * PushPullImpedanceFactor(p.state.pushPullLabel);
+    // A pair scales the whole coil as it scales Re.
+    const DriverExtension e = ExtensionOf(p, p.woofer.ArchiveRecordNo, p.woofer);
+    const float pair = PushPullImpedanceFactor(p.state.pushPullLabel);
+    reach.Le = e.Le * pair;
+    if (e.Le > 0 && e.R2 > 0 && e.L2 > 0) reach.R2 = e.R2 * pair, reach.L2 = e.L2 * pair;
     reach.toHz = toHz > 0 ? toHz : reach.Le > 0 ? DefaultExportEndHz : 0;
     return reach;
 }

@@ -2,7 +2,9 @@
 // A stored box for a job without a window (the export, the design report): loaded as intro
 // way 3 loads it, evaluated as the graphs show it, and the words for what failed on the way.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "simulation/response_export.h"
@@ -18,9 +20,20 @@ struct JobProgress {
     std::filesystem::path failing;  // the output that could not be written
 };
 
-// Intro way 3 without its dialog, then the power columns that graph 3 would sweep. A failure
-// raises its numbered error with `progress` telling the step.
-void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress);
+// What the command line puts in place of a stored box's chain and room for one run: the blocks
+// given (all of them, in their order), the space, the room curve; what is not given stays.
+struct ChainOverride {
+    std::optional<std::vector<ChainBlock>> blocks;
+    std::optional<RadiationSpace> space;
+    std::optional<RoomSetting> room;
+};
+void ApplyChainOverride(SignalChain& chain, const ChainOverride& with);
+
+// Intro way 3 without its dialog, the chain given on the command line in place of the stored
+// one, then the power columns that graph 3 would sweep. A failure raises its numbered error
+// with `progress` telling the step.
+void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress,
+                     const ChainOverride& chain = {});
 
 // How far the files of the loaded box reach: the voice coil's inductance of its woofer as the
 // box uses it (a push-pull pair wired in series has twice one coil's), from the archive's

@@ -65,7 +65,9 @@ add_custom_target(tvx_compressed_docs ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/torvalex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed_dir}/changelog.gz ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB guide_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/guide/*.png)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The guide with what it links and names: its pictures, the report's picture and README.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/report.png ${CMAKE_SOURCE_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${guide_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
 
 # The Debian package: its dependencies are read from the installed binaries.

@@ -40,6 +40,14 @@ void ShowMissingArchive(Program& p, int number) {
                         {3, 14, "contenente   quanto  richiesto"},
                         {5, 16, "si riparte dal Main Menu !"},
                         {3, 19, AnyKeyPrompt}});
+    // A stored box's load says what it did not find: the box file, or the woofer it names.
+    const ProgramState::LoadSought& sought = p.state.loadSought;
+    if (!sought.boxFile.empty()) {
+        PrintPanelLines(p, {{3, 10, "box cercato : " + Left(sought.boxFile, 16)}});
+    } else if (!sought.woofer.empty()) {
+        PrintPanelLines(p, {{1, 10, "woofer cercato : " + Left(sought.woofer, 16)}});
+        if (!sought.maker.empty()) PrintPanelLines(p, {{1, 17, "del costruttore : " + Left(sought.maker, 16)}});
+    }
 }
 
 void ShowDiskOrPathError(Program& p, int number) {
@@ -109,6 +117,7 @@ Resume HandleError(Program& p, int number) {
     case ErrorClass::Generic: ShowGenericError(p, number); break;
     }
     WaitAnyKey(p);
+    p.state.loadSought = {};
     return kind == ErrorClass::Generic ? Resume::Reinitialisation : Resume::MainMenu;
 }
 

@@ -44,6 +44,7 @@ Resume FromStoredBox(Program& p) {
 // configuration again and the box is recomputed without dialogs.
 Resume EvaluateStoredBox(Program& p) {
     ArchiveProcedure(p, p.woofer.Name, p.woofer.Maker);
+    p.state.loadSought = {};
     if (p.state.archiveAborted == 1) return Resume::Reinitialisation;
     const std::string& label = p.state.pushPullLabel;
     if (!label.empty() && label != "B6") ApplyLoadedPushPull(p);

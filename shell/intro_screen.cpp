@@ -32,10 +32,16 @@ void Reinitialise(Program& p) {
     b.VentArea = b.VentLength = 0;
     b.VentDucts = 1;
     b.Vb = b.Fb = b.Qtc = b.Vb1 = b.Vab2 = b.q = b.AlfaT = b.Fc = 0;
+    b.Radiator = {};
+    b.RadiatorAddedMass = b.RadiatorFn = 0;
     // The snapshot of the last evaluation, except its B6 flag and push-pull label.
     b.LastVb1 = b.LastVb = b.LastFc = b.LastFb = b.LastQt = b.LastQb = 0;
     b.LastName.clear();
     b.LastBoxTypeText.clear();
+    // The chain and the room go with the box.
+    b.Chain = {};
+    b.LastChain = {};
+    b.LastRadiator = {};
 }
 
 int ShowIntroMenu(Program& p) {

@@ -49,7 +49,9 @@ LimitsModel PrepareLimits(const ModelInputs& in, float testPower, float velocity
     m.twoPi = in.twoPi;
     m.B6On = in.box == ModelBox::Reflex ? in.B6On : 0;
     m.Faux = in.Faux;
-    m.hasDuct = in.box != ModelBox::Closed && in.box != ModelBox::None && in.VentArea > 0;
+    m.hasDuct = (in.box == ModelBox::Reflex || in.box == ModelBox::Symmetric) && in.VentArea > 0;
+    m.hasRadiator = in.box == ModelBox::Radiator;
+    m.radiatorXmax = in.RadXmax;
     if (m.hasDuct) m.conePerDuct = Div(in.Sd, in.VentArea);
     m.velocityLimit = velocityLimit;
     m.chain = PrepareChain(in.chain);
@@ -66,6 +68,8 @@ PointLimits ThroughChain(PointLimits r, float d) {
     r.maxPowerXmax = PowerThroughChain(r.maxPowerXmax, d);
     r.maxPowerPe = PowerThroughChain(r.maxPowerPe, d);
     r.maxPowerVelocity = PowerThroughChain(r.maxPowerVelocity, d);
+    r.radiatorExcursionMm = Fin(r.radiatorExcursionMm * d);
+    r.maxPowerRadiatorXmax = PowerThroughChain(r.maxPowerRadiatorXmax, d);
     return r;
 }
 
@@ -83,6 +87,11 @@ PointLimits BoxLimits(const LimitsModel& m, float f, float coilCurrent) {
         const float coneVelocity = Fin(m.twoPi * f * excursion);
         r.ductVelocity = Div(Fin(coneVelocity * m.conePerDuct), VentedLoad(m.shape, f));
         r.maxPowerVelocity = Fin(m.testPower * Square(Div(m.velocityLimit, r.ductVelocity)));
+    }
+    if (m.hasRadiator) {
+        const float radiator = Fin(m.staticExcursion * RadiatorRelativeExcursion(m.shape, f) * drive);
+        r.radiatorExcursionMm = Fin(radiator * 1000.0f);
+        r.maxPowerRadiatorXmax = Fin(m.testPower * Square(Div(m.radiatorXmax, radiator)));
     }
     return r;
 }

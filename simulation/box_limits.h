@@ -23,6 +23,8 @@ struct LimitsModel {
     bool hasDuct = false;  // a vented box with its vent designed
     float conePerDuct = 0;  // Sd over the ducts' total area
     float velocityLimit = 0;
+    bool hasRadiator = false;  // the passive-radiator box
+    float radiatorXmax = 0;  // m
     ChainModel chain;  // before the woofer: the test power is taken at its input
 };
 
@@ -32,6 +34,8 @@ struct PointLimits {
     float maxPowerXmax = 0;  // W: the cone reaches Xmax
     float maxPowerPe = 0;  // W: the voice coil's thermal limit, Pe / |H|^2 through the B6 filter
     float maxPowerVelocity = 0;  // W: the duct reaches the velocity limit; 0 without ducts
+    float radiatorExcursionMm = 0;  // each passive radiator's, peak; 0 without them
+    float maxPowerRadiatorXmax = 0;  // W: the radiators reach their Xmax; 0 without them
 };
 
 LimitsModel PrepareLimits(const ModelInputs& in, float testPower, float velocityLimit);

@@ -75,6 +75,7 @@ GraphWindow DrawLimitsGraph(Program& p, const LimitCurves& c) {
     DrawCurves(p, c);
     PrintGraphFrameTexts(p, p.state.keepBox);
     PrintAxisFigures(p, c);
+    PrintChainNotice(p);
     PrintDataBox(p, LimitsGraph, LimitLines(c));
     return w;
 }

@@ -1,6 +1,7 @@
 #include "simulation/model_inputs.h"
 
 #include "platform/numbers/checked_math.h"
+#include "simulation/passive_radiator.h"
 
 namespace tvx {
 
@@ -35,6 +36,15 @@ ModelInputs ModelInputsOf(const Program& p) {
     in.B6On = b.B6On;
     in.Faux = b.Faux;
     in.VentArea = b.VentArea;
+    if (in.box == ModelBox::Radiator) {
+        const RadiatorData& r = b.Radiator;
+        in.RadMass = Fin(r.Mms + b.RadiatorAddedMass);
+        in.RadCms = RadiatorCompliance(r, p.state.soundSpeed);
+        in.RadRms = RadiatorResistance(r, p.state.twoPi);
+        in.RadSd = r.Sd;
+        in.RadXmax = r.Xmax;
+        in.RadCount = r.Count;
+    }
     in.chain = b.Chain;
     in.pi = p.state.pi;
     in.twoPi = p.state.twoPi;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/numbers/number_text.h"
+#include "platform/screen/cp437.h"
 
 namespace tvx {
 
@@ -31,9 +32,10 @@ std::string CsvRow(std::initializer_list<std::optional<float>> cells) {
     return line + LineEnd;
 }
 
+// Comment lines in ASCII, so that the strictest readers take a name such as "W10 2Ω".
 std::string CommentedTable(const ExportSheet& sheet, const std::string& columns) {
     std::string text;
-    for (const std::string& c : sheet.comments) text += "* " + c + LineEnd;
+    for (const std::string& c : sheet.comments) text += "* " + ToAscii(c) + LineEnd;
     text += std::string("* ") + columns + LineEnd;
     return text;
 }
@@ -42,15 +44,15 @@ std::string CommentedTable(const ExportSheet& sheet, const std::string& columns)
 
 std::string FrdText(const ExportSheet& sheet) {
     std::string text =
-        CommentedTable(sheet, "Freq (Hz)\tSPL " + ShortestNumber(SplVolts) + " V 1 m (dB)\tPhase (deg)");
+        CommentedTable(sheet, "Freq (Hz)  SPL " + ShortestNumber(SplVolts) + " V 1 m (dB)  Phase (deg)");
     for (const ExportPoint& p : sheet.points)
-        text += Row({p.frequency, p.splWithoutRagg, p.phaseWithoutRagg}, '\t');
+        text += Row({p.frequency, p.splWithoutRagg, p.phaseWithoutRagg}, ' ');
     return text;
 }
 
 std::string ZmaText(const ExportSheet& sheet) {
-    std::string text = CommentedTable(sheet, "Freq (Hz)\tZ (Ohm)\tPhase (deg)");
-    for (const ExportPoint& p : sheet.points) text += Row({p.frequency, p.impedance, p.impedancePhase}, '\t');
+    std::string text = CommentedTable(sheet, "Freq (Hz)  Z (Ohm)  Phase (deg)");
+    for (const ExportPoint& p : sheet.points) text += Row({p.frequency, p.impedance, p.impedancePhase}, ' ');
     return text;
 }
 

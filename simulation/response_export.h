@@ -53,12 +53,15 @@ struct LimitSettings {
 struct ExportReach {
     float Le = 0;  // H, the voice coil's inductance, in series with Re; 0 = unknown
     float toHz = 0;  // the last frequency; 0 = the grid's last point
+    // The coil's losses, R2 (Ohm) parallel L2 (H), in series with Le (the LR-2 model); 0 =
+    // unknown, Le a plain inductance.
+    float R2 = 0, L2 = 0;
 };
 
 // The evaluated box of `p`: both sweeps have run, so every column of the table is filled. On
 // the grid the points are the table's; above the grid the model goes on with the grid's step
 // up to `toHz`, which is the last point (the step before it is between a half and one and a
-// half steps). With Le known, the impedance, the sound pressures, their phase, the group delay
+// half steps). With Le known (and its losses, when they are), the impedance, the sound pressures, their phase, the group delay
 // and the limit columns include it; the relative level and graph 3's maximum power and SPL stay
 // those of the graphs. The symmetric load's sound pressures and group delay have the vented
 // chamber's loss, as its impedance and excursion do (graph 1 keeps the lossless band-pass).

@@ -19,6 +19,9 @@ std::string GraphTitle(int graph);
 // Frame, axis labels, markers, curves and data box of one graph, from the current table.
 GraphWindow DrawResponseGraph(Program& p, int graph);
 
+// Row 2 of graphs 1, 3 and 5: the chain and the room the curves include, when there are any.
+void PrintChainNotice(Program& p);
+
 // Text column computed for the Fl or Fh label of a symmetric load; it also places the data box.
 float PassBandLabelColumn(float logF);
 

@@ -6,6 +6,7 @@
 #include "platform/numbers/checked_math.h"
 #include "platform/screen/colours.h"
 #include "platform/screen/text.h"
+#include "printing/signal_chain_text.h"
 #include "simulation/response_graph.h"
 
 namespace tvx {
@@ -120,6 +121,13 @@ std::string GraphTitle(int graph) {
     }
 }
 
+void PrintChainNotice(Program& p) {
+    if (IsNeutral(p.box.Chain)) return;
+    p.con.setColour(colour::White);
+    // Short of the last column, so that the text cursor never wraps to row 3.
+    p.con.printAt(2, 1, ChainNotice(p.box.Chain, GridColumns - 1));
+}
+
 GraphWindow DrawResponseGraph(Program& p, int graph) {
     const GraphWindow w = DrawGraphFrame(p, p.state.keepBox);
     // Curves first, texts after: a printed cell covers what lies under it, so a curve never
@@ -131,6 +139,7 @@ GraphWindow DrawResponseGraph(Program& p, int graph) {
         p.con.printAt(label.row, label.column, label.text);
     }
     if (graph == 1) DrawMarkers(p);
+    if (graph != 2) PrintChainNotice(p);
     PrintDataBox(p, graph);
     return w;
 }

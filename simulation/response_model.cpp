@@ -1,9 +1,11 @@
 #include "simulation/response_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/numbers/checked_math.h"
 #include "records/box_design.h"
+#include "simulation/radiator_model.h"
 
 namespace tvx {
 
@@ -27,7 +29,15 @@ float Square(float x) {
 Complex TerminalImpedance(const ResponseModel& m, float omega) {
     Complex ym{m.Gm, Fin(omega * m.parallelC) - Div(1.0f, Fin(omega * m.parallelL))};
     if (m.ventedBranch) {
-        const Complex branch{m.branchR, Fin(omega * m.branchL) - Div(1.0f, Fin(omega * m.branchC))};
+        Complex branch{m.branchR, Fin(omega * m.branchL)};
+        if (m.radiatorBranch) {
+            const Complex radiators = Reciprocal(
+                {m.radiatorG, Fin(omega * m.radiatorC) - Div(1.0f, Fin(omega * m.radiatorL))});
+            branch.re = Fin(branch.re + radiators.re);
+            branch.im = Fin(branch.im + radiators.im);
+        } else {
+            branch.im = Fin(branch.im - Div(1.0f, Fin(omega * m.branchC)));
+        }
         const Complex yb = Reciprocal(branch);
         ym.re += yb.re;
         ym.im += yb.im;
@@ -73,6 +83,7 @@ ModelBox ModelBoxOf(std::string_view boxTypeText) {
     if (boxTypeText == box_type_text::Reflex) return ModelBox::Reflex;
     if (boxTypeText == box_type_text::Closed) return ModelBox::Closed;
     if (boxTypeText == box_type_text::Symmetric) return ModelBox::Symmetric;
+    if (boxTypeText == box_type_text::Radiator) return ModelBox::Radiator;
     return ModelBox::None;
 }
 
@@ -138,6 +149,25 @@ ResponseModel PrepareResponse(const ModelInputs& in) {
         m.Ql = in.Qb;
         break;
     }
+    case ModelBox::Radiator: {
+        // The box air as the reflex's; the radiators' mass, compliance and loss, dual to the
+        // acoustic branch, stand where the port's mass stood.
+        m.radiator = RadiatorPolynomialsOf(in);
+        const float Cab = Div(in.Vb, rhoC2);
+        const float Lcb = Div(Fin(bl2 * Cab), sd2);
+        const float area2 = Fin(static_cast<float>(in.RadCount) * Square(in.RadSd));
+        m.ventedBranch = true;
+        m.radiatorBranch = true;
+        m.branchL = Lcb;
+        m.branchR = Div(Fin(in.twoPi * m.radiator.Fb * Lcb), in.Qb);
+        m.radiatorC = Div(Fin(sd2 * Div(in.RadMass, area2)), bl2);
+        m.radiatorL = Div(Fin(bl2 * in.RadCms * area2), sd2);
+        m.radiatorG = Div(Fin(sd2 * Div(in.RadRms, area2)), bl2);
+        m.parallelL = Fin(bl2 * in.Cms);
+        m.parallelC = Div(in.Mms, bl2);
+        m.Fs = in.Fs;
+        break;
+    }
     case ModelBox::None: break;
     }
     return m;
@@ -159,6 +189,7 @@ PointResponse EvaluateResponse(const ResponseModel& m, float f) {
         break;
     case ModelBox::Closed: r.Gain = ClosedGain(m, f); break;
     case ModelBox::Symmetric: r.Gain = SymmetricGain(m, f); break;
+    case ModelBox::Radiator: r.Gain = RadiatorBoxGain(m.radiator, Div(f, m.Fs)); break;
     case ModelBox::None: break;
     }
     r.Lev = Fin(20.0f * Log10(Fin(r.Gain * filter), m.ln10));
@@ -200,6 +231,10 @@ PowerModel PreparePower(const ModelInputs& in) {
         m.Fc = in.Fc;
         m.Qtc = in.Qtc;
         m.k = Div(1.0f, Div(in.Vas, in.Vb) + 1.0f);
+    } else if (in.box == ModelBox::Radiator) {
+        m.radiator = RadiatorPolynomialsOf(in);
+        m.Fb = m.radiator.Fb;
+        m.radiatorXmaxRatio = Div(in.RadXmax, in.Xmax);
     }
     return m;
 }
@@ -224,15 +259,24 @@ float RelativeExcursion(const PowerModel& m, float f) {
         const float w2 = Square(Div(f, m.Fc));
         return Div(m.k, Sqrt(Fin(Square(w2) + w2 * (Div(1.0f, Square(m.Qtc)) - 2.0f) + 1.0f)));
     }
+    if (m.box == ModelBox::Radiator) return RadiatorBoxConeExcursion(m.radiator, Div(f, m.Fs));
     const float uv = Fin(Div(f, m.Fb) * Div(f, m.Fs));
     const float uv2 = Square(uv);
     const float denominator = Fin(Square(uv2) + m.d6 * uv2 * uv + m.d4 * uv2 + m.d2 * uv + 1.0f);
     return Sqrt(Div(VentedLoadSquared(m, f), denominator));
 }
 
+float RadiatorRelativeExcursion(const PowerModel& m, float f) {
+    return RadiatorBoxRadiatorExcursion(m.radiator, Div(f, m.Fs));
+}
+
 PointPower EvaluatePower(const PowerModel& m, float f, float gain) {
     PointPower r;
     r.Pmax = Div(m.PerMax0, Square(RelativeExcursion(m, f)));
+    // A radiator at its own Xmax limits the box as the cone at its Xmax does.
+    if (m.box == ModelBox::Radiator)
+        r.Pmax = std::min(r.Pmax, Div(Fin(m.PerMax0 * Square(m.radiatorXmaxRatio)),
+                                      Square(RadiatorRelativeExcursion(m, f))));
     if (r.Pmax > m.Pe) r.Pmax = m.Pe;
     const float acoustic = Fin(Square(gain) * m.NoRef * r.Pmax);
     r.SplMax = Fin(10.0f * Log10(Div(acoustic, m.splReference), m.ln10));

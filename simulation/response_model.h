@@ -1,6 +1,7 @@
 #pragma once
 // The frequency-domain model of the three box types, free of any screen: the sweeps feed it
 // one grid frequency at a time, tests and benchmarks call it directly.
+#include <array>
 #include <string_view>
 
 #include "records/signal_chain.h"
@@ -10,7 +11,7 @@ namespace tvx {
 
 constexpr float AirDensity = 1.18f;  // kg/m^3
 
-enum class ModelBox { None, Reflex, Closed, Symmetric };
+enum class ModelBox { None, Reflex, Closed, Symmetric, Radiator };
 // By the type text, not the kind code: while a design dialog is open the code may already
 // name the type being chosen, and the text is always the type of the committed design.
 ModelBox ModelBoxOf(std::string_view boxTypeText);
@@ -27,9 +28,25 @@ struct ModelInputs {
     int B6On = 0;
     float Faux = 0;
     float VentArea = 0;  // m^2, all ducts together; 0 while no vent is designed
+    // passive radiators (Vb, Fb and Qb are the box's): each one's moving mass with its added
+    // mass (kg), compliance (m/N), loss (kg/s), area (m^2) and Xmax (m), and how many
+    float RadMass = 0, RadCms = 0, RadRms = 0, RadSd = 0, RadXmax = 0;
+    int RadCount = 0;
     SignalChain chain;  // before the woofer, and the room
     // program constants
     float pi = 3.141593f, twoPi = 2.0f * 3.141593f, ln10 = 2.302585f, soundSpeed = 345.0f;
+};
+
+// The passive-radiator box on the frequency normalised to the woofer's Fs, s = j·f/Fs: the
+// response is s^3·(s^2 + damping·s + zero) / D(s), the cone's excursion (against its value far
+// below resonance in free air) |A(s)| / |D(s)|, each radiator's |share·s| / |D(s)|.
+struct RadiatorPolynomials {
+    std::array<float, 6> D{};  // from s^0 upwards
+    std::array<float, 4> A{};
+    float zero = 0;  // (fN/Fs)^2
+    float damping = 0;  // the radiators' loss over their mass, on the woofer's Fs
+    float share = 0;  // the cone's area over the radiators', times (fB^2 - fN^2)/Fs^2
+    float Fb = 0;  // Hz: the box's tuning as the radiators give it
 };
 
 // Quantities formed once per sweep.
@@ -41,6 +58,11 @@ struct ResponseModel {
     float parallelC = 0;  // moving mass seen at the terminals
     bool ventedBranch = false;  // reflex and symmetric load
     float branchR = 0, branchL = 0, branchC = 0;  // the vented branch, R, L and C in series
+    // Passive radiators: in the vented branch's place of C, their loss, mass and compliance in
+    // parallel (G, C and L).
+    bool radiatorBranch = false;
+    float radiatorG = 0, radiatorC = 0, radiatorL = 0;
+    RadiatorPolynomials radiator;
     // pressure gain
     float Fs = 0, A1 = 0, A2 = 0, A3 = 0, A4 = 0;  // reflex
     float Fc = 0, Qtc = 0;  // closed
@@ -75,6 +97,8 @@ struct PowerModel {
     float ln10 = 0, PerMax0 = 0, Pe = 0, NoRef = 0, splReference = 0;
     float Fs = 0, Fb = 0, Ql = 0, d6 = 0, d4 = 0, d2 = 0;  // reflex, symmetric
     float Fc = 0, Qtc = 0, k = 0;  // closed
+    RadiatorPolynomials radiator;
+    float radiatorXmaxRatio = 0;  // the radiators' Xmax over the woofer's
     ChainModel chain;
 };
 
@@ -91,6 +115,8 @@ PointPower EvaluatePower(const PowerModel& m, float f, float gain);
 // Cone excursion relative to its value far below resonance in free air (the closed box tends
 // to k there, the vented boxes to 1).
 float RelativeExcursion(const PowerModel& m, float f);
+// Each passive radiator's excursion on the same scale as RelativeExcursion's.
+float RadiatorRelativeExcursion(const PowerModel& m, float f);
 // Vented boxes: |1 - u^2 + j u/Ql| with u = f/Fb, the cone's volume velocity over the duct's.
 float VentedLoad(const PowerModel& m, float f);
 

@@ -1,7 +1,9 @@
 #include "simulation/transfer_function.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace tvx {
 
@@ -36,6 +38,29 @@ BoxTransfer Section(std::initializer_list<double> numerator, std::initializer_li
     return {n.value / d.value, ((d.slope / d.value).real() - (n.slope / n.value).real()) / (twoPi * f0)};
 }
 
+// N(s) / D(s) with s = j·f/f0, both by their coefficients from s^0 upwards; the delay is
+// Re(D'/D) - Re(N'/N) on the normalised frequency. At a zero of N on the axis the phase jumps
+// by half a turn and N adds no delay.
+template <std::size_t NN, std::size_t ND>
+BoxTransfer Rational(const std::array<double, NN>& numerator, const std::array<double, ND>& denominator,
+                     double f, double f0, double twoPi) {
+    const Complex s(0, f / f0);
+    const auto valueAndSlope = [&](const auto& c) {
+        Complex value = 0, slope = 0, power = 1;
+        for (std::size_t k = 0; k < c.size(); ++k) {
+            if (k > 0) slope += static_cast<double>(k) * c[k] * power;
+            if (k > 0) power *= s;
+            value += c[k] * power;
+        }
+        return std::pair{value, slope};
+    };
+    const auto [n, nSlope] = valueAndSlope(numerator);
+    const auto [d, dSlope] = valueAndSlope(denominator);
+    double delay = (dSlope / d).real();
+    if (n != 0.0) delay -= (nSlope / n).real();
+    return {n / d, delay / (twoPi * f0)};
+}
+
 BoxTransfer InSeries(const BoxTransfer& a, const BoxTransfer& b) {
     return {a.value * b.value, a.groupDelay + b.groupDelay};
 }
@@ -62,6 +87,14 @@ BoxTransfer BoxAlone(const ResponseModel& m, float f) {
         // 1 / |y^2 - AlfaT - j·y/Qc| with y = f/Fb - Fb/f.
         const double c = 1.0 / m.Qc, l = 1.0 / m.Ql;
         return Section({0, 0, 1.0, l}, {1.0, c + l, 2.0 + m.AlfaT + c * l, c + l, 1.0}, f, m.Fb, twoPi);
+    }
+    case ModelBox::Radiator: {
+        // s^3·(s^2 + damping·s + zero) / D(s) on the woofer's Fs.
+        const RadiatorPolynomials& r = m.radiator;
+        const std::array<double, 6> numerator{0, 0, 0, r.zero, r.damping, 1.0};
+        std::array<double, 6> denominator{};
+        for (std::size_t k = 0; k < r.D.size(); ++k) denominator[k] = r.D[k];
+        return Rational(numerator, denominator, f, m.Fs, twoPi);
     }
     case ModelBox::None: break;
     }

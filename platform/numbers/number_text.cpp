@@ -77,8 +77,10 @@ std::optional<float> ReadNumber(std::string_view text, NumberForm form) {
     const std::string exact = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
     float value = 0;
     const auto [end, error] = std::from_chars(exact.data(), exact.data() + exact.size(), value);
-    if (error == std::errc::result_out_of_range) return order <= 0 ? std::optional<float>(zero) : std::nullopt;
-    if (error != std::errc() || end != exact.data() + exact.size() || !std::isfinite(value)) return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        return order <= 0 ? std::optional<float>(zero) : std::nullopt;
+    if (error != std::errc() || end != exact.data() + exact.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 

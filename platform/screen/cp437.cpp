@@ -129,4 +129,24 @@ std::string Cp437Glyph(uint8_t code) {
     return Cp437Char(code);
 }
 
+std::string ToAscii(std::string_view utf8) {
+    // The nearest ASCII of codes 128 to 255, in order.
+    static constexpr const char* Upper[128] = {
+    "C", "u", "e", "a", "a", "a", "a", "c", "e", "e", "e", "i", "i", "i", "A", "A",
+    "E", "ae", "AE", "o", "o", "o", "u", "u", "y", "O", "U", "c", "L", "Y", "Pts", "f",
+    "a", "i", "o", "u", "n", "N", "a", "o", "?", "-", "-", "1/2", "1/4", "!", "<<", ">>",
+    "#", "#", "#", "|", "+", "+", "+", "+", "+", "+", "|", "+", "+", "+", "+", "+",
+    "+", "+", "+", "+", "-", "+", "+", "+", "+", "+", "+", "+", "+", "-", "+", "+",
+    "+", "+", "+", "+", "+", "+", "+", "+", "+", "+", "+", "#", "#", "#", "#", "#",
+    "a", "ss", "G", "pi", "S", "s", "u", "t", "Ph", "Th", "Ohm", "d", "inf", "ph", "e", "n",
+    "=", "+-", ">=", "<=", "(", ")", "/", "~", "deg", ".", ".", "sqrt", "n", "2", "#", " ",
+    };
+    std::string ascii;
+    for (const char c : ToCp437(utf8)) {
+        const auto code = static_cast<uint8_t>(c);
+        ascii += code >= 0x80 ? Upper[code - 0x80] : code < 0x20 || code == 0x7F ? " " : std::string(1, c);
+    }
+    return ascii;
+}
+
 }  // namespace tvx

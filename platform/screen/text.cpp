@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 #include "platform/errors/numbered_error.h"
-#include "platform/screen/cp437.h"
 #include "platform/numbers/number_text.h"
+#include "platform/screen/cp437.h"
 
 namespace tvx {
 
@@ -137,13 +138,15 @@ Decimal ToDecimal(float x) {
     if (!std::isfinite(x)) RaiseError(err::Overflow);
     if (x == 0.0f) return d;
     char buffer[32];
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x), std::chars_format::scientific, 6).ptr;
-    std::string_view text(buffer, end - buffer);
+    const double value = x;  // "2.500000e+01": seven significant digits, whatever the locale
+    const auto written = std::to_chars(buffer, std::end(buffer), value, std::chars_format::scientific, 6);
+    std::string_view text(buffer, written.ptr - buffer);
     d.negative = text[0] == '-';
     if (d.negative) text.remove_prefix(1);
     d.digits = std::string(1, text[0]) + std::string(text.substr(2, 6));
     const std::string_view exponent = text.substr(text.find('e') + 1);
-    std::from_chars(exponent.data() + (exponent[0] == '+' ? 1 : 0), exponent.data() + exponent.size(), d.exponent);
+    std::from_chars(exponent.data() + (exponent[0] == '+' ? 1 : 0), exponent.data() + exponent.size(),
+                    d.exponent);
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }

@@ -48,10 +48,10 @@ TEST(ExtensionFile, KeyFieldsFollowTheSeven) {
     EXPECT_EQ(ParseExtensions(text), table);
 
     const ExtensionTable later = ParseExtensions(
-        "3\tACME\tW302\t0.003\t1.5\t2\tx\tR2=1.25\tname=W302 = big\tno key\tL2=\n"
+        "3\tACME\tW302\t0.003\t1.5\t2\tx\tQ9=1.25\tR2=1.25\tname=W302 = big\tno key\tL2=\n"
         "4\tACME\tW303\t0.004\t\t\tx\tname=\r\n");
     ASSERT_EQ(later.size(), 2u);
-    EXPECT_EQ(later.at(3).data, (DriverExtension{0.003f, 1.5f, 2, "x", "W302 = big"}));
+    EXPECT_EQ(later.at(3).data, (DriverExtension{0.003f, 1.5f, 2, "x", "W302 = big", 1.25f, 0}));
     EXPECT_EQ(later.at(4).data, (DriverExtension{0.004f, 0, 0, "x", ""}));
 }
 

@@ -46,8 +46,8 @@ Outputs EveryJobsOutput() {
     Outputs out;
     const std::vector<std::string> boxes = testing::PutReportBoxes(p);
     const fs::path root = p.con.files.root();
-    for (const auto& [name, table] : {std::pair{"semicolons.csv", CommaTable}, std::pair{"tabs.csv", TabTable},
-                                      std::pair{"points.csv", PointTable}}) {
+    for (const auto& [name, table] : {std::pair{"semicolons.csv", CommaTable},
+                                      std::pair{"tabs.csv", TabTable}, std::pair{"points.csv", PointTable}}) {
         WriteWholeFile(root / name, table);
         std::ostringstream said, errors;
         EXPECT_EQ(ImportDrivers(p, (root / name).string(), false, said, errors), 0) << errors.str();
@@ -64,7 +64,8 @@ Outputs EveryJobsOutput() {
         request.limits.testPower = 12.5f;
         std::ostringstream errors;
         EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
-        for (const char* file : {"a.frd", "a.zma", "a.csv"}) out[box + " " + file] = ReadWholeFile(root / file);
+        for (const char* file : {"a.frd", "a.zma", "a.csv"})
+            out[box + " " + file] = ReadWholeFile(root / file);
     }
     ReportRequest report;
     report.boxFiles = boxes;
@@ -78,7 +79,7 @@ Outputs EveryJobsOutput() {
     std::ostringstream table, csv;
     ListDrivers(p, {}, false, table);
     DriverFilter fs;
-    fs.fsMin = 19.5f, fs.fsMax = 40.5f;
+    fs.fs = {19.5f, 40.5f};
     ListDrivers(p, fs, true, csv);
     out["list"] = table.str();
     out["list csv"] = csv.str();
@@ -94,7 +95,8 @@ std::string WhereTheyPart(const std::string& a, const std::string& b) {
     std::size_t at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
     const std::size_t from = at < 40 ? 0 : at - 40;
-    return "at byte " + std::to_string(at) + "\n  C locale: " + a.substr(from, 80) + "\n  comma:    " + b.substr(from, 80);
+    return "at byte " + std::to_string(at) + "\n  C locale: " + a.substr(from, 80) +
+           "\n  comma:    " + b.substr(from, 80);
 }
 
 TEST(DecimalComma, EveryJobWritesAndReadsTheSameBytes) {
@@ -108,7 +110,8 @@ TEST(DecimalComma, EveryJobWritesAndReadsTheSameBytes) {
     ASSERT_EQ(plain.size(), comma.size());
     for (const auto& [name, bytes] : plain) {
         EXPECT_FALSE(bytes.empty()) << name;
-        EXPECT_TRUE(comma.at(name) == bytes) << name << " differs under a decimal comma: " << WhereTheyPart(bytes, comma.at(name));
+        EXPECT_TRUE(comma.at(name) == bytes)
+            << name << " differs under a decimal comma: " << WhereTheyPart(bytes, comma.at(name));
     }
     EXPECT_NE(plain.at("list csv").find("ACME,W-SEMI,28.5,"), std::string::npos) << plain.at("list csv");
 }

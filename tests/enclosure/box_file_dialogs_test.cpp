@@ -7,6 +7,7 @@
 
 #include "enclosure/enclosure.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/screen/colours.h"
 #include "platform/screen/text.h"
 #include "tests/testing/screen.h"
 
@@ -162,6 +163,31 @@ TEST_F(BoxFileDialogs, RejectedNameGivesTheCueAndANewPrompt) {
     }
     EXPECT_FALSE(p.con.files.exists("\\HFX\\STRAY.BX"));
     EXPECT_FALSE(p.con.files.exists("\\STRAY"));
+    Store("GOOD.BX{ENTER}S");
+    EXPECT_TRUE(BoxFileExists("GOOD.BX"));
+}
+
+// The refused name comes back with its reason on the panel, in light red; an accepted name
+// after it stores the box.
+TEST_F(BoxFileDialogs, RefusedNameComesBackWithItsReason) {
+    struct Case {
+        const char* typed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHI", "MAX 8 CARATTERI + .3 DI EST. !"},
+        {"?", "CARATTERE ILLEGALE : ?"},
+        {"A:B.BX", "CARATTERE ILLEGALE : :"},
+        {"..", "NOME FUORI DALL'ARCHIVIO BOX !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        p.con.queueKeys(std::string(c.typed) + "{ENTER}S");
+        EXPECT_THROW(StoreBox(p), KeysExhausted);
+        EXPECT_EQ(Trim(TextAt(p, 17, Panel + 1, 34)), c.reason);
+        EXPECT_EQ(p.con.page.cell(17, Panel + 1 + (34 - static_cast<int>(std::string(c.reason).size())) / 2 + 1).colour,
+                  colour::LightRed);
+    }
     Store("GOOD.BX{ENTER}S");
     EXPECT_TRUE(BoxFileExists("GOOD.BX"));
 }

@@ -41,6 +41,19 @@ BoxFileContents Symmetric() {
     return c;
 }
 
+// Two radiators of 20 Hz, Qms 6, 0.05 m^2, 12 mm, Vas 0.278 m^3 and 80 g tune 60 litres to
+// 28 Hz with 339 g each.
+BoxFileContents Radiator() {
+    BoxFileContents c;
+    c.boxKind = 4;
+    c.header = "PR BOX";
+    c.Fb = 28, c.Qb = 6.65f, c.Vb = 0.06f;
+    c.date = Date;
+    c.maker = "ACME";
+    c.radiator = {20, 6, 0.05f, 0.012f, 0.278f, 0.08f, 2};
+    return c;
+}
+
 // Files as the store must write them, typed by hand: the kind in the first 14-column print
 // zone, the header from column 15, line 2 in the quoted comma form: the numbers of the kind,
 // the date, the number of ducts of a vented kind and the maker.
@@ -53,6 +66,10 @@ const std::string ClosedFile =
 const std::string SymmetricFile =
     " 3            BANDPASS 10\r\n"
     ".04,.025,.085,.00314,.47,\"12-23-2026\",1,\"\"\r\n";
+// The radiator box: the reflex's line without a vent, then the radiator and the count.
+const std::string RadiatorFile =
+    " 4            PR BOX\r\n"
+    "28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.08,2\r\n";
 const std::string PushPullFile =
     " 1            W200             (PUSH P. AFFR. SERIE)\r\n"
     "35.5,7,.0625,.12,.0078,0,\"12-23-2026\",2,\"ACME\"\r\n";
@@ -80,6 +97,7 @@ TEST(BoxFileCompose, EachBoxKindMatchesTheHandWrittenFile) {
         {"reflex", Reflex("SP 250 WOOFER"), ReflexFile},
         {"closed", Closed(), ClosedFile},
         {"symmetric", Symmetric(), SymmetricFile},
+        {"radiator", Radiator(), RadiatorFile},
         {"push-pull", Reflex(BoxFileHeader("W200", " (PUSH P. AFFR. SERIE)")), PushPullFile},
         {"B6", Reflex(BoxFileHeader("W200", "B6")), B6File},
     };
@@ -93,7 +111,7 @@ TEST(BoxFileCompose, UnknownKindWritesLineOneOnly) {
 }
 
 TEST(BoxFileParse, ReadsBackWhatWasComposed) {
-    for (const BoxFileContents& c : {Reflex("SP 250 WOOFER"), Closed(), Symmetric()}) {
+    for (const BoxFileContents& c : {Reflex("SP 250 WOOFER"), Closed(), Symmetric(), Radiator()}) {
         const BoxFileContents back = ParseBoxFile(ComposeBoxFile(c));
         EXPECT_EQ(back.boxKind, c.boxKind);
         EXPECT_EQ(back.header, c.header);
@@ -108,6 +126,7 @@ TEST(BoxFileParse, ReadsBackWhatWasComposed) {
         EXPECT_EQ(back.date, Date);
         EXPECT_EQ(back.ducts, c.ducts);
         EXPECT_EQ(back.maker, c.maker);
+        EXPECT_EQ(back.radiator, c.radiator);
     }
 }
 
@@ -157,6 +176,7 @@ TEST(BoxFileParse, AnythingButABoxFileRaises53) {
         {"line 1 only", " 2            CLOSED 8\r\n"},
         {"kind 0", " 0            CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
         {"kind 4", " 4            CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
+        {"kind 5", " 5            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.08,2\r\n"},
         {"kind not integer", " 2.5          CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
         {"kind not a number", " X            CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
         {"kind huge", " 1E30         CLOSED 8\r\n.03,1.5,\"12-23-2026\"\r\n"},
@@ -180,6 +200,19 @@ TEST(BoxFileParse, AnythingButABoxFileRaises53) {
         {"negative resistance", " 2            CLOSED 8\r\n.03,-1,\"12-23-2026\"\r\n"},
         {"zero tuning", " 1            W\r\n0,7,.0625,.12,.0078,0,\"12-23-2026\"\r\n"},
         {"third line", ClosedFile + "1\r\n"},
+        {"radiator box without radiators", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\"\r\n"},
+        {"radiator box of an earlier line", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\"\r\n"},
+        {"radiator count missing", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.08\r\n"},
+        {"no radiator", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.08,0\r\n"},
+        {"five radiators", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.08,5\r\n"},
+        {"part of a radiator", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.08,1.5\r\n"},
+        {"radiator Sd past 0.5", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.51,.012,.278,.08,2\r\n"},
+        {"radiator Xmax past 0.02", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.021,.278,.08,2\r\n"},
+        {"radiator Mms past 0.5", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.51,2\r\n"},
+        {"radiator Qms zero", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,0,.05,.012,.278,.08,2\r\n"},
+        {"radiator Vas against Mms", " 4            W\r\n28,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.31,.08,2\r\n"},
+        {"tuning needs negative mass", " 4            W\r\n200,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.08,2\r\n"},
+        {"tuning needs 1 kg", " 4            W\r\n5,6.65,.06,0,0,0,\"12-23-2026\",1,\"ACME\",20,6,.05,.012,.278,.08,2\r\n"},
         {"line 2 of another kind", " 2            CLOSED 8\r\n" + SymmetricFile.substr(27)},
     };
     for (const Case& c : cases) {
@@ -188,6 +221,71 @@ TEST(BoxFileParse, AnythingButABoxFileRaises53) {
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const NumberedError& e) {
             EXPECT_EQ(e.number, 53) << c.what;
+        }
+    }
+}
+
+// A closed box with a subsonic Butterworth of order 4 at 18 Hz and -3 dB, in a quarter space
+// with a shelf 40 Hz/0.7 to 20 Hz/0.7: after the maker, the number of blocks, each block's
+// kind and four numbers, the space, the profile and its numbers.
+BoxFileContents ClosedWithChain() {
+    BoxFileContents c = Closed();
+    SignalChain& chain = c.chain;
+    chain.count = 2;
+    chain.blocks[0].kind = ChainBlockKind::HighPass;
+    chain.blocks[0].family = HighPassFamily::Butterworth;
+    chain.blocks[0].order = 4;
+    chain.blocks[0].f = 18;
+    chain.blocks[1].kind = ChainBlockKind::Gain;
+    chain.blocks[1].dB = -3;
+    chain.room.space = RadiationSpace::QuarterSpace;
+    chain.room.profile = RoomProfileKind::Shelf;
+    chain.room.shelf.kind = ChainBlockKind::Linkwitz;
+    chain.room.shelf.F0 = 40, chain.room.shelf.Q0 = 0.7f, chain.room.shelf.Fp = 20, chain.room.shelf.Qp = 0.7f;
+    return c;
+}
+const std::string ClosedChainFile =
+    " 2            CLOSED 8\r\n"
+    ".03,1.5,\"12-23-2026\",\"BETA, S.P.A.\",2,1,1,4,18,0,4,-3,0,0,0,3,1,40,.7,20,.7\r\n";
+
+TEST(BoxFileChain, FollowsTodaysItemsAndReadsBack) {
+    EXPECT_EQ(ComposeBoxFile(ClosedWithChain()), ClosedChainFile);
+    EXPECT_EQ(ParseBoxFile(ClosedChainFile).chain, ClosedWithChain().chain);
+    BoxFileContents curve = Reflex("W");
+    curve.chain.room.profile = RoomProfileKind::Curve;
+    curve.chain.room.curve = {{20, 6}, {40.5f, 3}, {80, 0}};
+    curve.chain.room.curveName = "ROOM.TXT";
+    const std::string text = ComposeBoxFile(curve);
+    EXPECT_NE(text.find("\"ACME\",0,2,2,3,20,6,40.5,3,80,0,\"ROOM.TXT\"\r\n"), std::string::npos) << text;
+    EXPECT_EQ(ParseBoxFile(text).chain, curve.chain);
+    // No chain and half space: the file of today, and a file of today has no chain.
+    EXPECT_EQ(ComposeBoxFile(Closed()), ClosedFile);
+    EXPECT_EQ(ParseBoxFile(ClosedFile).chain, SignalChain{});
+}
+
+TEST(BoxFileChain, AChainThatIsNoneOfOursRaises53) {
+    const std::string start = " 2            CLOSED 8\r\n.03,1.5,\"12-23-2026\",\"M\",";
+    const char* bad[] = {
+        "5,4,0,0,0,0,4,0,0,0,4,0,0,0,4,0,0,0,4,0,0,0,2,0",  // a fifth block
+        "1,1,1,5,18,0,2,0",  // Butterworth of order 5
+        "1,1,2,3,18,0,2,0",  // Linkwitz-Riley of order 3
+        "1,1,1,4,.5,0,2,0",  // below 1 Hz
+        "1,3,40,2,-25,0,2,0",  // an EQ band past 24 dB
+        "1,3,40,2,-3,1,2,0",  // an EQ band with a fourth number
+        "1,5,0,0,0,0,2,0",  // no such kind
+        "1,4,3,0,0,0,2",  // no room profile
+        "1,4,3,0,0,0,5,0",  // no such space
+        "0,2,0",  // the neutral chain, never written
+        "0,2,2,1,20,6,\"R\"",  // a curve of one point
+        "0,2,2,2,40,6,20,3,\"R\"",  // a curve falling in frequency
+        "0,2,1,40,.7,20,.7,1",  // an item after the room
+    };
+    for (const char* chain : bad) {
+        try {
+            ParseBoxFile(start + chain + "\r\n");
+            ADD_FAILURE() << chain << ": accepted";
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number, 53) << chain;
         }
     }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace tvx {
 namespace {
 
@@ -31,8 +34,23 @@ TEST(BoxFileName, StoreAcceptsEightCharactersOrEightDotThree) {
         {"\\X.BX", false},
         {"A/B.BX", false},
         {"A..B", false},
+        {"C:BOX", false},  // the characters a box file's name cannot bear
+        {"?", false},
+        {"A\x01B", false},  // a control character
+        {"A\x7f", false},
+        {"A-B_C~1.B#X", true},  // what the rule leaves alone
     };
     for (const Case& c : cases) EXPECT_EQ(StoreNameAccepted(c.name), c.accepted) << c.name;
+}
+
+TEST(BoxFileName, EveryUnbearableCharacterIsRefusedByName) {
+    for (const char c : std::string_view(R"("*+,:;<=>?[]|)")) {
+        const std::string name = std::string("A") + c + "B.BX";
+        EXPECT_EQ(StoreNameRefusal(name), std::string("CARATTERE ILLEGALE : ") + c) << name;
+    }
+    EXPECT_EQ(StoreNameRefusal("A\tB"), "CARATTERE ILLEGALE : CONTROLLO");
+    EXPECT_EQ(StoreNameRefusal("ABCDEFGH.BOX"), "");  // at the limit
+    EXPECT_EQ(StoreNameRefusal("ABCDEFGH.BOXX"), "MAX 8 CARATTERI + .3 DI EST. !");  // just past it
 }
 
 TEST(BoxFileName, LeavesBoxDirectory) {

@@ -27,15 +27,26 @@ TEST(BoxTypeDialog, KeysThatLeaveAtOnce) {
     }
 }
 
-TEST(BoxTypeDialog, DigitsBeyondThreeRedrawTheDialog) {
+TEST(BoxTypeDialog, DigitsBeyondFourRedrawTheDialog) {
     auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
-    p->con.queueKeys("49{ENTER}");
+    p->con.queueKeys("59{ENTER}");
     ChooseBoxType(*p, DesignAnew, TypeDialog::Ask);
     EXPECT_EQ(CueCount(*p, "O4L40CF"), 3);
     EXPECT_EQ(CueCount(*p, "L15O0F"), 3);
     EXPECT_EQ(TextAt(*p, 8, 44, 31), "****  OPZIONE  SCELTA BOX  ****");
     EXPECT_EQ(TextAt(*p, 15, 47, 24), "3).... CARICO SIMMETRICO");
+    EXPECT_EQ(TextAt(*p, 17, 47, 24), "4).... RADIATORE PASSIVO");
     EXPECT_EQ(TextAt(*p, 19, 47, 22), "...INVIO per annullare");
+    EXPECT_EQ(p->box.BoxKind, NoBox);
+}
+
+// Key 4 opens the radiator's design at its first value; leaving it there keeps no type.
+TEST(BoxTypeDialog, FourDesignsAPassiveRadiator) {
+    auto p = ProgramWithWoofer(0.35f, 30, 0.06f);
+    p->con.queueKeys("4{ENTER}");
+    ChooseBoxType(*p, DesignAnew, TypeDialog::Ask);
+    EXPECT_EQ(TextAt(*p, 10, 50, 18), "DATI DEL RADIATORE");
+    EXPECT_EQ(CueCount(*p, "L15O0F"), 1);  // the empty Fs abandons
     EXPECT_EQ(p->box.BoxKind, NoBox);
 }
 

@@ -107,6 +107,9 @@ TEST_F(CommandLine, EveryOptionIsAccepted) {
         {"ReportDuctWallsAtTheirLimits", "--report A.BX --duct-wall 20 --to 40000"},
         {"ReportDuctsWithoutWall", "--report A.BX --duct-wall 0 --to 20"},
         {"ReportAtAVoltage", "--report A.BX --voltage 2.83"},
+        {"ExportChainOfFourAtTheLimits",
+         "--export A.BX --highpass bw4,1 --linkwitz 1000,10,1,0.1 --eq 60,2,-24 --gain 40 --space pi/2"},
+        {"ReportChainOwnQ", "--report A.BX --highpass q2,20,0.6 --highpass lr4,1000 --space 4pi"},
         {"VelocityLimitOfTheWindow", "--headless --keys K --velocity-limit 25"},
         {"Help", "--help"},
         {"ShortHelp", "-h"},
@@ -232,11 +235,45 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"ReportAndExport", "--report A.BX --export B.BX", "--export excludes --report"},
         {"ReportHeadless", "--report A.BX --headless --keys K",
          "--report opens no window: --headless does not go with it"},
+        {"FifthBlock", "--export A.BX --gain 1 --gain 2 --eq 50,1,3 --highpass bw2,20 --linkwitz 40,0.7,20,0.7",
+         "at most 4 blocks stand before the woofer, not 5"},
+        {"ButterworthOfOrderFive", "--export A.BX --highpass bw5,18",
+         "--highpass: bw5,18 is not a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
+        {"HighPassBelowItsRange", "--export A.BX --highpass lr2,0.9",
+         "--highpass: lr2,0.9 is not a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
+        {"LinkwitzQPastItsRange", "--report A.BX --linkwitz 40,10.1,20,0.5",
+         "--linkwitz: 40,10.1,20,0.5 is not a Linkwitz transform F0,Q0,FP,QP: 1 to 1000 Hz, Q 0.1 to 10"},
+        {"EqWithoutItsQ", "--export A.BX --eq 50,-3",
+         "--eq: 50,-3 is not an EQ band HZ,Q,DB: 1 to 1000 Hz, Q 0.1 to 10, -24 to 24 dB"},
+        {"GainPastItsRange", "--report A.BX --gain 40.5", "--gain: 40.5 is not a gain in dB from -40 to 40"},
+        {"SpaceWord", "--export A.BX --space room", "--space: room is not a space: 4pi, 2pi, pi or pi/2"},
+        {"GainWithoutAJob", "--gain 3", "--gain requires --export or --report"},
+        {"RoomMissing", "--export A.BX --room none.txt", "--room: none.txt: no such file"},
+        {"MakerWithoutAJob", "--maker ACME", "--maker requires --list or --fit"},
+        {"AddedMassZero", "--fit f.zma --added-mass 0 m.zma", "--added-mass: 0 is not a positive number of grams"},
+        {"AddedVolumeOneValue", "--fit f.zma --added-volume 20",
+         "--added-volume needs two values: LITRES BOX.zma"},
+        {"MassAndVolume", "--fit f.zma --added-mass 5 m.zma --added-volume 20 b.zma",
+         "--added-mass excludes --added-volume"},
+        {"SdAndDiameter", "--fit f.zma --sd 220 --diameter 17", "--sd excludes --diameter"},
+        {"StoreAlone", "--fit f.zma --store",
+         "--store needs a second measurement (--added-mass or --added-volume): Mms and Vas come from it"},
+        {"StoreWithoutXmax", "--fit f.zma --added-mass 5 m.zma --maker A --name B --sd 220 --pe 80 --store",
+         "--store needs --xmax for the archive's record"},
+        {"FitAndList", "--fit f.zma --list", "--list excludes --fit"},
     };
     for (const Refused& c : cases) {
         EXPECT_EQ(Run(c.options), 2) << c.name;
         EXPECT_EQ(In("out"), std::string("torvalex: ") + c.line + "; try --help\n") << c.name;
     }
+    EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing ran";
+}
+
+// A room file that is not a curve is refused at its line before anything runs.
+TEST_F(CommandLine, RoomFileThatIsNoCurveIsRefusedWithItsLine) {
+    std::ofstream(dir / "room.txt") << "# room\n20 6\n40 x\n";
+    EXPECT_EQ(Run("--report A.BX --room room.txt"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --room: room.txt: line 3 is not a frequency in Hz and a level in dB; try --help\n");
     EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing ran";
 }
 
@@ -333,15 +370,29 @@ TEST_F(CommandLine, ListAndExportDriversRunWithoutAWindow) {
     ASSERT_EQ(Run("--import '" + table.string() + "'"), 0) << In("out");
 
     ASSERT_EQ(Run("--list --maker testwerk"), 0) << In("out");
-    EXPECT_EQ(
-        In("out"),
-        "Record  Maker     Name     Fs (Hz)     Qt  Vas (l)  Re (Ohm)  Xmax (mm)  Pe (W)  Le (mH)  Verified\n"
-        "     7  TESTWERK  12\" SUB     30.0  0.353    100.0      6.00        5.0     100     1.20  NO\n");
+    EXPECT_EQ(In("out"),
+              "Record  Maker     Name     Fs (Hz)     Qt  Qt given  Vas (l)  Sd (cm2)  Diameter (cm)  Re (Ohm)  "
+              "Xmax (mm)  Pe (W)  Le (mH)  Verified  Full name\n"
+              "     7  TESTWERK  12\" SUB     30.0  0.353              100.0     500.0           25.2      6.00  "
+              "      5.0     100     1.20  NO\n");
     ASSERT_EQ(Run("--list --fs 44-46 --csv list.csv"), 0) << In("out");
     EXPECT_EQ(In("list.csv"),
-              "Record,Maker,Name,Fs (Hz),Qt,Vas (l),Re (Ohm),Xmax (mm),Pe (W),Le (mH),Verified\n"
-              "5,ORFEO AUDIO,OA-165,45.0,0.404,25.9,3.20,4.5,50,,SI\n"
-              "8,Klang; und Ton,\"Tief \"\"B\"\" 8\",45.0,0.410,16.3,3.20,4.5,50,,NO\n");
+              "Record,Maker,Name,Fs (Hz),Qt,Qt given,Vas (l),Sd (cm2),Diameter (cm),Re (Ohm),Xmax (mm),Pe (W),"
+              "Le (mH),Verified,Full name\n"
+              "5,ORFEO AUDIO,OA-165,45.0,0.404,,25.9,133.0,13.0,3.20,4.5,50,,SI,\n"
+              "8,Klang; und Ton,\"Tief \"\"B\"\" 8\",45.0,0.410,,16.3,133.0,13.0,3.20,4.5,50,,NO,\n");
+    // By size: Sd in cm2 or the effective diameter in cm, both ends taken.
+    for (const char* size : {"--sd 133-140", "--diameter 12-13.02"}) {
+        ASSERT_EQ(Run(std::string("--list --csv - ") + size), 0) << In("out");
+        const std::string listed = In("out");
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 3) << size << listed;
+    }
+    ASSERT_EQ(Run("--list --sd 600-700"), 0) << In("out");
+    EXPECT_EQ(In("out"), "torvalex: no driver of the archive matches --sd 600-700; widen the ranges or the texts\n");
+    EXPECT_EQ(Run("--list --sd 300"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --sd: 300 is not a range MIN-MAX of cm2, e.g. 300-550; try --help\n");
+    EXPECT_EQ(Run("--sd 300-400"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --sd requires --list or --fit; try --help\n");
     ASSERT_EQ(Run("--export-drivers -"), 0) << In("out");
     EXPECT_EQ(In("out").find("Maker,Name,Fs (Hz),Qm,Qe,Qt,Mms (kg),Vas (m3),"), 0u) << In("out");
     EXPECT_NE(In("out").find("\nTESTWERK,\"12\"\" SUB\",30,"), std::string::npos) << In("out");

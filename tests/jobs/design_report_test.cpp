@@ -88,7 +88,7 @@ TEST(DesignReport, AFileIsWrittenWholeAndAFailureWritesNothing) {
         PutReportBoxes(p);
         if (!c.archive) std::filesystem::remove(p.con.files.resolve("\\HFX\\Woofers\\Woofers.NEW"));
         std::ostringstream out, errors;
-        EXPECT_EQ(WriteDesignReport(p, {c.boxes, html, {}, {}}, out, errors), 1) << c.name;
+        EXPECT_EQ(WriteDesignReport(p, {c.boxes, html, {}, {}, 0, {}}, out, errors), 1) << c.name;
         EXPECT_EQ(errors.str().rfind(c.message, 0), 0u) << c.name << ": " << errors.str();
         EXPECT_EQ(out.str(), "") << c.name;
         EXPECT_FALSE(std::filesystem::exists(html)) << c.name;

@@ -89,7 +89,7 @@ ReadTable ExportedCsv(const std::string& box, const fs::path& dir) {
     PutReportBoxes(p);
     const fs::path csv = dir / (box + ".csv");
     std::ostringstream errors;
-    EXPECT_EQ(ExportBox(p, {box, "", "", csv.string(), {}, {}}, errors), 0) << errors.str();
+    EXPECT_EQ(ExportBox(p, {box, "", "", csv.string(), {}, {}, {}}, errors), 0) << errors.str();
     return ReadCsv(Read(csv));
 }
 

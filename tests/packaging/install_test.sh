@@ -36,6 +36,12 @@ for module in $(echo "$modules" | tr ';' ' '); do expected="$expected $moduledir
 for file in $expected; do
     [ -f "$stage/$file" ] || fail "not installed: $file"
 done
+# Every picture and page the installed guide links is installed beside it, and so is the README
+# it names.
+[ -f "$stage/$docdir/README.md" ] || fail "the README the guide names is not installed"
+for link in $(grep -o '](\([^)#]*\))' "$stage/$docdir/guide.md" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*:' | sort -u); do
+    [ -f "$stage/$docdir/$link" ] || fail "the installed guide links $link, which is not installed"
+done
 
 # A design road ending in a hard copy of graph 1, printed as a PDF by the default printer.
 printf '24\n30\n4\n\n0.383\n\n\n0.035\n0.1\n8\n0.005\n6\n40\n100\nROAD\nACME\nSEk215\n7.36\nS71P' >"$work/road.keys"

@@ -37,11 +37,12 @@ std::map<std::string, Layer> LayerTable() {
         {"platform/printer/virtual_printer_pdf", {1, {"platform/printer"}}},
         {"records", {1, {}}},
         {"core", {2, core}},
+        {"measurement", {2, core}},
         {"printing", {3, subsystem}},
         {"utilities", {3, subsystem}},
         {"transducer", {3, subsystem}},
         {"archive", {4, with(subsystem, {"transducer"})}},
-        {"simulation", {4, with(subsystem, {"printing"})}},
+        {"simulation", {4, with(subsystem, {"printing", "measurement"})}},
         {"enclosure", {5, with(subsystem, {"simulation", "printing"})}},
     };
     for (const std::string& room : platform) table[room] = {1, platform};

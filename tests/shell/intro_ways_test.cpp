@@ -91,6 +91,32 @@ TEST(IntroWays, StoredB6BoxGetsItsFilterForTheArchivedWoofersQt) {
     EXPECT_NEAR(p.box.Faux, 1.02f * std::sqrt(cn) * p.woofer.Fs, 1e-3f);
 }
 
+// Error 53 is shown for a missing box file and for a box whose woofer is missing: the screen
+// says which it looked for.
+TEST(IntroWays, FailedLoadNamesWhatItLookedFor) {
+    struct Case {
+        const char* typed;
+        const char* woofer;
+        const char* maker;
+        const char* row10;
+        const char* row17;
+    };
+    const Case cases[] = {
+        {"nobox.bx", "NO-SUCH-WOOFER", "", "box cercato : NOBOX.BX", ""},
+        {"BOX.BX", "NO-SUCH-WOOFER", "", "woofer cercato : NO-SUCH-WOOFER", ""},
+        {"BOX.BX", "W21", "NOBODY", "woofer cercato : W21", "del costruttore : NOBODY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Program p;
+        PutReflexBoxFile(p, c.woofer, "", c.maker);
+        RunUntilKeysEnd(p, std::string("3") + c.typed + "{ENTER}S");
+        EXPECT_NE(p.con.page.rowText(8).find("ERRORE ACCESSO ARCHIVIO N. 53 "), std::string::npos);
+        EXPECT_EQ(Trim(testing::TextAt(p, 10, p.state.panelColumn + 1, 34)), c.row10);
+        EXPECT_EQ(Trim(testing::TextAt(p, 17, p.state.panelColumn + 1, 34)), c.row17);
+    }
+}
+
 TEST(IntroWays, BoxWithoutItsWooferIsError53) {
     Program p;
     PutReflexBoxFile(p, "NO-SUCH-WOOFER");

@@ -1,6 +1,8 @@
 // The main-menu loop: checks before commands, sub-menus and the ways out of the menu.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <string>
 
@@ -42,6 +44,7 @@ TEST(MainMenuLoop, CommandsNeedingDataAreRefused) {
         {"1", 15, noBox},    {"3", 15, noBox},    {"5", 15, noBox},    {"7", 15, noBox},
         {"T", 15, noBox},    {"t", 15, noBox},    {"2", 17, noWoofer}, {"4", 17, noWoofer},
         {"8", 17, noWoofer}, {"9", 17, noWoofer}, {"P", 17, noWoofer}, {"p", 17, noWoofer},
+        {"F", 17, noWoofer}, {"f", 17, noWoofer},
     };
     for (const Case& c : cases) {
         Program p;
@@ -49,6 +52,14 @@ TEST(MainMenuLoop, CommandsNeedingDataAreRefused) {
         EXPECT_EQ(TextAt(p, c.row, 46, 26), c.reason) << "key " << c.keys;
         EXPECT_EQ(p.con.speaker.log.back(), "L15O0F") << "key " << c.keys;
     }
+}
+
+// The chain needs a box as well as a woofer.
+TEST(MainMenuLoop, ChainWithoutABoxIsRefused) {
+    Program p;
+    WithWoofer(p);
+    RunUntilKeysEnd(p, "F");
+    EXPECT_EQ(TextAt(p, 15, 46, 26), "(non definito tipo box  ?)");
 }
 
 TEST(MainMenuLoop, RefusedCommandRedrawsTheMenuAfterAKey) {
@@ -59,15 +70,18 @@ TEST(MainMenuLoop, RefusedCommandRedrawsTheMenuAfterAKey) {
     EXPECT_EQ(TextAt(p, 10, 50, 19), " 9) GESTIONE STAMPE");
 }
 
-TEST(MainMenuLoop, VentCalculationIsRefusedForAClosedBox) {
-    Program p;
-    WithWoofer(p);
-    p.state.boxTypeText = "BOX CHIUSO";
-    p.box.BoxKind = ClosedBox;
-    RunUntilKeysEnd(p, "T");
-    EXPECT_EQ(TextAt(p, 8, 45, 28), "OPERAZIONE  NON ESEGUIBILE :");
-    EXPECT_EQ(TextAt(p, 17, 46, 26), "(incompatibile ,,   ,,  ?)");
-    EXPECT_EQ(p.con.speaker.log.back(), "L15O0F");
+// Neither the closed box nor the passive-radiator box has a vent to calculate.
+TEST(MainMenuLoop, VentCalculationIsRefusedForABoxWithoutVent) {
+    for (const auto& [type, kind] : {std::pair{"BOX CHIUSO", ClosedBox}, std::pair{"RAD. PASSIVO", PassiveRadiator}}) {
+        Program p;
+        WithWoofer(p);
+        p.state.boxTypeText = type;
+        p.box.BoxKind = kind;
+        RunUntilKeysEnd(p, "T");
+        EXPECT_EQ(TextAt(p, 8, 45, 28), "OPERAZIONE  NON ESEGUIBILE :") << type;
+        EXPECT_EQ(TextAt(p, 17, 46, 26), "(incompatibile ,,   ,,  ?)") << type;
+        EXPECT_EQ(p.con.speaker.log.back(), "L15O0F") << type;
+    }
 }
 
 TEST(MainMenuLoop, DesignKeysForgetTheBoxFileEvenRefused) {

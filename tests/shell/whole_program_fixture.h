@@ -25,14 +25,16 @@ inline void RunUntilKeysEnd(Program& p, const std::string& script) {
 }
 
 // The example archive, and BOX.BX: a reflex box for the woofer `name` with an optional
-// push-pull label.
-inline void PutReflexBoxFile(Program& p, const std::string& name, const std::string& label = "") {
+// push-pull label and maker.
+inline void PutReflexBoxFile(Program& p, const std::string& name, const std::string& label = "",
+                             const std::string& maker = "") {
     SeedExampleArchive(p);
     BoxFileContents box;
     box.boxKind = 1;
     box.header = BoxFileHeader(name, label);
     box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
     box.date = "03-04-2026";
+    box.maker = maker;
     WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
 }
 

@@ -8,6 +8,7 @@
 
 #include "simulation/box_limits.h"
 #include "simulation/model_inputs.h"
+#include "simulation/passive_radiator.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
 #include "simulation/transfer_function.h"
@@ -82,6 +83,24 @@ Design Symmetric() {
     return {std::move(p), {CircuitBox::Symmetric, b.Vab2, b.Vb1, b.Fc, 10, DuctArea, 0}};
 }
 
+// Two radiators of 20 Hz, Qms 4, 0.03 m^2, 4 mm and 60 g tuning 0.08 m^3 to 26 Hz.
+Design Radiator() {
+    auto p = ConsistentWoofer();
+    BoxDesign& b = p->box;
+    p->state.boxTypeText = "RAD. PASSIVO";
+    b.Vb = 0.08f, b.Fb = 26, b.Qb = 7;
+    RadiatorData& r = b.Radiator;
+    r = {20, 4, 0.03f, 0.004f, 0, 0.06f, 2};
+    r.Vas = RadiatorVasOfMass(r, p->state.soundSpeed, p->state.twoPi);
+    b.RadiatorAddedMass = TuneRadiators(r, b.Vb, b.Fb, p->state.soundSpeed, p->state.twoPi).addedMass;
+    const double mass = double(r.Mms) + b.RadiatorAddedMass;
+    const double cms = 1 / (4 * M_PI * M_PI * double(r.Fs) * r.Fs * r.Mms);
+    const double rms = 2 * M_PI * r.Fs * double(r.Mms) / r.Qms;
+    CircuitBoxData c{CircuitBox::Radiator, b.Vb, b.Vb, b.Fb, b.Qb, 0, 0};
+    c.radMass = mass, c.radCms = cms, c.radRms = rms, c.radSd = r.Sd, c.radCount = r.Count;
+    return {std::move(p), c};
+}
+
 struct BoxCase {
     const char* name;
     std::function<Design()> make;
@@ -110,7 +129,7 @@ TEST_P(EveryBoxLimits, ExcursionAndDuctVelocity) {
         const PointLimits got = EvaluateLimits(m, f);
         const CircuitPoint want = SolveCircuit(w, d.circuit, TestPower, f);
         EXPECT_LT(Relative(got.excursionMm, 1000 * std::abs(want.excursion)), Amplitude) << f << " Hz";
-        if (d.circuit.type == CircuitBox::Closed) {
+        if (d.circuit.type == CircuitBox::Closed || d.circuit.type == CircuitBox::Radiator) {
             EXPECT_EQ(got.ductVelocity, 0) << f << " Hz";
             EXPECT_EQ(got.maxPowerVelocity, 0) << f << " Hz";
         } else {
@@ -124,6 +143,15 @@ TEST_P(EveryBoxLimits, ExcursionAndDuctVelocity) {
         // The test power is taken before the B6 filter: the coil heats with what passes it.
         const double toPe = d.program->woofer.Pe * TestPower / want.coilPower;
         EXPECT_LT(Relative(got.maxPowerPe, toPe), 5e-5) << f << " Hz";
+        // Each radiator moves the volume the circuit sends through it over its area.
+        const double radiator = std::abs(want.radiatorExcursion);
+        if (d.circuit.type != CircuitBox::Radiator) {
+            EXPECT_EQ(got.radiatorExcursionMm, 0) << f << " Hz";
+            continue;
+        }
+        EXPECT_LT(Relative(got.radiatorExcursionMm, 1000 * radiator), Amplitude) << f << " Hz";
+        EXPECT_LT(Relative(got.maxPowerRadiatorXmax, TestPower * std::pow(in.RadXmax / radiator, 2)), Power)
+            << f << " Hz";
     }
 }
 
@@ -147,7 +175,7 @@ TEST_P(EveryBoxLimits, ExportLimitsWithLe) {
         const double toXmax = TestPower * std::pow(p.woofer.Xmax / std::abs(want.excursion), 2);
         EXPECT_LT(Relative(e.maxPowerXmax, toXmax), Power) << e.frequency << " Hz";
         EXPECT_LT(Relative(e.maxPowerPe, p.woofer.Pe * TestPower / want.coilPower), 5e-5) << e.frequency << " Hz";
-        if (d.circuit.type == CircuitBox::Closed) continue;
+        if (d.circuit.type == CircuitBox::Closed || d.circuit.type == CircuitBox::Radiator) continue;
         EXPECT_LT(Relative(e.ductVelocity, want.ductVelocity), Amplitude) << e.frequency << " Hz";
     }
 }
@@ -166,7 +194,8 @@ TEST_P(EveryBoxLimits, GroupDelayIsTheCircuits) {
 INSTANTIATE_TEST_SUITE_P(Boxes, EveryBoxLimits,
                          ::testing::Values(BoxCase{"Reflex", [] { return Reflex(false); }},
                                            BoxCase{"ReflexB6", [] { return Reflex(true); }},
-                                           BoxCase{"Closed", Closed}, BoxCase{"Symmetric", Symmetric}),
+                                           BoxCase{"Closed", Closed}, BoxCase{"Symmetric", Symmetric},
+                                           BoxCase{"Radiator", Radiator}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without the B6 filter the reflex and the closed box move their cones as graph 3 assumes, so
@@ -184,6 +213,26 @@ TEST(BoxLimits, XmaxPowerIsGraph3sBelowPe) {
                         1e-5 * EvaluatePower(graph3, f, 1).Pmax)
                 << d.program->state.boxTypeText << " at " << f << " Hz";
     }
+}
+
+// Graph 3's maximum power of the radiator box: where the cone or a radiator reaches its Xmax
+// first, as the circuit has them at a drive level.
+TEST(BoxLimits, RadiatorBoxPowerStopsAtEitherXmax) {
+    const Design d = Radiator();
+    const ModelInputs in = ModelInputsOf(*d.program);
+    PowerModel graph3 = PreparePower(in);
+    graph3.Pe = 1e9f;
+    const CircuitWoofer w = CircuitOf(*d.program);
+    bool radiatorFirst = false, coneFirst = false;
+    for (float f : Frequencies) {
+        const CircuitPoint at = SolveCircuit(w, d.circuit, TestPower, f);
+        const double byCone = TestPower * std::pow(in.Xmax / std::abs(at.excursion), 2);
+        const double byRadiator = TestPower * std::pow(in.RadXmax / std::abs(at.radiatorExcursion), 2);
+        (byRadiator < byCone ? radiatorFirst : coneFirst) = true;
+        const double want = std::min(byCone, byRadiator);
+        EXPECT_LT(Relative(EvaluatePower(graph3, f, 1).Pmax, want), Power) << f << " Hz";
+    }
+    EXPECT_TRUE(radiatorFirst && coneFirst);  // the table sees both limits
 }
 
 // A fourth-order Butterworth high-pass at Fb before the reflex: the circuit driven through that

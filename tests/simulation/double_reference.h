@@ -60,6 +60,7 @@ inline ReferencePoint ReferenceAt(const ModelInputs& in, double f) {
             1 / (in.AlfaT * u * std::sqrt(1 / (in.AlfaT * double(in.Qc) * in.Qc) + std::pow(u - 1 / u, 2)));
         break;
     }
+    case ModelBox::Radiator:  // judged by its circuit alone (vented_circuit_test.cpp)
     case ModelBox::None: break;
     }
     const C Z = double(in.Re) + 1.0 / Ym;

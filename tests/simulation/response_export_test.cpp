@@ -2,12 +2,15 @@
 // numbers that survive the trip as text, and comment lines that say what was exported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "platform/numbers/number_text.h"
+#include "platform/screen/cp437.h"
 #include "simulation/response_export.h"
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
@@ -55,6 +58,24 @@ TEST(ExportFormats, FilesReadBackToTheSheetsValues) {
                                       e.maxPowerXmax, e.maxPowerPe, e.maxPowerVelocity}))
             << i;
     }
+}
+
+// For the strictest readers: columns parted by one blank, comment lines in ASCII only.
+TEST(ExportFormats, FrdAndZmaAreBlankSeparatedAndAscii) {
+    auto p = ReflexProgram();
+    p->woofer.Maker = "Klangmöbel", p->woofer.Name = "W10 2Ω µ²";
+    const ExportSheet sheet = SweptSheet(*p);
+    for (const std::string& text : {FrdText(sheet), ZmaText(sheet)}) {
+        EXPECT_EQ(text.find('\t'), std::string::npos);
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return (c >= ' ' && c < 0x7F) || c == '\n'; }));
+        EXPECT_NE(text.find("* Woofer: Klangmobel W10 2Ohm u2\n"), std::string::npos) << text.substr(0, 300);
+        std::istringstream lines(text);
+        std::string row;
+        while (std::getline(lines, row) && row.starts_with('*')) {
+        }
+        EXPECT_EQ(std::count(row.begin(), row.end(), ' '), 2) << row;
+    }
+    EXPECT_EQ(ToAscii("Ç°±≤ĀЖ\x01"), "Cdeg+-<=?? ");
 }
 
 // A closed box has no duct: its velocity cells are empty, not a made-up zero.

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "platform/numbers/number_text.h"
+#include "printing/printing.h"
 #include "simulation/signal_chain.h"
+#include "tests/testing/printed_bytes.h"
+#include "tests/testing/screen.h"
 #include "tests/simulation/exported_columns.h"
 #include "tests/testing/designed_boxes.h"
 
@@ -162,7 +165,9 @@ TEST(SignalChain, LinkwitzTransformOfClosedBoxIsHighPassAtFpQp) {
 std::string EveryOutput(Program& p) {
     ResponseSweep(p);
     PowerSweep(p);
-    const ExportSheet sheet = ExportSheetOf(p, {}, {});
+    // The files' numbers; their comments say what stands before the woofer.
+    ExportSheet sheet = ExportSheetOf(p, {}, {});
+    sheet.comments.clear();
     std::string text = FrdText(sheet) + ZmaText(sheet) + CsvText(sheet);
     for (const ResponseRow& r : p.table)
         for (float v : {r.LogF, r.Lev, r.ZPlot, r.PhasePlot, r.Gain, r.PerPlot, r.SplPlot, r.B6Gain})
@@ -259,6 +264,29 @@ TEST(SignalChain, CutOffFrequencyAllowsAtMostTheCeiling) {
     PowerSweep(*p);
     EXPECT_NEAR(MaxPowerW(p->table[0]), PowerCeiling, 1e-6 * PowerCeiling);
     EXPECT_TRUE(std::isfinite(p->table[0].Lev));
+}
+
+// Graphs 1, 3 and 5 and the data sheets say what their values include; graph 2 does not
+// depend on the chain and stays as it is.
+TEST(SignalChain, GraphsAndSheetsSayTheChainAndTheRoom) {
+    auto p = ReflexProgram();
+    p->box.VentArea = 0.005f;
+    SetChain(*p, {HighPass(HighPassFamily::Butterworth, 4, 18.5f), Gain(3)});
+    p->box.Chain.room.space = RadiationSpace::QuarterSpace;
+    ResponseSweep(*p);
+    const std::string notice = "Catena: PA BUT4 18.5Hz, G +3dB  Ambiente: PI";
+    for (const auto& [graph, keys] : {std::pair{"1", "x"}, std::pair{"3", "x"}, std::pair{"5", "{ENTER}x"}}) {
+        p->con.queueKeys(keys);
+        ShowResponseGraph(*p, graph);
+        EXPECT_EQ(TextAt(*p, 2, 1, notice.size()), notice) << "graph " << graph;
+    }
+    p->con.queueKeys("x");
+    ShowResponseGraph(*p, "2");
+    EXPECT_EQ(Trim(TextAt(*p, 2, 1, 80)), "");
+    const auto printed = RecordPrinted(p->con.printer);
+    PrintReport(*p, "3");
+    EXPECT_NE(printed->find("Catena: PA BUT4 18.5Hz, G +3dB"), std::string::npos) << *printed;
+    EXPECT_NE(printed->find("Ambiente: PI"), std::string::npos) << *printed;
 }
 
 struct RangeCase {

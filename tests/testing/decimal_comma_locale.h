@@ -47,7 +47,8 @@ public:
 private:
     static std::unique_ptr<TempDir> Build() {
         auto dir = std::make_unique<TempDir>();
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + (dir->path / Name).string() + "' >/dev/null 2>&1";
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (dir->path / Name).string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0 || !std::filesystem::exists(dir->path / Name / "LC_NUMERIC"))
             return nullptr;
         return dir;

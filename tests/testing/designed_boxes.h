@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/program.h"
+#include "simulation/passive_radiator.h"
 #include "tests/testing/example_woofer.h"
 #include "transducer/transducer.h"
 
@@ -51,6 +52,23 @@ inline std::unique_ptr<Program> SymmetricProgram() {
     b.Qc = w.Qt * std::sqrt(k);
     b.Fc = w.Fs * std::sqrt(k);
     b.LogFl = std::log10(2 * b.Fc / (std::sqrt(b.AlfaT) + std::sqrt(b.AlfaT + 4)));
+    return p;
+}
+
+// `count` radiators of 20 Hz, Qms 6, 0.05 m^2, 12 mm and 80 g (Vas 0.278 m^3 each) tune
+// 60 litres to 28 Hz.
+inline std::unique_ptr<Program> RadiatorProgram(int count = 1) {
+    auto p = SweepProgram();
+    BoxDesign& b = p->box;
+    p->state.boxTypeText = "RAD. PASSIVO";
+    b.Vb = 0.06f;
+    b.Fb = 28;
+    b.Qb = 6.65f;
+    b.Radiator = {20, 6, 0.05f, 0.012f, 0, 0.08f, static_cast<int16_t>(count)};
+    b.Radiator.Vas = RadiatorVasOfMass(b.Radiator, p->state.soundSpeed, p->state.twoPi);
+    const RadiatorTuning t = TuneRadiators(b.Radiator, b.Vb, b.Fb, p->state.soundSpeed, p->state.twoPi);
+    b.RadiatorFn = t.Fn;
+    b.RadiatorAddedMass = t.addedMass;
     return p;
 }
 

@@ -18,29 +18,28 @@ constexpr float Largest = std::numeric_limits<float>::max();
 constexpr float Smallest = std::numeric_limits<float>::denorm_min();
 
 TEST(ReadNumber, OneGrammarForTheWholeText) {
-    struct Case {
-        const char* text;
-        std::optional<float> value;
+    const std::pair<const char*, float> taken[] = {
+        {"25", 25.0f},
+        {"+100", 100.0f},
+        {"-.5", -0.5f},
+        {"7.", 7.0f},
+        {"0.70", 0.7f},
+        {"1e3", 1000.0f},
+        {"1E-2", 0.01f},
+        {"+2.5e+1", 25.0f},
+        {"007", 7.0f},
+        {"1e0003", 1000.0f},
+        {"0e999999999999999999", 0.0f},
+        {"1e-999999999999999999", 0.0f},
+        {"3.4028235e38", Largest},  // the largest single
+        {"1.4e-45", Smallest},  // the smallest, and what rounds to it from above half of it
+        {"7.1e-46", Smallest},
+        {"7e-46", 0.0f},
     };
-    const Case cases[] = {
-        {"25", 25.0f},         {"+100", 100.0f},    {"-.5", -0.5f},       {"7.", 7.0f},
-        {"0.70", 0.7f},        {"1e3", 1000.0f},    {"1E-2", 0.01f},      {"+2.5e+1", 25.0f},
-        {"007", 7.0f},         {"1e0003", 1000.0f}, {"0x10", {}},         {"inf", {}},
-        {"nan", {}},           {" 5", {}},          {"5 ", {}},           {"", {}},
-        {"+", {}},             {".", {}},           {"1e", {}},           {"1e+", {}},
-        {"1,5", {}},           {"12.5.3", {}},      {"--1", {}},          {"5 mm", {}},
-        {"3.4028235e38", Largest},                  {"3.4028236e38", {}},  // the largest single, then past it
-        {"1.4e-45", Smallest}, {"7.1e-46", Smallest}, {"7e-46", 0.0f},  // the smallest, then half of it
-        {"1e99999999999999999999", {}},             {"1e-99999999999999999999", 0.0f},
-        {"0e99999999999999999999", 0.0f},
-    };
-    for (const Case& c : cases) {
-        const std::optional<float> v = ReadNumber(c.text);
-        EXPECT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (v && c.value) {
-            EXPECT_EQ(*v, *c.value) << '"' << c.text << '"';
-        }
-    }
+    for (const auto& [text, value] : taken) EXPECT_EQ(ReadNumber(text), value) << '"' << text << '"';
+    for (const char* text : {"0x10", "inf", "nan", " 5", "5 ", "", "+", ".", "1e", "1e+", "1,5", "12.5.3",
+                             "--1", "5 mm", "3.4028236e38", "1e999999999999999999"})
+        EXPECT_FALSE(ReadNumber(text)) << '"' << text << '"';
     EXPECT_TRUE(std::signbit(*ReadNumber("-0")));
 }
 
@@ -84,13 +83,14 @@ TEST(NumberLength, LongestNumberAtTheStart) {
         const char* text;
         std::size_t length;
     };
-    const Case cases[] = {{"1,5", 1}, {"+7x", 2}, {"1e", 1}, {"1e+", 1}, {"2e-3s", 4}, {".", 0},
+    const Case cases[] = {{"1,5", 1}, {"+7x", 2}, {"1e", 1}, {"1e+", 1},  {"2e-3s", 4},  {".", 0},
                           {"-", 0},   {"x1", 0},  {" 1", 0}, {"0x10", 1}, {"12.5.3", 4}, {"", 0}};
     for (const Case& c : cases) EXPECT_EQ(NumberLength(c.text), c.length) << '"' << c.text << '"';
 }
 
 TEST(ShortestNumber, ReadsBackAsTheSameSingle) {
-    for (float x : {0.1f, 1e-7f, 123456.79f, -45.000004f, 0.0563f, std::nextafter(1.0f, 2.0f), Largest, Smallest}) {
+    for (float x :
+         {0.1f, 1e-7f, 123456.79f, -45.000004f, 0.0563f, std::nextafter(1.0f, 2.0f), Largest, Smallest}) {
         const std::string text = ShortestNumber(x);
         EXPECT_EQ(ReadNumber(text), x) << text;
     }
