@@ -24,34 +24,35 @@ void ChainOptions::declare(CLI::App& app, const char* group) {
              "with --report or --export: a Linkwitz transform of the box's\n"
              "F0 and Q0 (its Fc and Qtc) to FP and QP",
              LinkwitzOption, "a Linkwitz transform F0,Q0,FP,QP: 1 to 1000 Hz, Q 0.1 to 10"},
-            {"--eq", &eq, "HZ,Q,DB", "with --report or --export: a parametric EQ band",
-             EqOption, "an EQ band HZ,Q,DB: 1 to 1000 Hz, Q 0.1 to 10, -24 to 24 dB"},
+            {"--eq", &eq, "HZ,Q,DB", "with --report or --export: a parametric EQ band", EqOption,
+             "an EQ band HZ,Q,DB: 1 to 1000 Hz, Q 0.1 to 10, -24 to 24 dB"},
             {"--gain", &gain, "DB",
              "with --report or --export: a gain; the blocks, at most 4, stand\n"
              "in the order given and replace the box file's chain",
              GainOption, "a gain in dB from -40 to 40"},
         };
     for (const auto& [name, into, type, help, reader, wanted] : blocks) {
-        CLI::Option* option = app.add_option(name, *into, help)
-                                  ->type_name(type)
-                                  ->group(group)
-                                  ->check(Wants([reader = reader](const std::string& v) { return reader(v).has_value(); },
-                                                wanted));
+        CLI::Option* option =
+            app.add_option(name, *into, help)
+                ->type_name(type)
+                ->group(group)
+                ->check(
+                    Wants([reader = reader](const std::string& v) { return reader(v).has_value(); }, wanted));
         blockOptions.emplace_back(option, into);
     }
     app.add_option("--space", space,
-                       "with --report or --export: the space the box radiates into, 4pi,\n"
-                       "2pi (half space, the graphs' own), pi or pi/2 (default: the box file's)")
-            ->type_name("SPACE")
-            ->group(group)
-            ->check(Wants([](const std::string& v) { return SpaceOption(v).has_value(); },
-                          "a space: 4pi, 2pi, pi or pi/2"));
+                   "with --report or --export: the space the box radiates into, 4pi,\n"
+                   "2pi (half space, the graphs' own), pi or pi/2 (default: the box file's)")
+        ->type_name("SPACE")
+        ->group(group)
+        ->check(Wants([](const std::string& v) { return SpaceOption(v).has_value(); },
+                      "a space: 4pi, 2pi, pi or pi/2"));
     app.add_option("--room", room,
-                                          "with --report or --export: the room's gain, a text file of lines\n"
-                                          "of frequency (Hz) and level (dB), blanks or a comma between,\n"
-                                          "# starting a comment; interpolated on log frequency")
-                               ->type_name("FILE")
-                               ->group(group);
+                   "with --report or --export: the room's gain, a text file of lines\n"
+                   "of frequency (Hz) and level (dB), blanks or a comma between,\n"
+                   "# starting a comment; interpolated on log frequency")
+        ->type_name("FILE")
+        ->group(group);
 }
 
 std::string ChainOptions::read(const CLI::App& app, ChainOverride& chain) const {
@@ -62,7 +63,7 @@ std::string ChainOptions::read(const CLI::App& app, ChainOverride& chain) const 
             if (declared != option) continue;
             const std::string& value = values->at(used[option]++);
             const std::string name = option->get_name();
-            blocks.push_back(*(name == "--highpass" ? HighPassOption(value)
+            blocks.push_back(*(name == "--highpass"   ? HighPassOption(value)
                                : name == "--linkwitz" ? LinkwitzOption(value)
                                : name == "--eq"       ? EqOption(value)
                                                       : GainOption(value)));
@@ -94,7 +95,8 @@ std::string ChainOptions::read(const CLI::App& app, ChainOverride& chain) const 
 }
 
 void ChainOptions::takeEveryBlock() {
-    for (const auto& [option, values] : blockOptions) option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    for (const auto& [option, values] : blockOptions)
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 }  // namespace tvx

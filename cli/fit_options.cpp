@@ -8,18 +8,17 @@
 namespace tvx {
 
 void FitOptions::declare(CLI::App& app, CommandLine& c, const char* group,
-                     const std::function<CLI::Option*(CLI::Option*)>& verb, const CLI::Option* listVerb) {
-fitVerb = verb(app.add_option("--fit", c.fit.freeFile,
-                                          "fit Re, Fs, Qms, Qes and Le to FREE.zma, the woofer's impedance\n"
-                                          "measured in free air, and print them with their uncertainty;\n"
-                                          "with a second measurement also Mms, Cms, Vas and BL")
-                               ->type_name("FREE.zma"));
-    CLI::Option* mass =
-        app.add_option("--added-mass", addedMass,
-                       "with --fit: MASS.zma is the impedance with GRAMS added to the cone")
-            ->type_name("GRAMS MASS.zma")
-            ->expected(2)
-            ->group(group);
+                         const std::function<CLI::Option*(CLI::Option*)>& verb, const CLI::Option* listVerb) {
+    fitVerb = verb(app.add_option("--fit", c.fit.freeFile,
+                                  "fit Re, Fs, Qms, Qes and Le to FREE.zma, the woofer's impedance\n"
+                                  "measured in free air, and print them with their uncertainty;\n"
+                                  "with a second measurement also Mms, Cms, Vas and BL")
+                       ->type_name("FREE.zma"));
+    CLI::Option* mass = app.add_option("--added-mass", addedMass,
+                                       "with --fit: MASS.zma is the impedance with GRAMS added to the cone")
+                            ->type_name("GRAMS MASS.zma")
+                            ->expected(2)
+                            ->group(group);
     app.add_option("--added-volume", addedVolume,
                    "with --fit: BOX.zma is the impedance on a closed box of LITRES")
         ->type_name("LITRES BOX.zma")
@@ -33,8 +32,9 @@ fitVerb = verb(app.add_option("--fit", c.fit.freeFile,
                 ValueRange range;
                 if (fitVerb->count() == 0 && listVerb->count() == 0) return std::string();  // named later
                 if (listVerb->count() > 0)
-                    return ReadRange(value, range) ? std::string()
-                                                   : value + " is not a range MIN-MAX of " + unit + ", e.g. " + example;
+                    return ReadRange(value, range)
+                               ? std::string()
+                               : value + " is not a range MIN-MAX of " + unit + ", e.g. " + example;
                 return Positive(value) ? std::string() : value + " is not a positive number of " + unit;
             },
             "");
@@ -46,14 +46,15 @@ fitVerb = verb(app.add_option("--fit", c.fit.freeFile,
                           ->group(group)
                           ->check(rangeOrValue("cm2", "300-550"));
     app.add_option("--diameter", diameterCm,
-                                       "with --list: only effective diameters from MIN to MAX cm, e.g.\n"
-                                       "20-26; with --fit: instead of --sd, the cone's effective diameter")
-                            ->type_name("CM")
-                            ->group(group)
-                            ->excludes(sd)
-                            ->check(rangeOrValue("cm", "20-26"));
+                   "with --list: only effective diameters from MIN to MAX cm, e.g.\n"
+                   "20-26; with --fit: instead of --sd, the cone's effective diameter")
+        ->type_name("CM")
+        ->group(group)
+        ->excludes(sd)
+        ->check(rangeOrValue("cm", "20-26"));
     const std::tuple<const char*, std::string*, const char*, const char*, const char*> values[] = {
-        {"--znom", &znom, "OHM", "with --fit: the nominal impedance (default: the smallest of 2, 4,\n8, 16 above Re)",
+        {"--znom", &znom, "OHM",
+         "with --fit: the nominal impedance (default: the smallest of 2, 4,\n8, 16 above Re)",
          "a positive number of Ohm"},
         {"--xmax", &xmaxMm, "MM", "with --fit: the woofer's Xmax, for --wdr and --store",
          "a positive number of millimetres"},
@@ -61,20 +62,17 @@ fitVerb = verb(app.add_option("--fit", c.fit.freeFile,
          "a positive number of watts"},
     };
     for (const auto& [name, into, type, help, wanted] : values)
-        app.add_option(name, *into, help)
-            ->type_name(type)
-            ->group(group)
-            ->check(Wants(Positive, wanted));
+        app.add_option(name, *into, help)->type_name(type)->group(group)->check(Wants(Positive, wanted));
     app.add_option("--wdr", c.fit.wdrFile,
                    "with --fit: write the woofer as a .wdr driver file (-: standard\n"
                    "output, the table then on standard error)")
         ->type_name("FILE")
         ->group(group);
     store = app.add_flag("--store", c.fit.store,
-                             "with --fit and a second measurement: store the woofer in the\n"
-                             "archive, verified (needs --maker, --name, --sd or --diameter,\n"
-                             "--xmax and --pe)")
-                    ->group(group);
+                         "with --fit and a second measurement: store the woofer in the\n"
+                         "archive, verified (needs --maker, --name, --sd or --diameter,\n"
+                         "--xmax and --pe)")
+                ->group(group);
 }
 
 std::string FitOptions::stray(const CLI::App& app) const {
@@ -83,7 +81,8 @@ std::string FitOptions::stray(const CLI::App& app) const {
         {&addedVolume, "--added-volume", "%s is not a positive number of litres"}};
     for (const auto& [given, name, words] : amounts) {
         if (given->empty()) continue;
-        if (given->size() != 2) return std::string(name) + " needs two values: " + app.get_option(name)->get_type_name();
+        if (given->size() != 2)
+            return std::string(name) + " needs two values: " + app.get_option(name)->get_type_name();
         if (Positive(given->front())) continue;
         std::string line = words;
         return std::string(name) + ": " + line.replace(line.find("%s"), 2, given->front());
@@ -119,6 +118,5 @@ void FitOptions::fill(CommandLine& c) const {
     if (!xmaxMm.empty()) f.xmax = *Number(xmaxMm) * 1e-3f;
     if (!pe.empty()) f.pe = *Number(pe);
 }
-
 
 }  // namespace tvx

@@ -24,7 +24,8 @@ namespace {
 // The window needs a display; a run without one ends at once.
 std::string DisplayToOpen(const CommandLine&) {
     if (!WindowVideoDrivers().empty()) return "";
-    return std::string("there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)") +
+    return std::string(
+               "there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)") +
            NoDisplayAdvice;
 }
 
@@ -86,20 +87,20 @@ int Fit(Program& p, const CommandLine& c, std::ostream& out, std::ostream& err) 
     return FitWoofer(p, c.fit, out, err);
 }
 
-constexpr std::string_view ScreenOptions[] = {"--scale",          "--mute",  "--visual-bell", "--printer",
+constexpr std::string_view ScreenOptions[] = {"--scale",          "--mute",  "--visual-bell",  "--printer",
                                               "--printer-device", "--paper", "--print-command"};
-constexpr std::string_view HeadlessOptions[] = {
-    "--scale", "--mute", "--visual-bell", "--printer", "--printer-device", "--paper", "--print-command",
-    "--keys",  "--screenshot", "--text",  "--sound-log", "--wav"};
+constexpr std::string_view HeadlessOptions[] = {"--scale",          "--mute",  "--visual-bell",   "--printer",
+                                                "--printer-device", "--paper", "--print-command", "--keys",
+                                                "--screenshot",     "--text",  "--sound-log",     "--wav"};
 constexpr std::string_view HeadlessOutputs[] = {"--screenshot", "--text", "--sound-log", "--wav"};
 constexpr std::string_view ImportOptions[] = {"--dry-run"};
-constexpr std::string_view ExportOptions[] = {"--frd",      "--zma",      "--csv", "--to",   "--power", "--voltage",
-                                              "--highpass", "--linkwitz", "--eq",  "--gain", "--space", "--room"};
+constexpr std::string_view ExportOptions[] = {"--frd",   "--zma",     "--csv",      "--to",
+                                              "--power", "--voltage", "--highpass", "--linkwitz",
+                                              "--eq",    "--gain",    "--space",    "--room"};
 constexpr std::string_view ExportOutputs[] = {"--frd", "--zma", "--csv"};
 constexpr std::string_view ReportOptions[] = {
-    "--html",          "--power",     "--voltage", "--to",       "--panel", "--driver-volume",
-    "--duct-wall",     "--bracing",   "--highpass", "--linkwitz", "--eq",    "--gain",
-    "--space",         "--room"};
+    "--html",    "--power",    "--voltage",  "--to", "--panel", "--driver-volume", "--duct-wall",
+    "--bracing", "--highpass", "--linkwitz", "--eq", "--gain",  "--space",         "--room"};
 constexpr std::string_view ReportOutputs[] = {"--html"};
 constexpr std::string_view ListOptions[] = {"--maker", "--name", "--fs", "--sd", "--diameter", "--csv"};
 constexpr std::string_view ListOutputs[] = {"--csv"};

@@ -24,7 +24,8 @@ bool Positive(const std::string& text) {
 }
 
 std::string RangeText(const NumberRange& range) {
-    return ShortestNumber(range.low) + " to " + ShortestNumber(range.high) + (*range.unit ? " " : "") + range.unit;
+    return ShortestNumber(range.low) + " to " + ShortestNumber(range.high) + (*range.unit ? " " : "") +
+           range.unit;
 }
 
 CLI::Validator InRange(const NumberRange& range) {

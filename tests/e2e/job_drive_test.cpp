@@ -50,8 +50,8 @@ protected:
                "ACME;W1;30;0,353;0,4;30;500;8;6;5;100\n";
     }
     int Run(const std::string& arguments, const char* standardOutput = "out.txt") {
-        const int status = std::system(("cd '" + work.root.string() + "' && '" + ProgramPath().string() + "' " +
-                                        arguments + " >" + standardOutput + " 2>err.txt")
+        const int status = std::system(("cd '" + work.root.string() + "' && '" + ProgramPath().string() +
+                                        "' " + arguments + " >" + standardOutput + " 2>err.txt")
                                            .c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -62,7 +62,8 @@ protected:
         for (const auto& entry : fs::recursive_directory_iterator(work.root / "drive")) {
             const auto changed = fs::last_write_time(entry.path()).time_since_epoch().count();
             entries[entry.path().string()] =
-                (entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir") + " " + std::to_string(changed);
+                (entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir") + " " +
+                std::to_string(changed);
         }
         return entries;
     }
@@ -82,7 +83,8 @@ TEST_F(JobDrive, AJobThatOnlyReadsLeavesTheDriveAsItWas) {
 TEST_F(JobDrive, AJobThatOnlyReadsNamesAMissingDrive) {
     for (const JobCase& c : ReadingJobs) {
         const bool dryRun = std::string(c.name) == "DryRun";
-        EXPECT_EQ(Run("--drive nodrive " + std::string(c.arguments)), dryRun ? 0 : 1) << c.name << "\n" << Errors();
+        EXPECT_EQ(Run("--drive nodrive " + std::string(c.arguments)), dryRun ? 0 : 1) << c.name << "\n"
+                                                                                      << Errors();
         if (!dryRun) {
             EXPECT_EQ(Errors(), "torvalex: nodrive: there is no such drive; check --drive DIR\n") << c.name;
         }
