@@ -14,6 +14,7 @@
 #include "jobs/woofer_fit.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/errors/shown_text.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/modules/backend_module.h"
@@ -62,6 +63,7 @@ int RunWindow(tvx::Program& p, const tvx::WindowOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const tvx::EscapedStandardError escaped;  // no name in a message can steer the terminal
     tvx::CommandLine options;
     if (const auto status = tvx::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
     try {

@@ -17,6 +17,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "archive/woofer_archive.h"
 #include "core/program.h"
@@ -65,6 +67,20 @@ void StoreExtensionLine(Program& p, WooferArchive& archive, long n, const Transd
                         const DriverExtension& data);
 // After record n was deleted: its line goes (nothing is written when it has none).
 void RemoveExtensionLine(Program& p, WooferArchive& archive, long n);
+// The file's lines found by record number, the file held as its text with a small index, so
+// that a large archive costs little more than the file's size.
+class ExtensionIndex {
+public:
+    explicit ExtensionIndex(Program& p);
+    // As ExtensionFor: the data of record n when its line belongs to that woofer.
+    const DriverExtension* find(long n, const TransducerParams& record);
+
+private:
+    std::string text_;
+    std::vector<std::pair<long, std::size_t>> lines_;  // record number, where its line starts
+    ExtensionTable found_;  // the line asked for last
+};
+
 // Each line of the file that reads, in the file's order, without a table of them.
 void EachExtensionLine(Program& p, const std::function<void(long, const ExtensionLine&)>& visit);
 // The data of record n, all unknown when it has no line of its own.

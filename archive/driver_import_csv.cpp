@@ -7,6 +7,7 @@
 #include <array>
 
 #include "archive/driver_import_sources.h"
+#include "platform/errors/shown_text.h"
 #include "platform/screen/text.h"
 
 namespace tvx {
@@ -67,6 +68,8 @@ constexpr ColumnKind Kinds[] = {
     {{"Xmax"}, nullptr, &DataSheet::Xmax, {{{"m", 0}, {"mm", -3}}}, true},
     {{"Pe"}, nullptr, &DataSheet::Pe, {{{"W", 0}}}, false},
     {{"Le"}, nullptr, nullptr, {{{"H", 0}, {"mH", -3}}}, true, &DriverExtension::Le},
+    {{"R2"}, nullptr, nullptr, Ohm, false, &DriverExtension::R2},
+    {{"L2"}, nullptr, nullptr, {{{"H", 0}, {"mH", -3}}}, true, &DriverExtension::L2},
     {{"Rms"},
      nullptr,
      nullptr,
@@ -75,6 +78,7 @@ constexpr ColumnKind Kinds[] = {
      &DriverExtension::Rms},
     {{"Voice coils", "numVC"}, nullptr, nullptr, {}, false, nullptr, nullptr, true},
     {{"Source"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::source},
+    {{"Full name"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::fullName},
 };
 
 constexpr int MaxVoiceCoils = 4;
@@ -200,13 +204,13 @@ Column ColumnOf(const std::string& heading, const DriverSink& sink) {
         for (const char* n : kind.names) named = named || (n && SameSpelling(name, n));
         if (!named) continue;
         if (unit.empty() && kind.unitRequired)
-            throw DriverFileError("column \"" + heading + "\" needs its unit in brackets: " + UnitList(kind));
+            throw DriverFileError("column " + QuotedStart(heading) + " needs its unit in brackets: " + UnitList(kind));
         if (unit.empty()) return {&kind, 0};
         if (const Unit* u = FindUnit(kind.units, unit)) return {&kind, u->shift};
-        throw DriverFileError("column \"" + heading + "\": unit \"" + unit +
-                              "\" is not one of: " + (kind.units[0].spelling ? UnitList(kind) : "none"));
+        throw DriverFileError("column " + QuotedStart(heading) + ": unit " + QuotedStart(unit) +
+                              " is not one of: " + (kind.units[0].spelling ? UnitList(kind) : "none"));
     }
-    if (!heading.empty()) sink.note("column \"" + heading + "\" is not one the import takes");
+    if (!heading.empty()) sink.note("column " + QuotedStart(heading) + " is not one the import takes");
     return {};
 }
 
@@ -239,7 +243,8 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
         if (!kind) continue;
         const std::string& value = row.fields[i];
         if (kind->text || kind->extraText) {
-            (kind->text ? driver.sheet.*kind->text : driver.extension.*kind->extraText) = CleanText(value);
+            const std::string_view text = std::string_view(value).substr(value.starts_with('\'') ? 1 : 0);
+            (kind->text ? driver.sheet.*kind->text : driver.extension.*kind->extraText) = CleanText(text);
             continue;
         }
         float number = 0;
@@ -248,8 +253,8 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
         const bool coils = kind->voiceCoils && read;
         if (coils && (number < 0 || number > MaxVoiceCoils || number != static_cast<int>(number))) {
             if (driver.problem.empty())
-                driver.problem = "voice coils \"" + CleanText(row.fields[i]) +
-                                 "\" is not a number from 1 to " + std::to_string(MaxVoiceCoils);
+                driver.problem = "voice coils " + QuotedStart(CleanText(row.fields[i])) +
+                                 " is not a number from 1 to " + std::to_string(MaxVoiceCoils);
         } else if (coils) {
             driver.extension.voiceCoils = static_cast<int>(number);
         } else if (read) {

@@ -2,7 +2,13 @@
 // every record is read and compared, so the cost per record is the figure that counts. And
 // the listing of the whole archive with an extension line for every record, as --list does.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -13,6 +19,29 @@
 #include "archive/woofer_record.h"
 #include "core/program.h"
 #include "platform/files/files.h"
+
+// The heap the program holds, counted at every allocation of this binary, and its peak: what a
+// listing costs in memory beyond what was held before it.
+namespace {
+std::atomic<std::size_t> heapNow{0}, heapPeak{0};
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+    void* block = std::malloc(bytes ? bytes : 1);
+    if (!block) throw std::bad_alloc();
+    const std::size_t now = heapNow += malloc_usable_size(block);
+    for (std::size_t peak = heapPeak; now > peak && !heapPeak.compare_exchange_weak(peak, now);) {
+    }
+    return block;
+}
+void operator delete(void* block) noexcept {
+    if (!block) return;
+    heapNow -= malloc_usable_size(block);
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    operator delete(block);
+}
 
 namespace {
 
@@ -68,15 +97,27 @@ struct CountingBuffer : std::streambuf {
     std::streamsize xsputn(const char*, std::streamsize n) override { return bytes += n, n; }
 };
 
+// Time, and the heap the listing holds at its most beside the size of the two files it reads:
+// at most twice their size.
 void BM_ListWholeArchive(benchmark::State& state) {
     tvx::Program& p = ProgramWithLargeArchive();
     const bool csv = state.range(0) != 0;
+    std::size_t most = 0;
     for (auto _ : state) {
         CountingBuffer buffer;
         std::ostream out(&buffer);
+        const std::size_t before = heapPeak = heapNow.load();
         tvx::ListDrivers(p, {}, csv, out);
+        most = std::max(most, heapPeak - before);
         if (buffer.bytes < Records * 40) state.SkipWithError("the listing is short");
     }
+    const double files = static_cast<double>(
+        std::filesystem::file_size(p.con.files.resolve("\\HFX\\Woofers\\Woofers.NEW")) +
+        std::filesystem::file_size(p.con.files.resolve(tvx::ExtensionFile)));
+    state.counters["heap_MB"] = static_cast<double>(most) / 1e6;
+    state.counters["files_MB"] = files / 1e6;
+    state.counters["heap_per_file_byte"] = static_cast<double>(most) / files;
+    if (static_cast<double>(most) > 2 * files) state.SkipWithError("the listing holds more than twice its files");
     state.SetLabel(csv ? "csv" : "table");
 }
 BENCHMARK(BM_ListWholeArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

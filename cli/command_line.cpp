@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 
+#include "cli/chain_options.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
 
 namespace tvx {
@@ -125,10 +129,16 @@ struct Declarations {
     CLI::Option* listVerb = nullptr;
     CLI::Option* fitVerb = nullptr;
     CLI::Option* storeFlag = nullptr;
-    std::vector<CLI::Option*> listOrFit;  // --maker and --name
+    std::vector<CLI::Option*> listOrFit;  // --maker, --name, --sd and --diameter
     CLI::Option* reportVerb = nullptr;
     CLI::Option* powerOption = nullptr;
     CLI::Option* voltageOption = nullptr;
+    // The chain before the woofer: each block option may be given again, the blocks stand in
+    // the order of the command line.
+    std::vector<std::string> highpass, linkwitz, eq, gain;
+    std::string space, room;
+    std::vector<std::pair<CLI::Option*, std::vector<std::string>*>> blockOptions;
+    std::vector<CLI::Option*> chainOptions;
     CLI::Option* toOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
@@ -152,8 +162,9 @@ struct Declarations {
                 ""));
             option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         }
-        // The report's boxes are one list, not a value given again.
+        // The report's boxes are one list, not a value given again; each block is one more.
         reportVerb->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        for (const auto& [option, values] : blockOptions) option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 
     // A verb that does its job and ends without a window: it refuses the window, headless and
@@ -262,15 +273,14 @@ struct Declarations {
                              "delay; with --list: the listing as CSV (- for standard output)")
                   ->type_name("FILE")
                   ->group(VerbGroup);
-        toOption =
-            app.add_option("--to", toHz,
-                           "with --export or --report: the last frequency, 20 to 40000 Hz\n"
-                           "(default: 20000 when the woofer's Le is known, else the grid's\n"
-                           "end, 251 Hz)")
-                ->type_name("HZ")
-                ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
-                              "a frequency from 20 to 40000 Hz"))
-                ->group(VerbGroup);
+        toOption = app.add_option("--to", toHz,
+                                  "with --export or --report: the last frequency, 20 to 40000 Hz\n"
+                                  "(default: 20000 when the woofer's Le is known, else the grid's\n"
+                                  "end, 251 Hz)")
+                       ->type_name("HZ")
+                       ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
+                                     "a frequency from 20 to 40000 Hz"))
+                       ->group(VerbGroup);
 
         CLI::Option* importVerb =
             noWindowVerb(app.add_option("--import", c.importFile,
@@ -285,7 +295,8 @@ struct Declarations {
         listVerb =
             noWindowVerb(app.add_flag("--list", c.listing,
                                       "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
-                                      "Vas, Re, Xmax, Pe, Le when known, verified), as a table"));
+                                      "Vas, Sd, diameter, Re, Xmax, Pe, Le when known, verified, full\n"
+                                      "name), as a table"));
         const std::tuple<const char*, std::string*, const char*> filters[] = {
             {"--maker", &c.listFilter.maker,
              "with --list: only makers holding TEXT, in any case; with --fit: the\n"
@@ -300,8 +311,8 @@ struct Declarations {
             ->type_name("MIN-MAX")
             ->check(Wants(
                 [](const std::string& v) {
-                    float low, high;
-                    return ReadFsRange(v, low, high);
+                    ValueRange range;
+                    return ReadRange(v, range);
                 },
                 "a range MIN-MAX of Fs in Hz, e.g. 20-40"))
             ->group(VerbGroup)
@@ -311,6 +322,7 @@ struct Declarations {
                                     "columns --import reads (- for standard output)")
                          ->type_name("FILE.csv"));
         declareReport(c);
+        declareChain();
         declareFit(c);
     }
 
@@ -334,17 +346,33 @@ struct Declarations {
             ->group(VerbGroup)
             ->needs(fitVerb)
             ->excludes(mass);
-        CLI::Option* sd = app.add_option("--sd", sdCm2, "with --fit: the cone's area Sd")
+        // One option each for both jobs: a range with --list, one value with --fit.
+        const auto rangeOrValue = [this](const char* unit, const char* example) {
+            return CLI::Validator(
+                [this, unit, example](std::string& value) {
+                    ValueRange range;
+                    if (fitVerb->count() == 0 && listVerb->count() == 0) return std::string();  // named later
+                    if (listVerb->count() > 0)
+                        return ReadRange(value, range) ? std::string()
+                                                       : value + " is not a range MIN-MAX of " + unit + ", e.g. " + example;
+                    return Positive(value) ? std::string() : value + " is not a positive number of " + unit;
+                },
+                "");
+        };
+        CLI::Option* sd = app.add_option("--sd", sdCm2,
+                                         "with --list: only Sd from MIN to MAX cm2, both taken, e.g. 300-550;\n"
+                                         "with --fit: the cone's area Sd")
                               ->type_name("CM2")
                               ->group(VerbGroup)
-                              ->needs(fitVerb)
-                              ->check(Wants(Positive, "a positive number of cm2"));
-        app.add_option("--diameter", diameterCm, "with --fit: instead of --sd, the cone's effective diameter")
-            ->type_name("CM")
-            ->group(VerbGroup)
-            ->needs(fitVerb)
-            ->excludes(sd)
-            ->check(Wants(Positive, "a positive number of cm"));
+                              ->check(rangeOrValue("cm2", "300-550"));
+        listOrFit.push_back(sd);
+        listOrFit.push_back(app.add_option("--diameter", diameterCm,
+                                           "with --list: only effective diameters from MIN to MAX cm, e.g.\n"
+                                           "20-26; with --fit: instead of --sd, the cone's effective diameter")
+                                ->type_name("CM")
+                                ->group(VerbGroup)
+                                ->excludes(sd)
+                                ->check(rangeOrValue("cm", "20-26")));
         const std::tuple<const char*, std::string*, const char*, const char*, const char*> values[] = {
             {"--znom", &znom, "OHM", "with --fit: the nominal impedance (default: the smallest of 2, 4,\n8, 16 above Re)",
              "a positive number of Ohm"},
@@ -421,6 +449,91 @@ struct Declarations {
         if (!pe.empty()) f.pe = *Number(pe);
     }
 
+    void declareChain() {
+        using Reader = std::optional<ChainBlock> (*)(std::string_view);
+        const std::tuple<const char*, std::vector<std::string>*, const char*, const char*, Reader, const char*>
+            blocks[] = {
+                {"--highpass", &highpass, "FILTER,HZ[,Q]",
+                 "with --report or --export: a high-pass before the woofer, FILTER\n"
+                 "bw1 to bw4 (Butterworth), lr2 or lr4 (Linkwitz-Riley) or q2 (second\n"
+                 "order, its Q after HZ), e.g. bw4,18 or q2,20,0.6",
+                 HighPassOption, "a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
+                {"--linkwitz", &linkwitz, "F0,Q0,FP,QP",
+                 "with --report or --export: a Linkwitz transform of the box's\n"
+                 "F0 and Q0 (its Fc and Qtc) to FP and QP",
+                 LinkwitzOption, "a Linkwitz transform F0,Q0,FP,QP: 1 to 1000 Hz, Q 0.1 to 10"},
+                {"--eq", &eq, "HZ,Q,DB", "with --report or --export: a parametric EQ band",
+                 EqOption, "an EQ band HZ,Q,DB: 1 to 1000 Hz, Q 0.1 to 10, -24 to 24 dB"},
+                {"--gain", &gain, "DB",
+                 "with --report or --export: a gain; the blocks, at most 4, stand\n"
+                 "in the order given and replace the box file's chain",
+                 GainOption, "a gain in dB from -40 to 40"},
+            };
+        for (const auto& [name, into, type, help, reader, wanted] : blocks) {
+            CLI::Option* option = app.add_option(name, *into, help)
+                                      ->type_name(type)
+                                      ->group(VerbGroup)
+                                      ->check(Wants([reader = reader](const std::string& v) { return reader(v).has_value(); },
+                                                    wanted));
+            blockOptions.emplace_back(option, into);
+            chainOptions.push_back(option);
+        }
+        chainOptions.push_back(
+            app.add_option("--space", space,
+                           "with --report or --export: the space the box radiates into, 4pi,\n"
+                           "2pi (half space, the graphs' own), pi or pi/2 (default: the box file's)")
+                ->type_name("SPACE")
+                ->group(VerbGroup)
+                ->check(Wants([](const std::string& v) { return SpaceOption(v).has_value(); },
+                              "a space: 4pi, 2pi, pi or pi/2")));
+        chainOptions.push_back(app.add_option("--room", room,
+                                              "with --report or --export: the room's gain, a text file of lines\n"
+                                              "of frequency (Hz) and level (dB), blanks or a comma between,\n"
+                                              "# starting a comment; interpolated on log frequency")
+                                   ->type_name("FILE")
+                                   ->group(VerbGroup));
+    }
+
+    // The chain the command line gives, its blocks in their order; or the one line about it.
+    std::string readChain(ChainOverride& chain) {
+        std::vector<ChainBlock> blocks;
+        std::map<const CLI::Option*, std::size_t> used;
+        for (const CLI::Option* option : app.parse_order()) {
+            for (const auto& [declared, values] : blockOptions) {
+                if (declared != option) continue;
+                const std::string& value = values->at(used[option]++);
+                const std::string name = option->get_name();
+                blocks.push_back(*(name == "--highpass" ? HighPassOption(value)
+                                   : name == "--linkwitz" ? LinkwitzOption(value)
+                                   : name == "--eq"       ? EqOption(value)
+                                                          : GainOption(value)));
+            }
+        }
+        if (blocks.size() > MaxChainBlocks)
+            return "at most " + std::to_string(MaxChainBlocks) + " blocks stand before the woofer, not " +
+                   std::to_string(blocks.size());
+        if (!blocks.empty()) chain.blocks = blocks;
+        if (!space.empty()) chain.space = SpaceOption(space);
+        if (room.empty()) return "";
+        std::string text;
+        const HostFileRead read = ReadHostFile(room, TextFileLimit, text);
+        switch (read.outcome) {
+        case HostFileRead::Read: break;
+        case HostFileRead::Missing: return "--room: " + room + ": no such file";
+        case HostFileRead::NotAFile: return "--room: " + room + " " + read.kind + ", not a file";
+        case HostFileRead::TooLarge: return "--room: " + room + " is too large for a room curve";
+        case HostFileRead::Unreadable: return "--room: " + room + " cannot be read";
+        }
+        const RoomCurveRead curve = ReadRoomCurve(text);
+        if (curve.fault != RoomCurveFault::None) return "--room: " + room + ": " + RoomCurveFaultText(curve);
+        RoomSetting setting;
+        setting.profile = RoomProfileKind::Curve;
+        setting.curve = curve.points;
+        setting.curveName = std::filesystem::path(room).filename().string();
+        chain.room = setting;
+        return "";
+    }
+
     void declareReport(CommandLine& c) {
         reportVerb =
             noWindowVerb(app.add_option("--report", c.report.boxFiles,
@@ -430,7 +543,8 @@ struct Declarations {
                              ->type_name("BOXFILE...")
                              ->expected(1, static_cast<int>(MaxReportDesigns)));
         app.add_option("--html", c.report.html,
-                       "with --report: the page's file (default and -: standard output)")
+                       "with --report: the page's file (-: standard output; default:\n"
+                       "NAME.html of the first box in the current directory)")
             ->type_name("FILE")
             ->group(VerbGroup)
             ->needs(reportVerb);
@@ -495,6 +609,8 @@ struct Declarations {
         if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
         for (const CLI::Option* option : {powerOption, voltageOption, toOption})
             if (option->count() > 0) return option->get_name() + " requires --export or --report";
+        for (const CLI::Option* option : chainOptions)
+            if (option->count() > 0) return option->get_name() + " requires --export or --report";
         return "";
     }
 
@@ -521,6 +637,31 @@ struct Declarations {
         return "";
     }
 };
+
+// Two outputs of one run that name one file (the same name, or names that links lead to one
+// file): the later would replace the earlier. The words for the first such pair, or "".
+std::string SharedOutput(const CommandLine& c) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--frd", &c.exportRequest.frd},      {"--zma", &c.exportRequest.zma},
+        {"--csv", &c.exportRequest.csv},      {"--csv", &c.listCsv},
+        {"--html", &c.report.html},           {"--screenshot", &c.outputs.pngPath},
+        {"--text", &c.outputs.gridPath},      {"--sound-log", &c.outputs.soundLogPath},
+        {"--wav", &c.outputs.wavPath},        {"--printer", &c.printer.rawFile},
+        {"--export-drivers", &c.exportDriversFile},
+    };
+    std::vector<std::pair<const char*, std::filesystem::path>> files;
+    for (const auto& [option, name] : outputs) {
+        if (name->empty() || *name == "-") continue;
+        const std::filesystem::path file = WrittenFile(*name);
+        if (file.empty()) continue;  // refused as no file by the job itself
+        for (const auto& [other, earlier] : files)
+            if (earlier == file)
+                return std::string(other) + " and " + option + " name one file, " + *name +
+                       ": give each output a file of its own";
+        files.emplace_back(option, file);
+    }
+    return "";
+}
 
 std::string ParseErrorLine(const CLI::ParseError& e, const CLI::App& app) {
     const std::string what = e.what();
@@ -550,6 +691,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
             wrong = d.unusableCombination();
             if (wrong.empty()) wrong = d.strayLimitOption(into);
             if (wrong.empty()) wrong = d.strayFitOption();
+            if (wrong.empty()) wrong = d.readChain(into.exportRequest.chain);
+            into.report.chain = into.exportRequest.chain;
         }
     } catch (const CLI::CallForHelp&) {
         out << d.app.help();
@@ -565,7 +708,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     into.printCommand = SplitWords(d.printCommand);
     into.exporting = !into.exportRequest.boxFile.empty();
     if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = Declarations::ReadHz(d.toHz);
-    if (!d.fsRange.empty()) ReadFsRange(d.fsRange, into.listFilter.fsMin, into.listFilter.fsMax);
+    if (!d.fsRange.empty()) ReadRange(d.fsRange, into.listFilter.fs);
+    if (into.listing && !d.sdCm2.empty()) ReadRange(d.sdCm2, into.listFilter.sd);
+    if (into.listing && !d.diameterCm.empty()) ReadRange(d.diameterCm, into.listFilter.diameter);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     into.reporting = !into.report.boxFiles.empty();
     LimitSettings limits;
@@ -579,6 +724,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
     if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
     d.fillFit(into);
+    if (const std::string shared = SharedOutput(into); !shared.empty()) {
+        err << "torvalex: " << shared << "; try --help\n";
+        return 2;
+    }
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

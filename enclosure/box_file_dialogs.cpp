@@ -36,6 +36,7 @@ BoxFileContents ContentsOfCurrentBox(const Program& p) {
     c.ducts = p.box.VentDucts;
     c.maker = p.woofer.Maker;
     c.radiator = p.box.Radiator;
+    c.chain = p.box.Chain;
     return c;
 }
 
@@ -75,6 +76,7 @@ void TakeLoadedBox(Program& p, const BoxFileContents& c, const std::string& file
         break;
     }
     p.woofer.Ragg = c.Ragg;
+    p.box.Chain = c.chain;
     p.state.boxFileName = fileName;
     p.state.boxFileDate = c.date;
 }

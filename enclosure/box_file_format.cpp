@@ -1,11 +1,13 @@
 #include "enclosure/box_file_format.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <span>
 #include <vector>
 
 #include "platform/errors/numbered_error.h"
+#include "simulation/signal_chain.h"
 #include "platform/files/field_forms.h"
 #include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
@@ -144,6 +146,95 @@ int16_t DuctCount(std::string_view item) {
     return static_cast<int16_t>(n);
 }
 
+// ---- the chain and the room ----
+
+// Each block is its kind and four numbers, whatever the kind needs of them.
+std::array<float, 4> BlockNumbers(const ChainBlock& b) {
+    switch (b.kind) {
+    case ChainBlockKind::HighPass:
+        return {static_cast<float>(b.family), static_cast<float>(b.order), b.f, b.Q};
+    case ChainBlockKind::Linkwitz: return {b.F0, b.Q0, b.Fp, b.Qp};
+    case ChainBlockKind::Equaliser: return {b.f, b.Q, b.dB, 0};
+    case ChainBlockKind::Gain: return {b.dB, 0, 0, 0};
+    }
+    return {};
+}
+
+void AppendChain(const SignalChain& c, std::vector<WriteItem>& items) {
+    items.emplace_back(static_cast<float>(c.count));
+    for (int i = 0; i < c.count; ++i) {
+        items.emplace_back(static_cast<float>(c.blocks[i].kind));
+        for (float x : BlockNumbers(c.blocks[i])) items.emplace_back(x);
+    }
+    items.emplace_back(static_cast<float>(c.room.space));
+    items.emplace_back(static_cast<float>(c.room.profile));
+    if (c.room.profile == RoomProfileKind::Shelf)
+        for (float x : BlockNumbers(c.room.shelf)) items.emplace_back(x);
+    if (c.room.profile == RoomProfileKind::Curve) {
+        items.emplace_back(static_cast<float>(c.room.curve.size()));
+        for (const RoomPoint& point : c.room.curve) {
+            items.emplace_back(point.f);
+            items.emplace_back(point.dB);
+        }
+        items.emplace_back(c.room.curveName.find('"') == std::string::npos ? c.room.curveName : std::string());
+    }
+}
+
+float NextNumber(SequentialReader& items) {
+    if (items.atEnd()) NotABoxFile();
+    return StrictNumber(items.readText());
+}
+
+// A whole number from `low` to `high`.
+int NextCode(SequentialReader& items, int low, int high) {
+    const float n = NextNumber(items);
+    if (n < low || n > high || n != std::floor(n)) NotABoxFile();
+    return static_cast<int>(n);
+}
+
+ChainBlock ReadBlock(SequentialReader& items, ChainBlockKind kind) {
+    ChainBlock b;
+    b.kind = kind;
+    std::array<float, 4> x{};
+    for (float& v : x) v = NextNumber(items);
+    switch (kind) {
+    case ChainBlockKind::HighPass:
+        if (x[0] != std::floor(x[0]) || x[0] < 1 || x[0] > 3 || x[1] != std::floor(x[1]) || x[1] < 1 || x[1] > 4)
+            NotABoxFile();
+        b.family = static_cast<HighPassFamily>(x[0]);
+        b.order = static_cast<int16_t>(x[1]);
+        b.f = x[2], b.Q = x[3];
+        break;
+    case ChainBlockKind::Linkwitz: b.F0 = x[0], b.Q0 = x[1], b.Fp = x[2], b.Qp = x[3]; break;
+    case ChainBlockKind::Equaliser: b.f = x[0], b.Q = x[1], b.dB = x[2]; break;
+    case ChainBlockKind::Gain: b.dB = x[0]; break;
+    }
+    if (BlockNumbers(b) != x || !ValidBlock(b)) NotABoxFile();
+    return b;
+}
+
+SignalChain ReadChain(SequentialReader& items) {
+    SignalChain c;
+    c.count = static_cast<int16_t>(NextCode(items, 0, MaxChainBlocks));
+    for (int i = 0; i < c.count; ++i)
+        c.blocks[i] = ReadBlock(items, static_cast<ChainBlockKind>(NextCode(items, 1, 4)));
+    c.room.space = static_cast<RadiationSpace>(NextCode(items, 1, 4));
+    c.room.profile = static_cast<RoomProfileKind>(NextCode(items, 0, 2));
+    if (c.room.profile == RoomProfileKind::Shelf) c.room.shelf = ReadBlock(items, ChainBlockKind::Linkwitz);
+    if (c.room.profile == RoomProfileKind::Curve) {
+        const int points = NextCode(items, 2, static_cast<int>(MaxRoomPoints));
+        for (int i = 0; i < points; ++i) {
+            const float f = NextNumber(items);
+            c.room.curve.push_back({f, NextNumber(items)});
+        }
+        if (items.atEnd()) NotABoxFile();
+        c.room.curveName = items.readText();
+    }
+    // A chain stored is never the neutral one: that is written as no chain at all.
+    if (!ValidChain(c) || IsNeutral(c)) NotABoxFile();
+    return c;
+}
+
 // Line 2: exactly the numbers of the kind and the date, then either nothing (a file of an
 // earlier version) or all the items that follow the date.
 void ParseLineTwo(std::string_view line, BoxFileContents& contents) {
@@ -165,6 +256,7 @@ void ParseLineTwo(std::string_view line, BoxFileContents& contents) {
     if (items.atEnd()) NotABoxFile();
     contents.maker = items.readText();
     if (radiator) ParseRadiator(items, contents);
+    if (!items.atEnd()) contents.chain = ReadChain(items);
     if (!items.atEnd()) NotABoxFile();
 }
 
@@ -210,6 +302,7 @@ std::string ComposeBoxFile(const BoxFileContents& contents) {
         for (float x : {r.Fs, r.Qms, r.Sd, r.Xmax, r.Vas, r.Mms}) items.emplace_back(x);
         items.emplace_back(static_cast<float>(r.Count));
     }
+    if (!IsNeutral(contents.chain)) AppendChain(contents.chain, items);
     return file + WriteFormat(items) + std::string(LineEnd);
 }
 

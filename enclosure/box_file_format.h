@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "records/box_design.h"
+#include "records/signal_chain.h"
 
 namespace tvx {
 
@@ -23,6 +24,10 @@ struct BoxFileContents {
     // The passive-radiator box (kind 4), after the maker: the radiator's Fs, Qms, Sd, Xmax, Vas
     // and Mms and their count. Its line 2 is otherwise the reflex's, without a vent.
     RadiatorData radiator;
+    // Then (after the radiator's, for that kind), only when there is one, the chain before the woofer and the room: the number of
+    // blocks, each block as its kind and four numbers, the space, the room profile and its
+    // numbers (a curve: its points and the name of its file). A file without them has none.
+    SignalChain chain;
 };
 
 // Marker of the B6 auxiliary filter at the end of the header.

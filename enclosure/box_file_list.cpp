@@ -1,11 +1,13 @@
 #include "enclosure/box_file_list.h"
 
+#include "core/frame.h"
 #include "core/list_page.h"
 #include "enclosure/box_file_format.h"
 #include "enclosure/box_file_name.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
 #include "platform/screen/text.h"
+#include "platform/sound/cues.h"
 
 namespace tvx {
 
@@ -51,11 +53,20 @@ std::vector<StoredBoxEntry> StoredBoxes(Program& p) {
 
 std::string ChooseStoredBox(Program& p) {
     const std::vector<StoredBoxEntry> boxes = StoredBoxes(p);
-    ListPage page{"ARCHIVIO STORICO BOX :",
-                  "Nome box      Data        Woofer           Costruttore      Tipo",
-                  {}};
-    for (const StoredBoxEntry& box : boxes) page.items.push_back(box.row);
-    const auto chosen = PickFromList(p, page);
+    if (boxes.empty()) {
+        p.con.speaker.cue(cue::Refused);  // nothing stored yet: the prompt stays
+        return "";
+    }
+    ListPage page;
+    page.drawFrame = [&p] {
+        DrawPageFrame(p);
+        p.con.printAt(5, 28, "T O R V A L E X   vers. " + p.state.version);
+    };
+    page.heading = "ARCHIVIO STORICO BOX :";
+    page.columns = "Nome box      Data        Woofer           Costruttore      Tipo";
+    page.count = boxes.size();
+    page.row = [&boxes](std::size_t i) { return boxes[i].row; };
+    const auto chosen = ChooseFromList(p, page);
     return chosen ? boxes[*chosen].fileName : "";
 }
 

@@ -92,7 +92,7 @@ bool DesignUnchanged(const Program& p) {
     const BoxDesign& b = p.box;
     const bool sameWoofer = p.woofer.Qt == b.LastQt && p.woofer.Name == b.LastName &&
                             p.state.boxTypeText == b.LastBoxTypeText &&
-                            p.state.pushPullLabel == b.LastPushPull;
+                            p.state.pushPullLabel == b.LastPushPull && b.Chain == b.LastChain;
     if (!sameWoofer) return false;
     switch (b.BoxKind) {
     case BassReflex: return b.Vb == b.LastVb && b.Fb == b.LastFb && b.Qb == b.LastQb && b.B6On == b.LastB6On;
@@ -111,6 +111,7 @@ void TakeSnapshot(Program& p) {
     b.LastName = p.woofer.Name;
     b.LastBoxTypeText = p.state.boxTypeText;
     b.LastPushPull = p.state.pushPullLabel;
+    b.LastChain = b.Chain;
     switch (b.BoxKind) {
     case BassReflex:
         b.LastVb = b.Vb;

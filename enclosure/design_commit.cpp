@@ -18,7 +18,10 @@ void ShowNoChange(Program& p) {
                      {{3, 12, "Non è stata  effettuata alcuna"}, {5, 14, "modifica al box in esame !"}});
 }
 
-void Evaluate(Program& p) {
+}  // namespace
+
+void EvaluateDesign(Program& p) {
+    p.box.LastChain = p.box.Chain;
     ShowBusyBox(p);
     p.con.setColour(colour::LightRed);
     p.con.printAt(6, p.state.panelColumn + 6, "Running : .");
@@ -26,8 +29,6 @@ void Evaluate(Program& p) {
     ResponseSweep(p);
     p.con.setColour(colour::White);
 }
-
-}  // namespace
 
 void CommitDesign(Program& p, int keepBox) {
     RecordBoxType(p);
@@ -42,7 +43,7 @@ void CommitDesign(Program& p, int keepBox) {
     }
     TakeSnapshot(p);
     if (p.box.BoxKind == ClosedBox) p.box.Fc = Div(Fin(p.box.Qtc * p.woofer.Fs), p.woofer.Qt);
-    Evaluate(p);
+    EvaluateDesign(p);
 }
 
 }  // namespace tvx

@@ -17,6 +17,10 @@ bool DesignBox(Program& p, int keepBox);
 // changed type (a keep-box run fits the kept ducts to the box instead), and evaluates the box
 // unless neither it nor the woofer changed since the last evaluation.
 void CommitDesign(Program& p, int keepBox);
+// The busy box and the response sweep of the design in memory, its chain taken into the snapshot.
+void EvaluateDesign(Program& p);
+// Main-menu key F: the chain before the woofer and the room, in the right-hand panel.
+void SignalChainPanel(Program& p);
 // Vent calculation on copies of the volume and tuning (main-menu key T and the commit step).
 void VentCalc(Program& p, float vb, float fb);
 // After an interactive keep-box run: a vented box whose ducts it had to drop (no usable length

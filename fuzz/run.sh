@@ -3,6 +3,7 @@
 # and runs each one for the given time.
 #   fuzz/run.sh SECONDS [HARNESS...]
 #   HARNESS: box_file_reader woofer_record val using_mask line_input key_script driver_files
+#            impedance_file
 #   (default all)
 # Binaries, corpora, logs and crash files go to $FUZZ_OUT (default build-fuzz at the top of the
 # tree); the seeds in fuzz/seeds/HARNESS start each corpus.
@@ -11,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 seconds=${1:?usage: fuzz/run.sh SECONDS [HARNESS...]}
 shift
-harnesses=${*:-box_file_reader woofer_record val using_mask line_input key_script driver_files}
+harnesses=${*:-box_file_reader woofer_record val using_mask line_input key_script driver_files impedance_file}
 out=${FUZZ_OUT:-$top/build-fuzz}
 mkdir -p "$out"
 
@@ -29,9 +30,10 @@ text="$top/platform/screen/text.cpp $top/platform/screen/cp437.cpp $top/platform
 files="$top/platform/files/files.cpp $top/platform/files/field_forms.cpp $top/platform/files/file_writer.cpp $top/platform/files/temporary_files.cpp"
 sources_for() {
     case "$1" in
-        box_file_reader) echo "$text $files $top/enclosure/box_file_format.cpp" ;;
+        box_file_reader) echo "$text $files $top/enclosure/box_file_format.cpp $top/simulation/signal_chain.cpp $top/simulation/passive_radiator.cpp $top/platform/numbers/checked_math.cpp $top/platform/errors/error_text.cpp" ;;
         woofer_record) echo "$text $files $top/archive/woofer_record.cpp" ;;
         driver_files) echo "$text $top/archive/driver_import_wdr.cpp $top/archive/driver_import_csv.cpp $top/archive/driver_import_values.cpp" ;;
+        impedance_file) echo "$top/platform/numbers/number_text.cpp $top/measurement/*.cpp" ;;
         line_input|key_script) for room in screen printer files sound errors numbers modules; do echo "$top"/platform/$room/*.cpp; done ;;
         *) echo "$text" ;;
     esac
@@ -48,7 +50,7 @@ for h in $harnesses; do
     case "$h" in line_input|key_script) font_table ;; esac
     # shellcheck disable=SC2046
     clang++ -std=c++20 -Wall -Wextra -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -I"$top" -I"$out/generated" $(pkg-config --cflags cairo) \
+        -I"$top" -I"$out/generated" -I/usr/include/eigen3 $(pkg-config --cflags cairo) \
         "$here/${h}_fuzz.cpp" $(sources_for "$h") $(libraries_for "$h") -o "$out/${h}_fuzz"
     corpus="$out/corpus/$h"
     mkdir -p "$corpus" "$out/crashes/$h"

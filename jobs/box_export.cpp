@@ -44,7 +44,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     }
     for (const std::string& name : names) {
         if (name.empty() || name == StandardOutputName) continue;
-        if (const std::string why = WhyNotWritable(name); !why.empty()) {
+        if (const std::string why = OutputRefusal(p, name); !why.empty()) {
             errors << "torvalex: " << request.boxFile << ": " << UnwritableOutputText(name, why) << "\n";
             return 1;
         }
@@ -53,8 +53,13 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     p.con.files.readOnly = true;
     JobProgress progress;
     try {
-        LoadAndEvaluate(p, request.boxFile, progress);
+        LoadAndEvaluate(p, request.boxFile, progress, request.chain);
         const ExportSheet sheet = ExportSheetOf(p, StoredBoxReach(p, request.toHz), request.limits);
+        if (const std::string value = NonFiniteValue(sheet); !value.empty()) {
+            errors << "torvalex: " << request.boxFile << ": " << NonFiniteText(value) << "\n";
+            return 1;
+        }
+        WarnOfChain(p, request.chain, sheet, request.boxFile, errors);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "jobs/stored_box_job.h"
 #include "simulation/response_export.h"
 
 namespace tvx {
@@ -14,6 +15,7 @@ struct ExportRequest {
     std::string frd, zma, csv;  // files to write, "-" standard output; "" = not wanted (all "" = all three)
     float toHz = 0;  // the last frequency; 0 = 20 kHz when the woofer's Le is known, else the grid's end
     LimitSettings limits;  // the test power of the CSV's limit columns
+    ChainOverride chain;  // in place of the stored chain and room
 };
 
 // The last frequency an export may be asked for: from twice the grid's first up to twice 20 kHz.

@@ -89,6 +89,7 @@ struct Reader {
             return;
         }
         const std::vector<std::string_view> words = Fields(text, " \t;,");
+        if (words.empty()) return;  // separators only: an empty row of a table
         if (points.empty() && !Number(words.front(), false)) {  // a header row of words
             if (SaysImaginary(text)) realAndImaginary = true;
             return;

@@ -3,6 +3,7 @@
 
 #include "platform/screen/text.h"
 #include "printing/printing.h"
+#include "printing/signal_chain_text.h"
 
 namespace tvx {
 
@@ -43,6 +44,11 @@ void PrintBoxIdentity(Program& p) {
     // clear the name whenever the box stops matching its file, so both agree in practice.
     if (!p.state.boxFileName.empty())
         lp.println("( INSERITO IN ARCHIVIO CON DENOMINAZIONE : " + p.state.boxFileName + " )");
+    // The values of the sheet include what stands before the woofer and the room.
+    if (!IsNeutral(p.box.Chain)) {
+        lp.println(ChainSummary(p.box.Chain));
+        lp.println(RoomSummary(p.box.Chain.room));
+    }
     lp.println();
 }
 

@@ -38,6 +38,9 @@ void Reinitialise(Program& p) {
     b.LastVb1 = b.LastVb = b.LastFc = b.LastFb = b.LastQt = b.LastQb = 0;
     b.LastName.clear();
     b.LastBoxTypeText.clear();
+    // The chain and the room go with the box.
+    b.Chain = {};
+    b.LastChain = {};
     b.LastRadiator = {};
 }
 

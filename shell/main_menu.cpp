@@ -16,7 +16,7 @@ namespace tvx {
 
 namespace {
 
-enum class Needs { Nothing, Woofer, BoxType, VentedBox };
+enum class Needs { Nothing, Woofer, BoxType, VentedBox, WooferAndBoxType };
 
 struct Command {
     char key;
@@ -145,6 +145,11 @@ Resume CalculateVent(Program& p) {
     return Resume::MainMenu;
 }
 
+Resume SetSignalChain(Program& p) {
+    SignalChainPanel(p);
+    return Resume::MainMenu;
+}
+
 Resume LeaveProgram(Program& p) {
     if (!ConfirmQuit(p)) return Resume::MainMenu;
     QuitProgram(p);
@@ -159,7 +164,7 @@ constexpr Command Commands[] = {
     {'9', Needs::Woofer, false, PrintsMenu},        {'B', Needs::Nothing, false, OpenNotepad},
     {'I', Needs::Nothing, false, OpenProgramInfo},  {'P', Needs::Woofer, true, ConfigurePushPull},
     {'S', Needs::Nothing, false, CommandShell},     {'T', Needs::VentedBox, false, CalculateVent},
-    {'Q', Needs::Nothing, false, LeaveProgram},
+    {'F', Needs::WooferAndBoxType, false, SetSignalChain}, {'Q', Needs::Nothing, false, LeaveProgram},
 };
 
 const Command* FindCommand(const std::string& key) {
@@ -179,6 +184,14 @@ bool Permitted(Program& p, Needs needs) {
         RefuseMissingWoofer(p);
         return false;
     case Needs::BoxType:
+        if (!type.empty()) return true;
+        RefuseMissingBoxType(p);
+        return false;
+    case Needs::WooferAndBoxType:
+        if (p.woofer.Name.empty()) {
+            RefuseMissingWoofer(p);
+            return false;
+        }
         if (!type.empty()) return true;
         RefuseMissingBoxType(p);
         return false;

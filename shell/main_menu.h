@@ -9,7 +9,7 @@ namespace tvx {
 
 // ---- screens (main_menu_screen.cpp) ----
 
-// The whole main menu: frame, title, the memory line of row 6 and the fifteen commands.
+// The whole main menu: frame, title, the memory line of row 6 and the sixteen commands.
 void DrawMainMenu(Program& p);
 // Row 6: the woofer and box in memory, or the warning that nothing is.
 void DrawMemoryLine(Program& p);

@@ -33,6 +33,7 @@ constexpr MenuItem MenuItems[] = {
     {16, 50, " P) CONFIG. PUSH-PULL"},
     {18, 50, " S) DOS O.S. SHELL"},
     {20, 50, " T) CALCOLO TUBO (i)"},
+    {22, 50, " F) FILTRI E AMBIENTE"},
 };
 
 int Length(const std::string& s) {
@@ -96,7 +97,6 @@ void DrawMainMenu(Program& p) {
     c.setColour(White);
     DrawMemoryLine(p);
     for (const MenuItem& item : MenuItems) c.printAt(item.row, item.column, item.text);
-    c.printAt(22, 50, Spaces(20));
     c.setColour(LightRed);
     c.printAt(24, 50, " Q)");
     c.setColour(White);

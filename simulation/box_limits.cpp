@@ -67,6 +67,8 @@ PointLimits ThroughChain(PointLimits r, float d) {
     r.maxPowerXmax = PowerThroughChain(r.maxPowerXmax, d);
     r.maxPowerPe = PowerThroughChain(r.maxPowerPe, d);
     r.maxPowerVelocity = PowerThroughChain(r.maxPowerVelocity, d);
+    r.radiatorExcursionMm = Fin(r.radiatorExcursionMm * d);
+    r.maxPowerRadiatorXmax = PowerThroughChain(r.maxPowerRadiatorXmax, d);
     return r;
 }
 
@@ -86,7 +88,7 @@ PointLimits BoxLimits(const LimitsModel& m, float f, float coilCurrent) {
         r.maxPowerVelocity = Fin(m.testPower * Square(Div(m.velocityLimit, r.ductVelocity)));
     }
     if (m.hasRadiator) {
-        const float radiator = Fin(m.staticExcursion * RadiatorRelativeExcursion(m.shape, f) * drive);
+        const float radiator = Fin(m.staticExcursion * RadiatorRelativeExcursion(m.shape, f) * drive * coilCurrent);
         r.radiatorExcursionMm = Fin(radiator * 1000.0f);
         r.maxPowerRadiatorXmax = Fin(m.testPower * Square(Div(m.radiatorXmax, radiator)));
     }

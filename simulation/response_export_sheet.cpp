@@ -4,11 +4,13 @@
 #include <complex>
 #include <string>
 
+#include "measurement/free_air_model.h"
 #include "platform/numbers/checked_math.h"
 #include "platform/numbers/number_text.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_export.h"
 #include "simulation/response_grid.h"
+#include "simulation/signal_chain_words.h"
 #include "simulation/transfer_function.h"
 
 namespace tvx {
@@ -23,6 +25,11 @@ std::string Frequency(const char* label, float logF) {
     return Value(label, Pow(10.0f, logF), " Hz");
 }
 
+// The sweep leaves F3 at 0 when no grid point comes near -3 dB (a box tuned above the grid).
+std::string F3(float logF3) {
+    return logF3 == 0 ? "F3 outside the grid" : Frequency("F3", logF3);
+}
+
 // The box line: its type and the values the data box of graph 1 shows.
 std::string BoxLine(const Program& p) {
     const BoxDesign& b = p.box;
@@ -31,11 +38,11 @@ std::string BoxLine(const Program& p) {
     case ModelBox::Reflex:
         line += Value("Vb", b.Vb, " m^3") + ", " + Value("Fb", b.Fb, " Hz") + ", " + Value("Qb", b.Qb);
         if (b.B6On == 1) line += ", B6: Q = 1.930, " + Value("Faux", b.Faux, " Hz");
-        line += ", " + Frequency("F3", b.LogF3);
+        line += ", " + F3(b.LogF3);
         break;
     case ModelBox::Closed:
         line += Value("Vb", b.Vb, " m^3") + ", " + Value("Qtc", b.Qtc) + ", " + Value("Fc", b.Fc, " Hz") +
-                ", " + Frequency("F3", b.LogF3);
+                ", " + F3(b.LogF3);
         break;
     case ModelBox::Symmetric:
         line += Value("Vab2", b.Vab2, " m^3") + ", " + Value("Vb1", b.Vb1, " m^3") + ", " +
@@ -57,29 +64,32 @@ std::string BoxLine(const Program& p) {
     return line;
 }
 
-std::string InductanceLine(float Le) {
-    if (Le <= 0) return "Le unknown: the impedance has no voice-coil inductance";
-    return Value("Le", Le, " H") + ", a plain inductance in series with Re";
+std::string InductanceLine(const ExportReach& reach) {
+    if (reach.Le <= 0) return "Le unknown: the impedance has no voice-coil inductance";
+    if (reach.R2 > 0 && reach.L2 > 0)
+        return Value("Le", reach.Le, " H") + " in series with " + Value("R2", reach.R2, " Ohm") + " parallel " +
+               Value("L2", reach.L2, " H") + " (LR-2), in series with Re";
+    return Value("Le", reach.Le, " H") + ", a plain inductance in series with Re";
 }
 
-// The voice coil's inductance in series with the terminals: the impedance gains j·ω·Le, and
-// the current, so the force on the cone and the pressure, falls by the factor
-// (R + Z) / (R + Z + j·ω·Le), Z the impedance the model gives without Le and R the resistance
-// in series with the woofer (the added resistance, or none).
+// The voice coil's inductance in series with the terminals: the impedance gains the coil's
+// Zc (j·ω·Le, with its losses j·ω·Le + R2 parallel j·ω·L2), and the current, so the force on
+// the cone and the pressure, falls by the factor (R + Z) / (R + Z + Zc), Z the impedance the
+// model gives without the coil and R the resistance in series with the woofer (the added
+// resistance, or none).
 struct SeriesInductance {
     const ResponseModel& model;
-    double Le;
+    VoiceCoil coil;
 
+    bool known() const { return coil.Le > 0; }
     std::complex<double> withoutLe(double f) const {
         const PointResponse r = EvaluateResponse(model, static_cast<float>(f));
         return std::polar<double>(r.Z, r.PhaseDeg / model.degreesPerRadian);
     }
-    std::complex<double> impedance(double f) const {
-        return withoutLe(f) + std::complex<double>(0, model.twoPi * f * Le);
-    }
+    std::complex<double> impedance(double f) const { return withoutLe(f) + CoilImpedance(coil, f); }
     std::complex<double> current(double f, double R) const {
         const std::complex<double> loop = R + withoutLe(f);
-        return loop / (loop + std::complex<double>(0, model.twoPi * f * Le));
+        return loop / (loop + CoilImpedance(coil, f));
     }
     // -d(arg)/d(omega) of the current's factor, from its neighbours a thousandth apart.
     double groupDelay(double f, double R) const {
@@ -118,7 +128,12 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
     };
     if (!p.state.boxFileName.empty())
         sheet.comments.push_back("Box file: " + p.state.boxFileName + " of " + p.state.boxFileDate);
-    sheet.comments.push_back(InductanceLine(reach.Le));
+    sheet.comments.push_back(InductanceLine(reach));
+    // Every value of the export includes what stands before the woofer and the room.
+    if (!IsNeutral(p.box.Chain)) {
+        sheet.comments.push_back("Before the woofer: " + ChainInEnglish(p.box.Chain));
+        sheet.comments.push_back("Room: " + RoomInEnglish(p.box.Chain.room));
+    }
 
     // 2.83 V gives 2.83^2 / R W in the resistance R that the sensitivity is rated on.
     const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
@@ -132,6 +147,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
     const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
     sheet.hasDuct = limits.hasDuct;
+    sheet.hasRadiator = limits.hasRadiator;
     // With an end asked for, the grid's points stop half a step before it and the end itself
     // is the last point; above the grid the model goes on with the grid's step.
     const float lastRegular = Div(reach.toHz, Pow(10.0f, GridStep / 2));
@@ -158,7 +174,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
             sheet.points.push_back(ModelPoint(model, power, GridFrequency(x)));
         sheet.points.push_back(ModelPoint(model, power, reach.toHz));
     }
-    const SeriesInductance coil{model, reach.Le};
+    const SeriesInductance coil{model, {reach.Le, reach.R2, reach.L2}};
     for (ExportPoint& e : sheet.points) {
         const float f = e.frequency;
         // The complex response, which for the symmetric load has the loss its impedance has.
@@ -166,9 +182,10 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         double groupDelay = withRagg.groupDelay;
         std::complex<double> bare = EvaluateTransfer(withoutRagg, f).value;
         e.spl = spl0 + static_cast<float>(20 * std::log10(std::abs(withRagg.value)));
-        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
+        e.splWithoutRagg =
+            p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
         float coilCurrent = 1;
-        if (coil.Le > 0) {
+        if (coil.known()) {
             const std::complex<double> z = coil.impedance(f);
             e.impedance = static_cast<float>(std::abs(z));
             e.impedancePhase = static_cast<float>(std::arg(z) * model.degreesPerRadian);
@@ -188,6 +205,8 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         e.maxPowerXmax = l.maxPowerXmax;
         e.maxPowerPe = l.maxPowerPe;
         e.maxPowerVelocity = l.maxPowerVelocity;
+        e.radiatorExcursionMm = l.radiatorExcursionMm;
+        e.maxPowerRadiatorXmax = l.maxPowerRadiatorXmax;
     }
     return sheet;
 }

@@ -14,10 +14,13 @@
 namespace tvx {
 
 // Title of a graph (used only in the printed header).
-std::string GraphTitle(int graph);
+std::string GraphTitle(const Program& p, int graph);
 
 // Frame, axis labels, markers, curves and data box of one graph, from the current table.
 GraphWindow DrawResponseGraph(Program& p, int graph);
+
+// Row 2 of graphs 1, 3 and 5: the chain and the room the curves include, when there are any.
+void PrintChainNotice(Program& p);
 
 // Text column computed for the Fl or Fh label of a symmetric load; it also places the data box.
 float PassBandLabelColumn(float logF);
@@ -32,6 +35,8 @@ struct LimitCurves {
     float xmaxMm = 0, velocityLimit = 0;  // the two marks
     float excursionScaleMm = 0;  // the excursion at the top of the window
     bool hasDuct = false;
+    bool hasRadiator = false;  // the passive radiators' excursion in the duct's place
+    float radiatorXmaxMm = 0;
     std::array<PointLimits, ResponseRows> rows{};
 };
 constexpr float VelocityScale = 40;  // m/s at the top of the window

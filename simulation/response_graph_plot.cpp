@@ -6,6 +6,7 @@
 #include "platform/numbers/checked_math.h"
 #include "platform/screen/colours.h"
 #include "platform/screen/text.h"
+#include "printing/signal_chain_text.h"
 #include "simulation/response_graph.h"
 
 namespace tvx {
@@ -111,13 +112,21 @@ void DrawCurves(Program& p, int graph) {
 
 }  // namespace
 
-std::string GraphTitle(int graph) {
+std::string GraphTitle(const Program& p, int graph) {
     switch (graph) {
     case 1: return "RISPOSTA ACUSTICA";
     case 2: return "IMPED. & FASE ELETTRICA";
-    case LimitsGraph: return "ESCURS. CONO & VEL. ARIA";
+    case LimitsGraph:
+        return p.state.boxTypeText == box_type_text::Radiator ? "ESCURS. CONO & RAD. PASS." : "ESCURS. CONO & VEL. ARIA";
     default: return "MAX POT. EL. & MAX SPL";
     }
+}
+
+void PrintChainNotice(Program& p) {
+    if (IsNeutral(p.box.Chain)) return;
+    p.con.setColour(colour::White);
+    // Short of the last column, so that the text cursor never wraps to row 3.
+    p.con.printAt(2, 1, ChainNotice(p.box.Chain, GridColumns - 1));
 }
 
 GraphWindow DrawResponseGraph(Program& p, int graph) {
@@ -131,6 +140,7 @@ GraphWindow DrawResponseGraph(Program& p, int graph) {
         p.con.printAt(label.row, label.column, label.text);
     }
     if (graph == 1) DrawMarkers(p);
+    if (graph != 2) PrintChainNotice(p);
     PrintDataBox(p, graph);
     return w;
 }

@@ -45,8 +45,8 @@ inline std::string ExtendedKey(int scanCode) {
     return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 namespace scan {
-inline constexpr int F1 = 59, Up = 72, Down = 80, Left = 75, Right = 77, PageUp = 73, PageDown = 81;
-inline constexpr int CtrlLeft = 115, CtrlRight = 116;
+inline constexpr int F1 = 59, Left = 75, Right = 77, PageUp = 73, PageDown = 81, CtrlLeft = 115, CtrlRight = 116;
+inline constexpr int Up = 72, Down = 80, Home = 71, End = 79;
 }
 
 class Console {

@@ -20,12 +20,14 @@ struct Listing : DriverImport {
         DriverImport::SetUp();
         std::vector<TransducerParams> woofers = SampleWoofers();
         woofers[1].Maker = "BASS, WERK";  // a separator in a maker
+        woofers[0].Sd = 0.0214f, woofers[1].Sd = 0.035f;  // 214 and 350 cm^2, the others 500
+        woofers[2].Qt = 0.4f;  // given, not what the designs use
         woofers.push_back(Woofer("GONE", "X1"));
         WriteArchive(p, woofers);
         RandomFile(p.con.files, ArchivePath, WooferRecordSize)
             .writeRecord(6, DeletedRecord(EncodeWooferRecord(woofers[5])));
         WooferArchive archive(p);
-        StoreExtensionLine(p, archive, 4, woofers[3], {0.00125f, 0, 0, "", ""});
+        StoreExtensionLine(p, archive, 4, woofers[3], {0.00125f, 0, 0, "", "NT-380 Reference Edition"});
     }
     std::string List(const DriverFilter& filter, bool csv = false) {
         std::ostringstream out;
@@ -35,21 +37,35 @@ struct Listing : DriverImport {
 };
 
 TEST_F(Listing, LiveRecordsOneALineAlignedWithLeWhenKnown) {
-    EXPECT_EQ(
-        List({}),
-        "Record  Maker        Name    Fs (Hz)     Qt  Vas (l)  Re (Ohm)  Xmax (mm)  Pe (W)  Le (mH)  Verified\n"
-        "     1  Auralis      aw-200     31.0  0.353    100.0      6.00        5.0     100           si\n"
-        "     2  BASS, WERK   BW12       21.0  0.353    100.0      6.00        5.0     100           si\n"
-        "     3  AURALIS      AW-250     26.0  0.353    100.0      6.00        5.0     100           si\n"
-        "     4  Nordton      NT-380     24.0  0.353    100.0      6.00        5.0     100     1.25  si\n"
-        "     5  AURALIS PRO  AP-1       40.0  0.353    100.0      6.00        5.0     100           si\n");
+    // Qt: what the designs use, Qm Qe / (Qm + Qe); the record's own beside it where it differs.
+    EXPECT_EQ(List({}),
+              "Record  Maker        Name    Fs (Hz)     Qt  Qt given  Vas (l)  Sd (cm2)  Diameter (cm)  Re (Ohm)  "
+              "Xmax (mm)  Pe (W)  Le (mH)  Verified  Full name\n"
+              "     1  Auralis      aw-200     31.0  0.353              100.0     214.0           16.5      6.00  "
+              "      5.0     100           si\n"
+              "     2  BASS, WERK   BW12       21.0  0.353              100.0     350.0           21.1      6.00  "
+              "      5.0     100           si\n"
+              "     3  AURALIS      AW-250     26.0  0.353     0.400    100.0     500.0           25.2      6.00  "
+              "      5.0     100           si\n"
+              "     4  Nordton      NT-380     24.0  0.353              100.0     500.0           25.2      6.00  "
+              "      5.0     100     1.25  si        NT-380 Reference Edition\n"
+              "     5  AURALIS PRO  AP-1       40.0  0.353              100.0     500.0           25.2      6.00  "
+              "      5.0     100           si\n");
     EXPECT_EQ(List({}, true),
-              "Record,Maker,Name,Fs (Hz),Qt,Vas (l),Re (Ohm),Xmax (mm),Pe (W),Le (mH),Verified\n"
-              "1,Auralis,aw-200,31.0,0.353,100.0,6.00,5.0,100,,si\n"
-              "2,\"BASS, WERK\",BW12,21.0,0.353,100.0,6.00,5.0,100,,si\n"
-              "3,AURALIS,AW-250,26.0,0.353,100.0,6.00,5.0,100,,si\n"
-              "4,Nordton,NT-380,24.0,0.353,100.0,6.00,5.0,100,1.25,si\n"
-              "5,AURALIS PRO,AP-1,40.0,0.353,100.0,6.00,5.0,100,,si\n");
+              "Record,Maker,Name,Fs (Hz),Qt,Qt given,Vas (l),Sd (cm2),Diameter (cm),Re (Ohm),Xmax (mm),Pe (W),"
+              "Le (mH),Verified,Full name\n"
+              "1,Auralis,aw-200,31.0,0.353,,100.0,214.0,16.5,6.00,5.0,100,,si,\n"
+              "2,\"BASS, WERK\",BW12,21.0,0.353,,100.0,350.0,21.1,6.00,5.0,100,,si,\n"
+              "3,AURALIS,AW-250,26.0,0.353,0.400,100.0,500.0,25.2,6.00,5.0,100,,si,\n"
+              "4,Nordton,NT-380,24.0,0.353,,100.0,500.0,25.2,6.00,5.0,100,1.25,si,NT-380 Reference Edition\n"
+              "5,AURALIS PRO,AP-1,40.0,0.353,,100.0,500.0,25.2,6.00,5.0,100,,si,\n");
+}
+
+DriverFilter Filter(const char* maker, const char* name, ValueRange fs = {}, ValueRange sd = {},
+                    ValueRange diameter = {}) {
+    DriverFilter f;
+    f.maker = maker, f.name = name, f.fs = fs, f.sd = sd, f.diameter = diameter;
+    return f;
 }
 
 TEST_F(Listing, FiltersTakePartsInAnyCaseAndBothEndsOfTheRange) {
@@ -58,12 +74,18 @@ TEST_F(Listing, FiltersTakePartsInAnyCaseAndBothEndsOfTheRange) {
         DriverFilter filter;
         std::vector<std::string> records;
     } cases[] = {
-        {"maker part, any case", {"aurALIS", "", 0, 0}, {"1", "3", "5"}},
-        {"name part", {"", "aw-2", 0, 0}, {"1", "3"}},
-        {"maker and name", {"auralis", "250", 0, 0}, {"3"}},
-        {"Fs range, both ends taken", {"", "", 24, 31}, {"1", "3", "4"}},
-        {"Fs of one value", {"", "", 40, 40}, {"5"}},
-        {"nothing passes", {"NONE", "", 0, 0}, {}},
+        {"maker part, any case", Filter("aurALIS", ""), {"1", "3", "5"}},
+        {"name part", Filter("", "aw-2"), {"1", "3"}},
+        {"maker and name", Filter("auralis", "250"), {"3"}},
+        {"Fs range, both ends taken", Filter("", "", {24, 31}), {"1", "3", "4"}},
+        {"Fs of one value", Filter("", "", {40, 40}), {"5"}},
+        {"name part of the full name", Filter("", "reference"), {"4"}},
+        // Sd 214 and 350 cm^2: 16.507 and 21.110 cm across, sqrt(4 Sd / pi).
+        {"Sd at both ends", Filter("", "", {}, {214, 350}), {"1", "2"}},
+        {"Sd just past", Filter("", "", {}, {214.1f, 349.9f}), {}},
+        {"diameter", Filter("", "", {}, {}, {16.5f, 21.2f}), {"1", "2"}},
+        {"diameter just past", Filter("", "", {}, {}, {16.51f, 21.1f}), {}},
+        {"nothing passes", Filter("NONE", ""), {}},
     };
     for (const Case& c : cases) {
         std::istringstream lines(List(c.filter, true));
@@ -75,7 +97,15 @@ TEST_F(Listing, FiltersTakePartsInAnyCaseAndBothEndsOfTheRange) {
     }
 }
 
-TEST(FsRange, MinDashMaxOrNothing) {
+TEST_F(Listing, NothingMatchingIsSaidNotABareHeader) {
+    std::ostringstream out, err;
+    ASSERT_EQ(ListCommand(p, Filter("NONE", "", {}, {100, 200}), "", out, err), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "torvalex: no driver of the archive matches --maker NONE --sd 100-200; widen the ranges "
+                         "or the texts\n");
+}
+
+TEST(ValueRange, MinDashMaxOrNothing) {
     struct Case {
         const char* text;
         bool ok;
@@ -87,10 +117,10 @@ TEST(FsRange, MinDashMaxOrNothing) {
         {"a-b", false, 0, 0},    {"20..40", false, 0, 0},      {"-5-20", false, 0, 0},
     };
     for (const Case& c : cases) {
-        float min = -1, max = -1;
-        EXPECT_EQ(ReadFsRange(c.text, min, max), c.ok) << c.text;
+        ValueRange range{-1, -1};
+        EXPECT_EQ(ReadRange(c.text, range), c.ok) << c.text;
         if (c.ok) {
-            EXPECT_EQ(std::make_pair(min, max), std::make_pair(c.min, c.max)) << c.text;
+            EXPECT_EQ(std::make_pair(range.min, range.max), std::make_pair(c.min, c.max)) << c.text;
         }
     }
 }
@@ -103,7 +133,8 @@ TEST_F(DriverImport, ExportedDriversImportAsTheSameRecords) {
         Import(Write(
             "W12.wdr",
             "[Driver]\nBrand=Klang, \"M\"\nModel=W12\nFs=28.5\nQms=4.1\nQes=0.38\nVas=0.0753\nRe=3.3\n"
-            "Znom=4\nLe=0.00105\nBL=12.4\nXmax=0.0095\nSd=0.0522\nMms=0.121\nRms=1.85\nPe=350\nnumVC=2\n")),
+            "Znom=4\nLe=0.00105\nR2=3.5\nL2=0.0021\nBL=12.4\nXmax=0.0095\nSd=0.0522\nMms=0.121\nRms=1.85\nPe=350\n"
+            "numVC=2\n")),
         0)
         << err;
     RandomFile(p.con.files, ArchivePath, WooferRecordSize).writeRecord(2, DeletedRecord(RecordBytes(p, 2)));
@@ -136,14 +167,15 @@ TEST_F(DriverImport, ExportedDriversImportAsTheSameRecords) {
         const TransducerParams w = DecodeWooferRecord(a);
         const DriverExtension* before = ExtensionFor(sourceLines, n, w);
         const DriverExtension* after = ExtensionFor(copyLines, k, w);
-        ASSERT_NE(after, nullptr) << "record " << n;
+        // A line only where the first archive had one: the import adds none of its own.
+        ASSERT_EQ(after != nullptr, before != nullptr) << "record " << n;
         if (before) {
             EXPECT_EQ(*after, *before) << "record " << n;
         }
         ++k;
     }
     EXPECT_EQ(copyLines.at(6).data,
-              (DriverExtension{0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr", ""}));
+              (DriverExtension{0.00105f, 1.85f, 2, "imported 12-23-2026 from W12.wdr", "", 3.5f, 0.0021f}));
 }
 
 TEST_F(Listing, CommandsThatFailWriteNothing) {
@@ -157,8 +189,8 @@ TEST_F(Listing, CommandsThatFailWriteNothing) {
 
     // "-" is standard output.
     std::ostringstream stdout_, none;
-    EXPECT_EQ(ListCommand(p, {"NORDTON", "", 0, 0}, "-", stdout_, none), 0);
-    EXPECT_EQ(stdout_.str(), List({"NORDTON", "", 0, 0}, true));
+    EXPECT_EQ(ListCommand(p, Filter("NORDTON", ""), "-", stdout_, none), 0);
+    EXPECT_EQ(stdout_.str(), List(Filter("NORDTON", ""), true));
 
     Program empty;
     std::ostringstream out2, err2;

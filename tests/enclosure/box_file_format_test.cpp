@@ -225,6 +225,71 @@ TEST(BoxFileParse, AnythingButABoxFileRaises53) {
     }
 }
 
+// A closed box with a subsonic Butterworth of order 4 at 18 Hz and -3 dB, in a quarter space
+// with a shelf 40 Hz/0.7 to 20 Hz/0.7: after the maker, the number of blocks, each block's
+// kind and four numbers, the space, the profile and its numbers.
+BoxFileContents ClosedWithChain() {
+    BoxFileContents c = Closed();
+    SignalChain& chain = c.chain;
+    chain.count = 2;
+    chain.blocks[0].kind = ChainBlockKind::HighPass;
+    chain.blocks[0].family = HighPassFamily::Butterworth;
+    chain.blocks[0].order = 4;
+    chain.blocks[0].f = 18;
+    chain.blocks[1].kind = ChainBlockKind::Gain;
+    chain.blocks[1].dB = -3;
+    chain.room.space = RadiationSpace::QuarterSpace;
+    chain.room.profile = RoomProfileKind::Shelf;
+    chain.room.shelf.kind = ChainBlockKind::Linkwitz;
+    chain.room.shelf.F0 = 40, chain.room.shelf.Q0 = 0.7f, chain.room.shelf.Fp = 20, chain.room.shelf.Qp = 0.7f;
+    return c;
+}
+const std::string ClosedChainFile =
+    " 2            CLOSED 8\r\n"
+    ".03,1.5,\"12-23-2026\",\"BETA, S.P.A.\",2,1,1,4,18,0,4,-3,0,0,0,3,1,40,.7,20,.7\r\n";
+
+TEST(BoxFileChain, FollowsTodaysItemsAndReadsBack) {
+    EXPECT_EQ(ComposeBoxFile(ClosedWithChain()), ClosedChainFile);
+    EXPECT_EQ(ParseBoxFile(ClosedChainFile).chain, ClosedWithChain().chain);
+    BoxFileContents curve = Reflex("W");
+    curve.chain.room.profile = RoomProfileKind::Curve;
+    curve.chain.room.curve = {{20, 6}, {40.5f, 3}, {80, 0}};
+    curve.chain.room.curveName = "ROOM.TXT";
+    const std::string text = ComposeBoxFile(curve);
+    EXPECT_NE(text.find("\"ACME\",0,2,2,3,20,6,40.5,3,80,0,\"ROOM.TXT\"\r\n"), std::string::npos) << text;
+    EXPECT_EQ(ParseBoxFile(text).chain, curve.chain);
+    // No chain and half space: the file of today, and a file of today has no chain.
+    EXPECT_EQ(ComposeBoxFile(Closed()), ClosedFile);
+    EXPECT_EQ(ParseBoxFile(ClosedFile).chain, SignalChain{});
+}
+
+TEST(BoxFileChain, AChainThatIsNoneOfOursRaises53) {
+    const std::string start = " 2            CLOSED 8\r\n.03,1.5,\"12-23-2026\",\"M\",";
+    const char* bad[] = {
+        "5,4,0,0,0,0,4,0,0,0,4,0,0,0,4,0,0,0,4,0,0,0,2,0",  // a fifth block
+        "1,1,1,5,18,0,2,0",  // Butterworth of order 5
+        "1,1,2,3,18,0,2,0",  // Linkwitz-Riley of order 3
+        "1,1,1,4,.5,0,2,0",  // below 1 Hz
+        "1,3,40,2,-25,0,2,0",  // an EQ band past 24 dB
+        "1,3,40,2,-3,1,2,0",  // an EQ band with a fourth number
+        "1,5,0,0,0,0,2,0",  // no such kind
+        "1,4,3,0,0,0,2",  // no room profile
+        "1,4,3,0,0,0,5,0",  // no such space
+        "0,2,0",  // the neutral chain, never written
+        "0,2,2,1,20,6,\"R\"",  // a curve of one point
+        "0,2,2,2,40,6,20,3,\"R\"",  // a curve falling in frequency
+        "0,2,1,40,.7,20,.7,1",  // an item after the room
+    };
+    for (const char* chain : bad) {
+        try {
+            ParseBoxFile(start + chain + "\r\n");
+            ADD_FAILURE() << chain << ": accepted";
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number, 53) << chain;
+        }
+    }
+}
+
 TEST(BoxFileHeaderSplit, NameLabelAndEveryTrailingB6) {
     struct Case {
         const char* header;

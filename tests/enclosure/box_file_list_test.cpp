@@ -5,12 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "core/list_page.h"
 #include "enclosure/box_file_list.h"
 #include "enclosure/enclosure.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
-#include "platform/screen/colours.h"
 #include "platform/screen/text.h"
 #include "tests/testing/screen.h"
 
@@ -82,37 +80,13 @@ TEST_F(BoxList, TheStorePicksANameFromTheList) {
     EXPECT_NE(StoredBoxes(p)[0].row.find("W999"), std::string::npos);
 }
 
-// Fifteen items: the page holds fourteen, Page Down shows the fifteenth, the keys stop at the ends.
-TEST_F(BoxList, PagesAndEndsOfTheList) {
-    ListPage page{"T", "H", {}};
-    for (int i = 0; i < ListPageRows + 1; ++i) page.items.push_back("ITEM" + std::to_string(i));
-    struct Case {
-        const char* keys;
-        std::size_t taken;
-    };
-    const Case cases[] = {
-        {"{ENTER}", 0},           {"{UP}{ENTER}", 0},        {"{DOWN}{DOWN}{ENTER}", 2},
-        {"{PGDN}{ENTER}", 14},    {"{PGDN}{PGDN}{ENTER}", 14}, {"{PGDN}{PGUP}{ENTER}", 0},
-        {"{DOWN}{PGDN}{DOWN}{ENTER}", 14},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
-        Program q;
-        q.con.queueKeys(c.keys);
-        EXPECT_EQ(PickFromList(q, page), c.taken);
-    }
-    Program q;
-    q.con.queueKeys("{PGDN}");
-    EXPECT_THROW(PickFromList(q, page), KeysExhausted);
-    EXPECT_EQ(Trim(TextAt(q, 12, 3, 76)), "ITEM14");
-    EXPECT_EQ(q.con.page.cell(12, 3).colour, colour::Yellow);  // the marked item
-    EXPECT_EQ(Trim(TextAt(q, 13, 3, 76)), "");
-    EXPECT_EQ(Trim(TextAt(q, 8, 60, 19)), "PAGINA 2/2");
-
-    Program r;
-    r.con.queueKeys("x{ESC}");
-    EXPECT_EQ(PickFromList(r, ListPage{"T", "H", {}}), std::nullopt);
-    EXPECT_EQ(r.con.speaker.log.back(), "L15O0F");  // a key of no use is refused
+// With no box stored the list does not open: the refusal cue, and the prompt again.
+TEST_F(BoxList, NoBoxStoredIsRefused) {
+    p.con.queueKeys("{F1}");
+    EXPECT_THROW(LoadBox(p), KeysExhausted);
+    const std::vector<std::string> cues = {"O4L30AC", "L15O0F", "tone 1000 2", "O4L30AC"};
+    EXPECT_EQ(p.con.speaker.log, cues);
+    EXPECT_EQ(TextAt(p, 8, 45, 28), "INSERISCI NOME ED ESTENSIONE");
 }
 
 }  // namespace

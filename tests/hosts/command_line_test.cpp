@@ -17,6 +17,7 @@
 #include <string>
 
 #include "tests/testing/temp_dir.h"
+#include "tests/testing/woofer_circuit.h"
 
 namespace tvx {
 namespace {
@@ -101,6 +102,9 @@ TEST_F(CommandLine, EveryOptionIsAccepted) {
         {"ReportDuctWallsAtTheirLimits", "--report A.BX --duct-wall 20 --to 40000"},
         {"ReportDuctsWithoutWall", "--report A.BX --duct-wall 0 --to 20"},
         {"ReportAtAVoltage", "--report A.BX --voltage 2.83"},
+        {"ExportChainOfFourAtTheLimits",
+         "--export A.BX --highpass bw4,1 --linkwitz 1000,10,1,0.1 --eq 60,2,-24 --gain 40 --space pi/2"},
+        {"ReportChainOwnQ", "--report A.BX --highpass q2,20,0.6 --highpass lr4,1000 --space 4pi"},
         {"VelocityLimitOfTheWindow", "--headless --keys K --velocity-limit 25"},
         {"Help", "--help"},
         {"ShortHelp", "-h"},
@@ -134,6 +138,12 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"Month13", "--date 13-01-2028", "--date: 13-01-2028 is not a date MM-DD-YYYY"},
         {"ShortDate", "--date 1-1-2028", "--date: 1-1-2028 is not a date MM-DD-YYYY"},
         {"NoSuchDay", "--date 02-31-2027", "--date: 02-31-2027 is not a date MM-DD-YYYY"},
+        {"TwoOutputsOneFile", "--export A.BX --frd x.txt --zma x.txt",
+         "--frd and --zma name one file, x.txt: give each output a file of its own"},
+        {"TwoHeadlessOutputsOneFile", "--headless --keys K --text p --screenshot ./p",
+         "--screenshot and --text name one file, p: give each output a file of its own"},
+        {"DotsLeadBackToOneFile", "--export A.BX --csv out.csv --frd sub/../out.csv",
+         "--frd and --csv name one file, out.csv: give each output a file of its own"},
         {"NoLeapDay", "--date 02-29-2027", "--date: 02-29-2027 is not a date MM-DD-YYYY"},
         {"NoLeapDayInACentury", "--date 02-29-1900", "--date: 02-29-1900 is not a date MM-DD-YYYY"},
         {"AprilHasThirty", "--date 04-31-2028", "--date: 04-31-2028 is not a date MM-DD-YYYY"},
@@ -194,6 +204,20 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"ReportAndExport", "--report A.BX --export B.BX", "--export excludes --report"},
         {"ReportHeadless", "--report A.BX --headless --keys K",
          "--report opens no window: --headless does not go with it"},
+        {"FifthBlock", "--export A.BX --gain 1 --gain 2 --eq 50,1,3 --highpass bw2,20 --linkwitz 40,0.7,20,0.7",
+         "at most 4 blocks stand before the woofer, not 5"},
+        {"ButterworthOfOrderFive", "--export A.BX --highpass bw5,18",
+         "--highpass: bw5,18 is not a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
+        {"HighPassBelowItsRange", "--export A.BX --highpass lr2,0.9",
+         "--highpass: lr2,0.9 is not a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
+        {"LinkwitzQPastItsRange", "--report A.BX --linkwitz 40,10.1,20,0.5",
+         "--linkwitz: 40,10.1,20,0.5 is not a Linkwitz transform F0,Q0,FP,QP: 1 to 1000 Hz, Q 0.1 to 10"},
+        {"EqWithoutItsQ", "--export A.BX --eq 50,-3",
+         "--eq: 50,-3 is not an EQ band HZ,Q,DB: 1 to 1000 Hz, Q 0.1 to 10, -24 to 24 dB"},
+        {"GainPastItsRange", "--report A.BX --gain 40.5", "--gain: 40.5 is not a gain in dB from -40 to 40"},
+        {"SpaceWord", "--export A.BX --space room", "--space: room is not a space: 4pi, 2pi, pi or pi/2"},
+        {"GainWithoutAJob", "--gain 3", "--gain requires --export or --report"},
+        {"RoomMissing", "--export A.BX --room none.txt", "--room: none.txt: no such file"},
         {"MakerWithoutAJob", "--maker ACME", "--maker requires --list or --fit"},
         {"AddedMassZero", "--fit f.zma --added-mass 0 m.zma", "--added-mass: 0 is not a positive number of grams"},
         {"AddedVolumeOneValue", "--fit f.zma --added-volume 20",
@@ -211,6 +235,27 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         EXPECT_EQ(Run(c.options), 2) << c.name;
         EXPECT_EQ(In("out"), std::string("torvalex: ") + c.line + "; try --help\n") << c.name;
     }
+    EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing ran";
+}
+
+// Two outputs reached through a link to one file are one file: refused before anything runs,
+// and the file stays as it was.
+TEST_F(CommandLine, TwoOutputsThroughALinkAreAWrongCommandLine) {
+    std::ofstream(dir / "x.frd") << "old";
+    fs::create_symlink("x.frd", dir / "link");
+    fs::create_directory(dir / "sub");
+    EXPECT_EQ(Run("--export A.BX --frd x.frd --csv link"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --frd and --csv name one file, link: give each output a file of its own; try "
+                         "--help\n");
+    EXPECT_EQ(In("x.frd"), "old");
+    EXPECT_FALSE(fs::exists(dir / "drive"));
+}
+
+// A room file that is not a curve is refused at its line before anything runs.
+TEST_F(CommandLine, RoomFileThatIsNoCurveIsRefusedWithItsLine) {
+    std::ofstream(dir / "room.txt") << "# room\n20 6\n40 x\n";
+    EXPECT_EQ(Run("--report A.BX --room room.txt"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --room: room.txt: line 3 is not a frequency in Hz and a level in dB; try --help\n");
     EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing ran";
 }
 
@@ -277,18 +322,47 @@ TEST_F(CommandLine, ListAndExportDriversRunWithoutAWindow) {
     ASSERT_EQ(Run("--import '" + table.string() + "'"), 0) << In("out");
 
     ASSERT_EQ(Run("--list --maker testwerk"), 0) << In("out");
-    EXPECT_EQ(
-        In("out"),
-        "Record  Maker     Name     Fs (Hz)     Qt  Vas (l)  Re (Ohm)  Xmax (mm)  Pe (W)  Le (mH)  Verified\n"
-        "     7  TESTWERK  12\" SUB     30.0  0.353    100.0      6.00        5.0     100     1.20  NO\n");
+    EXPECT_EQ(In("out"),
+              "Record  Maker     Name     Fs (Hz)     Qt  Qt given  Vas (l)  Sd (cm2)  Diameter (cm)  Re (Ohm)  "
+              "Xmax (mm)  Pe (W)  Le (mH)  Verified  Full name\n"
+              "     7  TESTWERK  12\" SUB     30.0  0.353              100.0     500.0           25.2      6.00  "
+              "      5.0     100     1.20  NO\n");
     ASSERT_EQ(Run("--list --fs 44-46 --csv list.csv"), 0) << In("out");
     EXPECT_EQ(In("list.csv"),
-              "Record,Maker,Name,Fs (Hz),Qt,Vas (l),Re (Ohm),Xmax (mm),Pe (W),Le (mH),Verified\n"
-              "5,ORFEO AUDIO,OA-165,45.0,0.404,25.9,3.20,4.5,50,,SI\n"
-              "8,Klang; und Ton,\"Tief \"\"B\"\" 8\",45.0,0.410,16.3,3.20,4.5,50,,NO\n");
+              "Record,Maker,Name,Fs (Hz),Qt,Qt given,Vas (l),Sd (cm2),Diameter (cm),Re (Ohm),Xmax (mm),Pe (W),"
+              "Le (mH),Verified,Full name\n"
+              "5,ORFEO AUDIO,OA-165,45.0,0.404,,25.9,133.0,13.0,3.20,4.5,50,,SI,\n"
+              "8,Klang; und Ton,\"Tief \"\"B\"\" 8\",45.0,0.410,,16.3,133.0,13.0,3.20,4.5,50,,NO,\n");
+    // By size: Sd in cm2 or the effective diameter in cm, both ends taken.
+    for (const char* size : {"--sd 133-140", "--diameter 12-13.02"}) {
+        ASSERT_EQ(Run(std::string("--list --csv - ") + size), 0) << In("out");
+        const std::string listed = In("out");
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 3) << size << listed;
+    }
+    ASSERT_EQ(Run("--list --sd 600-700"), 0) << In("out");
+    EXPECT_EQ(In("out"), "torvalex: no driver of the archive matches --sd 600-700; widen the ranges or the texts\n");
+    EXPECT_EQ(Run("--list --sd 300"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --sd: 300 is not a range MIN-MAX of cm2, e.g. 300-550; try --help\n");
+    EXPECT_EQ(Run("--sd 300-400"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --sd requires --list or --fit; try --help\n");
     ASSERT_EQ(Run("--export-drivers -"), 0) << In("out");
     EXPECT_EQ(In("out").find("Maker,Name,Fs (Hz),Qm,Qe,Qt,Mms (kg),Vas (m3),"), 0u) << In("out");
     EXPECT_NE(In("out").find("\nTESTWERK,\"12\"\" SUB\",30,"), std::string::npos) << In("out");
+}
+
+// The fit runs without a window and touches no drive: its table, or a plain line and 1.
+TEST_F(CommandLine, FitPrintsTheTableWithoutADrive) {
+    testing::WooferCircuit loaded;
+    loaded.addedMass = 0.02;
+    std::ofstream(dir / "free.zma") << testing::ZmaText(testing::WooferCircuit{});
+    std::ofstream(dir / "mass.zma") << testing::ZmaText(loaded);
+    ASSERT_EQ(Run("--fit free.zma --added-mass 20 mass.zma --diameter 16.7"), 0) << In("out");
+    EXPECT_EQ(In("out").find("Woofer fitted to free.zma (free air, 400 points, 10.0 to 20000 Hz) and mass.zma"), 0u)
+        << In("out");
+    EXPECT_NE(In("out").find("\nVas           74."), std::string::npos) << In("out");
+    EXPECT_FALSE(fs::exists(dir / "drive"));
+    EXPECT_EQ(Run("--fit nothing.zma"), 1);
+    EXPECT_EQ(In("out"), "torvalex: nothing.zma: cannot read the impedance file: no such file; check the path\n");
 }
 
 // A failed import says in English what failed and what to do, with the program's error
@@ -304,8 +378,8 @@ TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
     EXPECT_EQ(Run("--import '" + table.string() + "'"), 1);
     const std::string out = In("out");
     EXPECT_NE(out.find("torvalex: the woofer archive " + archive.string() +
-                       ": nothing imported, the archive is as it was: the path cannot be used: a folder "
-                       "stands where a file is wanted, or the reverse (error 75)\n"),
+                       ": nothing imported, the archive and its extension file are as they were: the path "
+                       "cannot be used: a folder stands where a file is wanted, or the reverse (error 75)\n"),
               std::string::npos)
         << out;
 }

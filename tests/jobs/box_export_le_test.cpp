@@ -29,8 +29,9 @@ struct Exported {
     float Vb = 0;
 };
 
-// A closed box of 50 litres on the example woofer AW-200, its record's line holding `Le`.
-Exported ExportClosedBox(float Le, const char* label, float toHz) {
+// A closed box of 50 litres on the example woofer AW-200, its record's line holding `Le` (and
+// the coil's losses R2 parallel L2 when given).
+Exported ExportClosedBox(float Le, const char* label, float toHz, float R2 = 0, float L2 = 0) {
     Program p;
     SeedExampleArchive(p);
     BoxFileContents box;
@@ -40,12 +41,12 @@ Exported ExportClosedBox(float Le, const char* label, float toHz) {
         WooferArchive archive(p);
         for (long n = 1; n <= archive.recordCount(); ++n) {
             const TransducerParams w = DecodeWooferRecord(archive.readImage(n));
-            if (w.Name == "AW-200") StoreExtensionLine(p, archive, n, w, {Le, 0, 0, "", ""});
+            if (w.Name == "AW-200") StoreExtensionLine(p, archive, n, w, {Le, 0, 0, "", "", R2, L2});
         }
     }
     const fs::path out = p.con.files.root();
     ExportRequest request{
-        "BOX.BX", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), toHz, {}};
+        "BOX.BX", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), toHz, {}, {}};
     std::ostringstream errors;
     EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
     auto read = [](const fs::path& path) {
@@ -61,8 +62,10 @@ Exported ExportClosedBox(float Le, const char* label, float toHz) {
 // The woofer in a closed box as the textbook draws it at the terminals: Re and Le in series
 // with the motional parallel circuit of Res = Zmax - Re, the mass Mms/BL^2 as a capacitance
 // and the compliances of suspension and box, BL^2 Cms and BL^2 Vb / (rho c^2 Sd^2), as
-// inductances. BL^2 = 2 pi Fs Mms Re / Qes.
-std::complex<double> ClosedBoxImpedance(const TransducerParams& w, double Vb, double Le, double f) {
+// inductances. BL^2 = 2 pi Fs Mms Re / Qes. The coil's losses, when given, are R2 parallel L2
+// in series with Le.
+std::complex<double> ClosedBoxImpedance(const TransducerParams& w, double Vb, double Le, double f, double R2 = 0,
+                                        double L2 = 0) {
     const double pi = 3.14159265358979, omega = 2 * pi * f, rhoC2 = 1.18 * 345.0 * 345.0;
     const double bl2 = 2 * pi * w.Fs * w.Mms * w.Re / w.Qe;
     const double cms = 1 / (std::pow(2 * pi * w.Fs, 2) * w.Mms);
@@ -70,7 +73,8 @@ std::complex<double> ClosedBoxImpedance(const TransducerParams& w, double Vb, do
     const std::complex<double> j(0, 1);
     const std::complex<double> y = 1.0 / (double(w.Zmax) - w.Re) + 1.0 / (j * omega * lSuspension) +
                                    1.0 / (j * omega * lBox) + j * omega * (w.Mms / bl2);
-    return double(w.Re) + j * omega * Le + 1.0 / y;
+    const std::complex<double> losses = R2 > 0 ? 1.0 / (1.0 / R2 + 1.0 / (j * omega * L2)) : 0.0;
+    return double(w.Re) + j * omega * Le + losses + 1.0 / y;
 }
 
 TEST(ExportWithLe, ImpedanceAt10kHzIsThatOfTheVoiceCoilInSeries) {
@@ -94,6 +98,25 @@ TEST(ExportWithLe, ImpedanceAt10kHzIsThatOfTheVoiceCoilInSeries) {
         EXPECT_GT((*at10k)[1], 60 * c.coilFactor) << c.what;  // not Re alone
         EXPECT_EQ(e.zma.comments[e.zma.comments.size() - 2], c.comment) << c.what;
     }
+}
+
+// A coil with losses (LR-2) gives the impedance of its circuit at every point, far below a
+// plain Le's at the top, and the current through it moves the pressure the same way.
+TEST(ExportWithLe, CoilLossesGiveTheImpedanceOfTheirCircuit) {
+    const Exported lossy = ExportClosedBox(0.0004f, "", 20000, 4, 0.0012f);
+    const Exported without = ExportClosedBox(0, "", 20000);
+    ASSERT_EQ(lossy.zma.rows.size(), without.frd.rows.size());
+    for (std::size_t i = 0; i < lossy.zma.rows.size(); i += 30) {
+        const double f = lossy.zma.rows[i][0];
+        const std::complex<double> z = ClosedBoxImpedance(lossy.woofer, lossy.Vb, 0.0004, f, 4, 0.0012);
+        EXPECT_NEAR(lossy.zma.rows[i][1], std::abs(z), 0.005 * std::abs(z)) << f;
+        EXPECT_NEAR(lossy.zma.rows[i][2], std::arg(z) * 180 / 3.14159265358979, 0.5) << f;
+        const std::complex<double> factor = ClosedBoxImpedance(lossy.woofer, lossy.Vb, 0, f) / z;
+        EXPECT_NEAR(lossy.frd.rows[i][1] - without.frd.rows[i][1], 20 * std::log10(std::abs(factor)), 0.05) << f;
+    }
+    EXPECT_LT(lossy.zma.rows.back()[1], 60) << "4 + 2 pi 20 kHz 0.4 mH, not the 200 Ohm of a plain 1.6 mH";
+    EXPECT_EQ(lossy.zma.comments[lossy.zma.comments.size() - 2],
+              " Le = 4e-04 H in series with R2 = 4 Ohm parallel L2 = 0.0012 H (LR-2), in series with Re");
 }
 
 // The current through the coil, so the force on the cone and the pressure, falls by

@@ -2,6 +2,7 @@
 // point what the graphs of the same box show; a failure writes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "archive/woofer_archive.h"
+#include "archive/woofer_record.h"
 #include "enclosure/box_file_format.h"
 #include "jobs/box_export.h"
 #include "platform/files/files.h"
@@ -36,7 +39,7 @@ struct StoredBox {
     float Ragg;
 };
 
-void PutBoxFile(Program& p, const StoredBox& b) {
+void PutBoxFile(Program& p, const StoredBox& b, const SignalChain& chain = {}) {
     SeedExampleArchive(p);
     BoxFileContents box;
     box.boxKind = b.kind;
@@ -44,6 +47,7 @@ void PutBoxFile(Program& p, const StoredBox& b) {
     box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
     box.Vab2 = 0.03f, box.Vb1 = 0.03f, box.Ragg = b.Ragg;
     box.date = "03-04-2026";
+    box.chain = chain;
     WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
 }
 
@@ -59,13 +63,72 @@ ExportedFiles Export(const StoredBox& box) {
     EXPECT_EQ(
         ExportBox(
             p,
-            {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), {}, {}},
+            {"box.bx", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), {}, {}, {}},
             errors),
         0)
         << errors.str();
     EXPECT_EQ(errors.str(), "");
     return {ReadFrdOrZma(ReadFile(out / "a.frd")), ReadFrdOrZma(ReadFile(out / "a.zma")),
             ReadCsv(ReadFile(out / "a.csv"))};
+}
+
+// The chain a box file stores is in every value of the export and said in its comments; the
+// command line's blocks take its place for the run.
+TEST(BoxExport, StoredChainOrTheCommandLinesIsExported) {
+    const StoredBox closed{"Closed", 2, "", 0};
+    SignalChain stored;
+    stored.count = 1;
+    stored.blocks[0].kind = ChainBlockKind::Gain;
+    stored.blocks[0].dB = 6;
+    ChainBlock cut;
+    cut.kind = ChainBlockKind::Gain;
+    cut.dB = -10;
+    const auto frdOf = [&](const SignalChain& chain, const ChainOverride& given) {
+        Program p;
+        PutBoxFile(p, closed, chain);
+        ExportRequest request{"BOX.BX", (p.con.files.root() / "a.frd").string(), "", "", {}, {}, given};
+        std::ostringstream errors;
+        EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
+        return ReadFrdOrZma(ReadFile(p.con.files.root() / "a.frd"));
+    };
+    const ReadTable bare = frdOf({}, {}), boosted = frdOf(stored, {});
+    ChainOverride given;
+    given.blocks = std::vector<ChainBlock>{cut};
+    given.space = RadiationSpace::EighthSpace;
+    const ReadTable replaced = frdOf(stored, given);
+    ASSERT_EQ(boosted.rows.size(), bare.rows.size());
+    for (std::size_t i = 0; i < bare.rows.size(); i += 20) {
+        EXPECT_NEAR(boosted.rows[i][1] - bare.rows[i][1], 6, 1e-3) << i;
+        EXPECT_NEAR(replaced.rows[i][1] - bare.rows[i][1], -10 + 12.0412, 1e-3) << i;
+    }
+    const auto says = [](const ReadTable& t, const std::string& line) {
+        return std::find(t.comments.begin(), t.comments.end(), line) != t.comments.end();
+    };
+    EXPECT_TRUE(says(boosted, " Before the woofer: gain 6 dB"));
+    EXPECT_TRUE(says(boosted, " Room: half space (2 pi)"));
+    EXPECT_TRUE(says(replaced, " Before the woofer: gain -10 dB"));
+    EXPECT_TRUE(says(replaced, " Room: eighth space (pi/2)"));
+    EXPECT_FALSE(says(bare, " Room: half space (2 pi)")) << "a box without a chain exports as before";
+}
+
+// Blocks set on the command line say there what they make of the drive; the export goes on.
+TEST(BoxExport, ChainOfTheCommandLineSaysItsBoostAndXmax) {
+    Program p;
+    PutBoxFile(p, {"Closed", 2, "", 0});
+    ChainBlock boost;
+    boost.kind = ChainBlockKind::Linkwitz;
+    boost.F0 = 60, boost.Q0 = 0.7f, boost.Fp = 15, boost.Qp = 0.7f;
+    ChainOverride given;
+    given.blocks = std::vector<ChainBlock>{boost};
+    ExportRequest request{"BOX.BX", (p.con.files.root() / "a.frd").string(), "", "", {}, {}, given};
+    std::ostringstream errors;
+    EXPECT_EQ(ExportBox(p, request, errors), 0);
+    const std::string said = errors.str();
+    EXPECT_NE(said.find("torvalex: BOX.BX: warning: a Linkwitz transform boosts the drive by 24.1 dB, past 12 dB\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("torvalex: BOX.BX: warning: the cone passes Xmax ("), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(p.con.files.root() / "a.frd"));
 }
 
 class ExportedBox : public ::testing::TestWithParam<StoredBox> {};
@@ -155,7 +218,7 @@ TEST_P(FailedExports, WriteNothing) {
     fs::create_directories(out);
     std::ostringstream errors;
     EXPECT_EQ(
-        ExportBox(p, {c.boxFile, (out / "a.frd").string(), (out / "a.zma").string(), "", {}, {}}, errors), 1);
+        ExportBox(p, {c.boxFile, (out / "a.frd").string(), (out / "a.zma").string(), "", {}, {}, {}}, errors), 1);
     std::string message = c.message;
     if (const std::size_t drive = message.find("DRIVE"); drive != std::string::npos)
         message.replace(drive, 5, p.con.files.root().string());
@@ -179,6 +242,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "more (error 64)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hand-edited extension file giving the woofer an Le beyond any voice coil: the value is no
+// value, the export's files hold only finite numbers and say that Le is unknown.
+TEST(BoxExport, AnLeBeyondItsRangeIsUnknownAndEveryNumberFinite) {
+    Program p;
+    PutBoxFile(p, {"", 1, "", 0});
+    long record = 0;
+    {
+        RandomFile archive(p.con.files, WooferArchivePath, WooferRecordSize);
+        for (long n = 1; n * WooferRecordSize <= archive.lengthBytes() && record == 0; ++n)
+            if (DecodeWooferRecord(archive.readRecord(n)).Name == "AW-200") record = n;
+    }
+    ASSERT_GT(record, 0);
+    std::ofstream(p.con.files.resolve("\\HFX\\Woofers\\Woofers.EXT"))
+        << record << "\tAURALIS\tAW-200\t3e38\t\t\t\n";
+    const fs::path out = p.con.files.root() / "out";
+    fs::create_directories(out);
+    std::ostringstream errors;
+    ASSERT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), "", (out / "a.csv").string(), {}, {}}, errors), 0)
+        << errors.str();
+    for (const char* file : {"a.frd", "a.csv"}) {
+        const std::string text = ReadFile(out / file);
+        EXPECT_EQ(text.find("inf"), std::string::npos) << file;
+        EXPECT_EQ(text.find("nan"), std::string::npos) << file;
+    }
+    EXPECT_NE(ReadFile(out / "a.frd").find("Le unknown"), std::string::npos);
+}
+
 // One output that cannot be written: the other keeps its old contents and no temporary file
 // is left beside it.
 TEST(BoxExport, AnUnwritableOutputLeavesEveryFileAsItWas) {
@@ -189,7 +279,7 @@ TEST(BoxExport, AnUnwritableOutputLeavesEveryFileAsItWas) {
     std::ofstream(out / "a.frd") << "old";
     const std::string missing = (out / "no-dir" / "a.zma").string();
     std::ostringstream errors;
-    EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), missing, "", {}, {}}, errors), 1);
+    EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), missing, "", {}, {}, {}}, errors), 1);
     EXPECT_EQ(errors.str(), "torvalex: BOX.BX: " + missing +
                                 ": a folder on the path does not exist; check the path (error 76)\n");
     EXPECT_EQ(ReadFile(out / "a.frd"), "old");
@@ -197,11 +287,11 @@ TEST(BoxExport, AnUnwritableOutputLeavesEveryFileAsItWas) {
 }
 
 TEST(BoxExport, UnnamedOutputsAreNamedAfterTheBox) {
-    const ExportRequest all = WithDefaultOutputs({"ROAD.BX", "", "", "", {}, {}});
+    const ExportRequest all = WithDefaultOutputs({"ROAD.BX", "", "", "", {}, {}, {}});
     EXPECT_EQ(all.frd, "ROAD.frd");
     EXPECT_EQ(all.zma, "ROAD.zma");
     EXPECT_EQ(all.csv, "ROAD.csv");
-    const ExportRequest one = WithDefaultOutputs({"ROAD.BX", "", "", "x.csv", {}, {}});
+    const ExportRequest one = WithDefaultOutputs({"ROAD.BX", "", "", "x.csv", {}, {}, {}});
     EXPECT_EQ(one.frd, "");
     EXPECT_EQ(one.zma, "");
     EXPECT_EQ(one.csv, "x.csv");

@@ -133,6 +133,8 @@ TEST_F(WooferFitJob, StoreMakesAVerifiedRecordWithItsCoilAndSource) {
     // The same maker and name again: nothing stored.
     const FitRun again = run();
     EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("skipped  ACME W220: already in the archive\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.err.find("not stored"), std::string::npos) << again.err;
     EXPECT_EQ(records(), n);
 }
 
@@ -181,24 +183,32 @@ TEST_F(WooferFitJob, BadFilesAreRefusedWithNothingWritten) {
 }
 
 // The program's own ZMA of a closed box so large that its air adds no stiffness is the
-// woofer's impedance in free air: the fit gives the woofer of the box file back.
-TEST(WooferFitOfExport, ClosedBoxOfHugeVolumeReadsBackAsItsWoofer) {
+// woofer's impedance in free air: the fit gives the woofer of the box file back, with its
+// coil as the extension file holds it (plain, or with its losses).
+struct HugeBoxCase {
+    const char* name;
+    float Le, R2, L2;
+};
+
+class HugeBoxExport : public ::testing::TestWithParam<HugeBoxCase> {};
+
+TEST_P(HugeBoxExport, ReadsBackAsItsWoofer) {
+    const HugeBoxCase& c = GetParam();
     Program p;
     SeedExampleArchive(p);
     BoxFileContents box;
     box.boxKind = 2, box.header = BoxFileHeader("AW-200", "HUGE"), box.Vb = 500, box.date = "03-04-2026";
     WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BOX.BX", ComposeBoxFile(box));
-    constexpr float Le = 0.8e-3f;
     {
         WooferArchive archive(p);
         for (long n = 1; n <= archive.recordCount(); ++n) {
             const TransducerParams w = DecodeWooferRecord(archive.readImage(n));
-            if (w.Name == "AW-200") StoreExtensionLine(p, archive, n, w, {Le, 0, 0, "", ""});
+            if (w.Name == "AW-200") StoreExtensionLine(p, archive, n, w, {c.Le, 0, 0, "", "", c.R2, c.L2});
         }
     }
     const fs::path zma = p.con.files.root() / "huge.zma";
     std::ostringstream errors;
-    ASSERT_EQ(ExportBox(p, {"BOX.BX", "", zma.string(), "", 0, {}}, errors), 0) << errors.str();
+    ASSERT_EQ(ExportBox(p, {"BOX.BX", "", zma.string(), "", 0, {}, {}}, errors), 0) << errors.str();
     FitRequest request;
     request.freeFile = zma.string();
     std::ostringstream out, err;
@@ -209,14 +219,25 @@ TEST(WooferFitOfExport, ClosedBoxOfHugeVolumeReadsBackAsItsWoofer) {
     const auto row = [&](const char* label) {
         std::smatch m;
         EXPECT_TRUE(std::regex_search(table, m, std::regex(std::string("\n") + label + " +([0-9.]+)"))) << table;
-        return std::stod(m[1]);
+        return m.empty() ? 0.0 : std::stod(m[1]);
     };
     EXPECT_LE(Off(row("Fs"), w.Fs), 0.005) << table;
     EXPECT_LE(Off(row("Re"), w.Re), 0.005);
     EXPECT_LE(Off(row("Qms"), w.Qm), 0.02);
     EXPECT_LE(Off(row("Qes"), w.Qe), 0.02);
-    EXPECT_LE(Off(row("Le"), Le * 1e3), 0.05);
+    EXPECT_LE(Off(row("Le"), c.Le * 1e3), 0.05);
+    if (c.R2 > 0) {
+        EXPECT_LE(Off(row("R2"), c.R2), 0.05);
+        EXPECT_LE(Off(row("L2"), c.L2 * 1e3), 0.05);
+    } else {
+        EXPECT_EQ(table.find("\nR2 "), std::string::npos);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Coils, HugeBoxExport,
+                         ::testing::Values(HugeBoxCase{"PlainLe", 0.8e-3f, 0, 0},
+                                           HugeBoxCase{"LossyCoil", 0.4e-3f, 4, 1.2e-3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tvx

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"HeaderRowTabsCrlf",
                "Frequency\tMagnitude\tPhase\r\n" + Lines(20, [](int i) { return N(i) + "\t8\t30\r\n"; })},
         Layout{"CommentsCommasCrLineEnds",
-               "\"quoted title\"\r# hash\r; semicolon\r' quote\r\r" +
+               "\"quoted title\"\r# hash\r; semicolon\r' quote\r\r,,\r" +
                    Lines(20, [](int i) { return N(i) + ", 8.0, +30.0\r"; })},
         Layout{"DecimalCommaSemicolons",
                "Freq;Ohm;Deg\n" + Lines(20, [](int i) { return N(i, ",") + ";8,0;30,0\n"; })},

@@ -42,7 +42,7 @@ std::map<std::string, Layer> LayerTable() {
         {"utilities", {3, subsystem}},
         {"transducer", {3, subsystem}},
         {"archive", {4, with(subsystem, {"transducer"})}},
-        {"simulation", {4, with(subsystem, {"printing"})}},
+        {"simulation", {4, with(subsystem, {"printing", "measurement"})}},
         {"enclosure", {5, with(subsystem, {"simulation", "printing"})}},
     };
     for (const std::string& room : platform) table[room] = {1, platform};

@@ -71,6 +71,9 @@ TEST(Reinitialise, ForgetsIdentityBoxFlagsKeepsValues) {
     p.box.LastName = "P17";
     p.box.LastB6On = 1;
     p.box.LastPushPull = "x";
+    p.box.Chain.count = 1;
+    p.box.Chain.room.space = RadiationSpace::EighthSpace;
+    p.box.LastChain = p.box.Chain;
     p.box.Radiator = {20, 6, 0.05f, 0.012f, 0.278f, 0.08f, 2};
     p.box.LastRadiator = p.box.Radiator;
     p.box.RadiatorAddedMass = 0.2f;
@@ -95,6 +98,8 @@ TEST(Reinitialise, ForgetsIdentityBoxFlagsKeepsValues) {
     EXPECT_EQ(p.box.VentArea, 0);
     EXPECT_EQ(p.box.LastVb, 0);
     EXPECT_EQ(p.box.LastName, "");
+    EXPECT_EQ(p.box.Chain, SignalChain{}) << "the chain goes with the box";
+    EXPECT_EQ(p.box.LastChain, SignalChain{});
     EXPECT_EQ(p.box.Radiator, RadiatorData{});
     EXPECT_EQ(p.box.LastRadiator, RadiatorData{});
     EXPECT_EQ(p.box.RadiatorAddedMass, 0);

@@ -44,6 +44,7 @@ TEST(MainMenuLoop, CommandsNeedingDataAreRefused) {
         {"1", 15, noBox},    {"3", 15, noBox},    {"5", 15, noBox},    {"7", 15, noBox},
         {"T", 15, noBox},    {"t", 15, noBox},    {"2", 17, noWoofer}, {"4", 17, noWoofer},
         {"8", 17, noWoofer}, {"9", 17, noWoofer}, {"P", 17, noWoofer}, {"p", 17, noWoofer},
+        {"F", 17, noWoofer}, {"f", 17, noWoofer},
     };
     for (const Case& c : cases) {
         Program p;
@@ -51,6 +52,14 @@ TEST(MainMenuLoop, CommandsNeedingDataAreRefused) {
         EXPECT_EQ(TextAt(p, c.row, 46, 26), c.reason) << "key " << c.keys;
         EXPECT_EQ(p.con.speaker.log.back(), "L15O0F") << "key " << c.keys;
     }
+}
+
+// The chain needs a box as well as a woofer.
+TEST(MainMenuLoop, ChainWithoutABoxIsRefused) {
+    Program p;
+    WithWoofer(p);
+    RunUntilKeysEnd(p, "F");
+    EXPECT_EQ(TextAt(p, 15, 46, 26), "(non definito tipo box  ?)");
 }
 
 TEST(MainMenuLoop, RefusedCommandRedrawsTheMenuAfterAKey) {

@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "platform/numbers/number_text.h"
+#include "printing/printing.h"
+#include "simulation/box_limits.h"
+#include "simulation/model_inputs.h"
 #include "simulation/signal_chain.h"
+#include "tests/testing/printed_bytes.h"
+#include "tests/testing/screen.h"
 #include "tests/simulation/exported_columns.h"
 #include "tests/testing/designed_boxes.h"
 
@@ -162,7 +167,9 @@ TEST(SignalChain, LinkwitzTransformOfClosedBoxIsHighPassAtFpQp) {
 std::string EveryOutput(Program& p) {
     ResponseSweep(p);
     PowerSweep(p);
-    const ExportSheet sheet = ExportSheetOf(p, {}, {});
+    // The files' numbers; their comments say what stands before the woofer.
+    ExportSheet sheet = ExportSheetOf(p, {}, {});
+    sheet.comments.clear();
     std::string text = FrdText(sheet) + ZmaText(sheet) + CsvText(sheet);
     for (const ResponseRow& r : p.table)
         for (float v : {r.LogF, r.Lev, r.ZPlot, r.PhasePlot, r.Gain, r.PerPlot, r.SplPlot, r.B6Gain})
@@ -233,32 +240,64 @@ TEST(SignalChain, RoomCurveIsInterpolatedOnLogFrequency) {
     EXPECT_NEAR(room->table[140].Lev - bare->table[140].Lev, -2, 1e-4);
 }
 
-// The test power is taken at the chain's input: a boost of d lowers each power limit by d^2,
-// and the pressure the woofer can give stays the same.
+// The test power is taken at the chain's input: a boost of d lowers each power limit by d^2.
+// Graph 3's power is the woofer's own, and so is the pressure it gives.
 TEST(SignalChain, PowerLimitsFallWithTheChainsGainSquared) {
     auto bare = ClosedProgram(), boosted = ClosedProgram();
     SetChain(*boosted, {Gain(6)});
-    ResponseSweep(*bare);
-    PowerSweep(*bare);
-    ResponseSweep(*boosted);
-    PowerSweep(*boosted);
+    for (Program* p : {bare.get(), boosted.get()}) {
+        ResponseSweep(*p);
+        PowerSweep(*p);
+    }
+    const LimitsModel alone = PrepareLimits(ModelInputsOf(*bare), 40, DefaultDuctVelocityLimit);
+    const LimitsModel through = PrepareLimits(ModelInputsOf(*boosted), 40, DefaultDuctVelocityLimit);
     const double d2 = std::pow(10.0, 6.0 / 10);
     for (int i : {0, 50, 140}) {
-        EXPECT_NEAR(MaxPowerW(boosted->table[i]), MaxPowerW(bare->table[i]) / d2, 1e-3 * MaxPowerW(bare->table[i]));
-        EXPECT_NEAR(MaxPressureDb(boosted->table[i]), MaxPressureDb(bare->table[i]), 1e-3);
+        EXPECT_EQ(MaxPowerW(boosted->table[i]), MaxPowerW(bare->table[i]));
+        EXPECT_EQ(MaxPressureDb(boosted->table[i]), MaxPressureDb(bare->table[i]));
         EXPECT_NEAR(boosted->table[i].Lev - bare->table[i].Lev, 6, 1e-4);
+        const float f = std::pow(10.0f, bare->table[i].LogF);
+        const PointLimits a = EvaluateLimits(alone, f), b = EvaluateLimits(through, f);
+        EXPECT_NEAR(b.maxPowerXmax, a.maxPowerXmax / d2, 1e-5 * a.maxPowerXmax) << f << " Hz";
+        EXPECT_NEAR(b.maxPowerPe, a.maxPowerPe / d2, 1e-5 * a.maxPowerPe) << f << " Hz";
+        EXPECT_NEAR(b.excursionMm, a.excursionMm * std::sqrt(d2), 1e-5 * a.excursionMm) << f << " Hz";
     }
 }
 
-// A chain that cuts a frequency off does not make its power limit infinite.
+// A chain that cuts a frequency off does not make its power limits infinite.
 TEST(SignalChain, CutOffFrequencyAllowsAtMostTheCeiling) {
     auto p = ClosedProgram();
     const ChainBlock steep = HighPass(HighPassFamily::LinkwitzRiley, 4, 1000);
     SetChain(*p, {steep, steep, steep, steep});
     ResponseSweep(*p);
     PowerSweep(*p);
-    EXPECT_NEAR(MaxPowerW(p->table[0]), PowerCeiling, 1e-6 * PowerCeiling);
     EXPECT_TRUE(std::isfinite(p->table[0].Lev));
+    const PointLimits l = EvaluateLimits(PrepareLimits(ModelInputsOf(*p), 40, DefaultDuctVelocityLimit), 10);
+    EXPECT_EQ(l.maxPowerXmax, static_cast<float>(PowerCeiling));
+    EXPECT_EQ(l.maxPowerPe, static_cast<float>(PowerCeiling));
+}
+
+// Graphs 1, 3 and 5 and the data sheets say what their values include; graph 2 does not
+// depend on the chain and stays as it is.
+TEST(SignalChain, GraphsAndSheetsSayTheChainAndTheRoom) {
+    auto p = ReflexProgram();
+    p->box.VentArea = 0.005f;
+    SetChain(*p, {HighPass(HighPassFamily::Butterworth, 4, 18.5f), Gain(3)});
+    p->box.Chain.room.space = RadiationSpace::QuarterSpace;
+    ResponseSweep(*p);
+    const std::string notice = "Catena: PA BUT4 18.5Hz, G +3dB  Ambiente: PI";
+    for (const auto& [graph, keys] : {std::pair{"1", "x"}, std::pair{"3", "x"}, std::pair{"5", "{ENTER}x"}}) {
+        p->con.queueKeys(keys);
+        ShowResponseGraph(*p, graph);
+        EXPECT_EQ(TextAt(*p, 2, 1, notice.size()), notice) << "graph " << graph;
+    }
+    p->con.queueKeys("x");
+    ShowResponseGraph(*p, "2");
+    EXPECT_EQ(Trim(TextAt(*p, 2, 1, 80)), "");
+    const auto printed = RecordPrinted(p->con.printer);
+    PrintReport(*p, "3");
+    EXPECT_NE(printed->find("Catena: PA BUT4 18.5Hz, G +3dB"), std::string::npos) << *printed;
+    EXPECT_NE(printed->find("Ambiente: PI"), std::string::npos) << *printed;
 }
 
 struct RangeCase {

@@ -1,0 +1,112 @@
+#include "cli/chain_options.h"
+
+#include <vector>
+
+#include "platform/numbers/number_text.h"
+#include "simulation/signal_chain.h"
+
+namespace tvx {
+
+namespace {
+
+// The numbers of a text parted by commas, all of them numbers, exactly `count` of them.
+std::optional<std::vector<float>> Numbers(std::string_view text, std::size_t count) {
+    std::vector<float> numbers;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const std::optional<float> n = ReadNumber(text.substr(0, comma));
+        if (!n) return std::nullopt;
+        numbers.push_back(*n);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    if (numbers.size() != count) return std::nullopt;
+    return numbers;
+}
+
+std::optional<ChainBlock> Checked(const ChainBlock& b) {
+    if (!ValidBlock(b)) return std::nullopt;
+    return b;
+}
+
+}  // namespace
+
+std::optional<ChainBlock> HighPassOption(std::string_view text) {
+    struct Filter {
+        std::string_view name;
+        HighPassFamily family;
+        int16_t order;
+    };
+    constexpr Filter Filters[] = {
+        {"bw1", HighPassFamily::Butterworth, 1},   {"bw2", HighPassFamily::Butterworth, 2},
+        {"bw3", HighPassFamily::Butterworth, 3},   {"bw4", HighPassFamily::Butterworth, 4},
+        {"lr2", HighPassFamily::LinkwitzRiley, 2}, {"lr4", HighPassFamily::LinkwitzRiley, 4},
+        {"q2", HighPassFamily::OwnQ, 2},
+    };
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    for (const Filter& filter : Filters) {
+        if (text.substr(0, comma) != filter.name) continue;
+        const bool ownQ = filter.family == HighPassFamily::OwnQ;
+        const auto n = Numbers(text.substr(comma + 1), ownQ ? 2 : 1);
+        if (!n) return std::nullopt;
+        ChainBlock b;
+        b.kind = ChainBlockKind::HighPass;
+        b.family = filter.family;
+        b.order = filter.order;
+        b.f = (*n)[0];
+        if (ownQ) b.Q = (*n)[1];
+        return Checked(b);
+    }
+    return std::nullopt;
+}
+
+std::optional<ChainBlock> LinkwitzOption(std::string_view text) {
+    const auto n = Numbers(text, 4);
+    if (!n) return std::nullopt;
+    ChainBlock b;
+    b.kind = ChainBlockKind::Linkwitz;
+    b.F0 = (*n)[0], b.Q0 = (*n)[1], b.Fp = (*n)[2], b.Qp = (*n)[3];
+    return Checked(b);
+}
+
+std::optional<ChainBlock> EqOption(std::string_view text) {
+    const auto n = Numbers(text, 3);
+    if (!n) return std::nullopt;
+    ChainBlock b;
+    b.kind = ChainBlockKind::Equaliser;
+    b.f = (*n)[0], b.Q = (*n)[1], b.dB = (*n)[2];
+    return Checked(b);
+}
+
+std::optional<ChainBlock> GainOption(std::string_view text) {
+    const auto n = Numbers(text, 1);
+    if (!n) return std::nullopt;
+    ChainBlock b;
+    b.kind = ChainBlockKind::Gain;
+    b.dB = (*n)[0];
+    return Checked(b);
+}
+
+std::optional<RadiationSpace> SpaceOption(std::string_view text) {
+    if (text == "4pi") return RadiationSpace::FullSpace;
+    if (text == "2pi") return RadiationSpace::HalfSpace;
+    if (text == "pi") return RadiationSpace::QuarterSpace;
+    if (text == "pi/2") return RadiationSpace::EighthSpace;
+    return std::nullopt;
+}
+
+std::string RoomCurveFaultText(const RoomCurveRead& read) {
+    const std::string line = "line " + std::to_string(read.line);
+    switch (read.fault) {
+    case RoomCurveFault::None: return "";
+    case RoomCurveFault::NotTwoNumbers: return line + " is not a frequency in Hz and a level in dB";
+    case RoomCurveFault::OutOfRange: return line + " is not a frequency from 1 to 100000 Hz and a level from -40 to 40 dB";
+    case RoomCurveFault::NotRising: return line + ": the frequency is not above the one before it";
+    case RoomCurveFault::TooManyPoints: return line + " is one point past the 200 a room curve may have";
+    case RoomCurveFault::TooFewPoints: return "a room curve needs two points or more";
+    }
+    return "";
+}
+
+}  // namespace tvx
