@@ -13,6 +13,7 @@
 #include "cli/jobs.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/errors/shown_text.h"
 #include "platform/files/files.h"
 
 namespace {
@@ -86,6 +87,7 @@ int CheckedStandardOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const tvx::EscapedStandardError escaped;  // no name in a message can steer the terminal
     tvx::CommandLine options;
     const auto ended = tvx::ParseCommandLine(argc, argv, options, std::cout, std::cerr);
     return CheckedStandardOutput(ended ? *ended : RunJob(options));

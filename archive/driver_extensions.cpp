@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "archive/driver_import_sources.h"  // CleanText
+#include "archive/driver_value_ranges.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/errors/shown_text.h"
 #include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
 #include "platform/screen/text.h"
@@ -27,12 +29,13 @@ struct ExtensionKey {
     const char* key;
     float DriverExtension::*number;  // or
     std::string DriverExtension::*text;
+    const ValueRange* range = nullptr;  // of a number: a value beyond it is not taken
 };
 
 constexpr ExtensionKey ExtensionKeys[] = {
     {"name", nullptr, &DriverExtension::fullName},
-    {"R2", &DriverExtension::R2, nullptr},
-    {"L2", &DriverExtension::L2, nullptr},
+    {"R2", &DriverExtension::R2, nullptr, &R2Range},
+    {"L2", &DriverExtension::L2, nullptr, &L2Range},
 };
 
 // A value, or nothing for one not known (0).
@@ -40,9 +43,9 @@ std::string Number(float x) {
     return ShortestNumber(x > 0 ? std::optional(x) : std::nullopt, "");
 }
 
-// A text of a line: no tab or line end inside it.
+// A text of a line: no tab or line end inside it, and UTF-8 throughout (a file name need not be).
 std::string Field(std::string_view text) {
-    return CleanText(text);
+    return ValidUtf8(CleanText(text));
 }
 
 std::vector<std::string_view> Split(std::string_view line, char separator) {
@@ -55,12 +58,12 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
     }
 }
 
-// A number as the file writes it, or empty for unknown.
-bool ReadValue(std::string_view text, float& x) {
+// A number as the file writes it within the range of its value, or empty for unknown.
+bool ReadValue(std::string_view text, float& x, const ValueRange& range) {
     x = 0;
     if (text.empty()) return true;
     const std::optional<float> value = ReadNumber(text);
-    if (!value || *value <= 0) return false;
+    if (!value || *value <= 0 || !ValueBeyondRange(range, *value).empty()) return false;
     x = *value;
     return true;
 }
@@ -79,7 +82,7 @@ void TakeKeyField(std::string_view field, DriverExtension& data) {
         if (key != k.key) continue;
         float number = 0;
         if (k.text) data.*k.text = Field(value);
-        if (k.number && ReadValue(value, number)) data.*k.number = number;
+        if (k.number && k.range && ReadValue(value, number, *k.range)) data.*k.number = number;
     }
 }
 
@@ -98,8 +101,8 @@ bool ParseLine(std::string_view line, long& n, ExtensionLine& entry) {
     if (line.empty() || line.starts_with('#')) return false;
     const std::vector<std::string_view> f = Split(line, '\t');
     long coils = 0;
-    if (f.size() < FixedFields || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le) ||
-        !ReadValue(f[4], entry.data.Rms) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
+    if (f.size() < FixedFields || !ReadWhole(f[0], n) || !ReadValue(f[3], entry.data.Le, LeRange) ||
+        !ReadValue(f[4], entry.data.Rms, RmsRange) || (!f[5].empty() && !ReadWhole(f[5], coils)) || coils > 9)
         return false;
     entry.maker = Field(f[1]), entry.name = Field(f[2]);
     entry.data.voiceCoils = static_cast<int>(coils);

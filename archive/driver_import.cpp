@@ -20,9 +20,11 @@
 #include "archive/driver_extensions.h"
 #include "archive/driver_import_names.h"
 #include "archive/driver_import_sources.h"
+#include "archive/driver_value_ranges.h"
 #include "archive/name_set.h"
 #include "archive/woofer_archive.h"
 #include "platform/errors/error_text.h"
+#include "platform/errors/shown_text.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/files.h"
@@ -99,7 +101,7 @@ std::uint64_t DataHash(const SourceDriver& d) {
 // A file's replacement written aside in blocks, so that it is never held whole in memory.
 class BlockWriter {
 public:
-    explicit BlockWriter(const std::filesystem::path& target) : aside_(target) {}
+    explicit BlockWriter(FileAside& aside) : aside_(aside) {}
     void add(std::string_view bytes) {
         pending_ += bytes;
         if (pending_.size() < BlockBytes) return;
@@ -110,45 +112,72 @@ public:
         aside_.write(pending_);
         aside_.finish();
     }
-    void place() { aside_.place(); }
 
 private:
     static constexpr std::size_t BlockBytes = 64 * 1024;
-    FileAside aside_;
+    FileAside& aside_;
     std::string pending_;
 };
 
+// Where the import stands with the drive's files, for the words of a failure: the file at hand
+// and how many of the two replacements are in place.
+struct ImportState {
+    std::filesystem::path failing;
+    std::size_t placed = 0;  // 1: the archive is replaced, 2: its extension file too
+    long added = 0;  // new records
+};
+
 // The replacements of the archive (its records, then the new ones) and of its extension file
-// (the lines of its records, then those of the new ones). Made at the first new record; placed
-// by finish() when both are complete, the archive first (a crash between the two renames
-// leaves new records without lines, whose Le is unknown); dropped otherwise, so a failed
-// import leaves both as they were.
+// (the lines of its records, then those of the new ones), written as one set of files. Made at
+// the first new record; placed by finish() when both are complete, every target checked before
+// the first rename and the archive renamed first (a crash between the two renames leaves new
+// records without lines, whose Le is unknown); dropped otherwise, so a failed import leaves
+// both as they were.
 class Replacement {
 public:
-    Replacement(Program& p, WooferArchive& archive) : p_(p), archive_(archive) {}
+    Replacement(Program& p, WooferArchive& archive, ImportState& state)
+        : p_(p), archive_(archive), state_(state) {}
 
-    void add(const std::string& image, const ExtensionLine& line) {
+    // `line`: the record's line of the extension file, none when the file gives nothing for it.
+    void add(const std::string& image, const ExtensionLine* line) {
         if (!records_) {
-            records_.emplace(p_.con.files.resolve(WooferArchivePath));
+            const std::filesystem::path archive = p_.con.files.resolve(WooferArchivePath),
+                                        extensions = p_.con.files.resolve(ExtensionFile);
+            state_.failing = archive;
+            records_.emplace(set_.add(archive));
             for (long n = 1; n <= archive_.recordCount(); ++n) records_->add(archive_.readImage(n));
-            lines_.emplace(p_.con.files.resolve(ExtensionFile));
+            state_.failing = extensions;
+            lines_.emplace(set_.add(extensions));
             lines_->add(KeptExtensionLines(p_, archive_.recordCount()));
             last_ = archive_.recordCount();
         }
+        state_.failing = p_.con.files.resolve(WooferArchivePath);
         records_->add(image);
-        lines_->add(ExtensionLineText(++last_, line));
+        ++last_;
+        ++state_.added;
+        state_.failing = p_.con.files.resolve(ExtensionFile);
+        if (line) lines_->add(ExtensionLineText(last_, *line));
     }
     void finish() {
         if (!records_) return;
+        state_.failing = p_.con.files.resolve(WooferArchivePath);
         records_->finish();
+        state_.failing = p_.con.files.resolve(ExtensionFile);
         lines_->finish();
-        records_->place();
-        lines_->place();
+        std::size_t at = 0;
+        try {
+            set_.place(at, state_.placed);
+        } catch (...) {
+            state_.failing = p_.con.files.resolve(at == 0 ? WooferArchivePath : ExtensionFile);
+            throw;
+        }
     }
 
 private:
     Program& p_;
     WooferArchive& archive_;
+    ImportState& state_;
+    FileSet set_;
     std::optional<BlockWriter> records_, lines_;
     long last_ = 0;
 };
@@ -156,10 +185,6 @@ private:
 // A maker or name as the archive will hold it: in code page 437 and cut to 16 characters.
 std::string StoredText(const std::string& text) {
     return TrimRight(Left(InCodePage(text), rules::MaxTextLength));
-}
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 struct Tally {
@@ -175,13 +200,14 @@ public:
         const std::string source = CleanText(std::filesystem::path(file).filename().string());
         notes_ = Left("importato " + p_.con.date() + " da " + source, rules::MaxNotesLength);
         source_ = "imported " + p_.con.date() + " from " + source;
-        where_ = named ? source + ", " : "";
+        where_ = named ? Escaped(source) + ", " : "";
     }
 
-    // A driver the program measured: its record verified, its note and source given.
+    // A driver the program measured: its record verified, its note and source given, no line.
     void measured(const std::string& notes, const std::string& source) {
         notes_ = Left(notes, rules::MaxNotesLength), source_ = source, verified_ = "SI";
     }
+    std::string at(int line) const { return line > 0 ? " (" + where_ + "line " + std::to_string(line) + ")" : ""; }
 
     // `store` receives the record of each driver taken and its line of the extension file.
     template <typename Store>
@@ -193,14 +219,13 @@ public:
         const std::uint64_t data = DataHash(driver);
         const ImportNames::Verdict verdict = names.judge(sheet.Maker, given, data);
         sheet.Name = verdict.kind == ImportNames::Verdict::New ? StoredText(verdict.name) : StoredText(given);
-        const std::string label = (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
-                                  (sheet.Name.empty() ? "(no name)" : sheet.Name) + " (" + where_ + "line " +
-                                  std::to_string(driver.line) + ")";
+        const std::string label = Escaped(sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
+                                  Escaped(sheet.Name.empty() ? "(no name)" : sheet.Name) + at(driver.line);
         if (verdict.kind != ImportNames::Verdict::New) {
             ++tally.present;
             // Named as given: the record it matches may hold the name cut.
-            out_ << "skipped  " << (sheet.Maker.empty() ? "(no maker)" : sheet.Maker) << " "
-                 << (given.empty() ? "(no name)" : given) << " (" << where_ << "line " << driver.line << "): ";
+            out_ << "skipped  " << Escaped(sheet.Maker.empty() ? "(no maker)" : sheet.Maker) << " "
+                 << Escaped(given.empty() ? "(no name)" : given) << at(driver.line) << ": ";
             if (verdict.kind == ImportNames::Verdict::InArchive)
                 out_ << "already in the archive\n";
             else
@@ -210,6 +235,7 @@ public:
             return;
         }
         std::string broken = driver.problem, note;
+        if (broken.empty()) broken = ValueBeyondRange(sheet, driver.extension);
         TransducerParams w;
         if (broken.empty()) broken = complete(sheet, w, note);
         if (!broken.empty()) {
@@ -229,11 +255,15 @@ public:
         w.Notes = notes_;
         const std::string image = EncodeWooferRecord(w);
         DriverExtension extension = driver.extension;
-        if (extension.source.empty()) extension.source = source_;
         const TransducerParams stored = DecodeWooferRecord(image);
         if (const std::string original = CleanText(driver.sheet.Name); Trim(stored.Name) != original)
             extension.fullName = original;
-        store(image, LineFor(stored, extension));
+        // A line only for what the record cannot hold; where it comes from, then, is said too.
+        const bool fileGives = extension.Le > 0 || extension.Rms > 0 || extension.voiceCoils > 0 ||
+                               !extension.source.empty() || !extension.fullName.empty();
+        if (extension.source.empty()) extension.source = source_;
+        const ExtensionLine line = LineFor(stored, extension);
+        store(image, fileGives ? &line : nullptr);
         names.taken(sheet.Maker, given, sheet.Name, data, driver.line, where_);
         ++tally.imported;
     }
@@ -285,8 +315,8 @@ private:
         for (const auto& [what, text] : texts) {
             if (given.*text == stored.*text) continue;
             const bool cut = TextLength(given.*text) > rules::MaxTextLength;
-            out_ << what << " " << Quoted(given.*text) << (cut ? " shortened to " : " stored as ")
-                 << Quoted(stored.*text) << " (" << where_ << "line " << line << ")\n";
+            out_ << what << " " << QuotedStart(given.*text) << (cut ? " shortened to " : " stored as ")
+                 << QuotedStart(stored.*text) << " (" << where_ << "line " << line << ")\n";
         }
     }
 
@@ -426,11 +456,13 @@ using TakeOne = std::function<void(const SourceDriver&)>;
 // neither locked nor opened for writing. False after a message when another copy of the
 // program keeps the archive; `nothing` says what was then not done.
 bool TakeIntoArchive(Program& p, Import& import, bool dryRun, const std::function<void(const TakeOne&)>& each,
-                     const char* nothing, std::ostream& err) {
+                     const char* nothing, ImportState& state, std::ostream& err) {
     if (dryRun) {
         if (p.con.files.exists(WooferArchivePath)) {
             WooferArchive opened(p);
+            state.failing = p.con.files.resolve(ExtensionFile);
             LearnArchive(p, opened, import.names);
+            state.failing = p.con.files.resolve(WooferArchivePath);
         }
         each([&](const SourceDriver& d) { import.take(d, [](auto&&...) {}); });
         return true;
@@ -447,18 +479,34 @@ bool TakeIntoArchive(Program& p, Import& import, bool dryRun, const std::functio
         return false;
     }
     opened.recount();
+    state.failing = p.con.files.resolve(ExtensionFile);
     LearnArchive(p, opened, import.names);
-    Replacement replacement(p, opened);
+    state.failing = p.con.files.resolve(WooferArchivePath);
+    Replacement replacement(p, opened, state);
     each([&](const SourceDriver& d) {
-        import.take(d, [&](const std::string& image, const ExtensionLine& line) { replacement.add(image, line); });
+        import.take(d, [&](const std::string& image, const ExtensionLine* line) { replacement.add(image, line); });
     });
     replacement.finish();
     return true;
 }
 
-void ArchiveFailure(Program& p, const NumberedError& e, const char* nothing, std::ostream& err) {
-    err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string() << ": " << nothing
-        << ", the archive is as it was: " << ErrorInEnglish(e.number) << "\n";
+// What holds after a failure: nothing taken, or, when only the archive's rename went through,
+// the records in without their lines.
+void ArchiveFailure(Program& p, const NumberedError& e, const char* nothing, const ImportState& state,
+                    std::ostream& err) {
+    const std::filesystem::path archive = p.con.files.resolve(WooferArchivePath),
+                                extensions = p.con.files.resolve(ExtensionFile);
+    if (state.placed == 1) {
+        err << "torvalex: " << state.added << (state.added == 1 ? " new record is" : " new records are")
+            << " in the woofer archive " << archive.string() << ", but its extension file " << extensions.string()
+            << " could not be replaced (" << ErrorInEnglish(e.number)
+            << "): what it would have given them (Le, Rms, voice coils, source) is unknown, the other records' "
+               "lines are as they were\n";
+        return;
+    }
+    err << "torvalex: " << (state.failing == extensions ? "the woofer archive's extension file " : "the woofer archive ")
+        << (state.failing.empty() ? archive : state.failing).string() << ": " << nothing
+        << ", the archive and its extension file are as they were: " << ErrorInEnglish(e.number) << "\n";
 }
 
 }  // namespace
@@ -466,32 +514,34 @@ void ArchiveFailure(Program& p, const NumberedError& e, const char* nothing, std
 int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream& out, std::ostream& err) {
     Sources sources;
     if (!ReadSources(file, sources, out, err)) return 1;
+    ImportState state;
     try {
         Import import(p, out);
         const auto all = [&](const TakeOne& take) { TakeAll(sources, import, take); };
-        if (!TakeIntoArchive(p, import, dryRun, all, "nothing imported", err)) return 1;
+        if (!TakeIntoArchive(p, import, dryRun, all, "nothing imported", state, err)) return 1;
         const Tally& t = import.tally;
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return sources.skipped ? 1 : 0;
     } catch (const NumberedError& e) {
-        ArchiveFailure(p, e, "nothing imported", err);
+        ArchiveFailure(p, e, "nothing imported", state, err);
         return 1;
     }
 }
 
 int StoreMeasuredDriver(Program& p, const SourceDriver& driver, const std::string& notes, std::ostream& out,
                         std::ostream& err) {
+    ImportState state;
     try {
         Import import(p, out);
         import.measured(notes, driver.extension.source);
         const auto one = [&](const TakeOne& take) { take(driver); };
-        if (!TakeIntoArchive(p, import, false, one, "nothing stored", err)) return 1;
+        if (!TakeIntoArchive(p, import, false, one, "nothing stored", state, err)) return 1;
         if (import.tally.imported == 1) return 0;
         err << "torvalex: " << driver.sheet.Maker << " " << driver.sheet.Name
             << ": not stored (see the line above); correct the values or the name and fit again\n";
     } catch (const NumberedError& e) {
-        ArchiveFailure(p, e, "nothing stored", err);
+        ArchiveFailure(p, e, "nothing stored", state, err);
     }
     return 1;
 }

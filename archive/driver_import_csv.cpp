@@ -7,6 +7,7 @@
 #include <array>
 
 #include "archive/driver_import_sources.h"
+#include "platform/errors/shown_text.h"
 #include "platform/screen/text.h"
 
 namespace tvx {
@@ -201,13 +202,13 @@ Column ColumnOf(const std::string& heading, const DriverSink& sink) {
         for (const char* n : kind.names) named = named || (n && SameSpelling(name, n));
         if (!named) continue;
         if (unit.empty() && kind.unitRequired)
-            throw DriverFileError("column \"" + heading + "\" needs its unit in brackets: " + UnitList(kind));
+            throw DriverFileError("column " + QuotedStart(heading) + " needs its unit in brackets: " + UnitList(kind));
         if (unit.empty()) return {&kind, 0};
         if (const Unit* u = FindUnit(kind.units, unit)) return {&kind, u->shift};
-        throw DriverFileError("column \"" + heading + "\": unit \"" + unit +
-                              "\" is not one of: " + (kind.units[0].spelling ? UnitList(kind) : "none"));
+        throw DriverFileError("column " + QuotedStart(heading) + ": unit " + QuotedStart(unit) +
+                              " is not one of: " + (kind.units[0].spelling ? UnitList(kind) : "none"));
     }
-    if (!heading.empty()) sink.note("column \"" + heading + "\" is not one the import takes");
+    if (!heading.empty()) sink.note("column " + QuotedStart(heading) + " is not one the import takes");
     return {};
 }
 
@@ -240,7 +241,8 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
         if (!kind) continue;
         const std::string& value = row.fields[i];
         if (kind->text || kind->extraText) {
-            (kind->text ? driver.sheet.*kind->text : driver.extension.*kind->extraText) = CleanText(value);
+            const std::string_view text = std::string_view(value).substr(value.starts_with('\'') ? 1 : 0);
+            (kind->text ? driver.sheet.*kind->text : driver.extension.*kind->extraText) = CleanText(text);
             continue;
         }
         float number = 0;
@@ -249,8 +251,8 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
         const bool coils = kind->voiceCoils && read;
         if (coils && !IsVoiceCoilCount(number)) {
             if (driver.problem.empty())
-                driver.problem = "voice coils \"" + CleanText(row.fields[i]) +
-                                 "\" is not a number from 1 to " + std::to_string(MaxVoiceCoils);
+                driver.problem = "voice coils " + QuotedStart(CleanText(row.fields[i])) +
+                                 " is not a number from 1 to " + std::to_string(MaxVoiceCoils);
         } else if (coils) {
             driver.extension.voiceCoils = static_cast<int>(number);
         } else if (read) {

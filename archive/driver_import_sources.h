@@ -37,8 +37,11 @@ struct DriverFileError : std::runtime_error {
 // The XML driver database: one <speaker> element per driver (see README).
 void ReadDriverDatabase(std::string_view xml, const DriverSink& sink);
 // A table of drivers: a header row naming the columns and their units, one row per driver.
-// A quote that opens a field and is never closed is an error naming its line.
+// A quote that opens a field and is never closed is an error naming its line. A text cell
+// starting with ' has that one ' taken off: the CSV the program writes puts it before a text
+// starting with one of CsvTextGuarded, so that no spreadsheet takes the text for a formula.
 void ReadDriverTable(std::string_view csv, const DriverSink& sink);
+inline constexpr std::string_view CsvTextGuarded = "=+-@\t\r'";
 // A driver file of the Windows programs: an INI text whose [Driver] section gives one driver in
 // SI units. A value that is not a number is an error of the whole file, naming its line.
 void ReadWdrDriver(std::string_view text, const DriverSink& sink);

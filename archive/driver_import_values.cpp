@@ -1,5 +1,6 @@
 // Values of a driver file: decimal numbers in a unit, and names.
 #include "archive/driver_import_sources.h"
+#include "platform/errors/shown_text.h"
 #include "platform/numbers/number_text.h"
 #include "platform/screen/text.h"
 
@@ -20,7 +21,7 @@ std::string NotANumber(std::string_view name, std::string_view text) {
     if (clean.size() > MaxNumberLength)
         return std::string(name) + " has " + std::to_string(clean.size()) + " characters, more than the " +
                std::to_string(MaxNumberLength) + " a number may have";
-    return std::string(name) + " \"" + clean + "\" is not a number";
+    return std::string(name) + " " + QuotedStart(clean) + " is not a number";
 }
 
 bool SameSpelling(std::string_view a, std::string_view b) {

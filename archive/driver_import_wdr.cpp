@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "archive/driver_import_sources.h"
+#include "platform/errors/shown_text.h"
 #include "platform/screen/text.h"
 
 namespace tvx {
@@ -107,7 +108,7 @@ void TakeValue(SourceDriver& driver, const std::string& key, const std::string& 
     if (SameSpelling(key, "numVC")) {
         float coils = 0;
         if (!ReadLocaleDecimal(value, 0, coils) || !IsVoiceCoilCount(coils))
-            Refuse(line, "numVC \"" + value + "\" is not a number of voice coils (1 to " +
+            Refuse(line, "numVC " + QuotedStart(value) + " is not a number of voice coils (1 to " +
                              std::to_string(MaxVoiceCoils) + ")");
         driver.extension.voiceCoils = static_cast<int>(coils);
         return;
@@ -116,7 +117,7 @@ void TakeValue(SourceDriver& driver, const std::string& key, const std::string& 
     if (!k) return;
     float number = 0;
     if (!ReadLocaleDecimal(value, older ? k->olderShift : 0, number))
-        Refuse(line, std::string(k->name) + " \"" + value + "\" is not a number");
+        Refuse(line, NotANumber(k->name, value));
     if (number < 0) number = 0;  // unknown, as 0
     if (k->sheet) driver.sheet.*k->sheet = number;
     if (k->extension) driver.extension.*k->extension = number;
@@ -160,7 +161,7 @@ void ReadWdrDriver(std::string_view bytes, const DriverSink& sink) {
         }
         if (section == Section::Other) continue;
         const std::size_t equals = content.find('=');
-        if (equals == std::string::npos) Refuse(line + 1, "\"" + content + "\" is not a key=value line");
+        if (equals == std::string::npos) Refuse(line + 1, QuotedStart(content) + " is not a key=value line");
         TakeValue(section == Section::Driver ? *driver : *older, Trim(content.substr(0, equals)),
                   Trim(content.substr(equals + 1)), line + 1, section == Section::Older);
     }

@@ -8,13 +8,18 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "archive/driver_extensions.h"
 #include "archive/driver_import_sources.h"
+#include "archive/program_files.h"
 #include "archive/woofer_archive.h"
 #include "platform/errors/error_text.h"
+#include "platform/errors/shown_text.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
 #include "platform/screen/text.h"
@@ -30,6 +35,25 @@ struct LiveRecord {
     DriverExtension extension;  // all unknown without a line
 };
 
+// A record holding a number that is no finite number (a damaged or hand-made archive): nothing
+// is written with "inf" or "nan" in it.
+struct RecordNotFinite : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void CheckFinite(long n, const TransducerParams& w) {
+    const std::pair<const char*, float TransducerParams::*> numbers[] = {
+        {"Fs", &TransducerParams::Fs},     {"Qm", &TransducerParams::Qm},     {"Qe", &TransducerParams::Qe},
+        {"Qt", &TransducerParams::Qt},     {"Mms", &TransducerParams::Mms},   {"Vas", &TransducerParams::Vas},
+        {"Znom", &TransducerParams::Znom}, {"Sd", &TransducerParams::Sd},     {"Xmax", &TransducerParams::Xmax},
+        {"Zmax", &TransducerParams::Zmax}, {"Re", &TransducerParams::Re},     {"Pe", &TransducerParams::Pe}};
+    for (const auto& [name, number] : numbers)
+        if (!std::isfinite(w.*number))
+            throw RecordNotFinite("record " + std::to_string(n) + " (" + Escaped(w.Maker) + " " + Escaped(w.Name) +
+                                  ") holds " + name + " = " + (std::isnan(w.*number) ? "nan" : "inf") +
+                                  ", no finite number; correct or delete it in the window");
+}
+
 // Every live record in order, with its extension data. No archive on the drive: error 53.
 template <typename Visit>
 void EachLiveRecord(Program& p, Visit visit) {
@@ -41,6 +65,7 @@ void EachLiveRecord(Program& p, Visit visit) {
         if (IsDeletedRecord(image)) continue;
         LiveRecord r{n, DecodeWooferRecord(image), {}};
         r.w.Maker = Trim(r.w.Maker), r.w.Name = Trim(r.w.Name);
+        CheckFinite(n, r.w);
         if (const DriverExtension* e = extensions.find(n, r.w)) r.extension = *e;
         visit(r);
     }
@@ -57,14 +82,22 @@ std::string Rounded(float x, int shift, int decimals) {
     return FixedNumber(static_cast<double>(x) * std::pow(10.0, shift), decimals);
 }
 
-// A CSV field: quoted when it holds a separator, a quote or blanks at its ends.
+// A CSV field: quoted when it holds a separator, a quote, a line end or blanks at its ends.
 std::string CsvField(const std::string& text) {
-    const bool plain = text.find_first_of(",\"\n") == std::string::npos &&
+    const bool plain = text.find_first_of(",\"\n\r") == std::string::npos &&
                        (text.empty() || (text.front() != ' ' && text.back() != ' '));
     if (plain) return text;
     std::string quoted = "\"";
     for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
+}
+
+// A text cell a spreadsheet could take for a formula gets a leading ' inside it, and so does
+// one that starts with ' itself; the import takes one such ' off again.
+std::string TextCell(const std::string& text) {
+    return !text.empty() && CsvTextGuarded.find(text.front()) != std::string_view::npos
+               ? "'" + text
+               : text;
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {
@@ -188,6 +221,23 @@ int Failed(Program& p, std::ostream& err, const NumberedError& e, const std::fil
     return 1;
 }
 
+// An output that is no file the program may replace, or one of the drive's own files, is named
+// before anything is read; true then.
+bool Refused(Program& p, const std::string& file, std::ostream& err) {
+    if (file == StandardOutputName) return false;
+    std::string why = WhyNotWritable(file);
+    if (why.empty()) why = ProgramFileNamed(p, file);
+    if (why.empty()) return false;
+    err << "torvalex: " << file << " " << why << "; nothing written (give the name of a file, or - for standard output)\n";
+    return true;
+}
+
+int NotFinite(Program& p, std::ostream& err, const RecordNotFinite& e) {
+    err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string() << ": " << e.what()
+        << "; nothing written\n";
+    return 1;
+}
+
 // `text` to standard output for "-", else into the file, written aside and renamed.
 void Deliver(const std::string& file, const std::string& text, std::ostream& out,
              std::filesystem::path& failing) {
@@ -224,11 +274,12 @@ std::size_t ListDrivers(Program& p, const DriverFilter& filter, bool csv, std::o
         ++listed;
         if (csv) {
             std::vector<std::string> row;
-            for (const ListColumn& c : ListColumns) row.push_back(c.value(r));
+            for (const ListColumn& c : ListColumns) row.push_back(c.number ? c.value(r) : TextCell(c.value(r)));
             out << CsvLine(row);
             return;
         }
-        for (std::size_t i = 0; i < ColumnCount; ++i) cells.add(i, ListColumns[i].value(r));
+        // The table is read on a terminal: nothing in a name may steer it.
+        for (std::size_t i = 0; i < ColumnCount; ++i) cells.add(i, Escaped(ListColumns[i].value(r)));
     });
     if (!csv && listed > 0) PrintTable(cells, out);
     return listed;
@@ -255,16 +306,17 @@ std::string ExportedDrivers(Program& p) {
     EachLiveRecord(p, [&](const LiveRecord& r) {
         const TransducerParams& w = r.w;
         const DriverExtension& e = r.extension;
-        text += CsvLine({w.Maker, w.Name, Exact(w.Fs), Exact(w.Qm), Exact(w.Qe), Exact(w.Qt), Exact(w.Mms),
+        text += CsvLine({TextCell(w.Maker), TextCell(w.Name), Exact(w.Fs), Exact(w.Qm), Exact(w.Qe), Exact(w.Qt), Exact(w.Mms),
                          Exact(w.Vas), Exact(w.Znom), Exact(w.Sd), Exact(w.Xmax), Exact(w.Zmax), Exact(w.Re),
                          Exact(w.Pe), Exact(e.Le), Exact(e.R2), Exact(e.L2), Exact(e.Rms),
-                         e.voiceCoils ? std::to_string(e.voiceCoils) : "", e.source, e.fullName});
+                         e.voiceCoils ? std::to_string(e.voiceCoils) : "", TextCell(e.source), TextCell(e.fullName)});
     });
     return text;
 }
 
 int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFile, std::ostream& out,
                 std::ostream& err) {
+    if (!csvFile.empty() && Refused(p, csvFile, err)) return 1;
     std::filesystem::path failing;
     try {
         std::size_t listed = 0;
@@ -284,16 +336,21 @@ int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFi
         return 0;
     } catch (const NumberedError& e) {
         return Failed(p, err, e, failing);
+    } catch (const RecordNotFinite& e) {
+        return NotFinite(p, err, e);
     }
 }
 
 int ExportDriversCommand(Program& p, const std::string& file, std::ostream& out, std::ostream& err) {
+    if (Refused(p, file, err)) return 1;
     std::filesystem::path failing;
     try {
         Deliver(file, ExportedDrivers(p), out, failing);
         return 0;
     } catch (const NumberedError& e) {
         return Failed(p, err, e, failing);
+    } catch (const RecordNotFinite& e) {
+        return NotFinite(p, err, e);
     }
 }
 

@@ -11,7 +11,6 @@ FileSystem& EnterArchiveDirectory(FileSystem& fs) {
     return fs;
 }
 
-constexpr const char* LockFile = "\\HFX\\Woofers\\.Woofers.NEW.lock";
 }  // namespace
 
 WooferArchive::WooferArchive(Program& p)
@@ -34,7 +33,7 @@ void WooferArchive::recount() {
 }
 
 FileLock WooferArchive::holdOffOtherCopies() {
-    FileLock lock(files_.resolve(LockFile));
+    FileLock lock(files_.resolve(WooferArchiveLockPath));
     forgetBlock();
     if (lock.held()) file_.reopenIfReplaced();
     return lock;

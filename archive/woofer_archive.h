@@ -16,6 +16,7 @@ namespace tvx {
 
 // The archive file on the drive, as the messages of the command line name it.
 inline constexpr const char* WooferArchivePath = "\\HFX\\Woofers\\Woofers.NEW";
+inline constexpr const char* WooferArchiveLockPath = "\\HFX\\Woofers\\.Woofers.NEW.lock";
 
 class WooferArchive {
 public:

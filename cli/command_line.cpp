@@ -343,7 +343,8 @@ struct Declarations {
                              ->type_name("BOXFILE...")
                              ->expected(1, static_cast<int>(MaxReportDesigns)));
         app.add_option("--html", c.report.html,
-                       "with --report: the page's file (default and -: standard output)")
+                       "with --report: the page's file (-: standard output; default:\n"
+                       "NAME.html of the first box in the current directory)")
             ->type_name("FILE")
             ->group(VerbGroup);
         ranged("--panel", panel, "with --report: the panel thickness of the build plan (default 18)", "MM",
@@ -485,6 +486,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
     if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
     d.fit.fill(into);
+    if (const std::string shared = SharedOutput(into); !shared.empty()) {
+        err << "torvalex: " << shared << "; try --help\n";
+        return 2;
+    }
     if (into.drive.empty()) into.drive = DefaultDrive();
     return std::nullopt;
 }

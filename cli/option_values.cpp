@@ -1,7 +1,12 @@
 #include "cli/option_values.h"
 
+#include <filesystem>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "cli/command_line.h"
+#include "platform/files/file_writer.h"
 #include "platform/numbers/number_text.h"
 
 namespace tvx {
@@ -35,6 +40,29 @@ CLI::Validator InRange(const NumberRange& range) {
             return v && *v >= range.low && *v <= range.high;
         },
         std::string(range.what) + " from " + RangeText(range));
+}
+
+std::string SharedOutput(const CommandLine& c) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--frd", &c.exportRequest.frd},      {"--zma", &c.exportRequest.zma},
+        {"--csv", &c.exportRequest.csv},      {"--csv", &c.listCsv},
+        {"--html", &c.report.html},           {"--screenshot", &c.outputs.pngPath},
+        {"--text", &c.outputs.gridPath},      {"--sound-log", &c.outputs.soundLogPath},
+        {"--wav", &c.outputs.wavPath},        {"--printer", &c.printer.rawFile},
+        {"--export-drivers", &c.exportDriversFile},
+    };
+    std::vector<std::pair<const char*, std::filesystem::path>> files;
+    for (const auto& [option, name] : outputs) {
+        if (name->empty() || *name == "-") continue;
+        const std::filesystem::path file = WrittenFile(*name);
+        if (file.empty()) continue;  // refused as no file by the job itself
+        for (const auto& [other, earlier] : files)
+            if (earlier == file)
+                return std::string(other) + " and " + option + " name one file, " + *name +
+                       ": give each output a file of its own";
+        files.emplace_back(option, file);
+    }
+    return "";
 }
 
 std::string ValueThatIsAnOption(const CLI::App& app, int argc, const char* const* argv) {

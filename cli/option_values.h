@@ -10,6 +10,8 @@
 
 namespace tvx {
 
+struct CommandLine;
+
 // A check of an option's value: the message that follows "OPTION: " when it fails.
 CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string wanted);
 
@@ -36,6 +38,10 @@ inline constexpr NumberRange DriverVolumeRange{0, 100, "l", "a volume"};
 inline constexpr NumberRange BracingRange{0, 50, "%", "a share"};
 inline constexpr NumberRange DuctWallRange{0, 20, "mm", "a thickness"};
 inline constexpr NumberRange ExportEndRange{LowestExportEndHz, HighestExportEndHz, "Hz", "a frequency"};
+
+// Two outputs of one run that name one file (the same name, or names that links lead to one
+// file): the later would replace the earlier. The words for the first such pair, or "".
+std::string SharedOutput(const CommandLine& c);
 
 // The first option of argv that would take the option after it as its value ("--drive
 // --dry-run"), as the one line saying so; "" when there is none. A value that starts with "--"

@@ -38,7 +38,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     const std::string names[] = {request.frd, request.zma, request.csv};
     for (const std::string& name : names) {
         if (name.empty() || name == StandardOutputName) continue;
-        if (const std::string why = WhyNotWritable(name); !why.empty()) {
+        if (const std::string why = OutputRefusal(p, name); !why.empty()) {
             errors << "torvalex: " << request.boxFile << ": " << UnwritableOutputText(name, why) << "\n";
             return 1;
         }
@@ -47,6 +47,11 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     try {
         LoadAndEvaluate(p, request.boxFile, progress, request.chain);
         const ExportSheet sheet = ExportSheetOf(p, StoredBoxReach(p, request.toHz), request.limits);
+        if (const std::string value = NonFiniteValue(sheet); !value.empty()) {
+            errors << "torvalex: " << request.boxFile << ": " << NonFiniteText(value) << "\n";
+            return 1;
+        }
+        WarnOfChain(p, request.chain, sheet, request.boxFile, errors);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "archive/driver_extensions.h"
+#include "archive/program_files.h"
 #include "archive/woofer_archive.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
 #include "jobs/box_export.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
+#include "simulation/signal_chain.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
 #include "simulation/simulation.h"
@@ -32,7 +36,23 @@ void ApplyChainOverride(SignalChain& chain, const ChainOverride& with) {
     }
 }
 
-void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress, const ChainOverride& chain) {
+void WarnOfChain(const Program& p, const ChainOverride& given, const ExportSheet& sheet,
+                 const std::string& boxFile, std::ostream& errors) {
+    if (!given.blocks) return;
+    const std::string start = "torvalex: " + boxFile + ": warning: ";
+    if (const float boost = BoostPastCeilingDb(p.box.Chain); boost > 0)
+        errors << start << "a Linkwitz transform boosts the drive by " << FixedNumber(boost, 1) << " dB, past "
+               << ShortestNumber(LinkwitzBoostCeilingDb) << " dB\n";
+    float peak = 0;
+    for (const ExportPoint& e : sheet.points) peak = std::max(peak, e.excursionMm);
+    const float xmaxMm = p.woofer.Xmax * 1000.0f;
+    if (peak > xmaxMm)
+        errors << start << "the cone passes Xmax (" << FixedNumber(xmaxMm, 2) << " mm) at the test power of "
+               << ShortestNumber(sheet.testPower) << " W: " << FixedNumber(peak, 2) << " mm at its peak\n";
+}
+
+void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress,
+                     const ChainOverride& chain) {
     Reinitialise(p);
     ReadBoxFile(p, boxFile);
     ApplyChainOverride(p.box.Chain, chain);
@@ -82,8 +102,17 @@ std::string FailureText(Program& p, const JobProgress& progress, int number) {
     return ErrorInEnglish(number);
 }
 
+std::string OutputRefusal(Program& p, const std::string& name) {
+    const std::string why = WhyNotWritable(name);
+    return why.empty() ? ProgramFileNamed(p, name) : why;
+}
+
 std::string UnwritableOutputText(const std::string& name, const std::string& why) {
     return name + " " + why + "; nothing written (give the name of a file, or - for standard output)";
+}
+
+std::string NonFiniteText(const std::string& value) {
+    return value + ": the woofer's data or the test power are beyond the model's reach; nothing written";
 }
 
 }  // namespace tvx

@@ -3,10 +3,12 @@
 // way 3 loads it, evaluated as the graphs show it, and the words for what failed on the way.
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
+#include "simulation/response_export.h"
 #include "simulation/response_export.h"
 
 namespace tvx {
@@ -29,6 +31,12 @@ struct ChainOverride {
 };
 void ApplyChainOverride(SignalChain& chain, const ChainOverride& with);
 
+// Where the command line sets the blocks, what they make of the drive is said, one line each
+// on `errors`: a Linkwitz boost past the ceiling, an excursion past Xmax at the sheet's test
+// power. The job goes on.
+void WarnOfChain(const Program& p, const ChainOverride& given, const ExportSheet& sheet,
+                 const std::string& boxFile, std::ostream& errors);
+
 // Intro way 3 without its dialog, the chain given on the command line in place of the stored
 // one, then the power columns that graph 3 would sweep. A failure raises its numbered error
 // with `progress` telling the step.
@@ -42,6 +50,14 @@ ExportReach StoredBoxReach(Program& p, float toHz);
 
 // The line after "torvalex: BOXFILE: " saying what failed and what to do.
 std::string FailureText(Program& p, const JobProgress& progress, int number);
+
+// The line after "torvalex: BOXFILE: " when a value of the evaluated box is no finite number
+// (NonFiniteValue names it); nothing is written then.
+std::string NonFiniteText(const std::string& value);
+
+// Why the output `name` is refused before any work ("" when it is not): it is no file the
+// program may replace (WhyNotWritable), or it is one of the drive's own files.
+std::string OutputRefusal(Program& p, const std::string& name);
 
 // The words for an output `name` refused before any work, `why` telling what is wrong with it.
 std::string UnwritableOutputText(const std::string& name, const std::string& why);

@@ -90,7 +90,7 @@ DriverExtension ExtensionOf(const FittedWoofer& f, const std::string& source) {
     DriverExtension e;
     e.Le = float(w.coil.Le);
     if (f.free.lossyInductance) e.R2 = float(w.coil.R2), e.L2 = float(w.coil.L2);
-    if (f.motor.Mms.value > 0) e.Rms = float(2 * std::acos(-1.0) * w.Fs * f.motor.Mms.value / w.Qms);
+    e.Rms = float(f.motor.Rms.value);
     e.source = source;
     return e;
 }

@@ -76,14 +76,13 @@ std::string FitTable(const FitRequest& q, const FittedWoofer& f) {
     const double zmax = w.Re * (1 + ratio);
     const std::string noSecond = "needs a second measurement: --added-mass or --added-volume";
     const std::string noSd = "needs Sd: --sd or --diameter";
-    const auto motor = [&](const Estimate& e, bool needsSd) {
+    const auto motor = [&](const Estimate& e) {
         if (e.value > 0) return std::string();
         if (!second) return noSecond;
         if (f.motor.movedWrongWay) return std::string("the second resonance moved the wrong way");
-        return needsSd ? noSd : std::string();
+        return noSd;
     };
     const MotorParameters& m = f.motor;
-    const double rms = m.Mms.value > 0 ? 2 * std::acos(-1.0) * w.Fs * m.Mms.value / w.Qms : 0;
     const bool lossy = f.free.lossyInductance;
     std::vector<Row> rows = {
         {"Re", w.Re, s.Re, 1, "Ohm", ""},
@@ -104,13 +103,11 @@ std::string FitTable(const FitRequest& q, const FittedWoofer& f) {
     if (second)
         rows.push_back({mass ? "Fs with mass" : "Fs in box", f.second.woofer.Fs, f.second.sigma.Fs, 1, "Hz",
                         "Qes " + Significant(f.second.woofer.Qes, 4)});
-    rows.push_back({"Mms", m.Mms.value, m.Mms.sigma, 1e3, "g", motor(m.Mms, true)});
-    rows.push_back({"Cms", m.Cms.value, m.Cms.sigma, 1e3, "mm/N", motor(m.Cms, true)});
-    rows.push_back({"Vas", m.Vas.value, m.Vas.sigma, 1e3, "l", motor(m.Vas, true)});
-    rows.push_back({"BL", m.BL.value, m.BL.sigma, 1, "T m", motor(m.BL, true)});
-    rows.push_back({"Rms", rms,
-                    rms * Relative({{1, m.Mms.sigma / std::max(m.Mms.value, 1e-30)}, {1, s.Qms / w.Qms}, {1, s.Fs / w.Fs}}),
-                    1, "kg/s", motor(m.Mms, true)});
+    rows.push_back({"Mms", m.Mms.value, m.Mms.sigma, 1e3, "g", motor(m.Mms)});
+    rows.push_back({"Cms", m.Cms.value, m.Cms.sigma, 1e3, "mm/N", motor(m.Cms)});
+    rows.push_back({"Vas", m.Vas.value, m.Vas.sigma, 1e3, "l", motor(m.Vas)});
+    rows.push_back({"BL", m.BL.value, m.BL.sigma, 1, "T m", motor(m.BL)});
+    rows.push_back({"Rms", m.Rms.value, m.Rms.sigma, 1, "kg/s", motor(m.Rms)});
     rows.push_back({"Sd", q.sd, -1, 1e4, "cm2", q.sd > 0 ? "given" : "not given: --sd or --diameter"});
     for (const Row& r : rows) text += RowText(r);
     text += Padded("rms error", 14) + Percent(f.free.rmsPercent) + " (free air)";

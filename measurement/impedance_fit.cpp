@@ -128,6 +128,8 @@ FreeAirFit FitFreeAir(const ImpedanceCurve& curve) {
     Vector plain(PlainUnknowns);
     plain << std::log(s.Re), std::log(s.Fs), std::log(s.Qms), std::log(s.Qes), std::log(le);
     const Solution best = Solve(curve, plain);
+    if (!std::isfinite(best.rmsPercent) || !best.x.allFinite())
+        throw NoResonance("the least-squares fit finds no woofer in the file: not the impedance of one in free air");
     fit.plainRmsPercent = best.rmsPercent;
     fit.woofer = WooferOf(best.x);
     fit.sigma = best.sigma;

@@ -12,8 +12,8 @@ namespace {
 
 constexpr double TwoPi = 2 * 3.14159265358979323846;
 
-// What the formulas read: the free-air Fs, Re, Qes and the second resonance with its Qes.
-enum Input { Fs, Re, Qes, Fs2, Qes2, InputCount };
+// What the formulas read: the free-air Fs, Re, Qes, Qms and the second resonance with its Qes.
+enum Input { Fs, Re, Qes, Qms, Fs2, Qes2, InputCount };
 using Inputs = std::array<double, InputCount>;
 
 struct Measured {
@@ -21,8 +21,8 @@ struct Measured {
 };
 
 Measured MeasuredOf(const FreeAirFit& free, const FreeAirFit& second) {
-    return {{free.woofer.Fs, free.woofer.Re, free.woofer.Qes, second.woofer.Fs, second.woofer.Qes},
-            {free.sigma.Fs, free.sigma.Re, free.sigma.Qes, second.sigma.Fs, second.sigma.Qes}};
+    return {{free.woofer.Fs, free.woofer.Re, free.woofer.Qes, free.woofer.Qms, second.woofer.Fs, second.woofer.Qes},
+            {free.sigma.Fs, free.sigma.Re, free.sigma.Qes, free.sigma.Qms, second.sigma.Fs, second.sigma.Qes}};
 }
 
 Estimate Propagated(const Measured& m, const std::function<double(const Inputs&)>& g) {
@@ -55,6 +55,10 @@ double ForceFactor(const Inputs& v, double mms) {
     return std::sqrt(TwoPi * v[Fs] * mms * v[Re] / v[Qes]);
 }
 
+double MechanicalResistance(const Inputs& v, double mms) {
+    return TwoPi * v[Fs] * mms / v[Qms];
+}
+
 }  // namespace
 
 MotorParameters FromAddedMass(const FreeAirFit& free, const FreeAirFit& loaded, double addedKg, double sd) {
@@ -69,6 +73,7 @@ MotorParameters FromAddedMass(const FreeAirFit& free, const FreeAirFit& loaded, 
     out.Mms = Propagated(m, mms);
     out.Cms = Propagated(m, cms);
     out.BL = Propagated(m, [&](const Inputs& v) { return ForceFactor(v, mms(v)); });
+    out.Rms = Propagated(m, [&](const Inputs& v) { return MechanicalResistance(v, mms(v)); });
     if (sd > 0) out.Vas = Propagated(m, [&](const Inputs& v) { return VasFromCms(cms(v), sd); });
     return out;
 }
@@ -87,6 +92,7 @@ MotorParameters FromClosedVolume(const FreeAirFit& free, const FreeAirFit& boxed
     out.Cms = Propagated(m, cms);
     out.Mms = Propagated(m, [&](const Inputs& v) { return MmsFromCms(v[Fs], cms(v)); });
     out.BL = Propagated(m, [&](const Inputs& v) { return ForceFactor(v, MmsFromCms(v[Fs], cms(v))); });
+    out.Rms = Propagated(m, [&](const Inputs& v) { return MechanicalResistance(v, MmsFromCms(v[Fs], cms(v))); });
     return out;
 }
 

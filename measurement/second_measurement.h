@@ -17,6 +17,7 @@ struct Estimate {
 
 struct MotorParameters {
     Estimate Mms, Cms, Vas, BL;  // kg, m/N, m^3, T m
+    Estimate Rms;  // kg/s, the suspension's mechanical resistance: 2 pi Fs Mms / Qms
     bool movedWrongWay = false;  // the second resonance did not move as its load makes it: all unknown
 };
 

@@ -89,7 +89,7 @@ PointLimits BoxLimits(const LimitsModel& m, float f, float coilCurrent) {
         r.maxPowerVelocity = Fin(m.testPower * Square(Div(m.velocityLimit, r.ductVelocity)));
     }
     if (m.hasRadiator) {
-        const float radiator = Fin(m.staticExcursion * RadiatorRelativeExcursion(m.shape, f) * drive);
+        const float radiator = Fin(m.staticExcursion * RadiatorRelativeExcursion(m.shape, f) * drive * coilCurrent);
         r.radiatorExcursionMm = Fin(radiator * 1000.0f);
         r.maxPowerRadiatorXmax = Fin(m.testPower * Square(Div(m.radiatorXmax, radiator)));
     }

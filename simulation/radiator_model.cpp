@@ -18,18 +18,20 @@ float Square(float x) {
     return Fin(x * x);
 }
 
-// |c0 + c1·s + c2·s^2 + ...| at s = j·v.
+// |c0 + c1·s + c2·s^2 + ...|^2 at s = j·v: the even powers give the real part, the odd ones
+// the imaginary part, each a polynomial in -v^2. An overflow on the way reaches the result.
 template <std::size_t N>
-float ModulusAt(const std::array<float, N>& c, float v) {
-    float re = 0, im = 0, powerRe = 1, powerIm = 0;
-    for (float k : c) {
-        re = Fin(re + k * powerRe);
-        im = Fin(im + k * powerIm);
-        const float nextRe = Fin(-powerIm * v);
-        powerIm = Fin(powerRe * v);
-        powerRe = nextRe;
+float ModulusSquaredAt(const std::array<float, N>& c, float v) {
+    const float w = -v * v;
+    float re = 0, im = 0;
+    for (std::size_t k = N; k-- > 0;) {
+        if (k % 2 == 0)
+            re = re * w + c[k];
+        else
+            im = im * w + c[k];
     }
-    return Sqrt(Fin(Square(re) + Square(im)));
+    im *= v;
+    return Fin(re * re + im * im);
 }
 
 }  // namespace
@@ -67,16 +69,16 @@ RadiatorPolynomials RadiatorPolynomialsOf(const ModelInputs& in) {
 }
 
 float RadiatorBoxGain(const RadiatorPolynomials& r, float v) {
-    const float numerator = Fin(v * v * v * ModulusAt(std::array<float, 3>{r.zero, r.damping, 1.0f}, v));
-    return Div(numerator, ModulusAt(r.D, v));
+    const float numerator = ModulusSquaredAt(std::array<float, 3>{r.zero, r.damping, 1.0f}, v);
+    return Fin(v * v * v * Sqrt(Div(numerator, ModulusSquaredAt(r.D, v))));
 }
 
 float RadiatorBoxConeExcursion(const RadiatorPolynomials& r, float v) {
-    return Div(ModulusAt(r.A, v), ModulusAt(r.D, v));
+    return Sqrt(Div(ModulusSquaredAt(r.A, v), ModulusSquaredAt(r.D, v)));
 }
 
 float RadiatorBoxRadiatorExcursion(const RadiatorPolynomials& r, float v) {
-    return Div(Fin(r.share * v), ModulusAt(r.D, v));
+    return Div(Fin(r.share * v), Sqrt(ModulusSquaredAt(r.D, v)));
 }
 
 }  // namespace tvx

@@ -33,12 +33,14 @@ struct ExportPoint {
     float ductVelocity = 0;  // m/s peak at the test power (with it)
     // W at the B6 filter's input, without the filter at the woofer (with it, but Pe)
     float maxPowerXmax = 0, maxPowerPe = 0, maxPowerVelocity = 0;
+    float radiatorExcursionMm = 0, maxPowerRadiatorXmax = 0;  // passive radiators, as those
 };
 
 struct ExportSheet {
     std::vector<std::string> comments;  // without the leading '*'
     std::vector<ExportPoint> points;  // frequency rising
     bool hasDuct = false;  // false: the duct columns are left empty
+    bool hasRadiator = false;  // true: the CSV ends with the passive radiators' two columns
     float testPower = 0;  // W, rated on Znom, at the B6 filter's input
 };
 
@@ -68,6 +70,10 @@ struct ExportReach {
 // The limit columns are at the drive level and duct limit of `limits`, the drive taken at the
 // B6 filter's input; graph 3's power is the power at the woofer.
 ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach = {}, const LimitSettings& limits = {});
+
+// The first value of the sheet that is no finite number, named with its column and frequency
+// ("" when every one is finite): a file is never written with "inf" or "nan" in it.
+std::string NonFiniteValue(const ExportSheet& sheet);
 
 std::string FrdText(const ExportSheet& sheet);
 std::string ZmaText(const ExportSheet& sheet);

@@ -25,6 +25,11 @@ std::string Frequency(const char* label, float logF) {
     return Value(label, Pow(10.0f, logF), " Hz");
 }
 
+// The sweep leaves F3 at 0 when no grid point comes near -3 dB (a box tuned above the grid).
+std::string F3(float logF3) {
+    return logF3 == 0 ? "F3 outside the grid" : Frequency("F3", logF3);
+}
+
 // The box line: its type and the values the data box of graph 1 shows.
 std::string BoxLine(const Program& p) {
     const BoxDesign& b = p.box;
@@ -33,11 +38,11 @@ std::string BoxLine(const Program& p) {
     case ModelBox::Reflex:
         line += Value("Vb", b.Vb, " m^3") + ", " + Value("Fb", b.Fb, " Hz") + ", " + Value("Qb", b.Qb);
         if (b.B6On == 1) line += ", B6: Q = 1.930, " + Value("Faux", b.Faux, " Hz");
-        line += ", " + Frequency("F3", b.LogF3);
+        line += ", " + F3(b.LogF3);
         break;
     case ModelBox::Closed:
         line += Value("Vb", b.Vb, " m^3") + ", " + Value("Qtc", b.Qtc) + ", " + Value("Fc", b.Fc, " Hz") +
-                ", " + Frequency("F3", b.LogF3);
+                ", " + F3(b.LogF3);
         break;
     case ModelBox::Symmetric:
         line += Value("Vab2", b.Vab2, " m^3") + ", " + Value("Vb1", b.Vb1, " m^3") + ", " +
@@ -142,6 +147,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
     const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
     sheet.hasDuct = limits.hasDuct;
+    sheet.hasRadiator = limits.hasRadiator;
     // With an end asked for, the grid's points stop half a step before it and the end itself
     // is the last point; above the grid the model goes on with the grid's step.
     const float lastRegular = Div(reach.toHz, Pow(10.0f, GridStep / 2));
@@ -176,7 +182,8 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         double groupDelay = withRagg.groupDelay;
         std::complex<double> bare = EvaluateTransfer(withoutRagg, f).value;
         e.spl = spl0 + static_cast<float>(20 * std::log10(std::abs(withRagg.value)));
-        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
+        e.splWithoutRagg =
+            p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
         float coilCurrent = 1;
         if (coil.known()) {
             const std::complex<double> z = coil.impedance(f);
@@ -198,6 +205,8 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         e.maxPowerXmax = l.maxPowerXmax;
         e.maxPowerPe = l.maxPowerPe;
         e.maxPowerVelocity = l.maxPowerVelocity;
+        e.radiatorExcursionMm = l.radiatorExcursionMm;
+        e.maxPowerRadiatorXmax = l.maxPowerRadiatorXmax;
     }
     return sheet;
 }

@@ -2,6 +2,7 @@
 // relations, in the same order, where a refusal ends the woofer instead of asking again.
 #include "transducer/data_sheet.h"
 
+#include "platform/errors/shown_text.h"
 #include "platform/screen/text.h"
 #include "transducer/entry_rules.h"
 #include "transducer/transducer.h"
@@ -47,7 +48,7 @@ std::string CompleteQs(TransducerParams& w) {
 
 std::string CheckText(const std::string& text, const char* rule) {
     if (text.empty()) return std::string(rule) + " (none)";
-    if (TextLength(text) > rules::MaxTextLength) return std::string(rule) + " (\"" + text + "\")";
+    if (TextLength(text) > rules::MaxTextLength) return std::string(rule) + " (" + QuotedStart(text) + ")";
     return "";
 }
 
@@ -102,6 +103,7 @@ std::string Complete(const ProgramState& s, const DataSheet& sheet, TransducerPa
 
     w.Name = sheet.Name, w.Maker = sheet.Maker;
     if (std::string broken = CheckText(w.Name, "name of 1 to 16 characters"); !broken.empty()) return broken;
+    if (IsReservedMaker(w.Maker)) return std::string(rules::ReservedMaker) + " (" + QuotedStart(w.Maker) + ")";
     return CheckText(w.Maker, "maker of 1 to 16 characters");
 }
 }  // namespace

@@ -34,6 +34,10 @@ float ZmaxFromQs(const TransducerParams& w) {
     return Fin(w.Re * (1.0f + Div(w.Qm, w.Qe)));
 }
 
+bool IsReservedMaker(std::string_view maker) {
+    return !maker.empty() && maker.find_first_not_of('+') == std::string_view::npos;
+}
+
 float NominalImpedanceAbove(float re) {
     for (const float z : rules::NominalImpedances)
         if (z > re) return z;

@@ -4,6 +4,7 @@
 // from a file) goes through these same ones.
 #include <cstddef>
 #include <limits>
+#include <string_view>
 
 #include "core/program.h"
 
@@ -33,7 +34,11 @@ constexpr float NominalImpedances[] = {2, 4, 8, 16};
 constexpr const char* NominalImpedance = "nominal impedance: the smallest of 2, 4, 8, 16 Ohm above Re";
 constexpr std::size_t MaxTextLength = 16;  // Name and Maker, in characters
 constexpr std::size_t MaxNotesLength = 42;
+// A maker made only of "+" is the archive's mark of a deleted record: no woofer may have one.
+constexpr const char* ReservedMaker = "maker not made only of \"+\", the archive's mark of a deleted record";
 }  // namespace rules
+
+bool IsReservedMaker(std::string_view maker);
 
 // The third Q from one of Qm, Qe and the total Qt (Qe from Qm and Qt, or Qm from Qe and Qt);
 // only meaningful when qt < q.

@@ -213,6 +213,10 @@ Step AskPe(Entry& e) {
 
 constexpr const char* TooLongName =
     "--------->  IL NOME INSERITO E' TROPPO LUNGO ! (max 16 car.)    <---------";
+// A free row of the form, below the woofer's name.
+constexpr int ReservedMakerRow = R + 14;
+constexpr const char* ReservedMakerText =
+    "--------->  PRODUTTORE DI SOLI + : SEGNO DI RECORD CANCELLATO !  <---------";
 
 struct TextField {
     int column;  // of the question
@@ -250,6 +254,17 @@ Step AskText(Entry& e, const TextField& f) {
         return Step::Again;
     }
     if (text.empty()) return e.refuse();
+    if (f.text == &TransducerParams::Maker && IsReservedMaker(text)) {
+        // A maker only of "+" would store the woofer as a deleted record, never shown again.
+        e.con.setColour(colour::LightRed);
+        e.con.printAt(ReservedMakerRow, 4, ReservedMakerText);
+        e.con.setColour(colour::White);
+        e.con.speaker.cue(cue::Refused);
+        WaitAnyKey(e.p);
+        e.clearRow(ReservedMakerRow);
+        text.clear();
+        return Step::Again;
+    }
     // Whatever text was shown before, up to the longest one (a 16-character maker reaches the
     // verified flag's first column, which the next question prints again).
     e.con.printAt(R + 12, f.clearColumn, Spaces(rules::MaxTextLength));

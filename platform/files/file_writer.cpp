@@ -36,11 +36,24 @@ FileWriterCalls fileWriterCalls = {::write, ::fsync, ::rename, RenameNoReplace};
 
 namespace {
 
-// /dev/stdout and its kind are links into the process's descriptors, not files to replace.
+bool IsSystemPath(const std::string& text) {
+    return text == "/dev" || text.starts_with("/dev/") || text == "/proc" || text.starts_with("/proc/");
+}
+
+// The path with its folder's links resolved, as far as the folder exists.
+fs::path InRealFolder(const fs::path& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec).lexically_normal();
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+    return ec ? absolute : folder / absolute.filename();
+}
+
+// /dev/stdout and its kind are links into the process's descriptors, not files to replace; so
+// is a path through a folder that is a link to one of them.
 bool InSystemFolder(const fs::path& path) {
     std::error_code ec;
-    const std::string text = fs::absolute(path, ec).lexically_normal().string();
-    return text == "/dev" || text.starts_with("/dev/") || text == "/proc" || text.starts_with("/proc/");
+    return IsSystemPath(fs::absolute(path, ec).lexically_normal().string()) ||
+           IsSystemPath(InRealFolder(path).string());
 }
 
 // The file a chain of links ends at, each link read as a path relative to its folder; the
@@ -59,6 +72,11 @@ fs::path FinalTarget(const fs::path& path) {
 }
 
 }  // namespace
+
+fs::path WrittenFile(const fs::path& target) {
+    const fs::path file = FinalTarget(target);
+    return file.empty() ? file : InRealFolder(file);
+}
 
 void SyncToDisk(const fs::path& path) {
     const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -82,7 +100,7 @@ FileAside::FileAside(const fs::path& target) : target_(FinalTarget(target)) {
     if (!WhyNotWritable(target).empty()) RaiseError(err::FileNotFound);
     struct stat old {};
     existed_ = ::stat(target_.c_str(), &old) == 0;
-    device_ = old.st_dev, inode_ = old.st_ino;
+    device_ = old.st_dev, inode_ = old.st_ino, changed_ = old.st_ctim;
     const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
     fd_ = CreateTemporary(folder, WriteAsidePrefix, "", temporary_);
     if (fd_ < 0) RaiseFileError(errno, errno == ENOENT);
@@ -102,7 +120,8 @@ FileAside::FileAside(FileAside&& other) noexcept
       fd_(other.fd_),
       existed_(other.existed_),
       device_(other.device_),
-      inode_(other.inode_) {
+      inode_(other.inode_),
+      changed_(other.changed_) {
     other.fd_ = -1;
     other.temporary_.clear();
 }
@@ -140,7 +159,9 @@ void FileAside::finish() {
 void FileAside::checkTarget() const {
     struct stat now {};
     const bool exists = ::stat(target_.c_str(), &now) == 0;
-    if (exists != existed_ || (exists && (now.st_dev != device_ || now.st_ino != inode_)))
+    const bool same = now.st_dev == device_ && now.st_ino == inode_ && now.st_ctim.tv_sec == changed_.tv_sec &&
+                      now.st_ctim.tv_nsec == changed_.tv_nsec;
+    if (exists != existed_ || (exists && !same))
         RaiseError(err::PathAccess);
 }
 
@@ -182,8 +203,22 @@ void WriteToStandardOutput(std::string_view bytes) {
 
 }  // namespace
 
+FileAside& FileSet::add(const fs::path& target) {
+    return members_.emplace_back(target);
+}
+
+void FileSet::place(std::size_t& at, std::size_t& placed) {
+    placed = 0;
+    for (at = 0; at < members_.size(); ++at) members_[at].checkTarget();
+    for (at = 0; at < members_.size(); ++at) {
+        members_[at].place();
+        ++placed;
+    }
+}
+
 void WriteFilesTogether(const std::vector<std::pair<fs::path, std::string>>& files, fs::path& failing) {
-    std::vector<FileAside> asides;
+    FileSet set;
+    std::vector<const fs::path*> placedInOrder;  // the set's members, in its order
     const std::string* toStandardOutput = nullptr;
     for (const auto& [path, bytes] : files) {
         failing = path;
@@ -191,26 +226,21 @@ void WriteFilesTogether(const std::vector<std::pair<fs::path, std::string>>& fil
             toStandardOutput = &bytes;
             continue;
         }
-        asides.emplace_back(path);
-        asides.back().write(bytes);
-        asides.back().finish();
+        FileAside& aside = set.add(path);
+        aside.write(bytes);
+        aside.finish();
+        placedInOrder.push_back(&path);
     }
     if (toStandardOutput) {
         failing = StandardOutputName;
         WriteToStandardOutput(*toStandardOutput);
     }
-    // Every target is checked before the first rename, so that a set is not left half
-    // replaced for a change found at its last file.
-    for (int pass = 0; pass < 2; ++pass) {
-        std::size_t i = 0;
-        for (const auto& [path, bytes] : files) {
-            if (path == StandardOutputName) continue;
-            failing = path;
-            if (pass == 0)
-                asides[i++].checkTarget();
-            else
-                asides[i++].place();
-        }
+    std::size_t at = 0, placed = 0;
+    try {
+        set.place(at, placed);
+    } catch (...) {
+        if (at < placedInOrder.size()) failing = *placedInOrder[at];
+        throw;
     }
 }
 

@@ -9,7 +9,10 @@
 // - A target that changed while its replacement was written (another file now has its name,
 //   or one appeared where there was none) is left as it now is: error 75.
 #include <sys/types.h>
+#include <time.h>
 
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +23,10 @@ namespace tvx {
 // device", "is a socket", or, for a name in /dev or /proc such as /dev/stdout, that it names
 // no file. Links are followed.
 std::string WhyNotWritable(const std::filesystem::path& target);
+
+// The file a write of `target` would replace: links followed, its folder's links resolved, so
+// that two names of one file give one path; empty when it names no file the program may replace.
+std::filesystem::path WrittenFile(const std::filesystem::path& target);
 
 // One replacement: created by the constructor (error 53 when WhyNotWritable has a reason),
 // filled by write(), completed by finish() and put in place by place(). Dropped, with its
@@ -47,6 +54,25 @@ private:
     bool existed_ = false;
     dev_t device_ = 0;
     ino_t inode_ = 0;
+    // A file made in the place of a removed one may get its inode number again: its change
+    // time tells them apart.
+    struct timespec changed_ {};
+};
+
+// Files replaced together: each member is written aside by its owner (whole or in blocks, as
+// it likes) and finished; place() then checks every target before the first rename and
+// renames them in the order they were added, so that a change found at the last target leaves
+// every one as it was. Members that are not placed are dropped with the set.
+class FileSet {
+public:
+    FileAside& add(const std::filesystem::path& target);  // a reference that stays valid
+    // `at` tells the member at hand when an error is raised (checked or renamed); `placed`
+    // counts the members renamed so far: the first `placed` targets are new, the others as
+    // they were.
+    void place(std::size_t& at, std::size_t& placed);
+
+private:
+    std::deque<FileAside> members_;
 };
 
 // A file or folder made durable (fsync; a file system that cannot is no error); "" is the

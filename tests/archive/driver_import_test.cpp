@@ -134,11 +134,11 @@ TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
 
     // Le in millihenries goes into the extension file, keyed to its record; an empty cell is unknown.
     const ExtensionTable extensions = ReadExtensions(p);
-    ASSERT_EQ(extensions.size(), 2u);
+    ASSERT_EQ(extensions.size(), 1u) << "a line only for a driver the file gives Le, Rms, coils or a source";
     EXPECT_EQ(
         extensions.at(1),
         (ExtensionLine{"TESTWERK", "12\" SUB", {0.0012f, 0, 0, "imported 12-23-2026 from drivers.csv", ""}}));
-    EXPECT_EQ(ExtensionFor(extensions, 2, b)->Le, 0.0f);
+    EXPECT_EQ(ExtensionFor(extensions, 2, b), nullptr);
 }
 
 TEST(DriverTable, ReadsCommaSeparatedColumnsInAnyOrderAndCase) {
@@ -348,8 +348,8 @@ TEST_F(DriverImport, AFailedWriteLeavesTheArchiveAsItWas) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err, "torvalex: the woofer archive " +
                        (p.con.files.root() / "HFX/Woofers/Woofers.NEW").string() +
-                       ": nothing imported, the archive is as it was: the disk is full; free some space and "
-                       "try again (error 61)\n");
+                       ": nothing imported, the archive and its extension file are as they were: the disk is "
+                       "full; free some space and try again (error 61)\n");
     EXPECT_EQ(ArchiveBytes(p), before);
     EXPECT_EQ(p.con.files.list("\\HFX\\Woofers"),
               (std::vector<std::string>{".Woofers.NEW.lock", "Woofers.NEW"}));  // no temporary left

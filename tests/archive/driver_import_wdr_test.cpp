@@ -76,7 +76,7 @@ TEST_F(DriverImport, WdrFolderInNameOrderWithTheBadFilesNamed) {
     std::ofstream(folder / "b.wdr") << Minimal("B2");
     std::ofstream(folder / "A.WDR") << Minimal("A1");
     std::ofstream(folder / "c.wdr") << "[Driver]\nModel=C3\nFs=30\nQes=0;4\n";
-    std::ofstream(folder / "d.wdr") << Minimal("D4");
+    std::ofstream(folder / "d.wdr") << Minimal("D4") << "Le=0.001\n";
     std::ofstream(folder / "notes.txt") << "not a driver";
     ASSERT_EQ(::mkfifo((folder / "e.wdr").c_str(), 0600), 0);
 
@@ -93,6 +93,8 @@ TEST_F(DriverImport, WdrFolderInNameOrderWithTheBadFilesNamed) {
     EXPECT_EQ(Record(examples + 1).Name, "A1");
     EXPECT_EQ(Record(examples + 2).Name, "B2");
     EXPECT_EQ(Record(examples + 3).Name, "D4");
+    // A line only for the driver whose file gives its Le; it names that file.
+    EXPECT_EQ(ReadExtensions(p).size(), 1u);
     EXPECT_EQ(ReadExtensions(p).at(examples + 3).data.source, "imported 12-23-2026 from d.wdr");
 
     // A driver's line names its file when a folder gives several.

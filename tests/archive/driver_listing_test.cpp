@@ -167,7 +167,8 @@ TEST_F(DriverImport, ExportedDriversImportAsTheSameRecords) {
         const TransducerParams w = DecodeWooferRecord(a);
         const DriverExtension* before = ExtensionFor(sourceLines, n, w);
         const DriverExtension* after = ExtensionFor(copyLines, k, w);
-        ASSERT_NE(after, nullptr) << "record " << n;
+        // A line only where the first archive had one: the import adds none of its own.
+        ASSERT_EQ(after != nullptr, before != nullptr) << "record " << n;
         if (before) {
             EXPECT_EQ(*after, *before) << "record " << n;
         }

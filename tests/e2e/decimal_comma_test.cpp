@@ -16,9 +16,11 @@
 #include "enclosure/box_file_format.h"
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
+#include "jobs/woofer_fit.h"
 #include "tests/e2e/scenario_runner.h"
 #include "tests/testing/decimal_comma_locale.h"
 #include "tests/testing/report_boxes.h"
+#include "tests/testing/woofer_circuit.h"
 
 namespace tvx::e2e {
 namespace {
@@ -40,7 +42,7 @@ using Outputs = std::map<std::string, std::string>;
 
 // Every job's output on a drive of its own: the import of the three tables (what it says, the
 // archive and its extension file), the export, the report, the listing and the drivers' CSV,
-// and a box file read and written again.
+// the fit of impedance files, and a box file read and written again.
 Outputs EveryJobsOutput() {
     Program p;
     Outputs out;
@@ -72,6 +74,7 @@ Outputs EveryJobsOutput() {
     report.limits.testVolts = 2.83f;
     report.allowances.bracingPercent = 7.5f;
     report.allowances.panelMm = 18.5f;
+    report.html = "-";
     std::ostringstream page, errors;
     EXPECT_EQ(WriteDesignReport(p, report, page, errors), 0) << errors.str();
     out["report"] = page.str();
@@ -84,6 +87,24 @@ Outputs EveryJobsOutput() {
     out["list"] = table.str();
     out["list csv"] = csv.str();
     out["export-drivers"] = ExportedDrivers(p);
+
+    // The fit of two impedance files, written once in the C locale's form.
+    static const std::string freeAir = testing::ZmaText(testing::WooferCircuit{}, 300, 0.01);
+    static const std::string withMass = [] {
+        testing::WooferCircuit loaded;
+        loaded.addedMass = 0.0125;
+        return testing::ZmaText(loaded, 300, 0.01);
+    }();
+    WriteWholeFile(root / "free.zma", freeAir);
+    WriteWholeFile(root / "mass.zma", withMass);
+    FitRequest fit;
+    fit.freeFile = (root / "free.zma").string();
+    fit.second = FitRequest::Second::AddedMass, fit.secondAmount = 12.5, fit.secondFile = (root / "mass.zma").string();
+    fit.sd = 0.0215f, fit.wdrFile = "-";
+    std::ostringstream wdr, fitTable;
+    EXPECT_EQ(FitWoofer(p, fit, wdr, fitTable), 0) << fitTable.str();
+    out["fit wdr"] = wdr.str();
+    out["fit table"] = fitTable.str();
 
     const std::string stored = ReadWholeFile(p.con.files.resolve("\\HFX\\SPEAKERS\\SYMM.BX"));
     out["box file read and written"] = ComposeBoxFile(ParseBoxFile(stored));

@@ -112,7 +112,7 @@ TEST_F(JobDrive, StandardOutputThatTakesNothingFailsTheJob) {
         {"List", "--list"},
         {"ListAsCsv", "--list --csv -"},
         {"ExportDrivers", "--export-drivers -"},
-        {"Report", "--report ROAD.BX"},
+        {"Report", "--report ROAD.BX --html -"},
         {"Export", "--export ROAD.BX --csv -"},
         {"DryRun", "--import one.csv --dry-run"},
         {"Import", "--import one.csv"},

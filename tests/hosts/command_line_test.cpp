@@ -17,6 +17,7 @@
 #include <string>
 
 #include "tests/testing/temp_dir.h"
+#include "tests/testing/woofer_circuit.h"
 
 namespace tvx {
 namespace {
@@ -143,6 +144,12 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"Month13", "--date 13-01-2028", "--date: 13-01-2028 is not a date MM-DD-YYYY"},
         {"ShortDate", "--date 1-1-2028", "--date: 1-1-2028 is not a date MM-DD-YYYY"},
         {"NoSuchDay", "--date 02-31-2027", "--date: 02-31-2027 is not a date MM-DD-YYYY"},
+        {"TwoOutputsOneFile", "--export A.BX --frd x.txt --zma x.txt",
+         "--frd and --zma name one file, x.txt: give each output a file of its own"},
+        {"TwoHeadlessOutputsOneFile", "--headless --keys K --text p --screenshot ./p",
+         "--screenshot and --text name one file, p: give each output a file of its own"},
+        {"DotsLeadBackToOneFile", "--export A.BX --csv out.csv --frd sub/../out.csv",
+         "--frd and --csv name one file, out.csv: give each output a file of its own"},
         {"NoLeapDay", "--date 02-29-2027", "--date: 02-29-2027 is not a date MM-DD-YYYY"},
         {"NoLeapDayInACentury", "--date 02-29-1900", "--date: 02-29-1900 is not a date MM-DD-YYYY"},
         {"AprilHasThirty", "--date 04-31-2028", "--date: 04-31-2028 is not a date MM-DD-YYYY"},
@@ -267,6 +274,19 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         EXPECT_EQ(In("out"), std::string("torvalex: ") + c.line + "; try --help\n") << c.name;
     }
     EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing ran";
+}
+
+// Two outputs reached through a link to one file are one file: refused before anything runs,
+// and the file stays as it was.
+TEST_F(CommandLine, TwoOutputsThroughALinkAreAWrongCommandLine) {
+    std::ofstream(dir / "x.frd") << "old";
+    fs::create_symlink("x.frd", dir / "link");
+    fs::create_directory(dir / "sub");
+    EXPECT_EQ(Run("--export A.BX --frd x.frd --csv link"), 2);
+    EXPECT_EQ(In("out"), "torvalex: --frd and --csv name one file, link: give each output a file of its own; try "
+                         "--help\n");
+    EXPECT_EQ(In("x.frd"), "old");
+    EXPECT_FALSE(fs::exists(dir / "drive"));
 }
 
 // A room file that is not a curve is refused at its line before anything runs.
@@ -398,6 +418,21 @@ TEST_F(CommandLine, ListAndExportDriversRunWithoutAWindow) {
     EXPECT_NE(In("out").find("\nTESTWERK,\"12\"\" SUB\",30,"), std::string::npos) << In("out");
 }
 
+// The fit runs without a window and touches no drive: its table, or a plain line and 1.
+TEST_F(CommandLine, FitPrintsTheTableWithoutADrive) {
+    testing::WooferCircuit loaded;
+    loaded.addedMass = 0.02;
+    std::ofstream(dir / "free.zma") << testing::ZmaText(testing::WooferCircuit{});
+    std::ofstream(dir / "mass.zma") << testing::ZmaText(loaded);
+    ASSERT_EQ(Run("--fit free.zma --added-mass 20 mass.zma --diameter 16.7"), 0) << In("out");
+    EXPECT_EQ(In("out").find("Woofer fitted to free.zma (free air, 400 points, 10.0 to 20000 Hz) and mass.zma"), 0u)
+        << In("out");
+    EXPECT_NE(In("out").find("\nVas           74."), std::string::npos) << In("out");
+    EXPECT_FALSE(fs::exists(dir / "drive"));
+    EXPECT_EQ(Run("--fit nothing.zma"), 1);
+    EXPECT_EQ(In("out"), "torvalex: nothing.zma: cannot read the impedance file: no such file; check the path\n");
+}
+
 // A failed import says in English what failed and what to do, with the program's error
 // number where there is one, and ends with 1.
 TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
@@ -411,8 +446,8 @@ TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
     EXPECT_EQ(Run("--import '" + table.string() + "'"), 1);
     const std::string out = In("out");
     EXPECT_NE(out.find("torvalex: the woofer archive " + archive.string() +
-                       ": nothing imported, the archive is as it was: the path cannot be used: a folder "
-                       "stands where a file is wanted, or the reverse (error 75)\n"),
+                       ": nothing imported, the archive and its extension file are as they were: the path "
+                       "cannot be used: a folder stands where a file is wanted, or the reverse (error 75)\n"),
               std::string::npos)
         << out;
 }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "archive/woofer_archive.h"
+#include "archive/woofer_record.h"
 #include "enclosure/box_file_format.h"
 #include "jobs/box_export.h"
 #include "platform/files/files.h"
@@ -107,6 +109,26 @@ TEST(BoxExport, StoredChainOrTheCommandLinesIsExported) {
     EXPECT_TRUE(says(replaced, " Before the woofer: gain -10 dB"));
     EXPECT_TRUE(says(replaced, " Room: eighth space (pi/2)"));
     EXPECT_FALSE(says(bare, " Room: half space (2 pi)")) << "a box without a chain exports as before";
+}
+
+// Blocks set on the command line say there what they make of the drive; the export goes on.
+TEST(BoxExport, ChainOfTheCommandLineSaysItsBoostAndXmax) {
+    Program p;
+    PutBoxFile(p, {"Closed", 2, "", 0});
+    ChainBlock boost;
+    boost.kind = ChainBlockKind::Linkwitz;
+    boost.F0 = 60, boost.Q0 = 0.7f, boost.Fp = 15, boost.Qp = 0.7f;
+    ChainOverride given;
+    given.blocks = std::vector<ChainBlock>{boost};
+    ExportRequest request{"BOX.BX", (p.con.files.root() / "a.frd").string(), "", "", {}, {}, given};
+    std::ostringstream errors;
+    EXPECT_EQ(ExportBox(p, request, errors), 0);
+    const std::string said = errors.str();
+    EXPECT_NE(said.find("torvalex: BOX.BX: warning: a Linkwitz transform boosts the drive by 24.1 dB, past 12 dB\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("torvalex: BOX.BX: warning: the cone passes Xmax ("), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(p.con.files.root() / "a.frd"));
 }
 
 class ExportedBox : public ::testing::TestWithParam<StoredBox> {};
@@ -219,6 +241,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "not a file name the program takes; use up to 8 letters or digits, a dot and up to 3 "
                      "more (error 64)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A hand-edited extension file giving the woofer an Le beyond any voice coil: the value is no
+// value, the export's files hold only finite numbers and say that Le is unknown.
+TEST(BoxExport, AnLeBeyondItsRangeIsUnknownAndEveryNumberFinite) {
+    Program p;
+    PutBoxFile(p, {"", 1, "", 0});
+    long record = 0;
+    {
+        RandomFile archive(p.con.files, WooferArchivePath, WooferRecordSize);
+        for (long n = 1; n * WooferRecordSize <= archive.lengthBytes() && record == 0; ++n)
+            if (DecodeWooferRecord(archive.readRecord(n)).Name == "AW-200") record = n;
+    }
+    ASSERT_GT(record, 0);
+    std::ofstream(p.con.files.resolve("\\HFX\\Woofers\\Woofers.EXT"))
+        << record << "\tAURALIS\tAW-200\t3e38\t\t\t\n";
+    const fs::path out = p.con.files.root() / "out";
+    fs::create_directories(out);
+    std::ostringstream errors;
+    ASSERT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), "", (out / "a.csv").string(), {}, {}}, errors), 0)
+        << errors.str();
+    for (const char* file : {"a.frd", "a.csv"}) {
+        const std::string text = ReadFile(out / file);
+        EXPECT_EQ(text.find("inf"), std::string::npos) << file;
+        EXPECT_EQ(text.find("nan"), std::string::npos) << file;
+    }
+    EXPECT_NE(ReadFile(out / "a.frd").find("Le unknown"), std::string::npos);
+}
 
 // One output that cannot be written: the other keeps its old contents and no temporary file
 // is left beside it.

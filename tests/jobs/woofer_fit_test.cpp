@@ -133,6 +133,8 @@ TEST_F(WooferFitJob, StoreMakesAVerifiedRecordWithItsCoilAndSource) {
     // The same maker and name again: nothing stored.
     const FitRun again = run();
     EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("skipped  ACME W220: already in the archive\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.err.find("not stored"), std::string::npos) << again.err;
     EXPECT_EQ(records(), n);
 }
 

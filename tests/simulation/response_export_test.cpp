@@ -90,6 +90,23 @@ TEST(ExportFormats, ClosedBoxLeavesTheDuctCellsEmpty) {
     }
 }
 
+// The radiator box's CSV ends with the radiators' two columns; the other boxes' has none.
+TEST(ExportFormats, RadiatorBoxAddsItsTwoColumns) {
+    auto p = RadiatorProgram(2);
+    const ExportSheet sheet = SweptSheet(*p);
+    const ReadTable csv = ReadCsv(CsvText(sheet));
+    EXPECT_TRUE(csv.header.ends_with(
+        ",radiator_excursion_peak_mm_with_ragg,max_power_by_radiator_xmax_w_at_filter_input_with_ragg"));
+    ASSERT_EQ(csv.rows.size(), 141u);
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        EXPECT_TRUE(std::isnan(csv.rows[i][9])) << "no duct";
+        EXPECT_EQ(csv.rows[i].at(13), sheet.points[i].radiatorExcursionMm);
+        EXPECT_EQ(csv.rows[i].at(14), sheet.points[i].maxPowerRadiatorXmax);
+    }
+    auto closed = ClosedProgram();
+    EXPECT_EQ(ReadCsv(CsvText(SweptSheet(*closed))).header.find("radiator"), std::string::npos);
+}
+
 // The test power defaults to Pe; excursion and velocity go with the voltage (the square root
 // of the power), the power limits do not depend on it.
 TEST(ExportSheet, LimitsFollowTheTestPowerWithPeByDefault) {
@@ -147,6 +164,30 @@ TEST(ExportSheet, CommentsNameProgramDateWooferAndBox) {
     EXPECT_EQ(SweptSheet(*closed).comments[2].substr(0, 29), "BOX CHIUSO: Vb = 0.05 m^3, Qt");
     auto symmetric = SymmetricProgram();
     EXPECT_EQ(SweptSheet(*symmetric).comments[2].substr(0, 37), "C. SIMMETRICO: Vab2 = 0.05 m^3, Vb1 =");
+}
+
+// No file is written with "inf" or "nan": the first value that is no finite number is named.
+TEST(ExportSheet, AValueThatIsNoFiniteNumberIsNamed) {
+    auto p = ReflexProgram();
+    ExportSheet sheet = SweptSheet(*p);
+    EXPECT_EQ(NonFiniteValue(sheet), "");
+    sheet.points[3].impedance = std::numeric_limits<float>::quiet_NaN();
+    sheet.points[5].maxPowerPe = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(NonFiniteValue(sheet),
+              "the impedance at " + ShortestNumber(sheet.points[3].frequency) + " Hz is not a finite number");
+    sheet.testPower = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(NonFiniteValue(sheet), "the test power is not a finite number");
+}
+
+// A box tuned above the grid has no F3 on it: the export says so instead of "F3 = 1 Hz".
+TEST(ExportSheet, AnF3AboveTheGridIsSaidToLieOutsideIt) {
+    auto closed = ClosedProgram(0.0001f);
+    const ExportSheet sheet = SweptSheet(*closed);
+    ASSERT_EQ(closed->box.LogF3, 0);
+    EXPECT_NE(sheet.comments[2].find(", F3 outside the grid"), std::string::npos) << sheet.comments[2];
+    EXPECT_EQ(sheet.comments[2].find("F3 = "), std::string::npos) << sheet.comments[2];
+    auto tuned = ClosedProgram();
+    EXPECT_NE(SweptSheet(*tuned).comments[2].find(", F3 = "), std::string::npos);
 }
 
 }  // namespace

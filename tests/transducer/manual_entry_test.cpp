@@ -328,6 +328,26 @@ TEST(ManualEntry, NameAndMakerLengths) {
     EXPECT_EQ(CueCount(maker16.p, "L15O0F"), 0);
 }
 
+// A maker only of "+" is the archive's mark of a deleted record: refused with the cue and a
+// message, then asked again; a "+" beside other characters is a maker like any other.
+TEST(ManualEntry, AMakerOnlyOfPlusSignsIsRefused) {
+    const struct {
+        const char* typed;
+        const char* maker;
+        int refusals;
+    } cases[] = {{"+\n ACME", "ACME", 1},
+                 {"++++++++++++++++\n ACME", "ACME", 1},
+                 {"+A", "+A", 0},
+                 {"A+", "A+", 0},
+                 {"+ +", "+ +", 0}};
+    for (const auto& c : cases) {
+        EntryRun r(With(Maker, c.typed));
+        EXPECT_TRUE(r.p.con.keys.empty()) << c.typed;
+        EXPECT_EQ(r.p.woofer.Maker, c.maker) << c.typed;
+        EXPECT_EQ(CueCount(r.p, "L15O0F"), c.refusals) << c.typed;
+    }
+}
+
 TEST(ManualEntry, AbandonAndCancel) {
     EntryRun atFs(Script({"q"}, "1", ""));
     EXPECT_EQ(atFs.result, "R");

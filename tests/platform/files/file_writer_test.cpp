@@ -120,6 +120,9 @@ TEST_F(Writer, WhatIsNoRegularFileIsRefusedAndLeftAlone) {
     ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     fs::create_symlink("/dev/null", toNull);
     fs::create_symlink("/dev/stdout", stdoutLink);
+    // A folder on the way that is a link into /proc or /dev is seen through.
+    fs::create_symlink("/proc", dir.path / "p");
+    fs::create_symlink("/dev", dir.path / "d");
     const struct {
         fs::path target;
         const char* why;
@@ -128,7 +131,10 @@ TEST_F(Writer, WhatIsNoRegularFileIsRefusedAndLeftAlone) {
                  {socket, "is a socket"},
                  {toNull, "names no file the program may replace"},
                  {"/dev/stdout", "names no file the program may replace"},
-                 {stdoutLink, "names no file the program may replace"}};
+                 {stdoutLink, "names no file the program may replace"},
+                 {dir.path / "p" / "self" / "fd" / "1", "names no file the program may replace"},
+                 {dir.path / "d" / "null", "names no file the program may replace"},
+                 {dir.path / "d" / "new-file", "names no file the program may replace"}};
     for (const auto& c : cases) {
         EXPECT_EQ(WhyNotWritable(c.target), c.why) << c.target;
         EXPECT_EQ(ErrorOf([&] { WriteOne(c.target, "x"); }), err::FileNotFound) << c.target;
@@ -141,6 +147,20 @@ TEST_F(Writer, WhatIsNoRegularFileIsRefusedAndLeftAlone) {
     EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
     EXPECT_EQ(Temporaries(dir.path), 0);
     EXPECT_EQ(WhyNotWritable(dir.path / "NEW.csv"), "");
+}
+
+// Two names of one file, through a link to it or to its folder, are one file to the writer.
+TEST_F(Writer, TwoNamesOfOneFileAreOneWrittenFile) {
+    Put(file, "x");
+    fs::create_symlink("OUT.frd", dir.path / "LINK.frd");
+    fs::create_directory(dir.path / "sub");
+    fs::create_symlink("..", dir.path / "sub" / "up");
+    fs::create_symlink("NEW.frd", dir.path / "TO-NEW.frd");
+    EXPECT_EQ(WrittenFile(dir.path / "LINK.frd"), WrittenFile(file));
+    EXPECT_EQ(WrittenFile(dir.path / "sub" / "up" / "OUT.frd"), WrittenFile(file));
+    EXPECT_EQ(WrittenFile(dir.path / "sub" / ".." / "TO-NEW.frd"), WrittenFile(dir.path / "NEW.frd"));
+    EXPECT_NE(WrittenFile(dir.path / "OTHER.frd"), WrittenFile(file));
+    EXPECT_EQ(WrittenFile("/dev/stdout"), fs::path());
 }
 
 // The target as the failing step finds it: the old file, named in the report, no temporary.
