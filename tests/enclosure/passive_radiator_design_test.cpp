@@ -133,6 +133,18 @@ TEST_F(RadiatorDesign, TuningNeedingNegativeOrHeavyMassIsRefused) {
     }
 }
 
+// M = 1 / ((2·pi·fN)^2 · Cms) is 1 kg at fN = 5.6563 Hz, fB = fN·sqrt(2) = 7.9993 Hz in
+// 0.556 m^3 with the two radiators: 8 Hz needs 999.8 g, 7.99 Hz 1002.3 g.
+TEST_F(RadiatorDesign, MovingMassStaysBelowOneKilogram) {
+    Design(RadiatorKeys + "A0.556{ENTER}8{ENTER} ");
+    EXPECT_EQ(p->state.boxTypeText, "RAD. PASSIVO");
+    EXPECT_NEAR(p->box.Radiator.Mms + p->box.RadiatorAddedMass, 0.9998f, 1e-4f);
+    p = testing::ProgramWithWoofer(0.383f, 30, 0.1f);
+    p->box.BoxKind = PassiveRadiator;
+    EXPECT_THROW(Design(RadiatorKeys + "A0.556{ENTER}7.99{ENTER}"), KeysExhausted);
+    EXPECT_EQ(TextAt(*p, 13, 45, 26), "massa mobile del radiatore");
+}
+
 TEST_F(RadiatorDesign, KeepBoxRetunesTheRadiators) {
     Design(RadiatorKeys + "5 ");
     p->box.Vb = 0.1f;
