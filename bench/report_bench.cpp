@@ -15,6 +15,7 @@ void BM_DesignReportOfFourDesigns(benchmark::State& state) {
     tvx::Program p;
     tvx::ReportRequest request;
     request.boxFiles = tvx::testing::PutReportBoxes(p);
+    request.html = "-";
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::ostringstream page, errors;

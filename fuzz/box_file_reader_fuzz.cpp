@@ -68,5 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.Count != r2.Count) Fail("number of radiators changed");
     // A maker holding a quote cannot be written as an item and is stored empty.
     if (again.maker != (box.maker.find('"') == std::string::npos ? box.maker : "")) Fail("maker changed");
+    // The chain's numbers come back to 7 digits, its shape exactly.
+    const SignalChain &c = box.chain, &d = again.chain;
+    if (d.count != c.count || d.room.space != c.room.space || d.room.profile != c.room.profile ||
+        d.room.curve.size() != c.room.curve.size())
+        Fail("chain changed");
+    for (int i = 0; i < c.count; ++i) {
+        if (d.blocks[i].kind != c.blocks[i].kind) Fail("a block's kind changed");
+        ExpectClose(c.blocks[i].f, d.blocks[i].f, "a block's frequency changed");
+        ExpectClose(c.blocks[i].dB, d.blocks[i].dB, "a block's gain changed");
+        ExpectClose(c.blocks[i].Fp, d.blocks[i].Fp, "a block's Fp changed");
+    }
     return 0;
 }

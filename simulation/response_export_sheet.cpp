@@ -182,7 +182,8 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         double groupDelay = withRagg.groupDelay;
         std::complex<double> bare = EvaluateTransfer(withoutRagg, f).value;
         e.spl = spl0 + static_cast<float>(20 * std::log10(std::abs(withRagg.value)));
-        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
+        e.splWithoutRagg =
+            p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
         float coilCurrent = 1;
         if (coil.known()) {
             const std::complex<double> z = coil.impedance(f);

@@ -64,6 +64,13 @@ const Road Roads[] = {
      "24"
      "20{ENTER}6{ENTER}0.05{ENTER}0.012{ENTER}0.278{ENTER}{ENTER}2{ENTER}"
      "A0.05{ENTER}35{ENTER}k"},
+    // The chain and the room go into the file and come back with the box.
+    {"reflex with a subsonic filter in a quarter space",
+     "1R1{ENTER}Ek"
+     "21"
+     "5"
+     "{ENTER}7.36{ENTER}S"
+     "FA1B4{ENTER}22{ENTER}S3{ENTER}"},
 };
 
 TEST(BoxFileRoundTrip, LoadedBoxShowsTheSameGraph) {
@@ -89,6 +96,9 @@ TEST(BoxFileRoundTrip, LoadedBoxShowsTheSameGraph) {
         const Page& loaded = driver.pages[1];
 
         ASSERT_NE(designed.rowText(1).find("TORVALEX VER. M/6"), std::string::npos) << "graph 1 is shown";
+        if (p.box.Chain.count > 0) {
+            EXPECT_EQ(designed.rowText(2).substr(0, 36), "Catena: PA BUT4 22Hz  Ambiente: PI  ");
+        }
         // Only the header row tells them apart.
         EXPECT_EQ(Mid(loaded.rowText(1), 51, 20), "ROAD.BX : " + DayMonthYear(p.con.date()));
         EXPECT_EQ(designed.rowText(1).find("ROAD.BX"), std::string::npos);
