@@ -12,7 +12,6 @@
 
 #include "cli/chain_options.h"
 #include "platform/files/file_writer.h"
-#include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
 
 namespace tvx {
@@ -496,42 +495,12 @@ struct Declarations {
 
     // The chain the command line gives, its blocks in their order; or the one line about it.
     std::string readChain(ChainOverride& chain) {
-        std::vector<ChainBlock> blocks;
+        std::vector<std::pair<std::string, std::string>> blocks;
         std::map<const CLI::Option*, std::size_t> used;
-        for (const CLI::Option* option : app.parse_order()) {
-            for (const auto& [declared, values] : blockOptions) {
-                if (declared != option) continue;
-                const std::string& value = values->at(used[option]++);
-                const std::string name = option->get_name();
-                blocks.push_back(*(name == "--highpass" ? HighPassOption(value)
-                                   : name == "--linkwitz" ? LinkwitzOption(value)
-                                   : name == "--eq"       ? EqOption(value)
-                                                          : GainOption(value)));
-            }
-        }
-        if (blocks.size() > MaxChainBlocks)
-            return "at most " + std::to_string(MaxChainBlocks) + " blocks stand before the woofer, not " +
-                   std::to_string(blocks.size());
-        if (!blocks.empty()) chain.blocks = blocks;
-        if (!space.empty()) chain.space = SpaceOption(space);
-        if (room.empty()) return "";
-        std::string text;
-        const HostFileRead read = ReadHostFile(room, TextFileLimit, text);
-        switch (read.outcome) {
-        case HostFileRead::Read: break;
-        case HostFileRead::Missing: return "--room: " + room + ": no such file";
-        case HostFileRead::NotAFile: return "--room: " + room + " " + read.kind + ", not a file";
-        case HostFileRead::TooLarge: return "--room: " + room + " is too large for a room curve";
-        case HostFileRead::Unreadable: return "--room: " + room + " cannot be read";
-        }
-        const RoomCurveRead curve = ReadRoomCurve(text);
-        if (curve.fault != RoomCurveFault::None) return "--room: " + room + ": " + RoomCurveFaultText(curve);
-        RoomSetting setting;
-        setting.profile = RoomProfileKind::Curve;
-        setting.curve = curve.points;
-        setting.curveName = std::filesystem::path(room).filename().string();
-        chain.room = setting;
-        return "";
+        for (const CLI::Option* option : app.parse_order())
+            for (const auto& [declared, values] : blockOptions)
+                if (declared == option) blocks.emplace_back(option->get_name(), values->at(used[option]++));
+        return ReadChainOptions(blocks, space, room, chain);
     }
 
     void declareReport(CommandLine& c) {

@@ -59,6 +59,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
             errors << "torvalex: " << request.boxFile << ": " << NonFiniteText(value) << "\n";
             return 1;
         }
+        WarnOfChain(p, request.chain, sheet, request.boxFile, errors);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));

@@ -57,6 +57,7 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
                 errors << "torvalex: " << boxFile << ": " << NonFiniteText(value) << "\n";
                 return 1;
             }
+            WarnOfChain(p, request.chain, designs.back().sheet, boxFile, errors);
         }
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};

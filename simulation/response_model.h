@@ -104,9 +104,9 @@ struct PointPower {
 };
 
 PowerModel PreparePower(const ModelInputs& in);
-// `gain` is |G| of the same frequency as ResponseSweep stored it. The power is taken at the
-// chain's input: the chain's gain divides both limits by its square, and the room adds to
-// the pressure.
+// `gain` is |G| of the same frequency as ResponseSweep stored it. The power is the woofer's, at
+// its terminals after every filter and the chain (the limits model takes it at their input);
+// the room adds to the pressure.
 PointPower EvaluatePower(const PowerModel& m, float f, float gain);
 // Cone excursion relative to its value far below resonance in free air (the closed box tends
 // to k there, the vented boxes to 1).
