@@ -393,19 +393,23 @@ namespace {
 
 using TakeOne = std::function<void(const SourceDriver&)>;
 
-// Hands `each` the way to take a driver, the archive held until its one replacement (a dry run
-// of a drive without an archive holds nothing). False after a message when another copy of
-// the program keeps the archive; `nothing` says what was then not done.
+// Hands `each` the way to take a driver, the archive held until its one replacement. A dry run
+// only reads: the drivers already present are found in the archive when there is one, which is
+// neither locked nor opened for writing. False after a message when another copy of the
+// program keeps the archive; `nothing` says what was then not done.
 bool TakeIntoArchive(Program& p, Import& import, bool dryRun, const std::function<void(const TakeOne&)>& each,
                      const char* nothing, ImportState& state, std::ostream& err) {
-    if (dryRun && !p.con.files.exists(WooferArchivePath)) {
+    if (dryRun) {
+        if (p.con.files.exists(WooferArchivePath)) {
+            WooferArchive opened(p);
+            state.failing = p.con.files.resolve(ExtensionFile);
+            LearnArchive(p, opened, import.names);
+            state.failing = p.con.files.resolve(WooferArchivePath);
+        }
         each([&](const SourceDriver& d) { import.take(d, [](auto&&...) {}); });
         return true;
     }
-    if (!dryRun) {
-        RemoveStaleTemporaries(p.con.files);
-        SeedExampleArchive(p);  // a new drive gets what a first start would give it
-    }
+    SeedExampleArchive(p);  // a new drive gets what a first start would give it
     WooferArchive opened(p);
     // From the reading to the replacing, another copy's writes wait; they then go into
     // the file the import leaves, so no record of theirs is lost to the import.
@@ -422,9 +426,7 @@ bool TakeIntoArchive(Program& p, Import& import, bool dryRun, const std::functio
     state.failing = p.con.files.resolve(WooferArchivePath);
     Replacement replacement(p, opened, state);
     each([&](const SourceDriver& d) {
-        import.take(d, [&](const std::string& image, const ExtensionLine* line) {
-            if (!dryRun) replacement.add(image, line);
-        });
+        import.take(d, [&](const std::string& image, const ExtensionLine* line) { replacement.add(image, line); });
     });
     replacement.finish();
     return true;
