@@ -40,8 +40,6 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
             return 1;
         }
     }
-    // The report only reads the drive: it works on a read-only drive or another user's one.
-    p.con.files.readOnly = true;
     std::vector<ReportDesign> designs;
     std::string current;
     JobProgress progress;
@@ -57,6 +55,7 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
                 errors << "torvalex: " << boxFile << ": " << NonFiniteText(value) << "\n";
                 return 1;
             }
+            WarnOfChain(p, request.chain, designs.back().sheet, boxFile, errors);
         }
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};

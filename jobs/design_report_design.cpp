@@ -154,7 +154,7 @@ LeastLimit LeastLimitAt(const ExportPoint& e, const ExportSheet& sheet) {
 }
 
 float SplAtPower(const ExportPoint& e, float power, float Znom) {
-    return e.spl + 10.0f * std::log10(power * Znom / (2.83f * 2.83f));
+    return e.spl + 10.0f * std::log10(power * Znom / (SplVolts * SplVolts));
 }
 
 void DescribeBuild(const Program& p, ReportDesign& d) {
@@ -219,7 +219,7 @@ ReportDesign ReportDesignOf(const Program& p, const std::string& label, const Re
     d.Znom = p.woofer.Znom;
     d.XmaxMm = p.woofer.Xmax * 1000;
     // 2.83 V gives 2.83^2 / R W in the resistance R the sensitivity is rated on, as the sheet's.
-    d.sensitivity = p.derived.Spl + 10.0f * std::log10(2.83f * 2.83f / (p.woofer.Re + p.woofer.Ragg));
+    d.sensitivity = p.derived.Spl + 10.0f * std::log10(SplVolts * SplVolts / (p.woofer.Re + p.woofer.Ragg));
     d.driverEstimated = request.allowances.driverLitres < 0;
     d.driverLitres = d.plan.chambers.back().driverLitres;
     d.filterNote = FilterNote(p);

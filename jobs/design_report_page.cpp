@@ -54,7 +54,7 @@ constexpr Quantity Quantities[] = {
     {"maxPower",
      "Maximum input power, the least of the Xmax, Pe, duct velocity and radiator Xmax limits, with Pe", "W",
      true},
-    {"maxSpl", "Maximum SPL at 1 m at the maximum input power", "dB"},
+    {"maxSpl", "Maximum SPL at 1 m, at the maximum input power", "dB"},
 };
 
 std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const std::string& id) {
