@@ -209,7 +209,7 @@ ReportDesign ReportDesignOf(const Program& p, const std::string& label, const Re
     d.title = p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " in " + p.state.boxTypeText +
               (b6 ? " B6 (with its active filter)" : "");
     d.sheet = ExportSheetOf(p, reach, request.limits);
-    d.Le = reach.Le;
+    d.Le = reach.Le, d.R2 = reach.R2, d.L2 = reach.L2;
     const RoomSetting& room = p.box.Chain.room;
     d.halfSpace = room.space == RadiationSpace::HalfSpace && room.profile == RoomProfileKind::None;
     d.plan = BuildPlanOf(p, request.allowances);
