@@ -15,6 +15,7 @@
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/errors/shown_text.h"
+#include "platform/files/file_writer.h"
 #include "platform/hosts/headless_host.h"
 #include "platform/hosts/window_host.h"
 #include "platform/modules/backend_module.h"
@@ -60,12 +61,26 @@ int RunWindow(tvx::Program& p, const tvx::WindowOptions& options) {
     return 0;
 }
 
+// Whether the job writes to standard output: the import's report, the listing, the fit's
+// report, the page of the report and any output named "-".
+bool WritesToStandardOutput(const tvx::CommandLine& o) {
+    const tvx::ExportRequest& e = o.exportRequest;
+    if (o.exporting) return e.frd == "-" || e.zma == "-" || e.csv == "-";
+    return (o.reporting && (o.report.html.empty() || o.report.html == "-")) || !o.importFile.empty() ||
+           o.listing || o.fitting || o.exportDriversFile == "-";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const tvx::EscapedStandardError escaped;  // no name in a message can steer the terminal
     tvx::CommandLine options;
     if (const auto status = tvx::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
+    if (WritesToStandardOutput(options) && tvx::StandardOutputClosed()) {
+        std::cerr << "torvalex: standard output is closed; nothing done (name a file for the output, or run the "
+                     "job with its standard output open)\n";
+        return 1;
+    }
     try {
         auto p = std::make_unique<tvx::Program>();
         const bool onlyReads = options.exporting || (options.fitting && !options.fit.store);
