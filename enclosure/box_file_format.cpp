@@ -134,9 +134,15 @@ void ParseRadiator(SequentialReader& items, BoxFileContents& contents) {
     if (count < 1 || count > MaxRadiators || count != std::floor(count)) NotABoxFile();
     r.Count = static_cast<int16_t>(count);
     constexpr float SoundSpeed = 345.0f, TwoPi = 2.0f * 3.141593f;
-    if (std::fabs(r.Vas - RadiatorVasOfMass(r, SoundSpeed, TwoPi)) > r.Vas * CrossCheck) NotABoxFile();
-    const RadiatorTuning t = TuneRadiators(r, contents.Vb, contents.Fb, SoundSpeed, TwoPi);
-    if (t.addedMass < 0 || r.Mms + t.addedMass >= MaxMovingMass) NotABoxFile();
+    // Values beyond the arithmetic's reach make no box the dialog could give: a damaged file.
+    try {
+        if (std::fabs(r.Vas - RadiatorVasOfMass(r, SoundSpeed, TwoPi)) > r.Vas * CrossCheck) NotABoxFile();
+        const RadiatorTuning t = TuneRadiators(r, contents.Vb, contents.Fb, SoundSpeed, TwoPi);
+        if (t.addedMass < 0 || r.Mms + t.addedMass >= MaxMovingMass) NotABoxFile();
+    } catch (const NumberedError& e) {
+        if (e.number != err::FileNotFound) NotABoxFile();
+        throw;
+    }
 }
 
 // The number of ducts: a whole number a vent screen can give.

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.number != err::FileNotFound) Fail("an error other than 53");
         return 0;
     }
-    if (box.boxKind < 1 || box.boxKind > 3) Fail("a kind outside 1..3 accepted");
+    if (box.boxKind < 1 || box.boxKind > 4) Fail("a kind outside 1..4 accepted");  // 4: the passive radiator
     if (SplitBoxFileHeader(box.header).name.empty()) Fail("a box without a woofer name");
 
     BoxFileContents again;
