@@ -2,12 +2,14 @@
 // the matches both ways, delete, print, view the full table, and choose the current woofer.
 // With a name it is the quick access of the box loading: no screen, error 53 when absent.
 #include <optional>
+#include <vector>
 
 #include "archive/archive.h"
 #include "archive/archive_printout.h"
 #include "archive/driver_extensions.h"
 #include "archive/woofer_archive.h"
 #include "core/frame.h"
+#include "core/list_page.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/numbers/checked_math.h"
 #include "platform/screen/colours.h"
@@ -78,11 +80,11 @@ private:
         for (int row : rows) con_.printAt(row, 2, Spaces(78));
     }
 
-    void drawFrameAndTitle(int versionColumn, std::string_view versionText) {
+    void drawFrameAndTitle(int versionColumn, std::string_view versionText, bool box = true) {
         DrawPageFrame(p_);
         con_.printAt(5, versionColumn, std::string(versionText) + p_.state.version);
         con_.printAt(8, 20, Title);
-        con_.box(7, 205, 632, 318, colour::Cyan);
+        if (box) con_.box(7, 205, 632, 318, colour::Cyan);
     }
 
     void drawMenu() {
@@ -162,10 +164,58 @@ private:
         if (kind_ == "R") recordKey_ += dir_;  // every record is shown while stepping
     }
 
+    // A search by maker or name that found no record with the very text typed offers those
+    // whose maker or name holds it, on a page of their own; none when no record holds it.
+    std::optional<SearchEnd> offerRecordsHolding(const std::string& text) {
+        std::vector<long> holding;
+        for (long n = 1; n <= archive_.recordCount(); ++n) {
+            const std::string image = archive_.readImage(n);
+            if (IsDeletedRecord(image)) continue;
+            const TransducerParams w = DecodeWooferRecord(image);
+            if (UpperCase(w.Maker).find(text) != std::string::npos || UpperCase(w.Name).find(text) != std::string::npos)
+                holding.push_back(n);
+        }
+        if (holding.empty()) return std::nullopt;
+        archive_.forgetBlock();  // another copy may write while this one waits on the user
+        con_.speaker.cue(cue::ChoiceDialogOpens);
+        ListPage page;
+        page.drawFrame = [this] { drawFrameAndTitle(28, "T O R V A L E X   vers. ", false); };
+        page.heading = Left("\"" + text + "\" NON C'E' : RECORD IL CUI PRODUTTORE O NOME LO CONTIENE", 76);
+        page.columns = MatchLine("RECORD", "PRODUTTORE", "MODELLO", "Fs(Hz)", "Qt", "Sd(m^2)");
+        page.count = holding.size();
+        page.row = [&](std::size_t i) {
+            const TransducerParams w = DecodeWooferRecord(archive_.readImage(holding[i]));
+            return MatchLine(UsingMask("######", {static_cast<float>(holding[i])}), UpperCase(w.Maker),
+                             UpperCase(w.Name), UsingMask("###.#", {w.Fs}), UsingMask("#.###", {w.Qt}),
+                             UsingMask(".####", {w.Sd}));
+        };
+        const std::optional<std::size_t> taken = ChooseFromList(p_, page);
+        if (!taken) return SearchEnd::ToMenu;
+        cur_ = holding[*taken];
+        readCurrent();
+        return SearchEnd::Chosen;
+    }
+
+    // A line of the list of records: the texts left in their columns, the numbers right.
+    static std::string MatchLine(const std::string& record, const std::string& maker, const std::string& name,
+                                 const std::string& fs, const std::string& qt, const std::string& sd) {
+        auto right = [](const std::string& text, std::size_t width) {
+            return Spaces(width - std::min(width, TextLength(text))) + text;
+        };
+        auto left = [](const std::string& text, std::size_t width) {
+            return text + Spaces(width - std::min(width, TextLength(text)));
+        };
+        return right(record, 6) + "  " + left(maker, 16) + "  " + left(name, 16) + "  " + right(fs, 6) + "  " +
+               right(qt, 5) + "  " + right(sd, 7);
+    }
+
     // No value: the direction was reversed and the scan goes on.
     std::optional<SearchEnd> ranOffAnEnd() {
         archive_.forgetBlock();  // another copy may write while this one waits on the user
-        if (quickAccess()) return SearchEnd::NotFound;
+        if (quickAccess()) return SearchEnd::NotFound;  // a box's woofer: its exact name or error 53
+        if ((kind_ == "F" && !found_) || kind_ == "W")
+            if (const std::optional<SearchEnd> end = offerRecordsHolding(kind_ == "F" ? makerKey_ : nameKey_))
+                return end;
         con_.speaker.cue(cue::Refused);
         clearRows({15, 17, 19, 23});
         con_.locate(17, 3);

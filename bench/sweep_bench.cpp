@@ -46,8 +46,10 @@ void BM_PowerSweep(benchmark::State& state, const DesignedProgram& design) {
 BENCHMARK_CAPTURE(BM_ResponseSweep, Reflex, DesignedProgram(ReflexWithB6));
 BENCHMARK_CAPTURE(BM_ResponseSweep, Closed, DesignedProgram(Closed));
 BENCHMARK_CAPTURE(BM_ResponseSweep, Symmetric, DesignedProgram(tvx::testing::SymmetricProgram));
+BENCHMARK_CAPTURE(BM_ResponseSweep, Radiator, DesignedProgram([] { return tvx::testing::RadiatorProgram(2); }));
 BENCHMARK_CAPTURE(BM_PowerSweep, Reflex, DesignedProgram(ReflexWithB6));
 BENCHMARK_CAPTURE(BM_PowerSweep, Closed, DesignedProgram(Closed));
 BENCHMARK_CAPTURE(BM_PowerSweep, Symmetric, DesignedProgram(tvx::testing::SymmetricProgram));
+BENCHMARK_CAPTURE(BM_PowerSweep, Radiator, DesignedProgram([] { return tvx::testing::RadiatorProgram(2); }));
 
 }  // namespace

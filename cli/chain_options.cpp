@@ -1,8 +1,11 @@
 #include "cli/chain_options.h"
 
+#include <filesystem>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/numbers/number_text.h"
+#include "simulation/room_curve.h"
 #include "simulation/signal_chain.h"
 
 namespace tvx {
@@ -96,6 +99,8 @@ std::optional<RadiationSpace> SpaceOption(std::string_view text) {
     return std::nullopt;
 }
 
+namespace {
+
 std::string RoomCurveFaultText(const RoomCurveRead& read) {
     const std::string line = "line " + std::to_string(read.line);
     switch (read.fault) {
@@ -106,6 +111,41 @@ std::string RoomCurveFaultText(const RoomCurveRead& read) {
     case RoomCurveFault::TooManyPoints: return line + " is one point past the 200 a room curve may have";
     case RoomCurveFault::TooFewPoints: return "a room curve needs two points or more";
     }
+    return "";
+}
+
+}  // namespace
+
+std::string ReadChainOptions(const std::vector<std::pair<std::string, std::string>>& given,
+                             const std::string& space, const std::string& room, ChainOverride& chain) {
+    if (given.size() > MaxChainBlocks)
+        return "at most " + std::to_string(MaxChainBlocks) + " blocks stand before the woofer, not " +
+               std::to_string(given.size());
+    std::vector<ChainBlock> blocks;
+    for (const auto& [name, value] : given)
+        blocks.push_back(*(name == "--highpass"   ? HighPassOption(value)
+                           : name == "--linkwitz" ? LinkwitzOption(value)
+                           : name == "--eq"       ? EqOption(value)
+                                                  : GainOption(value)));
+    if (!blocks.empty()) chain.blocks = blocks;
+    if (!space.empty()) chain.space = SpaceOption(space);
+    if (room.empty()) return "";
+    std::string text;
+    const HostFileRead read = ReadHostFile(room, TextFileLimit, text);
+    switch (read.outcome) {
+    case HostFileRead::Read: break;
+    case HostFileRead::Missing: return "--room: " + room + ": no such file";
+    case HostFileRead::NotAFile: return "--room: " + room + " " + read.kind + ", not a file";
+    case HostFileRead::TooLarge: return "--room: " + room + " is too large for a room curve";
+    case HostFileRead::Unreadable: return "--room: " + room + " cannot be read";
+    }
+    const RoomCurveRead curve = ReadRoomCurve(text);
+    if (curve.fault != RoomCurveFault::None) return "--room: " + room + ": " + RoomCurveFaultText(curve);
+    RoomSetting setting;
+    setting.profile = RoomProfileKind::Curve;
+    setting.curve = curve.points;
+    setting.curveName = std::filesystem::path(room).filename().string();
+    chain.room = setting;
     return "";
 }
 

@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "jobs/stored_box_job.h"
 #include "records/signal_chain.h"
-#include "simulation/room_curve.h"
 
 namespace tvx {
 
@@ -18,7 +20,10 @@ std::optional<ChainBlock> EqOption(std::string_view text);
 std::optional<ChainBlock> GainOption(std::string_view text);
 std::optional<RadiationSpace> SpaceOption(std::string_view text);
 
-// What is wrong with a room curve file, after "--room FILE: ".
-std::string RoomCurveFaultText(const RoomCurveRead& read);
+// The chain the command line gives: its block options' names and values in their order, the
+// space and the room file ("" when not given), all checked one by one before. Returns the one
+// line about a command line that cannot be used (a fifth block, a room file that is none).
+std::string ReadChainOptions(const std::vector<std::pair<std::string, std::string>>& blocks,
+                             const std::string& space, const std::string& room, ChainOverride& chain);
 
 }  // namespace tvx

@@ -4,6 +4,7 @@
 
 #include "core/frame.h"
 #include "enclosure/box_file_format.h"
+#include "enclosure/box_file_list.h"
 #include "enclosure/box_file_name.h"
 #include "enclosure/enclosure.h"
 #include "platform/errors/numbered_error.h"
@@ -87,14 +88,25 @@ void StoreBox(Program& p) {
     const int c = p.state.panelColumn;
     DrawTitlePage(p);
     DrawPanel(p);
-    for (;;) {
+    auto drawPrompt = [&] {
         PrintPanelLines(p, {
                                {4, 8, "INSERISCI NOME  ED ESTENSIONE"},
                                {6, 10, "DEL BOX DA  MEMORIZZARE :"},
                                {6, 19, ".... INVIO per annullare"},
                            });
+    };
+    for (;;) {
+        drawPrompt();
         con.locate(15, c + 12);
-        const std::string name = con.lineInput("", PanelLastInnerColumn(p));
+        std::string name = con.lineInput("", PanelLastInnerColumn(p), BoxListKey);
+        if (name == BoxListKey) {  // the stored boxes, to store over one of them
+            name = ChooseStoredBox(p);
+            DrawTitlePage(p);
+            DrawPanel(p);
+            if (name.empty()) continue;
+            drawPrompt();
+            con.printAt(15, c + 12, name);
+        }
         if (name.empty()) {
             con.speaker.cue(cue::Refused);
             return;
@@ -127,16 +139,26 @@ void LoadBox(Program& p) {
     Console& con = p.con;
     const int c = p.state.panelColumn;
     std::string typed, name;  // name: upper case, as the graph header shows it
-    for (;;) {
+    auto drawPrompt = [&] {
         DrawPanel(p);
-        con.speaker.cue(cue::ChoiceDialogOpens);
         PrintPanelLines(p, {
                                {4, 8, "INSERISCI NOME ED ESTENSIONE"},
                                {7, 10, "DEL BOX DA ANALIZZARE :"},
                                {6, 19, "..... INVIO per annullare"},
                            });
+    };
+    for (;;) {
+        drawPrompt();
+        con.speaker.cue(cue::ChoiceDialogOpens);
         con.locate(14, c + 12);
-        typed = con.lineInput("", PanelLastInnerColumn(p));
+        typed = con.lineInput("", PanelLastInnerColumn(p), BoxListKey);
+        if (typed == BoxListKey) {  // the stored boxes, to pick the one to load
+            typed = ChooseStoredBox(p);
+            DrawTitlePage(p);
+            if (typed.empty()) continue;
+            drawPrompt();
+            con.printAt(14, c + 12, typed);
+        }
         name = UpperCase(typed);
         if (name.empty()) {
             p.state.keepBox = DesignAnew;

@@ -34,20 +34,26 @@ float DefaultDriverLitres(float SdSquareMetres) {
 BuildPlan BuildPlanOf(const Program& p, const BuildAllowances& a) {
     const BoxDesign& b = p.box;
     const float driver = a.driverLitres >= 0 ? a.driverLitres : DefaultDriverLitres(p.woofer.Sd);
-    // The ducts take the room of their outer diameter, wall and all, over their length.
-    const int count = b.VentDucts > 0 ? b.VentDucts : 1;
-    const float pi = p.state.pi;
-    const float outerDiameter = Sqrt(Div(4 * b.VentArea, count * pi)) + 2 * a.ductWallMm / 1000.0f;
-    const float ducts = b.VentArea > 0 ? Fin(count * pi / 4 * outerDiameter * outerDiameter * b.VentLength) : 0;
     BuildPlan plan;
+    const bool symmetric = p.state.boxTypeText == box_type_text::Symmetric;
+    const bool vented = symmetric || p.state.boxTypeText == box_type_text::Reflex;
+    if (vented && b.VentArea > 0) {
+        DuctSet& d = plan.ducts;
+        d.count = b.VentDucts > 0 ? b.VentDucts : 1;
+        d.innerMm = Fin(Sqrt(Div(4 * b.VentArea, d.count * p.state.pi)) * 1000.0f);
+        d.outerMm = d.innerMm + 2 * a.ductWallMm;
+        d.lengthMm = Fin(b.VentLength * 1000.0f);
+    }
+    // The ducts take the room of their outer diameter, wall and all, over their length.
+    const DuctSet& d = plan.ducts;
+    const float ducts = Fin(d.count * p.state.pi / 4 * d.outerMm * d.outerMm * d.lengthMm / 1e9f);
     plan.panelMm = a.panelMm;
-    if (p.state.boxTypeText == box_type_text::Symmetric) {
+    if (symmetric) {
         // The driver's motor sits in the closed chamber, its cone faces the vented one.
         plan.chambers = {ChamberOf("vented chamber", b.Vb1, ducts, 0, a.bracingPercent),
                          ChamberOf("closed chamber", b.Vab2, 0, driver, a.bracingPercent)};
     } else {
-        const bool vented = p.state.boxTypeText == box_type_text::Reflex;
-        plan.chambers = {ChamberOf("box", b.Vb, vented ? ducts : 0, driver, a.bracingPercent)};
+        plan.chambers = {ChamberOf("box", b.Vb, ducts, driver, a.bracingPercent)};
     }
     float gross = 0;
     for (const Chamber& c : plan.chambers) gross = Fin(gross + c.grossLitres);
@@ -65,12 +71,20 @@ BuildPlan BuildPlanOf(const Program& p, const BuildAllowances& a) {
     plan.outerDepthMm = Fin(plan.innerDepthMm + 2 * t);
     plan.outerHeightMm = Fin(plan.innerHeightMm + 2 * t);
 
-    plan.panels = {{"side", 2, plan.outerHeightMm, plan.outerDepthMm},
-                   {"top and bottom", 2, plan.innerWidthMm, plan.outerDepthMm},
-                   {"front (baffle) and back", 2, plan.innerHeightMm, plan.innerWidthMm}};
+    // The symmetric load's woofer sits on the divider; its front holds only the ducts.
+    plan.panels = {
+        {"side", 2, plan.outerHeightMm, plan.outerDepthMm},
+        {"top and bottom", 2, plan.innerWidthMm, plan.outerDepthMm},
+        {symmetric ? "front (the ducts, in the vented chamber's part) and back" : "front (baffle) and back",
+         2, plan.innerHeightMm, plan.innerWidthMm}};
     if (dividers > 0)
         plan.panels.push_back(
             {"divider (carries the woofer)", dividers, plan.innerWidthMm, plan.innerDepthMm});
+    if (p.state.boxTypeText == box_type_text::Radiator) {
+        // The diameter of a circle of the radiator's area Sd.
+        const float diameterMm = Fin(2.0f * Sqrt(Div(b.Radiator.Sd, p.state.pi)) * 1000.0f);
+        plan.cutOuts.push_back({"passive radiator", b.Radiator.Count, diameterMm});
+    }
     return plan;
 }
 

@@ -25,7 +25,7 @@ struct BuildAllowances {
 constexpr float HeightShare = 1.618f, WidthShare = 1.0f, DepthShare = 0.618f;
 
 struct Chamber {
-    std::string name;  // "box", or the symmetric load's "closed chamber" and "vented chamber"
+    std::string name;  // "box", or the symmetric load's "vented chamber" (above) and "closed chamber"
     float netLitres = 0, ductLitres = 0, driverLitres = 0, bracingLitres = 0, grossLitres = 0;
     float innerHeightMm = 0;
 };
@@ -36,16 +36,31 @@ struct Panel {
     float lengthMm = 0, widthMm = 0;
 };
 
+// The designed ducts, round, as they are bought: inner diameter, the outer one with the wall.
+struct DuctSet {
+    int count = 0;  // 0: no ducts (a closed box, or a vent not designed)
+    float innerMm = 0, outerMm = 0, lengthMm = 0;
+};
+
+// Round holes beyond the woofer's: the passive radiators', of their diaphragm's diameter.
+struct CutOut {
+    std::string name;
+    int count = 0;
+    float diameterMm = 0;
+};
+
 struct BuildPlan {
     float panelMm = 0;
+    DuctSet ducts;
     std::vector<Chamber> chambers;  // the symmetric load's two are stacked, parted by one panel
     float innerWidthMm = 0, innerDepthMm = 0, innerHeightMm = 0;
     float outerWidthMm = 0, outerDepthMm = 0, outerHeightMm = 0;
     std::vector<Panel> panels;
+    std::vector<CutOut> cutOuts;
 };
 
 float DefaultDriverLitres(float SdSquareMetres);
-// The plan of the designed box of `p` (closed box, bass reflex or symmetric load).
+// The plan of the designed box of `p` (closed box, bass reflex, symmetric load or passive radiators).
 BuildPlan BuildPlanOf(const Program& p, const BuildAllowances& allowances);
 
 }  // namespace tvx

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.number != err::FileNotFound) Fail("an error other than 53");
         return 0;
     }
-    if (box.boxKind < 1 || box.boxKind > 4) Fail("a kind outside 1..4 accepted");  // 4: the passive radiator
+    if (box.boxKind < 1 || box.boxKind > 4) Fail("a kind outside 1..4 accepted");
     if (SplitBoxFileHeader(box.header).name.empty()) Fail("a box without a woofer name");
 
     BoxFileContents again;
@@ -58,7 +58,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExpectClose(box.VentArea, again.VentArea, "VentArea changed");
     ExpectClose(box.Ragg, again.Ragg, "Ragg changed");
     if (again.ducts != box.ducts) Fail("number of ducts changed");
+    const RadiatorData &r = box.radiator, &r2 = again.radiator;
+    ExpectClose(r.Fs, r2.Fs, "radiator Fs changed");
+    ExpectClose(r.Qms, r2.Qms, "radiator Qms changed");
+    ExpectClose(r.Sd, r2.Sd, "radiator Sd changed");
+    ExpectClose(r.Xmax, r2.Xmax, "radiator Xmax changed");
+    ExpectClose(r.Vas, r2.Vas, "radiator Vas changed");
+    ExpectClose(r.Mms, r2.Mms, "radiator Mms changed");
+    if (r.Count != r2.Count) Fail("number of radiators changed");
     // A maker holding a quote cannot be written as an item and is stored empty.
     if (again.maker != (box.maker.find('"') == std::string::npos ? box.maker : "")) Fail("maker changed");
+    // The chain's numbers come back to 7 digits, its shape exactly.
+    const SignalChain &c = box.chain, &d = again.chain;
+    if (d.count != c.count || d.room.space != c.room.space || d.room.profile != c.room.profile ||
+        d.room.curve.size() != c.room.curve.size())
+        Fail("chain changed");
+    for (int i = 0; i < c.count; ++i) {
+        if (d.blocks[i].kind != c.blocks[i].kind) Fail("a block's kind changed");
+        ExpectClose(c.blocks[i].f, d.blocks[i].f, "a block's frequency changed");
+        ExpectClose(c.blocks[i].dB, d.blocks[i].dB, "a block's gain changed");
+        ExpectClose(c.blocks[i].Fp, d.blocks[i].Fp, "a block's Fp changed");
+    }
     return 0;
 }

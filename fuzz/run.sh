@@ -43,7 +43,7 @@ platform_rooms() { for room in screen printer files sound errors numbers modules
 files="$top/platform/files/files.cpp $top/platform/files/field_forms.cpp $top/platform/files/file_writer.cpp $top/platform/files/temporary_files.cpp"
 sources_for() {
     case "$1" in
-        box_file_reader) echo "$text $files $top/enclosure/box_file_format.cpp $top/simulation/passive_radiator.cpp $top/simulation/signal_chain.cpp $top/platform/numbers/checked_math.cpp" ;;
+        box_file_reader) echo "$text $files $top/enclosure/box_file_format.cpp $top/simulation/signal_chain.cpp $top/simulation/passive_radiator.cpp $top/platform/numbers/checked_math.cpp $top/platform/errors/error_text.cpp" ;;
         woofer_record) echo "$text $files $top/archive/woofer_record.cpp" ;;
         driver_files) echo "$text $top/archive/driver_import_wdr.cpp $top/archive/driver_import_csv.cpp $top/archive/driver_import_values.cpp" ;;
         driver_database) echo "$text $top/archive/driver_import_xml.cpp $top/archive/driver_import_values.cpp" ;;

@@ -1,8 +1,6 @@
 #include "jobs/box_export.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -39,10 +37,6 @@ ExportRequest WithDefaultOutputs(ExportRequest request) {
 
 int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     const std::string names[] = {request.frd, request.zma, request.csv};
-    if (std::count(std::begin(names), std::end(names), StandardOutputName) > 1) {
-        errors << "torvalex: --export: only one of --frd, --zma and --csv can be - (standard output)\n";
-        return 2;
-    }
     for (const std::string& name : names) {
         if (name.empty() || name == StandardOutputName) continue;
         if (const std::string why = OutputRefusal(p, name); !why.empty()) {
@@ -50,8 +44,6 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
             return 1;
         }
     }
-    // The export only reads the drive: it works on a read-only drive or another user's one.
-    p.con.files.readOnly = true;
     JobProgress progress;
     try {
         LoadAndEvaluate(p, request.boxFile, progress, request.chain);
@@ -60,6 +52,7 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
             errors << "torvalex: " << request.boxFile << ": " << NonFiniteText(value) << "\n";
             return 1;
         }
+        WarnOfChain(p, request.chain, sheet, request.boxFile, errors);
         std::vector<Output> outputs;
         if (!request.frd.empty()) outputs.emplace_back(request.frd, FrdText(sheet));
         if (!request.zma.empty()) outputs.emplace_back(request.zma, ZmaText(sheet));

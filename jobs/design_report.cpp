@@ -29,15 +29,18 @@ std::string UniqueLabel(const std::vector<ReportDesign>& designs, const std::str
 }  // namespace
 
 int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& out, std::ostream& errors) {
-    const bool toStandardOutput = request.html.empty() || request.html == StandardOutputName;
+    // Without a name the page goes into the current directory named after the first box, as
+    // the export names its files.
+    const std::string html = !request.html.empty() || request.boxFiles.empty()
+                                 ? request.html
+                                 : std::filesystem::path(request.boxFiles.front()).stem().string() + ".html";
+    const bool toStandardOutput = html == StandardOutputName;
     if (!toStandardOutput) {
-        if (const std::string why = OutputRefusal(p, request.html); !why.empty()) {
-            errors << "torvalex: " << UnwritableOutputText(request.html, why) << "\n";
+        if (const std::string why = OutputRefusal(p, html); !why.empty()) {
+            errors << "torvalex: " << UnwritableOutputText(html, why) << "\n";
             return 1;
         }
     }
-    // The report only reads the drive: it works on a read-only drive or another user's one.
-    p.con.files.readOnly = true;
     std::vector<ReportDesign> designs;
     std::string current;
     JobProgress progress;
@@ -47,11 +50,13 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
             progress = {};
             LoadAndEvaluate(p, boxFile, progress, request.chain);
             const std::string name = std::filesystem::path(boxFile).filename().string();
-            designs.push_back(ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
+            designs.push_back(
+                ReportDesignOf(p, UniqueLabel(designs, name), request, StoredBoxReach(p, request.toHz)));
             if (const std::string value = NonFiniteValue(designs.back().sheet); !value.empty()) {
                 errors << "torvalex: " << boxFile << ": " << NonFiniteText(value) << "\n";
                 return 1;
             }
+            WarnOfChain(p, request.chain, designs.back().sheet, boxFile, errors);
         }
         const ReportPageInfo info{p.state.version, p.con.date(), request.limits.ductVelocityLimit,
                                   request.allowances};
@@ -62,7 +67,9 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
             return 1;
         }
         progress.step = JobStep::Writing;
-        WriteFilesTogether({{request.html, page}}, progress.failing);
+        WriteFilesTogether({{html, page}}, progress.failing);
+        // Named as a printout is, so that a user finds the page.
+        errors << "report: " << html << "\n";
         return 0;
     } catch (const ValueNotFinite& e) {
         errors << "torvalex: " << NonFiniteText(e.what()) << "\n";

@@ -15,23 +15,6 @@ namespace tvx {
 
 namespace {
 
-// Colours told apart also by colour-blind readers (Okabe and Ito), one per design.
-constexpr const char* DesignColours[MaxReportDesigns] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7"};
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // A JSON string that is also safe inside a <script> element.
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
@@ -50,43 +33,41 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
-std::string Mm(float x) {
-    return FixedNumber(x, 0);
-}
-
-std::string Litres(float x) {
-    return FixedNumber(x, 2) + " l";
-}
-
 // ---- the curves ----
 
 struct Quantity {
     const char* id;
     const char* title;
     const char* unit;
+    bool logarithmic = false;  // the vertical axis
+    bool atTestPower = false;  // each design's curve is at its own test power
 };
 
 constexpr Quantity Quantities[] = {
     {"spl", "SPL for 2.83 V at 1 m", "dB"},
-    {"splTest", "SPL at the test power, 1 m", "dB"},
+    {"splTest", "SPL at the test power, 1 m", "dB", false, true},
     {"impedance", "Impedance", "Ohm"},
     {"impedancePhase", "Impedance phase", "deg"},
     {"groupDelay", "Group delay", "ms"},
-    {"excursion", "Cone excursion at the test power (peak)", "mm"},
-    {"ductVelocity", "Duct air velocity at the test power (peak)", "m/s"},
-    {"maxPower", "Maximum input power (the least of the Xmax, Pe and duct velocity limits)", "W"},
+    {"excursion", "Cone excursion at the test power (peak), with Xmax", "mm", false, true},
+    {"ductVelocity", "Duct air velocity at the test power (peak), with the limit", "m/s", false, true},
+    {"maxPower",
+     "Maximum input power, the least of the Xmax, Pe, duct velocity and radiator Xmax limits, with Pe", "W",
+     true},
+    {"maxSpl", "Maximum SPL at 1 m, at the maximum input power", "dB"},
 };
 
 std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const std::string& id) {
     if (id == "spl") return e.spl;
-    if (id == "splTest") return e.spl + 10.0f * std::log10(d.sheet.testPower * d.Znom / (2.83f * 2.83f));
+    if (id == "splTest") return SplAtPower(e, d.sheet.testPower, d.Znom);
     if (id == "impedance") return e.impedance;
     if (id == "impedancePhase") return e.impedancePhase;
     if (id == "groupDelay") return e.groupDelayMs;
     if (id == "excursion") return e.excursionMm;
     if (id == "ductVelocity") return d.sheet.hasDuct ? std::optional<float>(e.ductVelocity) : std::nullopt;
-    const float byVelocity = d.sheet.hasDuct ? e.maxPowerVelocity : std::numeric_limits<float>::infinity();
-    return std::min({e.maxPowerXmax, e.maxPowerPe, byVelocity});
+    const LeastLimit least = LeastLimitAt(e, d.sheet);
+    if (id == "maxPower") return least.power;
+    return SplAtPower(e, least.power, d.Znom);
 }
 
 // A design whose data end sooner (no Le known) has no values past its end. A value that is no
@@ -108,12 +89,82 @@ std::string CurveArray(const ReportDesign& d, const Quantity& q, std::size_t poi
 // Every design's points start on the same grid and go on with its step: the longest holds
 // the others'.
 const ReportDesign& LongestReach(const std::vector<ReportDesign>& designs) {
-    return *std::max_element(designs.begin(), designs.end(), [](const ReportDesign& a, const ReportDesign& b) {
-        return a.sheet.points.size() < b.sheet.points.size();
-    });
+    return *std::max_element(designs.begin(), designs.end(),
+                             [](const ReportDesign& a, const ReportDesign& b) {
+                                 return a.sheet.points.size() < b.sheet.points.size();
+                             });
 }
 
-std::string DataScript(const std::vector<ReportDesign>& designs) {
+// Which limit binds at each point: X, P or D, a blank past the design's end.
+std::string BindingString(const ReportDesign& d, std::size_t points) {
+    std::string text;
+    for (std::size_t i = 0; i < points; ++i) {
+        if (i >= d.sheet.points.size()) {
+            text += ' ';
+            continue;
+        }
+        const Limit limit = LeastLimitAt(d.sheet.points[i], d.sheet).limit;
+        constexpr char Letters[] = {'X', 'P', 'D', 'R'};
+        text += Letters[static_cast<int>(limit)];
+    }
+    return text;
+}
+
+// The limits drawn as dashed lines on their charts, one line for each value they take.
+struct LimitLine {
+    std::string label;
+    std::vector<std::optional<float>> values;
+};
+
+void AddLine(std::vector<LimitLine>& lines, LimitLine line) {
+    for (const LimitLine& l : lines)
+        if (l.values == line.values) return;
+    lines.push_back(std::move(line));
+}
+
+std::vector<LimitLine> LimitLines(const std::vector<ReportDesign>& designs, const std::string& id,
+                                  std::size_t points, float velocityLimit) {
+    std::vector<LimitLine> lines;
+    const auto flat = [&](const std::string& label, float value) {
+        AddLine(lines, {label, std::vector<std::optional<float>>(points, value)});
+    };
+    for (const ReportDesign& d : designs) {
+        if (id == "excursion") flat("Xmax " + FixedNumber(d.XmaxMm, 2) + " mm", d.XmaxMm);
+        if (id == "ductVelocity" && d.sheet.hasDuct)
+            flat("limit " + ShortestNumber(velocityLimit) + " m/s", velocityLimit);
+        if (id != "maxPower") continue;
+        // Through the B6 filter the Pe limit is Pe / |H|^2 at the filter's input.
+        LimitLine pe{"Pe limit of " + d.label + " (Pe / |H|²)", {}};
+        bool varies = false;
+        for (std::size_t i = 0; i < points; ++i) {
+            const bool has = i < d.sheet.points.size();
+            pe.values.push_back(has ? std::optional<float>(d.sheet.points[i].maxPowerPe) : std::nullopt);
+            varies = varies || (has && d.sheet.points[i].maxPowerPe != d.Pe);
+        }
+        if (varies)
+            AddLine(lines, std::move(pe));
+        else
+            flat("Pe " + ShortestNumber(d.Pe) + " W", d.Pe);
+    }
+    return lines;
+}
+
+std::string ValuesArray(const std::vector<std::optional<float>>& values) {
+    std::string text = "[";
+    for (const std::optional<float>& v : values) {
+        if (text.size() > 1) text += ',';
+        text += ShortestNumber(v, "null");
+    }
+    return text + "]";
+}
+
+bool TestPowersDiffer(const std::vector<ReportDesign>& designs) {
+    for (const ReportDesign& d : designs)
+        if (d.sheet.testPower != designs.front().sheet.testPower) return true;
+    return false;
+}
+
+std::string DataScript(const std::vector<ReportDesign>& designs, float velocityLimit) {
     const std::vector<ExportPoint>& axis = LongestReach(designs).sheet.points;
     std::string text = "const frequencies = [";
     for (const ExportPoint& e : axis) {
@@ -124,37 +175,85 @@ std::string DataScript(const std::vector<ReportDesign>& designs) {
     text += "];\nconst designs = [\n";
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const ReportDesign& d = designs[i];
-        text +=
-            "{label: " + JsonString(d.label) + ", colour: " + JsonString(DesignColours[i]) + ", curves: {";
+        text += "{label: " + JsonString(d.label) + ", colour: " + JsonString(DesignColour(i)) +
+                ", power: " + JsonString(ShortestNumber(d.sheet.testPower) + " W") +
+                ", binding: " + JsonString(BindingString(d, axis.size())) + ", curves: {";
         for (const Quantity& q : Quantities)
             text += std::string(q.id) + ": " + CurveArray(d, q, axis.size()) + ",\n";
         text += "}},\n";
     }
-    text += "];\nconst quantities = [\n";
-    for (const Quantity& q : Quantities)
-        text += "{id: " + JsonString(q.id) + ", unit: " + JsonString(q.unit) + "},\n";
+    text += "];\nconst powersDiffer = " + std::string(TestPowersDiffer(designs) ? "true" : "false") +
+            ";\nconst quantities = [\n";
+    for (const Quantity& q : Quantities) {
+        text += "{id: " + JsonString(q.id) + ", unit: " + JsonString(q.unit) +
+                ", log: " + (q.logarithmic ? "true" : "false") +
+                ", atTestPower: " + (q.atTestPower ? "true" : "false") + ", limits: [";
+        for (const LimitLine& l : LimitLines(designs, q.id, axis.size(), velocityLimit))
+            text += "{label: " + JsonString(l.label) + ", values: " + ValuesArray(l.values) + "},";
+        text += "]},\n";
+    }
     return text + "];\n";
 }
 
 // Draws every chart; keeps them in window.torvalexCharts by quantity.
+// Draws every chart, its limits as dashed grey lines; keeps them in window.torvalexCharts by
+// quantity. On the maximum power and SPL charts the limit that binds is named along each curve
+// where it takes over, and in the legend beside each value.
 constexpr const char* ChartScript = R"js(
 const significant = v => (v === null || isNaN(v)) ? "" : String(Number(v.toPrecision(4)));
+const limitNames = {X: "Xmax", P: "Pe", D: "duct velocity", R: "radiator Xmax"};
+// The place of a value on an axis, logarithmic or not, from the plotting area and the range.
+const place = (v, [low, high], log) => log ? Math.log(v / low) / Math.log(high / low) : (v - low) / (high - low);
+function nameBindingLimits(ctx, area, g, q) {
+  const xRange = g.xAxisRange(), yRange = g.yAxisRange();
+  ctx.save();
+  ctx.font = "11px sans-serif";
+  designs.forEach((d, k) => {
+    ctx.fillStyle = d.colour;
+    let last = "", lastX = -Infinity;
+    frequencies.forEach((f, i) => {
+      const v = d.curves[q.id][i], limit = d.binding[i];
+      if (v === null || limit === " " || limit === last) return;
+      last = limit;
+      const x = area.x + area.w * place(f, xRange, true);
+      const y = area.y + area.h * (1 - place(v, yRange, q.log));
+      // A limit that takes over again within a few pixels is named once.
+      if (x - lastX < 36) return;
+      lastX = x;
+      if (x >= area.x && x <= area.x + area.w && y >= area.y && y <= area.y + area.h)
+        ctx.fillText(limitNames[limit], x + 2, y - 3 - 11 * k);
+    });
+  });
+  ctx.restore();
+}
 window.torvalexCharts = {};
 for (const q of quantities) {
-  const rows = frequencies.map((f, i) => [f].concat(designs.map(d => d.curves[q.id][i])));
+  const names = designs.map(d => q.atTestPower && powersDiffer ? d.label + " at " + d.power : d.label);
+  const rows = frequencies.map((f, i) =>
+      [f].concat(designs.map(d => d.curves[q.id][i]), q.limits.map(l => l.values[i])));
+  const series = {};
+  for (const l of q.limits) series[l.label] = {strokePattern: [6, 4], strokeWidth: 1.2};
+  const binds = q.id === "maxPower" || q.id === "maxSpl";
   window.torvalexCharts[q.id] = new Dygraph(document.getElementById("chart-" + q.id), rows, {
-    labels: ["Frequency"].concat(designs.map(d => d.label)),
-    colors: designs.map(d => d.colour),
+    labels: ["Frequency"].concat(names, q.limits.map(l => l.label)),
+    colors: designs.map(d => d.colour).concat(q.limits.map(() => "#555555")),
+    series: series,
     labelsDiv: document.getElementById("legend-" + q.id),
     legend: "always",
     labelsSeparateLines: true,
     strokeWidth: 1.6,
     ylabel: q.unit,
     xlabel: "Hz",
+    underlayCallback: binds ? (ctx, area, g) => nameBindingLimits(ctx, area, g, q) : null,
     axes: {
       x: {logscale: true, valueFormatter: f => significant(f) + " Hz",
           axisLabelFormatter: f => significant(f)},
-      y: {valueFormatter: v => significant(v) + " " + q.unit},
+      y: {logscale: q.log, axisLabelFormatter: v => significant(v),
+          valueFormatter: (v, opts, name, g, row) => {
+            const k = names.indexOf(name);
+            const limit = binds && k >= 0 && row !== undefined ? designs[k].binding[row] : " ";
+            return significant(v) + " " + q.unit + (limit !== " " ? " (" + limitNames[limit] + " binds)" : "");
+          }},
     },
   });
 }
@@ -172,85 +271,48 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 .chart { width: 100%; height: 260px; }
 .legend { min-height: 5.5em; font-size: 0.9em; }
 .design { break-before: page; }
+.checks li.warn { color: #a00; } .checks li.pass { color: #164; }
+.filter { border-left: 4px solid #D55E00; padding-left: 0.6em; }
+table.figures td { text-align: right; font-variant-numeric: tabular-nums; }
 @media print { body { margin: 0; } .charts { display: block; } .chart-block { margin-bottom: 0.5em; } }
 )css";
 
-std::string Table(const std::vector<std::pair<std::string, std::string>>& rows) {
-    std::string text = "<table>\n";
-    for (const auto& [name, value] : rows)
-        text += "<tr><th>" + Escaped(name) + "</th><td>" + Escaped(value) + "</td></tr>\n";
-    return text + "</table>\n";
-}
-
-std::string Swatch(std::size_t i) {
-    return "<span class=\"swatch\" style=\"background:" + std::string(DesignColours[i]) + "\"></span>";
-}
-
 std::string Overview(const std::vector<ReportDesign>& designs) {
-    std::string text = "<table>\n<tr><th>Design</th><th>Woofer and box</th><th>Test power</th></tr>\n";
+    std::string text =
+        "<table>\n<tr><th>Design</th><th>Woofer and box</th><th>Test power</th><th>Curves up to</th></tr>\n";
     for (std::size_t i = 0; i < designs.size(); ++i) {
         const ReportDesign& d = designs[i];
-        const std::string power =
-            ShortestNumber(d.sheet.testPower) + " W" + (d.sheet.testPower == d.Pe ? " (Pe)" : "");
+        const std::string power = ShortestNumber(d.sheet.testPower) + " W" +
+                                  (d.sheet.testPower == d.Pe ? " (Pe)" : "") +
+                                  (d.filterNote.empty() ? "" : " at the filter's input");
+        // Without the voice coil's inductance the model ends with the graphs' grid, unless asked on.
+        const std::string end =
+            d.sheet.points.empty()
+                ? ""
+                : FixedNumber(d.sheet.points.back().frequency, 0) + " Hz" +
+                      (d.Le <= 0   ? " (Le unknown)"
+                       : d.R2 > 0 ? " (Le " + ShortestNumber(d.Le * 1000) + " mH with R2 " + ShortestNumber(d.R2) +
+                                        " Ohm parallel L2 " + ShortestNumber(d.L2 * 1000) + " mH)"
+                                  : " (Le " + ShortestNumber(d.Le * 1000) + " mH)");
         text += "<tr><td>" + Swatch(i) + Escaped(d.label) + "</td><td>" + Escaped(d.title) +
-                "</td><td class=\"n\">" + Escaped(power) + "</td></tr>\n";
+                "</td><td class=\"n\">" + Escaped(power) + "</td><td class=\"n\">" + Escaped(end) +
+                "</td></tr>\n";
     }
     return text + "</table>\n";
 }
 
-std::string Charts() {
+// The sound pressures are radiated into half space unless a design's room says otherwise.
+std::string Charts(const std::vector<ReportDesign>& designs) {
+    const bool halfSpace =
+        std::all_of(designs.begin(), designs.end(), [](const ReportDesign& d) { return d.halfSpace; });
+    const std::string space = halfSpace ? ", half space" : ", each design in its room (see its box data)";
     std::string text = "<div class=\"charts\">\n";
     for (const Quantity& q : Quantities)
-        text += "<div class=\"chart-block\"><h3>" + Escaped(q.title) + " (" + Escaped(q.unit) +
+        text += "<div class=\"chart-block\"><h3>" + Escaped(q.title) +
+                (std::string(q.unit) == "dB" ? space : "") + " (" + Escaped(q.unit) +
                 ")</h3><div class=\"chart\" id=\"chart-" + q.id +
                 "\"></div><div class=\"legend\" id=\"legend-" + q.id + "\"></div></div>\n";
     return text + "</div>\n";
-}
-
-std::string BuildPlanSection(const ReportDesign& d, const ReportPageInfo& info) {
-    const BuildPlan& plan = d.plan;
-    std::string text = "<h3>Build plan</h3>\n<p>Outer dimensions for " + Mm(plan.panelMm) +
-                       " mm panels: <strong>" + Mm(plan.outerHeightMm) + " × " + Mm(plan.outerWidthMm) +
-                       " × " + Mm(plan.outerDepthMm) + " mm</strong> (height × width × depth); inside " +
-                       Mm(plan.innerHeightMm) + " × " + Mm(plan.innerWidthMm) + " × " +
-                       Mm(plan.innerDepthMm) +
-                       " mm, in the proportions height : width : depth = 1.618 : 1 : 0.618.</p>\n";
-    text +=
-        "<table>\n<tr><th>Chamber</th><th>Net</th><th>Ducts</th><th>Driver</th><th>Bracing</th><th>Gross</th>"
-        "<th>Inner height</th></tr>\n";
-    for (const Chamber& c : plan.chambers)
-        text += "<tr><td>" + Escaped(c.name) + "</td><td class=\"n\">" + Litres(c.netLitres) +
-                "</td><td class=\"n\">" + Litres(c.ductLitres) + "</td><td class=\"n\">" +
-                Litres(c.driverLitres) + "</td><td class=\"n\">" + Litres(c.bracingLitres) +
-                "</td><td class=\"n\"><strong>" + Litres(c.grossLitres) + "</strong></td><td class=\"n\">" +
-                Mm(c.innerHeightMm) + " mm</td></tr>\n";
-    text +=
-        "</table>\n<p>Allowances: the ducts' own volume (their area times their length); the driver " +
-        std::string(d.driverEstimated ? "estimated from its cone as 0.3·Sd^1.5 (set the data sheet's figure "
-                                        "with --driver-volume LITRES)"
-                                      : "as given with --driver-volume") +
-        "; bracing and damping " + ShortestNumber(info.allowances.bracingPercent) +
-        " % of the net volume (--bracing PERCENT, default 5).</p>\n";
-    text +=
-        "<h3>Cut list</h3>\n<table>\n<tr><th>Panel</th><th>Count</th><th>Length</th><th>Width</th>"
-        "<th>Thickness</th></tr>\n";
-    for (const Panel& panel : plan.panels)
-        text += "<tr><td>" + Escaped(panel.name) + "</td><td class=\"n\">" + std::to_string(panel.count) +
-                "</td><td class=\"n\">" + Mm(panel.lengthMm) + " mm</td><td class=\"n\">" +
-                Mm(panel.widthMm) + " mm</td><td class=\"n\">" + Mm(plan.panelMm) + " mm</td></tr>\n";
-    text +=
-        "</table>\n<p>The sides run the full height; top and bottom fit between the sides, front and back "
-        "between those" +
-        std::string(plan.chambers.size() > 1 ? "; the divider parts the chambers and carries the woofer"
-                                             : "") +
-        ". Cut the baffle's holes for the woofer and the ducts from the maker's drawings.</p>\n";
-    return text;
-}
-
-std::string DesignSection(const ReportDesign& d, std::size_t i, const ReportPageInfo& info) {
-    return "<section class=\"design\">\n<h2>" + Swatch(i) + Escaped(d.label) + ": " + Escaped(d.title) +
-           "</h2>\n<h3>Woofer</h3>\n" + Table(d.woofer) + "<h3>Box</h3>\n" + Table(d.box) +
-           BuildPlanSection(d, info) + "</section>\n";
 }
 
 }  // namespace
@@ -264,21 +326,23 @@ std::string DesignReportPage(const std::vector<ReportDesign>& designs, const Rep
     page += PageStyle;
     page += "</style>\n<script>";
     page += ChartingScript;
-    page +=
-        "</script>\n</head>\n<body>\n<h1>TORVALEX design report</h1>\n<p>TORVALEX vers. " +
-        Escaped(info.version) + ", " + Escaped(info.date) +
-        ". Every power on this page is rated on the woofer's Znom and taken at the input of the design's "
-        "active filter where it has one (a B6 design: the filter stands before the amplifier), else at "
-        "the woofer; the duct velocity limit is " +
-        ShortestNumber(info.ductVelocityLimit) + " m/s peak" +
-        (info.ductVelocityLimit == DefaultDuctVelocityLimit
-             ? " (the default: 5 % of the speed of sound, above which a duct is heard)"
-             : "") +
-        ". Point at a chart to read every design's value at that frequency.</p>\n";
+    page += "</script>\n</head>\n<body>\n<h1>TORVALEX design report</h1>\n<p>TORVALEX vers. " +
+            Escaped(info.version) + ", " + Escaped(info.date) +
+            ". Every power on this page is rated on the woofer's Znom and taken at the input of the design's "
+            "active filter or chain where it has one (they stand before the amplifier), else at "
+            "the woofer; the duct velocity limit is " +
+            ShortestNumber(info.ductVelocityLimit) + " m/s peak" +
+            (info.ductVelocityLimit == DefaultDuctVelocityLimit
+                 ? " (the default: 5 % of the speed of sound, above which a duct is heard)"
+                 : "") +
+            ". A limit passed by less than 1 % counts as met. "
+            "Point at a chart to read every design's value at that frequency.</p>\n";
     page += Overview(designs);
-    page += "<h2>Curves</h2>\n" + Charts();
-    for (std::size_t i = 0; i < designs.size(); ++i) page += DesignSection(designs[i], i, info);
-    page += "<script>\n" + DataScript(designs) + ChartScript + "</script>\n</body>\n</html>\n";
+    page += "<h2>Curves</h2>\n" + Charts(designs);
+    for (std::size_t i = 0; i < designs.size(); ++i)
+        page += DesignSection(designs[i], i, info, designs.size());
+    page += "<script>\n" + DataScript(designs, info.ductVelocityLimit) + ChartScript +
+            "</script>\n</body>\n</html>\n";
     return page;
 }
 

@@ -12,6 +12,8 @@
 #include "platform/errors/numbered_error.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
+#include "simulation/signal_chain.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
 #include "simulation/simulation.h"
@@ -34,7 +36,23 @@ void ApplyChainOverride(SignalChain& chain, const ChainOverride& with) {
     }
 }
 
-void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress, const ChainOverride& chain) {
+void WarnOfChain(const Program& p, const ChainOverride& given, const ExportSheet& sheet,
+                 const std::string& boxFile, std::ostream& errors) {
+    if (!given.blocks) return;
+    const std::string start = "torvalex: " + boxFile + ": warning: ";
+    if (const float boost = BoostPastCeilingDb(p.box.Chain); boost > 0)
+        errors << start << "a Linkwitz transform boosts the drive by " << FixedNumber(boost, 1) << " dB, past "
+               << ShortestNumber(LinkwitzBoostCeilingDb) << " dB\n";
+    float peak = 0;
+    for (const ExportPoint& e : sheet.points) peak = std::max(peak, e.excursionMm);
+    const float xmaxMm = p.woofer.Xmax * 1000.0f;
+    if (peak > xmaxMm)
+        errors << start << "the cone passes Xmax (" << FixedNumber(xmaxMm, 2) << " mm) at the test power of "
+               << ShortestNumber(sheet.testPower) << " W: " << FixedNumber(peak, 2) << " mm at its peak\n";
+}
+
+void LoadAndEvaluate(Program& p, const std::string& boxFile, JobProgress& progress,
+                     const ChainOverride& chain) {
     Reinitialise(p);
     ReadBoxFile(p, boxFile);
     ApplyChainOverride(p.box.Chain, chain);
@@ -77,7 +95,9 @@ std::string FailureText(Program& p, const JobProgress& progress, int number) {
                    ErrorInEnglish(number);
         [[fallthrough]];
     case JobStep::Computing: return "the box cannot be computed: " + ErrorInEnglish(number);
-    case JobStep::Writing: return progress.failing.string() + ": " + ErrorInEnglish(number);
+    case JobStep::Writing:
+        return (progress.failing == StandardOutputName ? "standard output" : progress.failing.string()) + ": " +
+               ErrorInEnglish(number);
     }
     return ErrorInEnglish(number);
 }

@@ -3,10 +3,12 @@
 // way 3 loads it, evaluated as the graphs show it, and the words for what failed on the way.
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
+#include "simulation/response_export.h"
 #include "simulation/response_export.h"
 
 namespace tvx {
@@ -28,6 +30,12 @@ struct ChainOverride {
     std::optional<RoomSetting> room;
 };
 void ApplyChainOverride(SignalChain& chain, const ChainOverride& with);
+
+// Where the command line sets the blocks, what they make of the drive is said, one line each
+// on `errors`: a Linkwitz boost past the ceiling, an excursion past Xmax at the sheet's test
+// power. The job goes on.
+void WarnOfChain(const Program& p, const ChainOverride& given, const ExportSheet& sheet,
+                 const std::string& boxFile, std::ostream& errors);
 
 // Intro way 3 without its dialog, the chain given on the command line in place of the stored
 // one, then the power columns that graph 3 would sweep. A failure raises its numbered error

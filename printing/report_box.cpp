@@ -59,6 +59,33 @@ void PrintReflex(Printer& lp, const Program& p, bool maxPower) {
     PrintFramed(lp, 42, lines);
 }
 
+// The reflex's sheet with the radiators in place of the ducts.
+void PrintRadiator(Printer& lp, const Program& p, bool maxPower) {
+    const BoxDesign& b = p.box;
+    const RadiatorData& r = b.Radiator;
+    std::vector<std::string> lines = {
+        Masked("║ Volume  interno  del box   = ###.#  Lt   ║", Litres(b.Vb)),
+        Masked("║ Frequenza di accordo box   = ##.#   Hz   ║", b.Fb),
+        Masked("║ Coefficiente di bontà Qb   = ##          ║", b.Qb),
+        Masked("║ Numero radiatori passivi   = #           ║", float(r.Count)),
+        Masked("║ Fs  del  radiatore passivo = ###.#  Hz   ║", r.Fs),
+        Masked("║ Qms del  radiatore passivo = ##.##       ║", r.Qms),
+        Masked("║ Sd  del  radiatore passivo = ####.# cm^2 ║", SquareCm(r.Sd)),
+        Masked("║ Xmax del radiatore passivo = ##.##  mm   ║", Fin(1000.0f * r.Xmax)),
+        Masked("║ Vas del  radiatore passivo = ####.# Lt   ║", Litres(r.Vas)),
+        Masked("║ Mms del  radiatore passivo = ####.# g    ║", Fin(1000.0f * r.Mms)),
+        Masked("║ Massa aggiunta ad ognuno   = ####.# g    ║", Fin(1000.0f * b.RadiatorAddedMass)),
+        Masked("║ Risonanza con la massa fN  = ###.#  Hz   ║", b.RadiatorFn),
+        Masked("║ Frequenza  a  -3dB    (F3) = ###.#  Hz   ║", Hz(b.LogF3)),
+    };
+    if (ValuesAtF3(b, maxPower)) {
+        lines.push_back(Masked("║ Potenza elett. max ad  F3  = ###.#  W    ║", b.PmaxF3));
+        lines.push_back(Masked("║ Max press. acustica ad F3  = ###.#  dB   ║", b.SplMaxF3));
+    }
+    lines.push_back(Masked("║ Dati ottenuti con Res. agg.= #.#    Ohm  ║", p.woofer.Ragg));
+    PrintFramed(lp, 42, lines);
+}
+
 void PrintClosed(Printer& lp, const Program& p, bool maxPower) {
     const BoxDesign& b = p.box;
     std::vector<std::string> lines = {
@@ -114,6 +141,8 @@ void PrintBoxReport(Program& p) {
         PrintClosed(lp, p, maxPower);
     else if (type == box_type_text::Symmetric)
         PrintSymmetric(lp, p, maxPower);
+    else if (type == box_type_text::Radiator)
+        PrintRadiator(lp, p, maxPower);
 }
 
 }  // namespace tvx

@@ -1,5 +1,7 @@
 // Graph 5's curves: the limits model evaluated at the test power over the grid, and the
 // vertical scales that put excursion and air velocity on the common window.
+#include <algorithm>
+
 #include "platform/numbers/checked_math.h"
 #include "simulation/model_inputs.h"
 #include "simulation/response_graph.h"
@@ -13,8 +15,10 @@ LimitCurves LimitCurvesOf(const Program& p, float testPower) {
     c.testPower = testPower;
     c.xmaxMm = Fin(p.woofer.Xmax * 1000.0f);
     c.velocityLimit = model.velocityLimit;
-    c.excursionScaleMm = ExcursionScaleMm(c.xmaxMm);
     c.hasDuct = model.hasDuct;
+    c.hasRadiator = model.hasRadiator;
+    c.radiatorXmaxMm = Fin(model.radiatorXmax * 1000.0f);
+    c.excursionScaleMm = ExcursionScaleMm(std::max(c.xmaxMm, c.radiatorXmaxMm));
     for (int i = 0; i < ResponseRows; ++i) c.rows[i] = EvaluateLimits(model, GridFrequency(p.table[i].LogF));
     return c;
 }

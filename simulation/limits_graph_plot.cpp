@@ -1,6 +1,8 @@
 // Graph 5 over the common frame: cone excursion (colour 13) and duct air velocity (colour 14)
 // at the test power, Xmax and the velocity limit as dashed lines in their curves' colours,
-// axis figures on both sides and the data box with the test power and the two limits.
+// axis figures on both sides and the data box with the test power and the two limits. A
+// passive-radiator box shows its radiators' excursion against their Xmax in the duct's place,
+// on the cone's scale.
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ namespace tvx {
 namespace {
 
 constexpr int ExcursionColour = colour::LightMagenta, VelocityColour = colour::Yellow;
+constexpr int RadiatorColour = colour::Yellow;  // the second curve, as on graphs 2 and 3
 
 // The rows of graph 3's axis figures and the share of the scale each stands for.
 struct Tick {
@@ -47,6 +50,9 @@ void DrawCurves(Program& p, const LimitCurves& c) {
         if (c.hasDuct)
             p.con.line(x1, VelocityToPlot(c.rows[i].ductVelocity), x0,
                        VelocityToPlot(c.rows[i - 1].ductVelocity), VelocityColour);
+        if (c.hasRadiator)
+            p.con.line(x1, ExcursionToPlot(c, c.rows[i].radiatorExcursionMm), x0,
+                       ExcursionToPlot(c, c.rows[i - 1].radiatorExcursionMm), RadiatorColour);
     }
 }
 
@@ -55,6 +61,10 @@ void DrawLimitMarks(Program& p, const LimitCurves& c, const GraphWindow& w) {
     constexpr uint16_t Dashes = 0xF0F0;
     const float xmax = ExcursionToPlot(c, c.xmaxMm);
     p.con.dashedLine(w.x1, xmax, w.x2, xmax, Dashes, ExcursionColour);
+    if (c.hasRadiator) {
+        const float radiator = ExcursionToPlot(c, c.radiatorXmaxMm);
+        p.con.dashedLine(w.x1, radiator, w.x2, radiator, Dashes, RadiatorColour);
+    }
     if (!c.hasDuct) return;
     const float limit = VelocityToPlot(c.velocityLimit);
     p.con.dashedLine(w.x1, limit, w.x2, limit, Dashes, VelocityColour);
@@ -64,6 +74,7 @@ std::vector<std::string> LimitLines(const LimitCurves& c) {
     std::vector<std::string> lines{UsingMask("Ptest   = ####.# W", {c.testPower}),
                                    UsingMask("Xmax    = ##.##  mm", {c.xmaxMm})};
     if (c.hasDuct) lines.push_back(UsingMask("Vmax    = ##.##  m/s", {c.velocityLimit}));
+    if (c.hasRadiator) lines.push_back(UsingMask("Xmax PR = ##.##  mm", {c.radiatorXmaxMm}));
     return lines;
 }
 

@@ -18,18 +18,26 @@ float Square(float x) {
     return Fin(x * x);
 }
 
-// |c0 + c1·s + c2·s^2 + ...| at s = j·v.
+// |c0 + c1·s + c2·s^2 + ...|^2 at s = j·v: the even powers give the real part, the odd ones
+// the imaginary part, each a polynomial in -v^2. In double: the fifth order's square reaches
+// v^10, past the single range for a low Fs and the export's highest frequencies.
 template <std::size_t N>
-float ModulusAt(const std::array<float, N>& c, float v) {
-    float re = 0, im = 0, powerRe = 1, powerIm = 0;
-    for (float k : c) {
-        re = Fin(re + k * powerRe);
-        im = Fin(im + k * powerIm);
-        const float nextRe = Fin(-powerIm * v);
-        powerIm = Fin(powerRe * v);
-        powerRe = nextRe;
+double ModulusSquaredAt(const std::array<float, N>& c, float v) {
+    const double w = -double(v) * v;
+    double re = 0, im = 0;
+    for (std::size_t k = N; k-- > 0;) {
+        if (k % 2 == 0)
+            re = re * w + c[k];
+        else
+            im = im * w + c[k];
     }
-    return Sqrt(Fin(Square(re) + Square(im)));
+    im *= v;
+    return re * re + im * im;
+}
+
+// The square root of a ratio of squared moduli, back in single precision.
+float RootOfRatio(double numerator, double denominator) {
+    return Sqrt(Fin(static_cast<float>(numerator / denominator)));
 }
 
 }  // namespace
@@ -67,16 +75,18 @@ RadiatorPolynomials RadiatorPolynomialsOf(const ModelInputs& in) {
 }
 
 float RadiatorBoxGain(const RadiatorPolynomials& r, float v) {
-    const float numerator = Fin(v * v * v * ModulusAt(std::array<float, 3>{r.zero, r.damping, 1.0f}, v));
-    return Div(numerator, ModulusAt(r.D, v));
+    const double numerator = ModulusSquaredAt(std::array<float, 3>{r.zero, r.damping, 1.0f}, v);
+    const double v3 = double(v) * v * v;
+    return RootOfRatio(v3 * v3 * numerator, ModulusSquaredAt(r.D, v));
 }
 
 float RadiatorBoxConeExcursion(const RadiatorPolynomials& r, float v) {
-    return Div(ModulusAt(r.A, v), ModulusAt(r.D, v));
+    return RootOfRatio(ModulusSquaredAt(r.A, v), ModulusSquaredAt(r.D, v));
 }
 
 float RadiatorBoxRadiatorExcursion(const RadiatorPolynomials& r, float v) {
-    return Div(Fin(r.share * v), ModulusAt(r.D, v));
+    const double moved = double(r.share) * v;
+    return RootOfRatio(moved * moved, ModulusSquaredAt(r.D, v));
 }
 
 }  // namespace tvx

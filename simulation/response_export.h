@@ -12,6 +12,10 @@
 
 namespace tvx {
 
+// The rms voltage the sound pressure columns are given for (1 W in 8 Ohm), as the columns'
+// headings say.
+inline constexpr float SplVolts = 2.83f;
+
 // One grid point, in physical units. The graphs' values include the added resistance where
 // the graphs do; the FRD's are the woofer in its box without it, as the ZMA's impedance is.
 struct ExportPoint {
@@ -29,12 +33,14 @@ struct ExportPoint {
     float ductVelocity = 0;  // m/s peak at the test power (with it)
     // W at the B6 filter's input, without the filter at the woofer (with it, but Pe)
     float maxPowerXmax = 0, maxPowerPe = 0, maxPowerVelocity = 0;
+    float radiatorExcursionMm = 0, maxPowerRadiatorXmax = 0;  // passive radiators, as those
 };
 
 struct ExportSheet {
     std::vector<std::string> comments;  // without the leading '*'
     std::vector<ExportPoint> points;  // frequency rising
     bool hasDuct = false;  // false: the duct columns are left empty
+    bool hasRadiator = false;  // true: the CSV ends with the passive radiators' two columns
     float testPower = 0;  // W, rated on Znom, at the B6 filter's input
 };
 

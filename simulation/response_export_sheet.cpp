@@ -135,9 +135,9 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         sheet.comments.push_back("Room: " + RoomInEnglish(p.box.Chain.room));
     }
 
-    // 2.83 V gives 2.83^2 / R W in the resistance R that the sensitivity is rated on.
-    const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
-    const float forVoltsWithoutRagg = Fin(10.0f * Log10(Div(2.83f * 2.83f, w.Re), p.state.ln10));
+    // SplVolts gives SplVolts^2 / R W in the resistance R that the sensitivity is rated on.
+    const float forVolts = Fin(10.0f * Log10(Div(SplVolts * SplVolts, resistance), p.state.ln10));
+    const float forVoltsWithoutRagg = Fin(10.0f * Log10(Div(SplVolts * SplVolts, w.Re), p.state.ln10));
     const ModelInputs inputs = ModelInputsOf(p);
     const ResponseModel model = PrepareResponse(inputs);
     const PowerModel power = PreparePower(inputs);
@@ -147,6 +147,7 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         settings.testVolts ? PowerOfVoltage(*settings.testVolts, w.Znom) : settings.testPower.value_or(w.Pe);
     const LimitsModel limits = PrepareLimits(inputs, sheet.testPower, settings.ductVelocityLimit);
     sheet.hasDuct = limits.hasDuct;
+    sheet.hasRadiator = limits.hasRadiator;
     // With an end asked for, the grid's points stop half a step before it and the end itself
     // is the last point; above the grid the model goes on with the grid's step.
     const float lastRegular = Div(reach.toHz, Pow(10.0f, GridStep / 2));
@@ -181,7 +182,8 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         double groupDelay = withRagg.groupDelay;
         std::complex<double> bare = EvaluateTransfer(withoutRagg, f).value;
         e.spl = spl0 + static_cast<float>(20 * std::log10(std::abs(withRagg.value)));
-        e.splWithoutRagg = p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
+        e.splWithoutRagg =
+            p.derived.Spl0 + forVoltsWithoutRagg + static_cast<float>(20 * std::log10(std::abs(bare)));
         float coilCurrent = 1;
         if (coil.known()) {
             const std::complex<double> z = coil.impedance(f);
@@ -203,6 +205,8 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         e.maxPowerXmax = l.maxPowerXmax;
         e.maxPowerPe = l.maxPowerPe;
         e.maxPowerVelocity = l.maxPowerVelocity;
+        e.radiatorExcursionMm = l.radiatorExcursionMm;
+        e.maxPowerRadiatorXmax = l.maxPowerRadiatorXmax;
     }
     return sheet;
 }

@@ -40,7 +40,7 @@ int CursorStep(const std::string& key) {
 void PrintGraph(Program& p, int graph) {
     Printer& printer = p.con.printer;
     printer.print(Chr(27) + "E");
-    printer.println(p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " : " + GraphTitle(graph));
+    printer.println(p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " : " + GraphTitle(p, graph));
     printer.print(Chr(27) + "F");
     printer.println();
     ScreenHardcopy(p);

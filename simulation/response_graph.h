@@ -14,7 +14,7 @@
 namespace tvx {
 
 // Title of a graph (used only in the printed header).
-std::string GraphTitle(int graph);
+std::string GraphTitle(const Program& p, int graph);
 
 // Frame, axis labels, markers, curves and data box of one graph, from the current table.
 GraphWindow DrawResponseGraph(Program& p, int graph);
@@ -35,6 +35,8 @@ struct LimitCurves {
     float xmaxMm = 0, velocityLimit = 0;  // the two marks
     float excursionScaleMm = 0;  // the excursion at the top of the window
     bool hasDuct = false;
+    bool hasRadiator = false;  // the passive radiators' excursion in the duct's place
+    float radiatorXmaxMm = 0;
     std::array<PointLimits, ResponseRows> rows{};
 };
 constexpr float VelocityScale = 40;  // m/s at the top of the window

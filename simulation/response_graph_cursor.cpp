@@ -31,6 +31,7 @@ void ShowReadout(Program& p, int graph, const GraphCursor& c) {
         p.con.printAt(4, 1, UsingMask("Xc(f) =##.## mm", {at.excursionMm}));
         p.con.setColour(colour::Yellow);
         if (c.limits->hasDuct) p.con.printAt(5, 1, UsingMask("Va(f) =###.# m/s", {at.ductVelocity}));
+        if (c.limits->hasRadiator) p.con.printAt(5, 1, UsingMask("Xr(f) =##.## mm", {at.radiatorExcursionMm}));
     } else if (graph == 1) {
         p.con.printAt(3, 1, UsingMask("F   =###.# Hz", {f}));
         p.con.setColour(colour::LightMagenta);

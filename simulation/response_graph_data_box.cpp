@@ -33,6 +33,17 @@ std::vector<std::string> ValueLines(const Program& p, int graph) {
         }
         return lines;
     }
+    if (type == box_type_text::Radiator) {  // the reflex's, with the radiators' lines
+        std::vector<std::string> lines{ragg};
+        if (graph == 1) lines.push_back(spl0);
+        lines.push_back(UsingMask("Vb      = #.#### m^3", {b.Vb}));
+        lines.push_back(UsingMask("Qb      = ##.#", {b.Qb}));
+        lines.push_back(UsingMask("Fb      = ##.#   Hz", {b.Fb}));
+        lines.push_back(UsingMask("fN PR   = ##.#   Hz", {b.RadiatorFn}));
+        lines.push_back(UsingMask("M.ag.PR = ####.# g", {Fin(b.RadiatorAddedMass * 1000.0f)}));
+        lines.push_back(UsingMask("N. PR   = #", {float(b.Radiator.Count)}));
+        return lines;
+    }
     if (type == box_type_text::Closed) {
         std::vector<std::string> lines{ragg};
         if (graph == 1) lines.push_back(spl0);

@@ -112,11 +112,12 @@ void DrawCurves(Program& p, int graph) {
 
 }  // namespace
 
-std::string GraphTitle(int graph) {
+std::string GraphTitle(const Program& p, int graph) {
     switch (graph) {
     case 1: return "RISPOSTA ACUSTICA";
     case 2: return "IMPED. & FASE ELETTRICA";
-    case LimitsGraph: return "ESCURS. CONO & VEL. ARIA";
+    case LimitsGraph:
+        return p.state.boxTypeText == box_type_text::Radiator ? "ESCURS. CONO & RAD. PASS." : "ESCURS. CONO & VEL. ARIA";
     default: return "MAX POT. EL. & MAX SPL";
     }
 }

@@ -71,11 +71,12 @@ float SymmetricGain(const ResponseModel& m, float f) {
 
 }  // namespace
 
-// Second-order high-pass of Q 1.930 (1.73154 = 2 - 1/1.930^2).
+static_assert(static_cast<float>(B6FilterDamping) == 1.73154f);
+
 float B6FilterGain(float f, float Faux) {
     const float w2 = Square(Div(f, Faux));
     const float w4 = Square(w2);
-    return Sqrt(Div(w4, w4 - 1.73154f * w2 + 1.0f));
+    return Sqrt(Div(w4, w4 - static_cast<float>(B6FilterDamping) * w2 + 1.0f));
 }
 
 ModelBox ModelBoxOf(std::string_view boxTypeText) {
@@ -279,14 +280,10 @@ PointPower EvaluatePower(const PowerModel& m, float f, float gain) {
     if (r.Pmax > m.Pe) r.Pmax = m.Pe;
     const float acoustic = Fin(Square(gain) * m.NoRef * r.Pmax);
     r.SplMax = Fin(10.0f * Log10(Div(acoustic, m.splReference), m.ln10));
+    // The power is the woofer's, whatever stands before it: the chain changes what the input
+    // must give for it (the limits model's powers), not the pressure. The room adds to that.
     if (m.chain.neutral) return r;
-    // The woofer takes what the box allows whatever stands before it, so the chain changes the
-    // power at its input, not the pressure (unless it cuts a frequency off past the ceiling).
-    const double drive2 = DriveGainSquared(m.chain, f);
-    const float atWoofer = r.Pmax;
-    r.Pmax = PowerThroughChain(atWoofer, static_cast<float>(std::sqrt(drive2)));
-    const double reached = r.Pmax * drive2 / atWoofer;
-    r.SplMax = Fin(r.SplMax + static_cast<float>(10 * std::log10(reached * RoomGainSquared(m.chain, f))));
+    r.SplMax = Fin(r.SplMax + static_cast<float>(10 * std::log10(RoomGainSquared(m.chain, f))));
     return r;
 }
 

@@ -82,7 +82,11 @@ struct PointResponse {
     float B6Gain = 0;  // |H| of the B6 filter (reflex), 0 for the other boxes
 };
 
-// |H| of the B6 auxiliary electrical filter tuned to Faux.
+// The B6 auxiliary electrical filter is a second-order high-pass at Faux of Q 1.930,
+// |H|^2 = w^4 / (w^4 - D w^2 + 1) with D = 2 - 1/Q^2 = 1.73154: its level and its phase both
+// take D from here.
+inline constexpr double B6FilterDamping = 1.73154;
+// |H| of the B6 filter tuned to Faux.
 float B6FilterGain(float f, float Faux);
 
 ResponseModel PrepareResponse(const ModelInputs& in);
@@ -104,9 +108,9 @@ struct PointPower {
 };
 
 PowerModel PreparePower(const ModelInputs& in);
-// `gain` is |G| of the same frequency as ResponseSweep stored it. The power is taken at the
-// chain's input: the chain's gain divides both limits by its square, and the room adds to
-// the pressure.
+// `gain` is |G| of the same frequency as ResponseSweep stored it. The power is the woofer's, at
+// its terminals after every filter and the chain (the limits model takes it at their input);
+// the room adds to the pressure.
 PointPower EvaluatePower(const PowerModel& m, float f, float gain);
 // Cone excursion relative to its value far below resonance in free air (the closed box tends
 // to k there, the vented boxes to 1).

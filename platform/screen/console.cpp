@@ -241,7 +241,7 @@ void Console::restoreRow(const SavedRow& saved) {
 // line must take scrolls: it shows the end of what was typed. Only the columns that typed text
 // covers are ever written. A refused line shows the refusal on a neighbouring row and asks
 // again at the same place; once a line is taken, both rows are as they were before the question.
-std::string Console::readLine(std::string_view prompt, bool stayOnLine, int lastColumn) {
+std::string Console::readLine(std::string_view prompt, bool stayOnLine, int lastColumn, std::string_view f1Line) {
     const int startRow = row_, startCol = col_;
     const SavedRow inputRow = saveRow(startRow);
     std::optional<SavedRow> refusalRow;
@@ -271,6 +271,11 @@ std::string Console::readLine(std::string_view prompt, bool stayOnLine, int last
         while (true) {
             std::string key = waitKey();
             if (key == "\r") break;
+            if (!f1Line.empty() && key == ExtendedKey(scan::F1)) {
+                const std::string answer = ToCp437(f1Line);
+                typed.assign(answer.begin(), answer.end());
+                break;
+            }
             if (key == "\x08") {
                 if (!typed.empty()) eraseLast();
                 continue;
@@ -312,8 +317,8 @@ std::string Console::readLine(std::string_view prompt, bool stayOnLine, int last
     }
 }
 
-std::string Console::lineInput(std::string_view prompt, int lastColumn) {
-    return readLine(prompt, false, lastColumn);
+std::string Console::lineInput(std::string_view prompt, int lastColumn, std::string_view f1Line) {
+    return readLine(prompt, false, lastColumn, f1Line);
 }
 
 std::string Console::lineInputQuestion(bool stayOnLine, int lastColumn) {

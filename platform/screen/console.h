@@ -45,7 +45,8 @@ inline std::string ExtendedKey(int scanCode) {
     return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 namespace scan {
-inline constexpr int Left = 75, Right = 77, PageUp = 73, PageDown = 81, CtrlLeft = 115, CtrlRight = 116;
+inline constexpr int F1 = 59, Left = 75, Right = 77, PageUp = 73, PageDown = 81, CtrlLeft = 115, CtrlRight = 116;
+inline constexpr int Up = 72, Down = 80, Home = 71, End = 79;
 }
 
 class Console {
@@ -99,7 +100,8 @@ public:
     // leading/trailing blanks.
     static constexpr int LastEchoColumn = GridColumns - 1;
     static constexpr std::size_t ShortestLineCapacity = 16;  // every value a user may type fits
-    std::string lineInput(std::string_view prompt, int lastColumn = LastEchoColumn);
+    // A non-empty `f1Line` is what F1 answers at once, whatever was typed (a prompt's help key).
+    std::string lineInput(std::string_view prompt, int lastColumn = LastEchoColumn, std::string_view f1Line = {});
     // Without prompt text: prints "? " instead. With stayOnLine the position stays on the
     // input's row after ENTER (the integer input of the archive store).
     std::string lineInputQuestion(bool stayOnLine = false, int lastColumn = LastEchoColumn);
@@ -165,7 +167,7 @@ private:
     };
     SavedRow saveRow(int row) const;
     void restoreRow(const SavedRow& saved);
-    std::string readLine(std::string_view prompt, bool stayOnLine, int lastColumn);
+    std::string readLine(std::string_view prompt, bool stayOnLine, int lastColumn, std::string_view f1Line = {});
 };
 
 }  // namespace tvx

@@ -72,14 +72,14 @@ TEST_F(ArchiveBrowser, SearchesCompareWholeTexts) {
         int recordNo;
     };
     const Case cases[] = {
-        // "AURAL" and "AURALIS PR" begin stored makers but match none of them.
-        {"Faural{ENTER} "
-         "Faurali pr{ENTER} "
+        // "AURAL" and "AURALI PR" begin stored makers but match none of them: the list of the
+        // records that hold them comes instead, ESC goes back to the menu.
+        {"Faural{ENTER}{ESC}"
          "Fauralis pro{ENTER}E",
          "AP-1", 5},
         // The name search takes the record at once, without a browse screen.
-        {"Waw-25{ENTER} "
-         "aw-250{ENTER}",
+        {"Waw-25{ENTER}{ESC}"
+         "Waw-250{ENTER}",
          "AW-250", 3},
         {"WNT-380{ENTER}", "NT-380", 4},
     };
@@ -99,11 +99,13 @@ TEST_F(ArchiveBrowser, EachSearchKindFindsOnlyItsWholeKey) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Faural{ENTER}", 17, 3, "DATI RELATIVI AL PRODUTTORE ESAURITI O MANCANTI !"},
-        {"Fauralis pr{ENTER}", 17, 3, "DATI RELATIVI AL PRODUTTORE ESAURITI O MANCANTI !"},
+        {"Faural{ENTER}", 10, 3, "\"AURAL\" NON C'E' : RECORD IL CUI PRODUTTORE O NOME LO CONTIENE"},
+        {"Fnord{ENTER}", 13, 3, ">      4  NORDTON           NT-380"},
+        {"Fzz{ENTER}", 17, 3, "DATI RELATIVI AL PRODUTTORE ESAURITI O MANCANTI !"},
         {"Fnordton{ENTER}", 15, 52, "MODELLO : NT-380"},
-        {"Waw-2{ENTER}", 17, 4, "NOME WOOFER ERRATO O NON PRESENTE IN ARCHIVIO !"},
-        {"WBW1{ENTER}", 17, 4, "NOME WOOFER ERRATO O NON PRESENTE IN ARCHIVIO !"},
+        {"Waw-2{ENTER}", 10, 3, "\"AW-2\" NON C'E'"},
+        {"WBW1{ENTER}", 13, 10, "2  BASSWERK          BW12"},
+        {"Wzz{ENTER}", 17, 4, "NOME WOOFER ERRATO O NON PRESENTE IN ARCHIVIO !"},
         {"R3{ENTER}", 17, 66, "RECORD =  3"},
         {"R3{ENTER}", 15, 52, "MODELLO : AW-250"},
     };
@@ -312,6 +314,16 @@ TEST_F(ArchiveBrowser, QuickAccessByName) {
     EXPECT_EQ(p.con.page.gridText(), screen);
     EXPECT_TRUE(p.con.speaker.log.empty());
 
+    // A box's woofer: its whole name or error 53, never a list of names that hold it.
+    for (const char* name : {"AW-999", "AW-2"}) {
+        SetUp();
+        try {
+            ArchiveProcedure(p, name);
+            FAIL() << name;
+        } catch (const NumberedError& e) {
+            EXPECT_EQ(e.number, 53);
+        }
+    }
     SetUp();
     try {
         ArchiveProcedure(p, "AW-999");
@@ -324,6 +336,61 @@ TEST_F(ArchiveBrowser, QuickAccessByName) {
     EXPECT_EQ(p.woofer.Maker, "");
     EXPECT_EQ(p.woofer.Fs, 30);
     EXPECT_EQ(p.derived.BxL, 1.25f);
+}
+
+// No record with the very maker or name typed: a page lists those whose maker or name holds
+// the text, record number, maker, name, Fs, Qt and Sd; ENTER takes the marked one.
+TEST_F(ArchiveBrowser, RecordsHoldingTheTextAreOfferedOnAListPage) {
+    p.con.queueKeys("Faural{ENTER}");
+    EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
+    EXPECT_EQ(TextAt(p, 12, 5, 66), "RECORD  PRODUTTORE        MODELLO           Fs(Hz)     Qt  Sd(m^2)");
+    EXPECT_EQ(TextAt(p, 13, 3, 68), ">      1  AURALIS           AW-200              31.0  0.353    .0500");
+    EXPECT_EQ(TextAt(p, 14, 5, 20), "     3  AURALIS     ");
+    EXPECT_EQ(TextAt(p, 15, 5, 20), "     5  AURALIS PRO ");
+    EXPECT_EQ(TextAt(p, 16, 5, 20), Spaces(20));
+    EXPECT_EQ(TextAt(p, 25, 67, 12), "RIGA 1 DI 3 ");
+
+    SetUp();
+    Browse("Faural{ENTER}{UP}{DOWN}{ENTER}");  // UP at the first row is refused
+    ExpectChosen("AW-250", 3);
+    EXPECT_EQ(CueCount(p, "L15O0F"), 1);
+
+    SetUp();
+    Browse("W-2{ENTER}{END}{ENTER}");  // the names that hold "-2"
+    ExpectChosen("AW-250", 3);
+
+    SetUp();
+    Browse("Faural{ENTER}{ESC}Q");
+    ExpectOldWoofer();
+}
+
+// Page Down and Page Up move the mark a window of 12 rows, the window with it.
+TEST_F(ArchiveBrowser, ListPageStepsByWindows) {
+    std::vector<TransducerParams> many;
+    for (int i = 1; i <= 30; ++i) many.push_back(Woofer("ACME", ("W" + std::to_string(i)).c_str(), 20 + i));
+    WriteArchive(p, many);
+    p.con.queueKeys("Fac{ENTER}{PGDN}");
+    EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
+    EXPECT_EQ(TextAt(p, 13, 3, 8), ">     13");
+    EXPECT_EQ(TextAt(p, 24, 3, 8), "      24");
+    p.con.queueKeys("{PGDN}{PGDN}");
+    EXPECT_THROW(ArchiveProcedure(p, ""), KeysExhausted);
+    struct After {
+        const char* keys;
+        const char* name;
+        int record;
+    } cases[] = {
+        {"{PGDN}{PGDN}{PGDN}{ENTER}", "W30", 30},  // the last row at most
+        {"{PGDN}{PGDN}{PGUP}{ENTER}", "W13", 13},
+        {"{PGDN}{PGUP}{PGUP}{ENTER}", "W1", 1},
+        {"{END}{HOME}{DOWN}{ENTER}", "W2", 2},
+    };
+    for (const After& c : cases) {
+        SetUp();
+        WriteArchive(p, many);
+        Browse((std::string("Fac{ENTER}") + c.keys).c_str());
+        ExpectChosen(c.name, c.record);
+    }
 }
 
 TEST_F(ArchiveBrowser, EmptyArchive) {

@@ -74,6 +74,7 @@ Outputs EveryJobsOutput() {
     report.limits.testVolts = 2.83f;
     report.allowances.bracingPercent = 7.5f;
     report.allowances.panelMm = 18.5f;
+    report.html = "-";
     std::ostringstream page, errors;
     EXPECT_EQ(WriteDesignReport(p, report, page, errors), 0) << errors.str();
     out["report"] = page.str();

@@ -176,7 +176,7 @@ TEST_F(BoxFileDialogs, RefusedNameComesBackWithItsReason) {
     };
     const Case cases[] = {
         {"ABCDEFGHI", "MAX 8 CARATTERI + .3 DI EST. !"},
-        {"?", "CARATTERE ILLEGALE : ?"},
+        {"A?B", "CARATTERE ILLEGALE : ?"},
         {"A:B.BX", "CARATTERE ILLEGALE : :"},
         {"..", "NOME FUORI DALL'ARCHIVIO BOX !"},
     };

@@ -46,7 +46,7 @@ struct Road {
 
 // The first woofer of the example archive in each box: a reflex from row 5 of the alignment
 // table with one vent, a closed box for Qtc 0.7 (Qtc and Fc are not in the file: they must come
-// back from the re-evaluation).
+// back from the re-evaluation), a box with passive radiators.
 const Road Roads[] = {
     {"reflex",
      "1R1{ENTER}Ek"
@@ -58,6 +58,19 @@ const Road Roads[] = {
      "22"
      "2"
      "0.7{ENTER}k"},
+    // Two radiators tuning 50 litres to 35 Hz: their added mass is not in the file either.
+    {"passive radiators",
+     "1R1{ENTER}Ek"
+     "24"
+     "20{ENTER}6{ENTER}0.05{ENTER}0.012{ENTER}0.278{ENTER}{ENTER}2{ENTER}"
+     "A0.05{ENTER}35{ENTER}k"},
+    // The chain and the room go into the file and come back with the box.
+    {"reflex with a subsonic filter in a quarter space",
+     "1R1{ENTER}Ek"
+     "21"
+     "5"
+     "{ENTER}7.36{ENTER}S"
+     "FA1B4{ENTER}22{ENTER}S3{ENTER}"},
 };
 
 TEST(BoxFileRoundTrip, LoadedBoxShowsTheSameGraph) {
@@ -83,6 +96,9 @@ TEST(BoxFileRoundTrip, LoadedBoxShowsTheSameGraph) {
         const Page& loaded = driver.pages[1];
 
         ASSERT_NE(designed.rowText(1).find("TORVALEX VER. M/6"), std::string::npos) << "graph 1 is shown";
+        if (p.box.Chain.count > 0) {
+            EXPECT_EQ(designed.rowText(2).substr(0, 36), "Catena: PA BUT4 22Hz  Ambiente: PI  ");
+        }
         // Only the header row tells them apart.
         EXPECT_EQ(Mid(loaded.rowText(1), 51, 20), "ROAD.BX : " + DayMonthYear(p.con.date()));
         EXPECT_EQ(designed.rowText(1).find("ROAD.BX"), std::string::npos);

@@ -34,10 +34,23 @@ TEST(BuildPlan, ReflexGrossVolumeAndDimensions) {
     EXPECT_FLOAT_EQ(plan.outerHeightMm, plan.innerHeightMm + 36);
 }
 
+// The radiator box has no ducts, whatever a reflex left in memory, and a hole for each radiator
+// of its diaphragm's diameter: 2·sqrt(0.05 m^2 / pi) = 252.3 mm.
+TEST(BuildPlan, RadiatorBoxHasTheRadiatorsCutOuts) {
+    auto p = RadiatorProgram(2);
+    const BuildPlan plan = BuildPlanOf(*p, {18, 2, 5, 3});
+    ASSERT_EQ(plan.chambers.size(), 1u);
+    EXPECT_EQ(plan.chambers[0].ductLitres, 0);
+    ASSERT_EQ(plan.cutOuts.size(), 1u);
+    EXPECT_EQ(plan.cutOuts[0].count, 2);
+    EXPECT_NEAR(plan.cutOuts[0].diameterMm, 252.3f, 0.05f);
+    EXPECT_TRUE(BuildPlanOf(*ReflexProgram(), {}).cutOuts.empty());
+}
+
 // The panels, cut to their sizes, enclose the inner volume: sides full height, top and bottom
 // between the sides, front and back between those.
 TEST(BuildPlan, PanelsCloseTheBoxOfEachType) {
-    for (auto make : {+[] { return ReflexProgram(); }, +[] { return ClosedProgram(); },
+    for (auto make : {+[] { return ReflexProgram(); }, +[] { return ClosedProgram(); }, +[] { return RadiatorProgram(); },
                       +[] { return SymmetricProgram(); }}) {
         auto p = make();
         const BuildPlan plan = BuildPlanOf(*p, {});

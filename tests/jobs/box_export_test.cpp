@@ -113,6 +113,26 @@ TEST(BoxExport, StoredChainOrTheCommandLinesIsExported) {
     EXPECT_FALSE(says(bare, " Room: half space (2 pi)")) << "a box without a chain exports as before";
 }
 
+// Blocks set on the command line say there what they make of the drive; the export goes on.
+TEST(BoxExport, ChainOfTheCommandLineSaysItsBoostAndXmax) {
+    Program p;
+    PutBoxFile(p, {"Closed", 2, "", 0});
+    ChainBlock boost;
+    boost.kind = ChainBlockKind::Linkwitz;
+    boost.F0 = 60, boost.Q0 = 0.7f, boost.Fp = 15, boost.Qp = 0.7f;
+    ChainOverride given;
+    given.blocks = std::vector<ChainBlock>{boost};
+    ExportRequest request{"BOX.BX", (p.con.files.root() / "a.frd").string(), "", "", {}, {}, given};
+    std::ostringstream errors;
+    EXPECT_EQ(ExportBox(p, request, errors), 0);
+    const std::string said = errors.str();
+    EXPECT_NE(said.find("torvalex: BOX.BX: warning: a Linkwitz transform boosts the drive by 24.1 dB, past 12 dB\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("torvalex: BOX.BX: warning: the cone passes Xmax ("), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(p.con.files.root() / "a.frd"));
+}
+
 class ExportedBox : public ::testing::TestWithParam<StoredBox> {};
 
 // The CSV holds what the graphs show, added resistance included; FRD and ZMA describe the

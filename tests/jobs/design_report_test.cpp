@@ -9,6 +9,7 @@
 #include "archive/woofer_record.h"
 #include "jobs/design_report.h"
 #include "platform/files/files.h"
+#include "tests/testing/designed_boxes.h"
 #include "tests/testing/report_boxes.h"
 #include "tests/testing/temp_dir.h"
 
@@ -27,6 +28,7 @@ TEST(DesignReport, OnePageHoldsEveryDesignItsCurvesAndBuildPlan) {
     Program p;
     ReportRequest request;
     request.boxFiles = PutReportBoxes(p);
+    request.html = "-";
     std::ostringstream out, errors;
     ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
     const std::string page = out.str();
@@ -34,7 +36,7 @@ TEST(DesignReport, OnePageHoldsEveryDesignItsCurvesAndBuildPlan) {
     EXPECT_LT(page.size(), 1u << 20);
     for (const std::string& name : request.boxFiles)
         EXPECT_EQ(Count(page, "<h2><span class=\"swatch\""), 4u) << name;
-    EXPECT_EQ(Count(page, "<div class=\"chart\" id=\"chart-"), 8u);
+    EXPECT_EQ(Count(page, "<div class=\"chart\" id=\"chart-"), 9u);
     EXPECT_EQ(Count(page, "<h3>Cut list</h3>"), 4u);
     EXPECT_EQ(Count(page, "divider (carries the woofer)"), 1u) << "the symmetric load's two chambers";
     EXPECT_NE(page.find("SYMM.BX: "), std::string::npos);
@@ -42,6 +44,163 @@ TEST(DesignReport, OnePageHoldsEveryDesignItsCurvesAndBuildPlan) {
     for (const char* fetching : {"<script src", "<link", "<img", "<iframe", "href=", "url(http"})
         EXPECT_EQ(page.find(fetching), std::string::npos) << fetching;
     EXPECT_EQ(page.find("sourceMappingURL"), std::string::npos);
+}
+
+// What the page says that its curves cannot show, and the holes each type needs.
+TEST(DesignReport, EachTypeSaysWhatItNeedsAndWhereItsPartsGo) {
+    Program p;
+    ReportRequest request;
+    request.boxFiles = PutReportBoxes(p);
+    request.html = "-";
+    std::ostringstream out, errors;
+    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
+    const std::string page = out.str();
+    const struct {
+        const char* text;
+        std::size_t count;
+    } said[] = {
+        {"in BOX REFLEX B6 (with its active filter)", 2},  // the overview and its section
+        {"it needs its active filter before the amplifier, a second-order high-pass at Faux = ", 1},
+        {", Q = 1.930, gain +6.0 dB at its peak", 1},
+        {", half space (dB)", 3},  // the three SPL charts
+        {"<table class=\"figures\">", 4},
+        {"; a closed box has no ducts.", 1},
+        {"Cut the baffle&#39;s holes for the woofer", 0},
+        {"Cut the baffle's holes for the woofer (about ", 2},
+        {"Cut the woofer's hole in the divider (about ", 1},
+        {"the front has no hole for it", 1},
+        {"woofer on the divider: cut-out about ", 1},
+        {"front (the ducts, in the vented chamber's part) and back", 1},
+        {"with a 3 mm wall (--duct-wall MM, default 3)", 4},
+        {"251 Hz (Le unknown)", 4},
+    };
+    for (const auto& s : said) EXPECT_EQ(Count(page, s.text), s.count) << s.text;
+
+    // In another room the charts say so instead.
+    request.chain.space = RadiationSpace::QuarterSpace;
+    std::ostringstream quarter;
+    ASSERT_EQ(WriteDesignReport(p, request, quarter, errors), 0) << errors.str();
+    EXPECT_EQ(Count(quarter.str(), ", half space (dB)"), 0u);
+    EXPECT_EQ(Count(quarter.str(), ", each design in its room (see its box data) (dB)"), 3u);
+}
+
+// With Le known the curves run to 20 kHz, or to --to; a woofer whose Le is unknown ends with
+// the grid: its curves hold nothing past 251 Hz.
+TEST(DesignReport, CurvesRunAsFarAsTheModelKnows) {
+    Program p;
+    PutReportBoxes(p);
+    GiveInductance(p, "AW-200", 0.001f);
+    BoxFileContents big;
+    big.boxKind = 2, big.header = BoxFileHeader("BW12-SUB", ""), big.Vb = 0.1f, big.date = "03-04-2026";
+    WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BIG.BX", ComposeBoxFile(big));
+    ReportRequest request;
+    request.boxFiles = {"CLOSED.BX", "BIG.BX"};
+    request.html = "-";
+    std::ostringstream out, errors;
+    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
+    std::string page = out.str();
+    EXPECT_EQ(Count(page, "20000 Hz (Le 1 mH)"), 1u);
+    EXPECT_EQ(Count(page, "251 Hz (Le unknown)"), 1u);
+    const std::size_t frequencies = page.find("const frequencies = [");
+    const std::size_t points =
+        Count(page.substr(frequencies, page.find(']', frequencies) - frequencies), ",") + 1;
+    EXPECT_EQ(points, 141u + 190u) << "the grid to 251 Hz, then 100 points a decade to 20 kHz";
+    const std::size_t at = page.find("spl: [", page.find("{label: \"BIG.BX\""));
+    const std::string curve = page.substr(at, page.find(']', at) - at);
+    EXPECT_EQ(Count(curve, "null"), points - 141);
+
+    // Each at its woofer's Pe, 80 and 300 W: the charts at the test power label each with its own.
+    EXPECT_EQ(Count(page, "const powersDiffer = true;"), 1u);
+    EXPECT_EQ(Count(page, "power: \"80 W\""), 1u);
+    EXPECT_EQ(Count(page, "power: \"300 W\""), 1u);
+    request.limits.testPower = 50;
+    std::ostringstream same;
+    ASSERT_EQ(WriteDesignReport(p, request, same, errors), 0) << errors.str();
+    EXPECT_EQ(Count(same.str(), "const powersDiffer = false;"), 1u);
+
+    request.limits.testPower.reset();
+    request.toHz = 1000;
+    std::ostringstream to;
+    ASSERT_EQ(WriteDesignReport(p, request, to, errors), 0) << errors.str();
+    EXPECT_EQ(Count(to.str(), "1000 Hz (Le 1 mH)"), 1u);
+    EXPECT_EQ(Count(to.str(), "1000 Hz (Le unknown)"), 1u);
+}
+
+// A coil with its losses known: the report says so, and its curves are the export's, which
+// take them (the export is judged against the circuit in box_export_le_test.cpp).
+TEST(DesignReport, CoilLossesAreSaidAndTaken) {
+    Program p;
+    PutReportBoxes(p);
+    GiveInductance(p, "AW-200", 0.0005f, 4, 0.0012f);
+    ReportRequest request;
+    request.boxFiles = {"CLOSED.BX"};
+    request.html = "-";
+    std::ostringstream out, errors;
+    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
+    EXPECT_EQ(Count(out.str(), "20000 Hz (Le 0.5 mH with R2 4 Ohm parallel L2 1.2 mH)"), 1u);
+}
+
+// Without --html the page is NAME.html of the first box in the current directory, named on
+// standard error as a printout is; - stays standard output.
+TEST(DesignReport, WithoutAFileThePageIsNamedAfterTheFirstBox) {
+    TempDir dir;
+    Program p;
+    ReportRequest request;
+    request.boxFiles = {"SYMM.BX", "CLOSED.BX"};
+    PutReportBoxes(p);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    std::ostringstream out, errors;
+    const int status = WriteDesignReport(p, request, out, errors);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(status, 0) << errors.str();
+    EXPECT_EQ(errors.str(), "report: SYMM.html\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path / "SYMM.html"));
+}
+
+// A duct fits straight when its length leaves one duct diameter to the back wall: a 7.36 cm
+// duct in 40 cm of depth may be 32.64 cm long, not more; longer, it is flagged with the numbers
+// and what would do.
+TEST(DesignReport, ADuctFitsUpToOneDiameterFromTheBackWall) {
+    auto p = ReflexProgram();
+    p->box.VentArea = 0.0042545f, p->box.VentDucts = 1;
+    ReportDesign d;
+    d.type = ModelBox::Reflex;
+    d.plan.innerDepthMm = 400, d.plan.innerWidthMm = 450, d.plan.innerHeightMm = 520;
+    d.plan.ducts = {1, 73.6f, 79.6f, 326.4f};
+    const std::vector<ReportCheck> atTheLimit = FitChecks(*p, d, 17.25f);
+    ASSERT_FALSE(atTheLimit.empty());
+    EXPECT_TRUE(atTheLimit[0].passes) << atTheLimit[0].text;
+    EXPECT_EQ(atTheLimit.size(), 2u) << "a duct that fits and passes needs no other";
+    d.plan.ducts.lengthMm = 327.4f;
+    const std::vector<ReportCheck> past = FitChecks(*p, d, 17.25f);
+    ASSERT_FALSE(past.empty());
+    EXPECT_FALSE(past[0].passes);
+    EXPECT_EQ(
+        past[0].text,
+        "ducts, 1 × 7.36 cm inside, 32.7 cm long: do not fit straight in 40.0 cm of inside depth less one duct "
+        "diameter (32.6 cm); bend them, or run them along the height (44.6 cm less one diameter)");
+    EXPECT_NE(past.back().text.find("standard ducts"), std::string::npos) << past.back().text;
+    d.plan.ducts.lengthMm = 910;
+    EXPECT_NE(FitChecks(*p, d, 17.25f)[0].text.find("not even along the longest inside side (44.6 cm"),
+              std::string::npos);
+}
+
+// The symmetric load's woofer sits on the divider: its frame, 1.25 times the cone's effective
+// diameter, must fit the divider's inside width and depth.
+TEST(DesignReport, TheWoofersFrameFitsTheDivider) {
+    for (const auto& [frameMm, fits] : {std::pair{299.5f, true}, std::pair{300.5f, false}}) {
+        auto p = SymmetricProgram();
+        const float cone = frameMm / 1.25f / 1000;
+        p->woofer.Sd = 3.14159265f * cone * cone / 4;
+        ReportDesign d;
+        d.type = ModelBox::Symmetric;
+        d.plan.innerDepthMm = 300, d.plan.innerWidthMm = 480;
+        const std::vector<ReportCheck> checks = FitChecks(*p, d, 17.25f);
+        ASSERT_EQ(checks.size(), 1u);
+        EXPECT_EQ(checks[0].passes, fits) << checks[0].text;
+    }
 }
 
 // A box tuned above the grid has no F3 on it: the report says it lies outside the grid.
@@ -56,6 +215,7 @@ TEST(DesignReport, AnF3AboveTheGridIsSaidToLieOutsideIt) {
     WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\TINY.BX", ComposeBoxFile(box));
     ReportRequest request;
     request.boxFiles = {"TINY.BX"};
+    request.html = "-";
     std::ostringstream out, errors;
     ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
     EXPECT_NE(out.str().find("<th>F3</th><td>outside the grid</td>"), std::string::npos)
@@ -79,8 +239,9 @@ TEST(DesignReport, AValueBeyondReachIsNamedAndNothingWritten) {
     }
     std::ostringstream out, errors;
     EXPECT_EQ(WriteDesignReport(p, request, out, errors), 1);
-    EXPECT_EQ(errors.str(), "torvalex: REFLEX.BX: the SPL at the test power, 1 m at 10 Hz is not a finite number: "
-                            "the woofer's data or the test power are beyond the model's reach; nothing written\n");
+    EXPECT_EQ(errors.str(),
+              "torvalex: REFLEX.BX: the SPL at the test power, 1 m at 10 Hz is not a finite number: "
+              "the woofer's data or the test power are beyond the model's reach; nothing written\n");
     EXPECT_EQ(out.str(), "");
 }
 
@@ -105,6 +266,7 @@ TEST(DesignReport, BoxFilesOfOneNameKeepCurvesOfTheirOwn) {
     PutReportBoxes(p);
     ReportRequest request;
     request.boxFiles = {"CLOSED.BX", "CLOSED.BX"};
+    request.html = "-";
     std::ostringstream out, errors;
     ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0);
     EXPECT_NE(out.str().find("{label: \"CLOSED.BX (2)\""), std::string::npos);
@@ -143,6 +305,7 @@ TEST(DesignReport, AFileIsWrittenWholeAndAFailureWritesNothing) {
     std::ostringstream out, errors;
     ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
     EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(errors.str(), "report: " + html + "\n") << "named as a printout is";
     EXPECT_GT(std::filesystem::file_size(html), 100000u);
 }
 

@@ -311,6 +311,40 @@ TEST(BoxReport, SymmetricLoadShowsBothChambersAndTheBand) {
     }
 }
 
+// The reflex's sheet with the radiators' lines where the ducts' stood.
+TEST(BoxReport, PassiveRadiatorShowsTheRadiatorsAndTheirMass) {
+    Program p;
+    TypedWoofer(p);
+    WithAddedResistance(p);
+    p.state.boxTypeText = "RAD. PASSIVO";
+    p.box.Vb = 0.0778f;
+    p.box.Fb = 30;
+    p.box.Qb = 6.65f;
+    p.box.Radiator = {20, 6, 0.05f, 0.012f, 0.278f, 0.08f, 2};
+    p.box.RadiatorAddedMass = 0.2096f;
+    p.box.RadiatorFn = 10.51f;
+    p.box.LogF3 = std::log10(34.0f);
+    std::vector<std::string> lines = BoxHeading("RAD. PASSIVO", false);
+    lines.push_back("DATI ALLINEAMENTO :");
+    lines.push_back("\x1bH" + Top(42));
+    lines.push_back("║ Volume  interno  del box   =  77.8  Lt   ║");
+    lines.push_back("║ Frequenza di accordo box   = 30.0   Hz   ║");
+    lines.push_back("║ Coefficiente di bontà Qb   =  7          ║");
+    lines.push_back("║ Numero radiatori passivi   = 2           ║");
+    lines.push_back("║ Fs  del  radiatore passivo =  20.0  Hz   ║");
+    lines.push_back("║ Qms del  radiatore passivo =  6.00       ║");
+    lines.push_back("║ Sd  del  radiatore passivo =  500.0 cm^2 ║");
+    lines.push_back("║ Xmax del radiatore passivo = 12.00  mm   ║");
+    lines.push_back("║ Vas del  radiatore passivo =  278.0 Lt   ║");
+    lines.push_back("║ Mms del  radiatore passivo =   80.0 g    ║");
+    lines.push_back("║ Massa aggiunta ad ognuno   =  209.6 g    ║");
+    lines.push_back("║ Risonanza con la massa fN  =  10.5  Hz   ║");
+    lines.push_back("║ Frequenza  a  -3dB    (F3) =  34.0  Hz   ║");
+    lines.push_back("║ Dati ottenuti con Res. agg.= 2.2    Ohm  ║");
+    lines.push_back(Bottom(42));
+    EXPECT_EQ(Printed(p, "2"), Heading(p, "2") + Lines(lines));
+}
+
 TEST(BoxReport, FlBelowTheGridLeavesOutTheValuesAtFl) {
     Program p;
     TypedWoofer(p);

@@ -171,10 +171,17 @@ TEST_P(EveryBoxLimits, ExportLimitsWithLe) {
     for (const ExportPoint& e : sheet.points) {
         const CircuitPoint want = SolveCircuit(w, d.circuit, TestPower, e.frequency);
         EXPECT_LT(Relative(e.impedance, std::abs(want.impedance)), 3e-4) << e.frequency << " Hz";
-        EXPECT_LT(Relative(e.excursionMm, 1000 * std::abs(want.excursion)), Amplitude) << e.frequency << " Hz";
+        EXPECT_LT(Relative(e.excursionMm, 1000 * std::abs(want.excursion)), Amplitude)
+            << e.frequency << " Hz";
         const double toXmax = TestPower * std::pow(p.woofer.Xmax / std::abs(want.excursion), 2);
         EXPECT_LT(Relative(e.maxPowerXmax, toXmax), Power) << e.frequency << " Hz";
         EXPECT_LT(Relative(e.maxPowerPe, p.woofer.Pe * TestPower / want.coilPower), 5e-5) << e.frequency << " Hz";
+        if (d.circuit.type == CircuitBox::Radiator) {
+            const double radiator = std::abs(want.radiatorExcursion);
+            EXPECT_LT(Relative(e.radiatorExcursionMm, 1000 * radiator), Amplitude) << e.frequency << " Hz";
+            EXPECT_LT(Relative(e.maxPowerRadiatorXmax, TestPower * std::pow(p.box.Radiator.Xmax / radiator, 2)), Power)
+                << e.frequency << " Hz";
+        }
         if (d.circuit.type == CircuitBox::Closed || d.circuit.type == CircuitBox::Radiator) continue;
         EXPECT_LT(Relative(e.ductVelocity, want.ductVelocity), Amplitude) << e.frequency << " Hz";
     }
@@ -251,11 +258,12 @@ TEST(BoxLimits, SubsonicHighPassAtFbIsTheCircuitsWithThatFilter) {
     const LimitsModel m = PrepareLimits(ModelInputsOf(*d.program), TestPower, DefaultDuctVelocityLimit);
     for (float f : Frequencies) {
         const std::complex<double> s(0, f / fb);
-        const std::complex<double> filter =
-            std::pow(s, 4) / (std::pow(s, 4) + 2.6131259 * std::pow(s, 3) + 3.4142136 * s * s + 2.6131259 * s + 1.0);
+        const std::complex<double> filter = std::pow(s, 4) / (std::pow(s, 4) + 2.6131259 * std::pow(s, 3) +
+                                                              3.4142136 * s * s + 2.6131259 * s + 1.0);
         const CircuitPoint want = SolveCircuit(CircuitOf(*d.program), d.circuit, TestPower, f);
         const PointLimits got = EvaluateLimits(m, f);
-        EXPECT_LT(Relative(got.excursionMm, 1000 * std::abs(want.excursion * filter)), Amplitude) << f << " Hz";
+        EXPECT_LT(Relative(got.excursionMm, 1000 * std::abs(want.excursion * filter)), Amplitude)
+            << f << " Hz";
         EXPECT_LT(Relative(got.ductVelocity, want.ductVelocity * std::abs(filter)), Amplitude) << f << " Hz";
         EXPECT_LT(Relative(got.maxPowerPe, d.program->woofer.Pe / std::norm(filter)), 1e-5) << f << " Hz";
     }

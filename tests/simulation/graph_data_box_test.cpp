@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graph_test_fixture.h"
+#include "tests/testing/designed_boxes.h"
 #include "platform/screen/text.h"
 #include "simulation/response_graph.h"
 
@@ -110,6 +111,18 @@ TEST(GraphDataBox, ClosedAndSymmetricLines) {
                                         "AlfaT   = 2.500", "Vb1     = 0.0300 m^3", "Vab2    = 0.0200 m^3",
                                         "Fc=Fb   =  55.0  Hz", "W200 C. SIMMETRICO", "ACME"}));
     EXPECT_EQ(DataBoxLines(s, 2)[1], "Q       = 0.700");
+}
+
+TEST(GraphDataBox, RadiatorLinesAreTheReflexsWithTheRadiators) {
+    auto p = testing::RadiatorProgram(2);
+    const std::vector<std::string> lines = DataBoxLines(*p, 1, {});
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[2], "Vb      = 0.0600 m^3");
+    EXPECT_EQ(lines[4], "Fb      = 28.0   Hz");
+    EXPECT_EQ(lines[5], UsingMask("fN PR   = ##.#   Hz", {p->box.RadiatorFn}));
+    EXPECT_EQ(lines[6], UsingMask("M.ag.PR = ####.# g", {p->box.RadiatorAddedMass * 1000}));
+    EXPECT_EQ(lines[7], "N. PR   = 2");
+    EXPECT_EQ(lines[8], "W300 RAD. PASSIVO");
 }
 
 TEST(GraphDataBox, PrintedUpwardsFromTheBaseRow) {

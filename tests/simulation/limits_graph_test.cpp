@@ -93,6 +93,24 @@ TEST(LimitsGraph, ClosedBoxHasNoVelocityCurveFiguresOrReadout) {
     EXPECT_EQ(TextAt(*p, 5, 1, 16), Spaces(16));
 }
 
+// The radiators' excursion in the duct's place: its curve's colour, its Xmax mark and readout,
+// on a scale that holds the larger of the two Xmax (12 mm: 50 mm at the top).
+TEST(LimitsGraph, RadiatorBoxShowsTheRadiatorsExcursion) {
+    auto p = RadiatorProgram(2);
+    ResponseSweep(*p);
+    p->con.queueKeys("25{ENTER}AAAAAAAx");
+    ShowResponseGraph(*p, "5");
+    const LimitCurves c = LimitCurvesOf(*p, 25);
+    EXPECT_TRUE(c.hasRadiator);
+    EXPECT_FALSE(c.hasDuct);
+    EXPECT_EQ(c.excursionScaleMm, 50);
+    EXPECT_GT(c.rows[49].radiatorExcursionMm, 0);
+    EXPECT_EQ(TextAt(*p, 5, 1, 15), UsingMask("Xr(f) =##.## mm", {c.rows[49].radiatorExcursionMm}));
+    EXPECT_TRUE(ScreenShows(*p, "Xmax PR = 12.00  mm"));
+    EXPECT_FALSE(ScreenShows(*p, "Vmax"));
+    EXPECT_EQ(GraphTitle(*p, 5), "ESCURS. CONO & RAD. PASS.");
+}
+
 // The readout shows the curves' values at the cursor, as the model gives them.
 TEST(LimitsGraph, CursorReadsTheCurves) {
     auto p = VentedReflex();

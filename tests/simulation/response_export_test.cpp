@@ -15,6 +15,7 @@
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
 #include "tests/testing/export_files.h"
+#include "transducer/transducer.h"
 
 namespace tvx {
 namespace {
@@ -88,6 +89,37 @@ TEST(ExportFormats, ClosedBoxLeavesTheDuctCellsEmpty) {
         EXPECT_TRUE(std::isnan(row[9]) && std::isnan(row[12])) << row[0] << " Hz";
         EXPECT_GT(row[8], 0) << "the cone moves";
     }
+}
+
+// The radiator box's CSV ends with the radiators' two columns; the other boxes' has none.
+TEST(ExportFormats, RadiatorBoxAddsItsTwoColumns) {
+    auto p = RadiatorProgram(2);
+    const ExportSheet sheet = SweptSheet(*p);
+    const ReadTable csv = ReadCsv(CsvText(sheet));
+    EXPECT_TRUE(csv.header.ends_with(
+        ",radiator_excursion_peak_mm_with_ragg,max_power_by_radiator_xmax_w_at_filter_input_with_ragg"));
+    ASSERT_EQ(csv.rows.size(), 141u);
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        EXPECT_TRUE(std::isnan(csv.rows[i][9])) << "no duct";
+        EXPECT_EQ(csv.rows[i].at(13), sheet.points[i].radiatorExcursionMm);
+        EXPECT_EQ(csv.rows[i].at(14), sheet.points[i].maxPowerRadiatorXmax);
+    }
+    auto closed = ClosedProgram();
+    EXPECT_EQ(ReadCsv(CsvText(SweptSheet(*closed))).header.find("radiator"), std::string::npos);
+}
+
+// The radiator box's fifth-order polynomials at the export's last frequency, 40 kHz, for a
+// woofer of 5 Hz: (f/Fs)^10 lies past the single range, the response does not.
+TEST(ExportSheet, RadiatorBoxReachesFortyKilohertzForALowFs) {
+    auto p = RadiatorProgram(2);
+    p->woofer.Fs = 5;
+    ComputeDerived(*p);
+    ResponseSweep(*p);
+    PowerSweep(*p);
+    const ExportSheet sheet = ExportSheetOf(*p, {1e-3f, 40000});
+    ASSERT_EQ(sheet.points.back().frequency, 40000);
+    EXPECT_NEAR(sheet.points.back().level, 0, 1e-3);  // far above resonance, with no Le in the level
+    EXPECT_GT(sheet.points.back().excursionMm, 0);
 }
 
 // The test power defaults to Pe; excursion and velocity go with the voltage (the square root

@@ -12,6 +12,8 @@
 
 #include "platform/numbers/number_text.h"
 #include "printing/printing.h"
+#include "simulation/box_limits.h"
+#include "simulation/model_inputs.h"
 #include "simulation/signal_chain.h"
 #include "tests/testing/printed_bytes.h"
 #include "tests/testing/screen.h"
@@ -238,32 +240,41 @@ TEST(SignalChain, RoomCurveIsInterpolatedOnLogFrequency) {
     EXPECT_NEAR(room->table[140].Lev - bare->table[140].Lev, -2, 1e-4);
 }
 
-// The test power is taken at the chain's input: a boost of d lowers each power limit by d^2,
-// and the pressure the woofer can give stays the same.
+// The test power is taken at the chain's input: a boost of d lowers each power limit by d^2.
+// Graph 3's power is the woofer's own, and so is the pressure it gives.
 TEST(SignalChain, PowerLimitsFallWithTheChainsGainSquared) {
     auto bare = ClosedProgram(), boosted = ClosedProgram();
     SetChain(*boosted, {Gain(6)});
-    ResponseSweep(*bare);
-    PowerSweep(*bare);
-    ResponseSweep(*boosted);
-    PowerSweep(*boosted);
+    for (Program* p : {bare.get(), boosted.get()}) {
+        ResponseSweep(*p);
+        PowerSweep(*p);
+    }
+    const LimitsModel alone = PrepareLimits(ModelInputsOf(*bare), 40, DefaultDuctVelocityLimit);
+    const LimitsModel through = PrepareLimits(ModelInputsOf(*boosted), 40, DefaultDuctVelocityLimit);
     const double d2 = std::pow(10.0, 6.0 / 10);
     for (int i : {0, 50, 140}) {
-        EXPECT_NEAR(MaxPowerW(boosted->table[i]), MaxPowerW(bare->table[i]) / d2, 1e-3 * MaxPowerW(bare->table[i]));
-        EXPECT_NEAR(MaxPressureDb(boosted->table[i]), MaxPressureDb(bare->table[i]), 1e-3);
+        EXPECT_EQ(MaxPowerW(boosted->table[i]), MaxPowerW(bare->table[i]));
+        EXPECT_EQ(MaxPressureDb(boosted->table[i]), MaxPressureDb(bare->table[i]));
         EXPECT_NEAR(boosted->table[i].Lev - bare->table[i].Lev, 6, 1e-4);
+        const float f = std::pow(10.0f, bare->table[i].LogF);
+        const PointLimits a = EvaluateLimits(alone, f), b = EvaluateLimits(through, f);
+        EXPECT_NEAR(b.maxPowerXmax, a.maxPowerXmax / d2, 1e-5 * a.maxPowerXmax) << f << " Hz";
+        EXPECT_NEAR(b.maxPowerPe, a.maxPowerPe / d2, 1e-5 * a.maxPowerPe) << f << " Hz";
+        EXPECT_NEAR(b.excursionMm, a.excursionMm * std::sqrt(d2), 1e-5 * a.excursionMm) << f << " Hz";
     }
 }
 
-// A chain that cuts a frequency off does not make its power limit infinite.
+// A chain that cuts a frequency off does not make its power limits infinite.
 TEST(SignalChain, CutOffFrequencyAllowsAtMostTheCeiling) {
     auto p = ClosedProgram();
     const ChainBlock steep = HighPass(HighPassFamily::LinkwitzRiley, 4, 1000);
     SetChain(*p, {steep, steep, steep, steep});
     ResponseSweep(*p);
     PowerSweep(*p);
-    EXPECT_NEAR(MaxPowerW(p->table[0]), PowerCeiling, 1e-6 * PowerCeiling);
     EXPECT_TRUE(std::isfinite(p->table[0].Lev));
+    const PointLimits l = EvaluateLimits(PrepareLimits(ModelInputsOf(*p), 40, DefaultDuctVelocityLimit), 10);
+    EXPECT_EQ(l.maxPowerXmax, static_cast<float>(PowerCeiling));
+    EXPECT_EQ(l.maxPowerPe, static_cast<float>(PowerCeiling));
 }
 
 // Graphs 1, 3 and 5 and the data sheets say what their values include; graph 2 does not

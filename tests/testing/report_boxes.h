@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/driver_extensions.h"
+#include "archive/woofer_archive.h"
+#include "archive/woofer_record.h"
 #include "core/program.h"
 #include "enclosure/box_file_format.h"
 #include "platform/files/files.h"
@@ -23,14 +26,27 @@ inline const std::vector<ReportBox>& ReportBoxes() {
     return boxes;
 }
 
-// Seeds the example archive and writes the four box files into HFX/SPEAKERS; returns their names.
-inline std::vector<std::string> PutReportBoxes(Program& p) {
+// The archive's woofer `name` is called `newName` from now on.
+inline void RenameWoofer(Program& p, const std::string& name, const std::string& newName) {
+    WooferArchive archive(p);
+    for (long n = 1; n <= archive.recordCount(); ++n) {
+        TransducerParams w = DecodeWooferRecord(archive.readImage(n));
+        if (w.Name != name) continue;
+        w.Name = newName;
+        archive.write(n, EncodeWooferRecord(w));
+    }
+}
+
+// Seeds the example archive and writes the four box files into HFX/SPEAKERS, for the example
+// woofer AW-200 under the name `woofer`; returns their names.
+inline std::vector<std::string> PutReportBoxes(Program& p, const std::string& woofer = "AW-200") {
     SeedExampleArchive(p);
+    if (woofer != "AW-200") RenameWoofer(p, "AW-200", woofer);
     std::vector<std::string> names;
     for (const ReportBox& b : ReportBoxes()) {
         BoxFileContents box;
         box.boxKind = b.kind;
-        box.header = BoxFileHeader("AW-200", b.tag);
+        box.header = BoxFileHeader(woofer, b.tag);
         box.Fb = 35, box.Qb = 7, box.Vb = 0.05f, box.VentLength = 0.12f, box.VentArea = 0.0078f;
         box.Vab2 = 0.03f, box.Vb1 = 0.03f;
         box.date = "03-04-2026";
@@ -38,6 +54,15 @@ inline std::vector<std::string> PutReportBoxes(Program& p) {
         names.push_back(b.file);
     }
     return names;
+}
+
+// The archive's woofer `name` gets the voice coil's inductance `Le` (H) in the extension file.
+inline void GiveInductance(Program& p, const std::string& name, float Le, float R2 = 0, float L2 = 0) {
+    WooferArchive archive(p);
+    for (long n = 1; n <= archive.recordCount(); ++n) {
+        const TransducerParams w = DecodeWooferRecord(archive.readImage(n));
+        if (w.Name == name) StoreExtensionLine(p, archive, n, w, {Le, 0, 0, "", "", R2, L2});
+    }
 }
 
 }  // namespace tvx::testing
