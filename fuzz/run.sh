@@ -48,7 +48,7 @@ sources_for() {
         driver_files) echo "$text $top/archive/driver_import_wdr.cpp $top/archive/driver_import_csv.cpp $top/archive/driver_import_values.cpp" ;;
         driver_database) echo "$text $top/archive/driver_import_xml.cpp $top/archive/driver_import_values.cpp" ;;
         extension_file) echo "$(platform_rooms) $top/archive/driver_extensions.cpp $top/archive/driver_value_ranges.cpp $top/archive/driver_import_values.cpp $top/archive/woofer_archive.cpp $top/archive/woofer_record.cpp" ;;
-        report_page) echo "$text $top/jobs/design_report_page.cpp" ;;
+        report_page) echo "$(platform_rooms) $top/core/*.cpp $top/printing/*.cpp $top/simulation/*.cpp $top/enclosure/build_plan.cpp $top/enclosure/duct_length.cpp $top/jobs/design_report_page.cpp $top/jobs/design_report_section.cpp $top/jobs/design_report_design.cpp $top/jobs/design_report_checks.cpp" ;;
         impedance_file) echo "$top/platform/numbers/number_text.cpp $top/measurement/*.cpp" ;;
         line_input|key_script) platform_rooms ;;
         *) echo "$text" ;;
@@ -56,7 +56,7 @@ sources_for() {
 }
 libraries_for() {
     case "$1" in
-        line_input|key_script|extension_file) pkg-config --libs cairo libpng ;;
+        line_input|key_script|extension_file|report_page) pkg-config --libs cairo libpng ;;
         driver_database) pkg-config --libs expat ;;
     esac
 }
@@ -64,7 +64,7 @@ libraries_for() {
 status=0
 for h in $harnesses; do
     echo "== $h: building"
-    case "$h" in line_input|key_script|extension_file) font_table ;; report_page) charting_library ;; esac
+    case "$h" in line_input|key_script|extension_file) font_table ;; report_page) font_table && charting_library ;; esac
     # shellcheck disable=SC2046
     clang++ -std=c++20 -Wall -Wextra -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
         -I"$top" -I"$out/generated" -I/usr/include/eigen3 $(pkg-config --cflags cairo) \
