@@ -1,90 +1,66 @@
-// Entry point: chooses the drive root and the printer, then runs the program in a window or,
-// with --headless, from a key script with the page, grid and sound written to files.
+// Entry point: the command line chooses a job from the table (cli/jobs.h); main sets the drive
+// up as the job's row says, runs it, and checks at the end that standard output took all it
+// was given.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "archive/driver_import.h"
-#include "archive/driver_listing.h"
 #include "cli/command_line.h"
-#include "jobs/box_export.h"
-#include "jobs/woofer_fit.h"
+#include "cli/jobs.h"
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/errors/shown_text.h"
-#include "platform/hosts/headless_host.h"
-#include "platform/hosts/window_host.h"
-#include "platform/modules/backend_module.h"
-#include "platform/printer/printer_destinations.h"
-#include "shell/shell.h"
+#include "platform/files/files.h"
 
 namespace {
 
-// The drive root the program works under, made unless the job only reads it (the export);
-// false after a message when it cannot be made.
-bool PrepareDrive(tvx::FileSystem& files, const std::string& drive, bool make) {
+namespace fs = std::filesystem;
+
+// Points the program at the drive as the job needs it; false after a message naming the drive
+// when it cannot be had. A job that only reads makes nothing: it needs the drive there, a dry
+// run reads it when it is there.
+bool SetUpDrive(tvx::FileSystem& files, const std::string& drive, const tvx::Job& job, tvx::DriveUse use) {
+    if (use == tvx::DriveUse::None) return true;
     std::error_code ec;
-    if (make) std::filesystem::create_directories(drive, ec);
+    files.driveRoot = fs::absolute(drive, ec);
+    if (ec) files.driveRoot = drive;
+    if (use != tvx::DriveUse::Writes) {
+        files.readOnly = true;
+        if (use == tvx::DriveUse::ReadIfThere || tvx::IsHostFolder(drive)) return true;
+        std::cerr << "torvalex: " << drive
+                  << (fs::exists(drive, ec) ? ": the drive is not a folder" : ": there is no such drive")
+                  << "; check --drive DIR\n";
+        return false;
+    }
+    const bool made = fs::create_directories(drive, ec);
     if (ec) {
         std::cerr << "torvalex: " << drive << ": cannot make the drive folder (" << ec.message()
                   << "); check --drive DIR\n";
         return false;
     }
-    files.driveRoot = std::filesystem::absolute(drive);
     // The HFX tree is left to the program: its first start fills it with example woofers.
+    if (made && &job == &tvx::WindowJob())
+        std::cerr << "torvalex: a new drive, " << files.driveRoot.string() << "; --drive DIR names another\n";
     return true;
 }
 
-int RunHeadless(tvx::Program& p, const tvx::CommandLine& o) {
-    std::ifstream in(o.keysFile, std::ios::binary);
-    if (!in) {
-        std::cerr << "torvalex: " << o.keysFile << ": cannot read the key file; check --keys FILE\n";
-        return 1;
-    }
-    std::ostringstream script;
-    script << in.rdbuf();
-    p.con.visualBell = o.window.visualBell;
-    tvx::RunHeadless(p.con, script.str(), o.outputs, [&] { tvx::StartProgram(p); });
-    return 0;
-}
-
-// The window host is loaded only now, so that a headless run never maps SDL; a missing module
-// ends the run with a message naming it.
-int RunWindow(tvx::Program& p, const tvx::WindowOptions& options) {
-    const auto runInWindow = reinterpret_cast<tvx::WindowEntry>(
-        tvx::LoadBackendEntry(tvx::WindowModuleFile, tvx::WindowEntrySymbol));
-    runInWindow(p.con, options, [&] { tvx::StartProgram(p); });
-    return 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    const tvx::EscapedStandardError escaped;  // no name in a message can steer the terminal
-    tvx::CommandLine options;
-    if (const auto status = tvx::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
+int RunJob(const tvx::CommandLine& options) {
     try {
+        if (options.job->ready) {
+            if (const std::string missing = options.job->ready(options); !missing.empty()) {
+                std::cerr << "torvalex: " << missing << "\n";
+                return 1;
+            }
+        }
         auto p = std::make_unique<tvx::Program>();
-        const bool onlyReads = options.exporting || (options.fitting && !options.fit.store);
-        if (!PrepareDrive(p->con.files, options.drive, !onlyReads)) return 1;
+        if (!SetUpDrive(p->con.files, options.drive, *options.job, options.driveUse)) return 1;
         p->con.fixedDate = options.date;
         p->state.ductVelocityLimit = options.ductVelocityLimit;
-        if (options.exporting)
-            return tvx::ExportBox(*p, tvx::WithDefaultOutputs(options.exportRequest), std::cerr);
-        if (options.reporting) return tvx::WriteDesignReport(*p, options.report, std::cout, std::cerr);
-        if (!options.importFile.empty())
-            return tvx::ImportDrivers(*p, options.importFile, options.dryRun, std::cout, std::cerr);
-        if (options.listing)
-            return tvx::ListCommand(*p, options.listFilter, options.listCsv, std::cout, std::cerr);
-        if (options.fitting) return tvx::FitWoofer(*p, options.fit, std::cout, std::cerr);
-        if (!options.exportDriversFile.empty())
-            return tvx::ExportDriversCommand(*p, options.exportDriversFile, std::cout, std::cerr);
-        tvx::ConnectPrinter(p->con, options.printer, options.printCommand,
-                            options.paper.empty() ? tvx::Paper::System : tvx::PaperNamed(options.paper));
-        return options.headless ? RunHeadless(*p, options) : RunWindow(*p, options.window);
+        return options.job->run(*p, options, std::cout, std::cerr);
     } catch (const tvx::NumberedError& e) {
         std::cerr << "torvalex: " << tvx::ErrorInEnglish(e.number) << "\n";
         return 1;
@@ -92,4 +68,27 @@ int main(int argc, char** argv) {
         std::cerr << "torvalex: " << e.what() << "\n";
         return 1;
     }
+}
+
+// Whatever a job printed is in the stream's buffer until now: a write to standard output that
+// failed, then or on the way, fails the job.
+int CheckedStandardOutput(int status) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && std::cout && !std::ferror(stdout)) return status;
+    std::cerr << "torvalex: cannot write to standard output"
+              << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
+              << "; what it shows is incomplete\n";
+    return status == 0 ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const tvx::EscapedStandardError escaped;  // no name in a message can steer the terminal
+    tvx::CommandLine options;
+    const auto ended = tvx::ParseCommandLine(argc, argv, options, std::cout, std::cerr);
+    return CheckedStandardOutput(ended ? *ended : RunJob(options));
 }

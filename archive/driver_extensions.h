@@ -29,6 +29,13 @@ inline constexpr const char* ExtensionFile = "\\HFX\\Woofers\\Woofers.EXT";
 // Far above the lines of any archive an import makes (some 70 bytes a record: 3.8 million).
 inline constexpr std::size_t ExtensionFileLimit = 256u * 1024 * 1024;
 
+// The most voice coils a driver file may give a woofer, and the counts it may give: a whole
+// number from 0 (not known) to that.
+inline constexpr int MaxVoiceCoils = 4;
+inline bool IsVoiceCoilCount(float n) {
+    return n >= 0 && n <= MaxVoiceCoils && n == static_cast<float>(static_cast<int>(n));
+}
+
 struct DriverExtension {
     float Le = 0;  // H; 0 = unknown
     float Rms = 0;  // kg/s; 0 = unknown

@@ -81,8 +81,6 @@ constexpr ColumnKind Kinds[] = {
     {{"Full name"}, nullptr, nullptr, {}, false, nullptr, &DriverExtension::fullName},
 };
 
-constexpr int MaxVoiceCoils = 4;
-
 struct Column {
     const ColumnKind* kind = nullptr;  // none: a column the import passes over
     int shift = 0;
@@ -251,7 +249,7 @@ SourceDriver ReadRow(const Row& row, const std::vector<Column>& columns, char se
         const bool read = ReadDecimal(value, columns[i].shift, number,
                                       separator == ',' ? DecimalMark::Point : DecimalMark::CommaOrPoint);
         const bool coils = kind->voiceCoils && read;
-        if (coils && (number < 0 || number > MaxVoiceCoils || number != static_cast<int>(number))) {
+        if (coils && !IsVoiceCoilCount(number)) {
             if (driver.problem.empty())
                 driver.problem = "voice coils " + QuotedStart(CleanText(row.fields[i])) +
                                  " is not a number from 1 to " + std::to_string(MaxVoiceCoils);

@@ -41,8 +41,6 @@ constexpr Key OlderNumbers[] = {
 
 enum class Section { Other, Driver, Older };
 
-constexpr int MaxVoiceCoils = 4;
-
 // The length of the UTF-8 sequence at text[i], or 0 when none starts there.
 std::size_t Utf8Sequence(std::string_view text, std::size_t i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -109,8 +107,7 @@ void TakeValue(SourceDriver& driver, const std::string& key, const std::string& 
     }
     if (SameSpelling(key, "numVC")) {
         float coils = 0;
-        if (!ReadLocaleDecimal(value, 0, coils) || coils < 0 || coils > MaxVoiceCoils ||
-            coils != static_cast<int>(coils))
+        if (!ReadLocaleDecimal(value, 0, coils) || !IsVoiceCoilCount(coils))
             Refuse(line, "numVC " + QuotedStart(value) + " is not a number of voice coils (1 to " +
                              std::to_string(MaxVoiceCoils) + ")");
         driver.extension.voiceCoils = static_cast<int>(coils);

@@ -42,8 +42,6 @@ constexpr Attribute Numbers[] = {
     {"rms", nullptr, {{{"kg/s", 0}, {"Ns/m", 0}}}, &DriverExtension::Rms},
 };
 
-constexpr int MaxVoiceCoils = 4;
-
 struct Reading {
     XML_Parser parser;
     const DriverSink& sink;
@@ -72,7 +70,7 @@ void TakeAttribute(SourceDriver& driver, std::string_view name, const char* valu
     }
     if (name == "vc") {
         float coils = 0;
-        if (ReadDecimal(value, 0, coils) && coils >= 0 && coils <= MaxVoiceCoils && coils == static_cast<int>(coils))
+        if (ReadDecimal(value, 0, coils) && IsVoiceCoilCount(coils))
             driver.extension.voiceCoils = static_cast<int>(coils);
         else if (driver.problem.empty())
             driver.problem = "vc \"" + CleanText(value) + "\" is not a number of voice coils (1 to " +

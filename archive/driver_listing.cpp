@@ -54,11 +54,9 @@ void CheckFinite(long n, const TransducerParams& w) {
                                   ", no finite number; correct or delete it in the window");
 }
 
-// Every live record in order, with its extension data. No archive on the drive: error 53. The
-// drive is only read: the archive is opened read-only, so a read-only drive lists too.
+// Every live record in order, with its extension data. No archive on the drive: error 53.
 template <typename Visit>
 void EachLiveRecord(Program& p, Visit visit) {
-    p.con.files.readOnly = true;
     if (!p.con.files.exists(WooferArchivePath)) RaiseError(err::FileNotFound);
     ExtensionIndex extensions(p);
     WooferArchive archive(p);

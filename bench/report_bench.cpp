@@ -1,5 +1,5 @@
-// The design report of four stored boxes, loading and evaluating them included (goal: at most
-// 50 ms and 1 MB of page), and graph 5 drawn beside graph 3 (goal: as fast).
+// The design report of four stored boxes, loading and evaluating them included, their woofer's
+// Le known so that the curves run to 20 kHz (goal: at most 50 ms and 1 MB of page), and graph 5 drawn beside graph 3 (goal: as fast).
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -15,6 +15,7 @@ void BM_DesignReportOfFourDesigns(benchmark::State& state) {
     tvx::Program p;
     tvx::ReportRequest request;
     request.boxFiles = tvx::testing::PutReportBoxes(p);
+    tvx::testing::GiveInductance(p, "AW-200", 0.001f);
     request.html = "-";
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -2,35 +2,55 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 
-#include "cli/chain_options.h"
-#include "platform/files/file_writer.h"
-#include "platform/numbers/number_text.h"
+#include "cli/chain_declarations.h"
+#include "cli/fit_options.h"
+#include "cli/option_values.h"
+#include "core/program_state.h"
+#include "platform/files/files.h"
 
 namespace tvx {
 
 namespace {
 
 // The groups of the help. The window, headless and printer options belong to the program's
-// screens, which a verb that opens no window never shows: such a verb refuses all of them.
+// screens, which a job without a window never shows: such a job refuses all of them.
 constexpr const char* GeneralGroup = "General";
 constexpr const char* WindowGroup = "Window";
 constexpr const char* PrinterGroup = "Printer";
 constexpr const char* HeadlessGroup = "Headless run";
 constexpr const char* VerbGroup = "Jobs without a window";
-constexpr const char* ScreenGroups[] = {WindowGroup, PrinterGroup, HeadlessGroup};
 
-constexpr const char* Description =
-    "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n"
-    "Without a job it opens its window; --import, --export, --report, --list,\n"
-    "--export-drivers and --fit do their job without one.\n";
+// The first lines of the help; the jobs without a window are named from the table.
+std::string Description() {
+    std::vector<std::string_view> verbs;
+    for (const Job& job : Jobs())
+        if (!job.window) verbs.push_back(job.verb);
+    std::string sentence = "Without a job it opens its window;";
+    for (std::size_t i = 0; i < verbs.size(); ++i)
+        sentence += std::string(i == 0 ? " " : i + 1 == verbs.size() ? " and " : ", ") + std::string(verbs[i]);
+    sentence += " do their job without one.";
+    std::string text = "torvalex: a keyboard-driven design aid for the bass box of a loudspeaker.\n", line;
+    std::istringstream words(sentence);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > 80) text += line + "\n", line.clear();
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return text + line + "\n";
+}
+
+// The program, the version its screens show and the package's.
+std::string VersionText() {
+    return std::string("torvalex ") + TVX_PACKAGE_VERSION + " (TORVALEX vers. " + ScreenVersion + ")";
+}
 
 constexpr const char* Examples =
     "Examples:\n"
@@ -65,22 +85,8 @@ struct HelpLayout : CLI::Formatter {
     }
 };
 
-// A check of an option's value: the message that follows "OPTION: " when it fails.
-CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string wanted) {
-    return CLI::Validator(
-        [good = std::move(good), wanted = std::move(wanted)](std::string& value) {
-            return good(value) ? std::string() : value + " is not " + wanted;
-        },
-        "");
-}
-
 bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
-}
-
-// A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
-std::optional<float> Number(const std::string& text) {
-    return ReadNumber(text);
 }
 
 // MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
@@ -91,11 +97,6 @@ bool IsCalendarDate(const std::string& text) {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-bool Positive(const std::string& text) {
-    const std::optional<float> v = Number(text);
-    return v && *v > 0;
 }
 
 // The words of a command given as one text, split at blanks.
@@ -115,33 +116,23 @@ std::string DefaultDrive() {
 
 // The declarations and what they read before it is put into the command line's own form.
 struct Declarations {
-    CLI::App app{Description, "torvalex"};
+    CLI::App app{Description(), "torvalex"};
     std::vector<CLI::Option*> noWindowVerbs;
     std::string scale;
     std::string printCommand;
     std::string power, voltage, velocityLimit, panel, driverVolume, bracing, ductWall;
     std::string fsRange, toHz;
-    std::vector<std::string> addedMass, addedVolume;
-    std::string sdCm2, diameterCm, znom, xmaxMm, pe;
-    CLI::Option* csv = nullptr;
-    CLI::Option* exportVerb = nullptr;
+    FitOptions fit;
+    ChainOptions chain;
+    CLI::Option* headless = nullptr;
     CLI::Option* listVerb = nullptr;
-    CLI::Option* fitVerb = nullptr;
-    CLI::Option* storeFlag = nullptr;
-    std::vector<CLI::Option*> listOrFit;  // --maker, --name, --sd and --diameter
     CLI::Option* reportVerb = nullptr;
-    CLI::Option* powerOption = nullptr;
-    CLI::Option* voltageOption = nullptr;
-    // The chain before the woofer: each block option may be given again, the blocks stand in
-    // the order of the command line.
-    std::vector<std::string> highpass, linkwitz, eq, gain;
-    std::string space, room;
-    std::vector<std::pair<CLI::Option*, std::vector<std::string>*>> blockOptions;
-    std::vector<CLI::Option*> chainOptions;
-    CLI::Option* toOption = nullptr;
 
     explicit Declarations(CommandLine& c) {
         app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
+        app.set_version_flag("--version", VersionText(),
+                             "print the program's version, and the one its screens show, and end")
+            ->group(GeneralGroup);
         app.footer(Examples);
         app.allow_extras();  // an unknown option is reported in the program's own words
         app.formatter(std::make_shared<HelpLayout>());
@@ -163,15 +154,23 @@ struct Declarations {
         }
         // The report's boxes are one list, not a value given again; each block is one more.
         reportVerb->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-        for (const auto& [option, values] : blockOptions) option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        chain.takeEveryBlock();
     }
 
-    // A verb that does its job and ends without a window: it refuses the window, headless and
-    // printer options, and every other such verb.
+    // A verb that does its job and ends without a window; it refuses every other such verb.
     CLI::Option* noWindowVerb(CLI::Option* verb) {
         for (CLI::Option* other : noWindowVerbs) verb->excludes(other);
         noWindowVerbs.push_back(verb);
         return verb->group(VerbGroup);
+    }
+
+    // An option whose number has limits: they are stated at the end of its help.
+    CLI::Option* ranged(const char* name, std::string& into, std::string help, const char* unit,
+                        const NumberRange& range, const char* group = VerbGroup) {
+        return app.add_option(name, into, help + "\nlimits: " + RangeText(range))
+            ->type_name(unit)
+            ->group(group)
+            ->check(InRange(range));
     }
 
     void declare(CommandLine& c) {
@@ -184,6 +183,11 @@ struct Declarations {
             ->type_name("MM-DD-YYYY")
             ->check(Wants(IsCalendarDate, "a date MM-DD-YYYY"))
             ->group(GeneralGroup);
+        ranged("--velocity-limit", velocityLimit,
+               "the peak air velocity a duct may reach: graph 5, the vent\n"
+               "screen's marks, the export and the report (default 17.25,\n"
+               "5 % of the speed of sound, above which a duct is heard)",
+               "M/S", VelocityLimitRange, GeneralGroup);
 
         app.add_option("--scale", scale,
                        "window size: the page times N, 1 to 99\n(default: the largest that fits)")
@@ -235,16 +239,13 @@ struct Declarations {
             ->excludes(raw)
             ->excludes(device);
 
-        CLI::Option* headless =
-            app.add_flag("--headless", c.headless,
-                         "no window and no sound: the keys come from --keys FILE; when they\n"
-                         "are used up the run ends and writes the files asked for")
-                ->group(HeadlessGroup);
-        CLI::Option* keys = app.add_option("--keys", c.keysFile, "the key file of a headless run (see below)")
-                                ->type_name("FILE")
-                                ->group(HeadlessGroup);
-        headless->needs(keys);
-        keys->needs(headless);
+        headless = app.add_flag("--headless", c.headless,
+                                "no window and no sound: the keys come from --keys FILE; when they\n"
+                                "are used up the run ends and writes the files asked for")
+                       ->group(HeadlessGroup);
+        headless->needs(app.add_option("--keys", c.keysFile, "the key file of a headless run (see below)")
+                            ->type_name("FILE")
+                            ->group(HeadlessGroup));
         const std::tuple<const char*, std::string*, const char*> written[] = {
             {"--screenshot,--png", &c.outputs.pngPath, "write the last page as PNG"},
             {"--text,--grid", &c.outputs.gridPath, "write the 30 rows of the last page, UTF-8"},
@@ -252,50 +253,62 @@ struct Declarations {
             {"--wav", &c.outputs.wavPath, "write the speaker's sound as WAV"},
         };
         for (const auto& [names, into, help] : written)
-            app.add_option(names, *into, help)->type_name("FILE")->group(HeadlessGroup)->needs(headless);
+            app.add_option(names, *into, help)->type_name("FILE")->group(HeadlessGroup);
+        declareExport(c);
+        declareDrivers(c);
+        declareReport(c);
+        chain.declare(app, VerbGroup);
+        fit.declare(app, c, VerbGroup, [this](CLI::Option* verb) { return noWindowVerb(verb); }, listVerb);
+    }
 
-        exportVerb =
-            noWindowVerb(app.add_option("--export", c.exportRequest.boxFile,
-                                        "write the response of box file BOXFILE of HFX/SPEAKERS, with its\n"
-                                        "woofer from the archive, as FRD, ZMA and CSV (none of the three\n"
-                                        "named: BOX.frd, BOX.zma and BOX.csv in the current folder)")
-                             ->type_name("BOXFILE"));
+    void declareExport(CommandLine& c) {
+        noWindowVerb(app.add_option("--export", c.exportRequest.boxFile,
+                                    "write the response of box file BOXFILE of HFX/SPEAKERS, with its\n"
+                                    "woofer from the archive, as FRD, ZMA and CSV (none of the three\n"
+                                    "named: BOX.frd, BOX.zma and BOX.csv in the current folder)")
+                         ->type_name("BOXFILE"));
         const std::tuple<const char*, std::string*, const char*> exported[] = {
-            {"--frd", &c.exportRequest.frd, "frequency, SPL for 2.83 V at 1 m and phase"},
-            {"--zma", &c.exportRequest.zma, "frequency, impedance and its phase"},
+            {"--frd", &c.exportRequest.frd, "with --export: frequency, SPL for 2.83 V at 1 m and phase"},
+            {"--zma", &c.exportRequest.zma, "with --export: frequency, impedance and its phase"},
         };
         for (const auto& [name, into, help] : exported)
-            app.add_option(name, *into, help)->type_name("FILE")->group(VerbGroup)->needs(exportVerb);
+            app.add_option(name, *into, help)->type_name("FILE")->group(VerbGroup);
         // With --export the table of the box, with --list the listing: the two never meet.
-        csv = app.add_option("--csv", c.exportRequest.csv,
-                             "with --export: every column of the three graphs and the group\n"
-                             "delay; with --list: the listing as CSV (- for standard output)")
-                  ->type_name("FILE")
-                  ->group(VerbGroup);
-        toOption = app.add_option("--to", toHz,
-                                  "with --export or --report: the last frequency, 20 to 40000 Hz\n"
-                                  "(default: 20000 when the woofer's Le is known, else the grid's\n"
-                                  "end, 251 Hz)")
-                       ->type_name("HZ")
-                       ->check(Wants([](const std::string& v) { return ReadHz(v) > 0; },
-                                     "a frequency from 20 to 40000 Hz"))
-                       ->group(VerbGroup);
+        app.add_option("--csv", c.exportRequest.csv,
+                       "with --export: every column of the three graphs and the group\n"
+                       "delay; with --list: the listing as CSV (- for standard output)")
+            ->type_name("FILE")
+            ->group(VerbGroup);
+        ranged("--to", toHz,
+               "with --export or --report: the last frequency (default: 20000\n"
+               "when the woofer's Le is known, else the grid's end, 251 Hz)",
+               "HZ", ExportEndRange);
+        CLI::Option* powerOption = ranged("--power", power,
+                                    "with --report or --export: the test power of the excursion, duct\n"
+                                    "velocity and SPL curves, rated on Znom (default: the woofer's Pe)",
+                                    "W", PowerRange);
+        ranged("--voltage", voltage,
+               "with --report or --export: instead of --power, the test drive as\n"
+               "an rms voltage: the power it gives in each woofer's Znom",
+               "V", VoltageRange)
+            ->excludes(powerOption);
+    }
 
-        CLI::Option* importVerb =
-            noWindowVerb(app.add_option("--import", c.importFile,
-                                        "append the drivers of FILE (an XML driver database, a CSV table,\n"
-                                        "a .wdr driver file or a folder of them) to the woofer archive,\n"
-                                        "listing those skipped and why")
-                             ->type_name("FILE"));
-        app.add_flag("--dry-run", c.dryRun, "with --import: the same list, nothing written")
-            ->group(VerbGroup)
-            ->needs(importVerb);
+    void declareDrivers(CommandLine& c) {
+        noWindowVerb(app.add_option("--import", c.importFile,
+                                    "append the drivers of FILE (an XML driver database, a CSV table,\n"
+                                    "a .wdr driver file or a folder of them) to the woofer archive,\n"
+                                    "listing those skipped and why")
+                         ->type_name("FILE"));
+        app.add_flag("--dry-run", c.dryRun,
+                     "with --import: the same list, nothing written; the drive and its\n"
+                     "archive are only read, and need not be there")
+            ->group(VerbGroup);
 
-        listVerb =
-            noWindowVerb(app.add_flag("--list", c.listing,
-                                      "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
-                                      "Vas, Sd, diameter, Re, Xmax, Pe, Le when known, verified, full\n"
-                                      "name), as a table"));
+        listVerb = noWindowVerb(app.add_flag("--list", c.listing,
+                                             "print the woofer archive, one driver a line (maker, name, Fs, Qt,\n"
+                                             "Vas, Sd, diameter, Re, Xmax, Pe, Le when known, verified, full\n"
+                                             "name), as a table"));
         const std::tuple<const char*, std::string*, const char*> filters[] = {
             {"--maker", &c.listFilter.maker,
              "with --list: only makers holding TEXT, in any case; with --fit: the\n"
@@ -305,7 +318,7 @@ struct Declarations {
              "fitted woofer's name"},
         };
         for (const auto& [name, into, help] : filters)
-            listOrFit.push_back(app.add_option(name, *into, help)->type_name("TEXT")->group(VerbGroup));
+            app.add_option(name, *into, help)->type_name("TEXT")->group(VerbGroup);
         app.add_option("--fs", fsRange, "with --list: only Fs from MIN to MAX Hz, both taken, e.g. 20-40")
             ->type_name("MIN-MAX")
             ->check(Wants(
@@ -314,193 +327,11 @@ struct Declarations {
                     return ReadRange(v, range);
                 },
                 "a range MIN-MAX of Fs in Hz, e.g. 20-40"))
-            ->group(VerbGroup)
-            ->needs(listVerb);
+            ->group(VerbGroup);
         noWindowVerb(app.add_option("--export-drivers", c.exportDriversFile,
                                     "write every driver of the archive, with its Le, as a CSV in the\n"
                                     "columns --import reads (- for standard output)")
                          ->type_name("FILE.csv"));
-        declareReport(c);
-        declareChain();
-        declareFit(c);
-    }
-
-    void declareFit(CommandLine& c) {
-        fitVerb = noWindowVerb(app.add_option("--fit", c.fit.freeFile,
-                                              "fit Re, Fs, Qms, Qes and Le to FREE.zma, the woofer's impedance\n"
-                                              "measured in free air, and print them with their uncertainty;\n"
-                                              "with a second measurement also Mms, Cms, Vas and BL")
-                                   ->type_name("FREE.zma"));
-        CLI::Option* mass =
-            app.add_option("--added-mass", addedMass,
-                           "with --fit: MASS.zma is the impedance with GRAMS added to the cone")
-                ->type_name("GRAMS MASS.zma")
-                ->expected(2)
-                ->group(VerbGroup)
-                ->needs(fitVerb);
-        app.add_option("--added-volume", addedVolume,
-                       "with --fit: BOX.zma is the impedance on a closed box of LITRES")
-            ->type_name("LITRES BOX.zma")
-            ->expected(2)
-            ->group(VerbGroup)
-            ->needs(fitVerb)
-            ->excludes(mass);
-        // One option each for both jobs: a range with --list, one value with --fit.
-        const auto rangeOrValue = [this](const char* unit, const char* example) {
-            return CLI::Validator(
-                [this, unit, example](std::string& value) {
-                    ValueRange range;
-                    if (fitVerb->count() == 0 && listVerb->count() == 0) return std::string();  // named later
-                    if (listVerb->count() > 0)
-                        return ReadRange(value, range) ? std::string()
-                                                       : value + " is not a range MIN-MAX of " + unit + ", e.g. " + example;
-                    return Positive(value) ? std::string() : value + " is not a positive number of " + unit;
-                },
-                "");
-        };
-        CLI::Option* sd = app.add_option("--sd", sdCm2,
-                                         "with --list: only Sd from MIN to MAX cm2, both taken, e.g. 300-550;\n"
-                                         "with --fit: the cone's area Sd")
-                              ->type_name("CM2")
-                              ->group(VerbGroup)
-                              ->check(rangeOrValue("cm2", "300-550"));
-        listOrFit.push_back(sd);
-        listOrFit.push_back(app.add_option("--diameter", diameterCm,
-                                           "with --list: only effective diameters from MIN to MAX cm, e.g.\n"
-                                           "20-26; with --fit: instead of --sd, the cone's effective diameter")
-                                ->type_name("CM")
-                                ->group(VerbGroup)
-                                ->excludes(sd)
-                                ->check(rangeOrValue("cm", "20-26")));
-        const std::tuple<const char*, std::string*, const char*, const char*, const char*> values[] = {
-            {"--znom", &znom, "OHM", "with --fit: the nominal impedance (default: the smallest of 2, 4,\n8, 16 above Re)",
-             "a positive number of Ohm"},
-            {"--xmax", &xmaxMm, "MM", "with --fit: the woofer's Xmax, for --wdr and --store",
-             "a positive number of millimetres"},
-            {"--pe", &pe, "W", "with --fit: the woofer's power rating Pe, for --wdr and --store",
-             "a positive number of watts"},
-        };
-        for (const auto& [name, into, type, help, wanted] : values)
-            app.add_option(name, *into, help)
-                ->type_name(type)
-                ->group(VerbGroup)
-                ->needs(fitVerb)
-                ->check(Wants(Positive, wanted));
-        app.add_option("--wdr", c.fit.wdrFile,
-                       "with --fit: write the woofer as a .wdr driver file (-: standard\n"
-                       "output, the table then on standard error)")
-            ->type_name("FILE")
-            ->group(VerbGroup)
-            ->needs(fitVerb);
-        storeFlag = app.add_flag("--store", c.fit.store,
-                                 "with --fit and a second measurement: store the woofer in the\n"
-                                 "archive, verified (needs --maker, --name, --sd or --diameter,\n"
-                                 "--xmax and --pe)")
-                        ->group(VerbGroup)
-                        ->needs(fitVerb);
-    }
-
-    // The fit's options that go with one another, and the amounts of its second measurement.
-    std::string strayFitOption() const {
-        for (const CLI::Option* option : listOrFit)
-            if (option->count() > 0 && listVerb->count() == 0 && fitVerb->count() == 0)
-                return option->get_name() + " requires --list or --fit";
-        const std::tuple<const std::vector<std::string>*, const char*, const char*> amounts[] = {
-            {&addedMass, "--added-mass", "%s is not a positive number of grams"},
-            {&addedVolume, "--added-volume", "%s is not a positive number of litres"}};
-        for (const auto& [given, name, words] : amounts) {
-            if (given->empty()) continue;
-            if (given->size() != 2) return std::string(name) + " needs two values: " + app.get_option(name)->get_type_name();
-            if (Positive(given->front())) continue;
-            std::string line = words;
-            return std::string(name) + ": " + line.replace(line.find("%s"), 2, given->front());
-        }
-        if (storeFlag->count() == 0) return "";
-        if (addedMass.empty() && addedVolume.empty())
-            return "--store needs a second measurement (--added-mass or --added-volume): Mms and Vas come from it";
-        const std::pair<const char*, bool> needed[] = {
-            {"--maker", app.get_option("--maker")->count() > 0},
-            {"--name", app.get_option("--name")->count() > 0},
-            {"--sd or --diameter", !sdCm2.empty() || !diameterCm.empty()},
-            {"--xmax", !xmaxMm.empty()},
-            {"--pe", !pe.empty()}};
-        for (const auto& [name, given] : needed)
-            if (!given) return std::string("--store needs ") + name + " for the archive's record";
-        return "";
-    }
-
-    void fillFit(CommandLine& c) const {
-        FitRequest& f = c.fit;
-        c.fitting = !f.freeFile.empty();
-        if (!c.fitting) return;
-        f.maker = c.listFilter.maker, f.name = c.listFilter.name;
-        c.listFilter = {};
-        const std::vector<std::string>& second = addedMass.empty() ? addedVolume : addedMass;
-        if (!second.empty()) {
-            f.second = addedMass.empty() ? FitRequest::Second::ClosedVolume : FitRequest::Second::AddedMass;
-            f.secondAmount = *Number(second[0]);
-            f.secondFile = second[1];
-        }
-        if (!sdCm2.empty()) f.sd = *Number(sdCm2) * 1e-4f;
-        if (!diameterCm.empty()) f.diameter = *Number(diameterCm) * 0.01f;
-        if (!znom.empty()) f.znom = *Number(znom);
-        if (!xmaxMm.empty()) f.xmax = *Number(xmaxMm) * 1e-3f;
-        if (!pe.empty()) f.pe = *Number(pe);
-    }
-
-    void declareChain() {
-        using Reader = std::optional<ChainBlock> (*)(std::string_view);
-        const std::tuple<const char*, std::vector<std::string>*, const char*, const char*, Reader, const char*>
-            blocks[] = {
-                {"--highpass", &highpass, "FILTER,HZ[,Q]",
-                 "with --report or --export: a high-pass before the woofer, FILTER\n"
-                 "bw1 to bw4 (Butterworth), lr2 or lr4 (Linkwitz-Riley) or q2 (second\n"
-                 "order, its Q after HZ), e.g. bw4,18 or q2,20,0.6",
-                 HighPassOption, "a high-pass FILTER,HZ[,Q]: bw1-bw4, lr2, lr4 or q2, 1 to 1000 Hz, Q 0.1 to 10"},
-                {"--linkwitz", &linkwitz, "F0,Q0,FP,QP",
-                 "with --report or --export: a Linkwitz transform of the box's\n"
-                 "F0 and Q0 (its Fc and Qtc) to FP and QP",
-                 LinkwitzOption, "a Linkwitz transform F0,Q0,FP,QP: 1 to 1000 Hz, Q 0.1 to 10"},
-                {"--eq", &eq, "HZ,Q,DB", "with --report or --export: a parametric EQ band",
-                 EqOption, "an EQ band HZ,Q,DB: 1 to 1000 Hz, Q 0.1 to 10, -24 to 24 dB"},
-                {"--gain", &gain, "DB",
-                 "with --report or --export: a gain; the blocks, at most 4, stand\n"
-                 "in the order given and replace the box file's chain",
-                 GainOption, "a gain in dB from -40 to 40"},
-            };
-        for (const auto& [name, into, type, help, reader, wanted] : blocks) {
-            CLI::Option* option = app.add_option(name, *into, help)
-                                      ->type_name(type)
-                                      ->group(VerbGroup)
-                                      ->check(Wants([reader = reader](const std::string& v) { return reader(v).has_value(); },
-                                                    wanted));
-            blockOptions.emplace_back(option, into);
-            chainOptions.push_back(option);
-        }
-        chainOptions.push_back(
-            app.add_option("--space", space,
-                           "with --report or --export: the space the box radiates into, 4pi,\n"
-                           "2pi (half space, the graphs' own), pi or pi/2 (default: the box file's)")
-                ->type_name("SPACE")
-                ->group(VerbGroup)
-                ->check(Wants([](const std::string& v) { return SpaceOption(v).has_value(); },
-                              "a space: 4pi, 2pi, pi or pi/2")));
-        chainOptions.push_back(app.add_option("--room", room,
-                                              "with --report or --export: the room's gain, a text file of lines\n"
-                                              "of frequency (Hz) and level (dB), blanks or a comma between,\n"
-                                              "# starting a comment; interpolated on log frequency")
-                                   ->type_name("FILE")
-                                   ->group(VerbGroup));
-    }
-
-    // The chain the command line gives, its blocks in their order; or the one line about it.
-    std::string readChain(ChainOverride& chain) {
-        std::vector<std::pair<std::string, std::string>> blocks;
-        std::map<const CLI::Option*, std::size_t> used;
-        for (const CLI::Option* option : app.parse_order())
-            for (const auto& [declared, values] : blockOptions)
-                if (declared == option) blocks.emplace_back(option->get_name(), values->at(used[option]++));
-        return ReadChainOptions(blocks, space, room, chain);
     }
 
     void declareReport(CommandLine& c) {
@@ -515,122 +346,81 @@ struct Declarations {
                        "with --report: the page's file (-: standard output; default:\n"
                        "NAME.html of the first box in the current directory)")
             ->type_name("FILE")
-            ->group(VerbGroup)
-            ->needs(reportVerb);
-        powerOption = app.add_option("--power", power,
-                                     "with --report or --export: the test power of the excursion, duct\n"
-                                     "velocity and SPL curves, rated on Znom (default: the woofer's Pe)")
-                          ->type_name("W")
-                          ->group(VerbGroup)
-                          ->check(Wants(Positive, "a positive number of watts"));
-        voltageOption = app.add_option("--voltage", voltage,
-                                       "with --report or --export: instead of --power, the test drive as\n"
-                                       "an rms voltage: the power it gives in each woofer's Znom")
-                            ->type_name("V")
-                            ->group(VerbGroup)
-                            ->excludes(powerOption)
-                            ->check(Wants(Positive, "a positive number of volts"));
-        app.add_option("--velocity-limit", velocityLimit,
-                       "the peak air velocity a duct may reach: graph 5, the vent\n"
-                       "screen's marks, the export and the report (default 17.25,\n"
-                       "5 % of the speed of sound, above which a duct is heard)")
-            ->type_name("M/S")
-            ->group(GeneralGroup)
-            ->check(Wants(Positive, "a positive number of metres per second"));
-        app.add_option("--panel", panel, "with --report: the panel thickness of the build plan (default 18)")
-            ->type_name("MM")
-            ->group(VerbGroup)
-            ->needs(reportVerb)
-            ->check(Wants(Positive, "a positive number of millimetres"));
-        app.add_option("--driver-volume", driverVolume,
-                       "with --report: the woofer's own volume in the box (default: an\n"
-                       "estimate from its cone, 0.3 Sd^1.5)")
-            ->type_name("LITRES")
-            ->group(VerbGroup)
-            ->needs(reportVerb)
-            ->check(Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0; },
-                          "a number of litres, 0 or more"));
-        app.add_option("--duct-wall", ductWall,
-                       "with --report: the ducts' wall thickness, 0 to 20 (default 3,\n"
-                       "a plastic tube), counted in their volume")
-            ->type_name("MM")
-            ->group(VerbGroup)
-            ->needs(reportVerb)
-            ->check(
-                Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0 && *Number(v) <= 20; },
-                      "a number of millimetres from 0 to 20"));
-        app.add_option("--bracing", bracing,
-                       "with --report: the room of braces and damping, in % of the net\n"
-                       "volume, 0 to 50 (default 5)")
-            ->type_name("PERCENT")
-            ->group(VerbGroup)
-            ->needs(reportVerb)
-            ->check(
-                Wants([](const std::string& v) { return Number(v) && *Number(v) >= 0 && *Number(v) <= 50; },
-                      "a percentage from 0 to 50"));
+            ->group(VerbGroup);
+        ranged("--panel", panel, "with --report: the panel thickness of the build plan (default 18)", "MM",
+               PanelRange);
+        ranged("--driver-volume", driverVolume,
+               "with --report: the woofer's own volume in the box (default: an\n"
+               "estimate from its cone, 0.3 Sd^1.5)",
+               "LITRES", DriverVolumeRange);
+        ranged("--duct-wall", ductWall,
+               "with --report: the ducts' wall thickness (default 3, a plastic\n"
+               "tube), counted in their volume",
+               "MM", DuctWallRange);
+        ranged("--bracing", bracing,
+               "with --report: the room of braces and damping, in % of the net\nvolume (default 5)",
+               "PERCENT", BracingRange);
     }
 
-    // The options that go with either of two verbs, and the report's count of boxes.
-    std::string strayLimitOption(const CommandLine& c) const {
+    // The job the verbs given ask for: a verb without a window, else the headless run, else
+    // the window.
+    const Job& chosenJob() const {
+        for (const Job& job : Jobs())
+            if (!job.window && app.get_option(std::string(job.verb))->count() > 0) return job;
+        if (headless->count() == 0) return WindowJob();
+        return *std::find_if(Jobs().begin(), Jobs().end(), [](const Job& job) { return job.verb == "--headless"; });
+    }
+
+    // What the job needs of the drive, with the options given.
+    DriveUse driveUse(const Job& job) const {
+        if (app.get_option("--dry-run")->count() > 0) return DriveUse::ReadIfThere;
+        if (!job.writesWith.empty() && app.get_option(std::string(job.writesWith))->count() > 0)
+            return DriveUse::Writes;
+        return job.drive;
+    }
+
+    // The one line about an option given that the job cannot use, or "".
+    std::string strayOption(const Job& chosen, const CommandLine& c) const {
         if (c.report.boxFiles.size() > MaxReportDesigns)
             return "--report takes one to " + std::to_string(MaxReportDesigns) + " box files, not " +
                    std::to_string(c.report.boxFiles.size());
-        if (exportVerb->count() > 0 || reportVerb->count() > 0) return "";
-        for (const CLI::Option* option : {powerOption, voltageOption, toOption})
-            if (option->count() > 0) return option->get_name() + " requires --export or --report";
-        for (const CLI::Option* option : chainOptions)
-            if (option->count() > 0) return option->get_name() + " requires --export or --report";
-        return "";
-    }
-
-    // An export end in Hz within its limits, or 0.
-    static float ReadHz(const std::string& text) {
-        const std::optional<float> hz = Number(text);
-        return hz && IsExportEnd(*hz) ? *hz : 0;
-    }
-
-    // The one line about a command line the checks above passed but the verbs cannot use, or "".
-    std::string unusableCombination() const {
-        if (csv->count() > 0 && exportVerb->count() == 0 && listVerb->count() == 0)
-            return "--csv requires --export or --list";
-        for (const CLI::Option* verb : noWindowVerbs) {
-            if (verb->count() == 0) continue;
-            for (const CLI::Option* option : app.get_options()) {
-                if (option->count() == 0) continue;
-                for (const char* group : ScreenGroups)
-                    if (option->get_group() == group)
-                        return verb->get_name() + " opens no window: " + option->get_name() +
-                               " does not go with it";
+        for (const CLI::Option* option : app.get_options()) {
+            const std::string name = option->get_name();
+            if (option->count() == 0 || name == chosen.verb || JobTakes(chosen, name)) continue;
+            std::vector<std::string_view> takers;
+            bool screens = false;
+            for (const Job& job : Jobs()) {
+                if (job.verb == name || JobTakes(job, name)) {
+                    takers.push_back(job.verb);
+                    screens = screens || job.window;
+                }
             }
+            if (takers.empty()) continue;  // a general option
+            if (screens && !chosen.window)
+                return std::string(chosen.verb) + " opens no window: " + name + " does not go with it";
+            std::string line = name + " requires ";
+            for (std::size_t i = 0; i < takers.size(); ++i) line += (i ? " or " : "") + std::string(takers[i]);
+            return line;
         }
-        return "";
+        return twiceStandardOutput(chosen);
+    }
+
+    // Standard output takes one of a job's outputs.
+    std::string twiceStandardOutput(const Job& chosen) const {
+        std::vector<std::string> dashes;
+        for (std::string_view name : chosen.outputs) {
+            const CLI::Option* option = app.get_option(std::string(name));
+            if (option->count() > 0 && option->as<std::string>() == StandardOutputName)
+                dashes.push_back(std::string(name));
+        }
+        if (dashes.size() < 2) return "";
+        std::string line = "only one of ";
+        for (std::size_t i = 0; i < chosen.outputs.size(); ++i)
+            line += std::string(i == 0 ? "" : i + 1 == chosen.outputs.size() ? " and " : ", ") +
+                    std::string(chosen.outputs[i]);
+        return line + " can be - (standard output)";
     }
 };
-
-// Two outputs of one run that name one file (the same name, or names that links lead to one
-// file): the later would replace the earlier. The words for the first such pair, or "".
-std::string SharedOutput(const CommandLine& c) {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--frd", &c.exportRequest.frd},      {"--zma", &c.exportRequest.zma},
-        {"--csv", &c.exportRequest.csv},      {"--csv", &c.listCsv},
-        {"--html", &c.report.html},           {"--screenshot", &c.outputs.pngPath},
-        {"--text", &c.outputs.gridPath},      {"--sound-log", &c.outputs.soundLogPath},
-        {"--wav", &c.outputs.wavPath},        {"--printer", &c.printer.rawFile},
-        {"--export-drivers", &c.exportDriversFile},
-    };
-    std::vector<std::pair<const char*, std::filesystem::path>> files;
-    for (const auto& [option, name] : outputs) {
-        if (name->empty() || *name == "-") continue;
-        const std::filesystem::path file = WrittenFile(*name);
-        if (file.empty()) continue;  // refused as no file by the job itself
-        for (const auto& [other, earlier] : files)
-            if (earlier == file)
-                return std::string(other) + " and " + option + " name one file, " + *name +
-                       ": give each output a file of its own";
-        files.emplace_back(option, file);
-    }
-    return "";
-}
 
 std::string ParseErrorLine(const CLI::ParseError& e, const CLI::App& app) {
     const std::string what = e.what();
@@ -650,21 +440,26 @@ std::string ParseErrorLine(const CLI::ParseError& e, const CLI::App& app) {
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
                                     std::ostream& err) {
     Declarations d(into);
-    std::string wrong;
+    std::string wrong = ValueThatIsAnOption(d.app, argc, argv);
     try {
-        d.app.parse(argc, argv);
-        if (!d.app.remaining().empty()) {
+        if (wrong.empty()) d.app.parse(argc, argv);
+        if (!wrong.empty()) {
+        } else if (!d.app.remaining().empty()) {
             const std::string first = d.app.remaining().front();
             wrong = (first.starts_with("-") ? "unknown option " : "unexpected argument ") + first;
         } else {
-            wrong = d.unusableCombination();
-            if (wrong.empty()) wrong = d.strayLimitOption(into);
-            if (wrong.empty()) wrong = d.strayFitOption();
-            if (wrong.empty()) wrong = d.readChain(into.exportRequest.chain);
+            into.job = &d.chosenJob();
+            into.driveUse = d.driveUse(*into.job);
+            wrong = d.strayOption(*into.job, into);
+            if (wrong.empty()) wrong = d.fit.stray(d.app);
+            if (wrong.empty()) wrong = d.chain.read(d.app, into.exportRequest.chain);
             into.report.chain = into.exportRequest.chain;
         }
     } catch (const CLI::CallForHelp&) {
         out << d.app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         wrong = ParseErrorLine(e, d.app);
@@ -675,13 +470,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     }
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
-    into.exporting = !into.exportRequest.boxFile.empty();
-    if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = Declarations::ReadHz(d.toHz);
+    if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = *Number(d.toHz);
     if (!d.fsRange.empty()) ReadRange(d.fsRange, into.listFilter.fs);
-    if (into.listing && !d.sdCm2.empty()) ReadRange(d.sdCm2, into.listFilter.sd);
-    if (into.listing && !d.diameterCm.empty()) ReadRange(d.diameterCm, into.listFilter.diameter);
+    if (into.listing && !d.fit.sdCm2.empty()) ReadRange(d.fit.sdCm2, into.listFilter.sd);
+    if (into.listing && !d.fit.diameterCm.empty()) ReadRange(d.fit.diameterCm, into.listFilter.diameter);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
-    into.reporting = !into.report.boxFiles.empty();
     LimitSettings limits;
     if (!d.power.empty()) limits.testPower = *Number(d.power);
     if (!d.voltage.empty()) limits.testVolts = *Number(d.voltage);
@@ -692,7 +485,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);
     if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
     if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
-    d.fillFit(into);
+    d.fit.fill(into);
     if (const std::string shared = SharedOutput(into); !shared.empty()) {
         err << "torvalex: " << shared << "; try --help\n";
         return 2;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/driver_listing.h"
+#include "cli/jobs.h"
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
 #include "jobs/woofer_fit.h"
@@ -18,6 +19,8 @@ namespace tvx {
 
 // What the command line asks for.
 struct CommandLine {
+    const Job* job = &WindowJob();
+    DriveUse driveUse = DriveUse::Writes;  // the job's, as its options make it
     std::string drive;  // the default drive when none is given
     std::string date;  // "" = today
     PrinterChoice printer;
@@ -27,7 +30,6 @@ struct CommandLine {
     bool headless = false;
     std::string keysFile;
     HeadlessOutputs outputs;
-    bool exporting = false;
     ExportRequest exportRequest;
     std::string importFile;
     bool dryRun = false;
@@ -36,14 +38,13 @@ struct CommandLine {
     std::string listCsv;  // "" = the aligned table on standard output
     std::string exportDriversFile;
     float ductVelocityLimit = DefaultDuctVelocityLimit;  // m/s peak, for every run
-    bool reporting = false;
     ReportRequest report;
-    bool fitting = false;
     FitRequest fit;
 };
 
 // Reads argv into `into`. Returns the exit status when the program must end at once: 0 after
-// the help on `out`, 2 after one line on `err` naming what is wrong and pointing at --help.
+// the help or the version on `out`, 2 after one line on `err` naming what is wrong and
+// pointing at --help.
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
                                     std::ostream& err);
 

@@ -18,6 +18,8 @@ enum KeepBoxFlag : int { DesignAnew = 0, KeepBox = 1 };
 // Peak air velocity in a duct above which it is heard (chuffing, compression): 5 % of the
 // program's speed of sound, 345 m/s, the ceiling box builders commonly keep to.
 constexpr float DefaultDuctVelocityLimit = 17.25f;  // m/s
+// The version the screens, the printouts and the exported files show.
+inline constexpr const char* ScreenVersion = "M/6";
 
 struct ProgramState {
     float ln10 = std::log(10.0f);  // ln 10 as the program computes it, not a rounded literal
@@ -26,7 +28,7 @@ struct ProgramState {
     float soundSpeed = 345.0f;
     // The peak air velocity a duct may reach (graph 5, the vent screen); --velocity-limit.
     float ductVelocityLimit = DefaultDuctVelocityLimit;
-    std::string version = "M/6";
+    std::string version = ScreenVersion;
     int panelColumn = 41;
 
     std::string boxTypeText;  // "" or one of box_type_text (records/box_design.h)

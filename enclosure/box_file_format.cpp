@@ -114,11 +114,14 @@ struct RadiatorField {
 };
 constexpr float Unbounded = 3.4e38f;
 constexpr RadiatorField RadiatorFields[] = {{&RadiatorData::Fs, Unbounded}, {&RadiatorData::Qms, 99.99f},
-                                            {&RadiatorData::Sd, 0.5f},      {&RadiatorData::Xmax, 0.02f},
-                                            {&RadiatorData::Vas, Unbounded}, {&RadiatorData::Mms, 0.5f}};
+                                            {&RadiatorData::Sd, 0.5f},      {&RadiatorData::Xmax, 0.06f},
+                                            {&RadiatorData::Vas, Unbounded}, {&RadiatorData::Mms, 1.0f}};
 constexpr int MaxRadiators = 4;
-constexpr float MaxMovingMass = 1.0f;  // kg, with the added mass
-constexpr float CrossCheck = 0.1f;  // Vas and Mms agree as the dialog has them
+// The dialog's rules, each a hair wider: the numbers come back from 7 digits, and a box the
+// dialog made must load again.
+constexpr float Rounding = 1e-5f;
+constexpr float MaxMovingMass = 1.0f + Rounding;  // kg, with the added mass
+constexpr float CrossCheck = 0.1f + Rounding;  // Vas and Mms agree as the dialog has them
 
 // The radiators of a kind-4 file, which must tune its box with a mass the dialog would give.
 void ParseRadiator(SequentialReader& items, BoxFileContents& contents) {
@@ -134,9 +137,14 @@ void ParseRadiator(SequentialReader& items, BoxFileContents& contents) {
     if (count < 1 || count > MaxRadiators || count != std::floor(count)) NotABoxFile();
     r.Count = static_cast<int16_t>(count);
     constexpr float SoundSpeed = 345.0f, TwoPi = 2.0f * 3.141593f;
-    if (std::fabs(r.Vas - RadiatorVasOfMass(r, SoundSpeed, TwoPi)) > r.Vas * CrossCheck) NotABoxFile();
-    const RadiatorTuning t = TuneRadiators(r, contents.Vb, contents.Fb, SoundSpeed, TwoPi);
-    if (t.addedMass < 0 || r.Mms + t.addedMass >= MaxMovingMass) NotABoxFile();
+    bool tunes = false;
+    try {  // numbers no radiator has can overflow the arithmetic: such a file is no box either
+        const bool agree = std::fabs(r.Vas - RadiatorVasOfMass(r, SoundSpeed, TwoPi)) <= r.Vas * CrossCheck;
+        const RadiatorTuning t = TuneRadiators(r, contents.Vb, contents.Fb, SoundSpeed, TwoPi);
+        tunes = agree && t.addedMass >= -Rounding * r.Mms && r.Mms + t.addedMass < MaxMovingMass;
+    } catch (const NumberedError&) {
+    }
+    if (!tunes) NotABoxFile();
 }
 
 // The number of ducts: a whole number a vent screen can give.

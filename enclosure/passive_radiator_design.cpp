@@ -20,8 +20,9 @@ namespace tvx {
 namespace {
 
 constexpr int MaxRadiators = 4;
-// The limits of a woofer's entry, kept by the radiator's: Sd, Xmax and the bare moving mass.
-constexpr float MaxSd = 0.5f, MaxXmax = 0.02f, MaxMms = 0.5f;  // m^2, m, kg
+// The limits of a woofer's entry, kept by the radiator's: Sd and Xmax, and the moving mass
+// below 1 kg, bare as with the added mass.
+constexpr float MaxSd = 0.5f, MaxXmax = 0.06f;  // m^2, m
 constexpr float MaxMovingMass = 1.0f;  // kg, each radiator with its added mass
 constexpr float CrossCheck = 0.1f;  // Vas and Mms both given agree within 10 %
 
@@ -77,7 +78,10 @@ DesignOutcome EnterVasOrMass(Program& p, int c) {
     } else {  // Vas given, or kept: the mass follows it (and Fs and Sd as they are now)
         r.Mms = RadiatorMassOfVas(r, speed, twoPi);
     }
-    if (!WithinLimit(p, r.Mms, MaxMms)) return DesignOutcome::Restart;
+    if (r.Mms >= MaxMovingMass) {
+        p.con.speaker.cue(cue::Refused);
+        return DesignOutcome::Restart;
+    }
     EchoEntry(p, vas, r.Vas);
     EchoEntry(p, mass, r.Mms);
     return DesignOutcome::Commit;

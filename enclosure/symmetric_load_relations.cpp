@@ -26,7 +26,7 @@ float PassBandLevel(float f, float Fc, float AlfaT, float Qc, float ln10) {
 }  // namespace
 
 void ComputePassBand(BoxDesign& b, float ln10) {
-    b.Qb = 10.0f;
+    b.Qb = SymmetricChamberQb;
     const float rootAlfaT = Sqrt(b.AlfaT);
     b.q = Fin(rootAlfaT * b.Qc);
     const float spread = rootAlfaT + Sqrt(b.AlfaT + 4.0f);

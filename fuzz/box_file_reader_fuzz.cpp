@@ -58,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExpectClose(box.VentArea, again.VentArea, "VentArea changed");
     ExpectClose(box.Ragg, again.Ragg, "Ragg changed");
     if (again.ducts != box.ducts) Fail("number of ducts changed");
+    const RadiatorData &r = box.radiator, &r2 = again.radiator;
+    ExpectClose(r.Fs, r2.Fs, "radiator Fs changed");
+    ExpectClose(r.Qms, r2.Qms, "radiator Qms changed");
+    ExpectClose(r.Sd, r2.Sd, "radiator Sd changed");
+    ExpectClose(r.Xmax, r2.Xmax, "radiator Xmax changed");
+    ExpectClose(r.Vas, r2.Vas, "radiator Vas changed");
+    ExpectClose(r.Mms, r2.Mms, "radiator Mms changed");
+    if (r.Count != r2.Count) Fail("number of radiators changed");
     // A maker holding a quote cannot be written as an item and is stored empty.
     if (again.maker != (box.maker.find('"') == std::string::npos ? box.maker : "")) Fail("maker changed");
     // The chain's numbers come back to 7 digits, its shape exactly.

@@ -32,7 +32,7 @@ sources_for() {
     case "$1" in
         box_file_reader) echo "$text $files $top/enclosure/box_file_format.cpp $top/simulation/signal_chain.cpp $top/simulation/passive_radiator.cpp $top/platform/numbers/checked_math.cpp $top/platform/errors/error_text.cpp" ;;
         woofer_record) echo "$text $files $top/archive/woofer_record.cpp" ;;
-        driver_files) echo "$text $top/archive/driver_import_wdr.cpp $top/archive/driver_import_csv.cpp $top/archive/driver_import_values.cpp" ;;
+        driver_files) echo "$text $top/platform/errors/shown_text.cpp $top/archive/driver_import_wdr.cpp $top/archive/driver_import_csv.cpp $top/archive/driver_import_values.cpp" ;;
         impedance_file) echo "$top/platform/numbers/number_text.cpp $top/measurement/*.cpp" ;;
         line_input|key_script) for room in screen printer files sound errors numbers modules; do echo "$top"/platform/$room/*.cpp; done ;;
         *) echo "$text" ;;

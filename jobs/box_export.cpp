@@ -1,8 +1,6 @@
 #include "jobs/box_export.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -38,10 +36,6 @@ ExportRequest WithDefaultOutputs(ExportRequest request) {
 
 int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
     const std::string names[] = {request.frd, request.zma, request.csv};
-    if (std::count(std::begin(names), std::end(names), StandardOutputName) > 1) {
-        errors << "torvalex: --export: only one of --frd, --zma and --csv can be - (standard output)\n";
-        return 2;
-    }
     for (const std::string& name : names) {
         if (name.empty() || name == StandardOutputName) continue;
         if (const std::string why = OutputRefusal(p, name); !why.empty()) {
@@ -49,8 +43,6 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
             return 1;
         }
     }
-    // The export only reads the drive: it works on a read-only drive or another user's one.
-    p.con.files.readOnly = true;
     JobProgress progress;
     try {
         LoadAndEvaluate(p, request.boxFile, progress, request.chain);

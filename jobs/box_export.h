@@ -28,8 +28,9 @@ ExportRequest WithDefaultOutputs(ExportRequest request);
 
 // Returns the exit status: 0 when every file is written. On a failure the error's message and
 // number go to `errors`, the status is 1 and no file is written or changed; an output that is
-// no regular file (a directory, FIFO, device, socket, /dev/stdout) is refused so. Two outputs
-// named "-": status 2. The drive is only read: nothing is made or changed on it.
+// no regular file (a directory, FIFO, device, socket, /dev/stdout) is refused so. At most one
+// output is "-" (the command line sees to it). The drive is only read: nothing is made or
+// changed on it, when the FileSystem is read-only.
 int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors);
 
 }  // namespace tvx

@@ -40,8 +40,6 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
             return 1;
         }
     }
-    // The report only reads the drive: it works on a read-only drive or another user's one.
-    p.con.files.readOnly = true;
     std::vector<ReportDesign> designs;
     std::string current;
     JobProgress progress;

@@ -154,7 +154,7 @@ LeastLimit LeastLimitAt(const ExportPoint& e, const ExportSheet& sheet) {
 }
 
 float SplAtPower(const ExportPoint& e, float power, float Znom) {
-    return e.spl + 10.0f * std::log10(power * Znom / (2.83f * 2.83f));
+    return e.spl + 10.0f * std::log10(power * Znom / (SplVolts * SplVolts));
 }
 
 void DescribeBuild(const Program& p, ReportDesign& d) {
@@ -209,7 +209,7 @@ ReportDesign ReportDesignOf(const Program& p, const std::string& label, const Re
     d.title = p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " in " + p.state.boxTypeText +
               (b6 ? " B6 (with its active filter)" : "");
     d.sheet = ExportSheetOf(p, reach, request.limits);
-    d.Le = reach.Le;
+    d.Le = reach.Le, d.R2 = reach.R2, d.L2 = reach.L2;
     const RoomSetting& room = p.box.Chain.room;
     d.halfSpace = room.space == RadiationSpace::HalfSpace && room.profile == RoomProfileKind::None;
     d.plan = BuildPlanOf(p, request.allowances);
@@ -219,7 +219,7 @@ ReportDesign ReportDesignOf(const Program& p, const std::string& label, const Re
     d.Znom = p.woofer.Znom;
     d.XmaxMm = p.woofer.Xmax * 1000;
     // 2.83 V gives 2.83^2 / R W in the resistance R the sensitivity is rated on, as the sheet's.
-    d.sensitivity = p.derived.Spl + 10.0f * std::log10(2.83f * 2.83f / (p.woofer.Re + p.woofer.Ragg));
+    d.sensitivity = p.derived.Spl + 10.0f * std::log10(SplVolts * SplVolts / (p.woofer.Re + p.woofer.Ragg));
     d.driverEstimated = request.allowances.driverLitres < 0;
     d.driverLitres = d.plan.chambers.back().driverLitres;
     d.filterNote = FilterNote(p);

@@ -54,7 +54,7 @@ constexpr Quantity Quantities[] = {
     {"maxPower",
      "Maximum input power, the least of the Xmax, Pe, duct velocity and radiator Xmax limits, with Pe", "W",
      true},
-    {"maxSpl", "Maximum SPL at 1 m at the maximum input power", "dB"},
+    {"maxSpl", "Maximum SPL at 1 m, at the maximum input power", "dB"},
 };
 
 std::optional<float> ValueOf(const ReportDesign& d, const ExportPoint& e, const std::string& id) {
@@ -289,7 +289,10 @@ std::string Overview(const std::vector<ReportDesign>& designs) {
             d.sheet.points.empty()
                 ? ""
                 : FixedNumber(d.sheet.points.back().frequency, 0) + " Hz" +
-                      (d.Le > 0 ? " (Le " + ShortestNumber(d.Le * 1000) + " mH)" : " (Le unknown)");
+                      (d.Le <= 0   ? " (Le unknown)"
+                       : d.R2 > 0 ? " (Le " + ShortestNumber(d.Le * 1000) + " mH with R2 " + ShortestNumber(d.R2) +
+                                        " Ohm parallel L2 " + ShortestNumber(d.L2 * 1000) + " mH)"
+                                  : " (Le " + ShortestNumber(d.Le * 1000) + " mH)");
         text += "<tr><td>" + Swatch(i) + Escaped(d.label) + "</td><td>" + Escaped(d.title) +
                 "</td><td class=\"n\">" + Escaped(power) + "</td><td class=\"n\">" + Escaped(end) +
                 "</td></tr>\n";

@@ -95,7 +95,9 @@ std::string FailureText(Program& p, const JobProgress& progress, int number) {
                    ErrorInEnglish(number);
         [[fallthrough]];
     case JobStep::Computing: return "the box cannot be computed: " + ErrorInEnglish(number);
-    case JobStep::Writing: return progress.failing.string() + ": " + ErrorInEnglish(number);
+    case JobStep::Writing:
+        return (progress.failing == StandardOutputName ? "standard output" : progress.failing.string()) + ": " +
+               ErrorInEnglish(number);
     }
     return ErrorInEnglish(number);
 }

@@ -73,7 +73,7 @@ install(FILES ${guide_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
 # The Debian package: its dependencies are read from the installed binaries.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME torvalex)
-set(CPACK_PACKAGE_VERSION 6.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design aid for the bass box of a loudspeaker")
 set(CPACK_PACKAGE_DESCRIPTION
   "A full-screen, keyboard-driven program that sizes a closed box, a bass reflex\n or a symmetric load for one woofer and shows its response, impedance and\n maximum power as graphs.")

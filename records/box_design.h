@@ -21,6 +21,9 @@ inline constexpr std::string_view Symmetric = "C. SIMMETRICO";
 inline constexpr std::string_view Radiator = "RAD. PASSIVO";
 }  // namespace box_type_text
 
+// The loss Q of a symmetric load's vented chamber: the program takes it, never the user.
+inline constexpr float SymmetricChamberQb = 10.0f;
+
 struct AlignmentRow {
     float Vb = 0, Fb = 0, CN = 0;
     bool operator==(const AlignmentRow&) const = default;

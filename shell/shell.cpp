@@ -5,7 +5,6 @@
 
 #include "archive/archive.h"
 #include "platform/errors/numbered_error.h"
-#include "platform/files/files.h"
 #include "shell/error_handler.h"
 #include "shell/intro.h"
 #include "shell/main_menu.h"
@@ -27,7 +26,6 @@ Resume IntroPass(Program& p) {
 void StartProgram(Program& p) {
     Resume next = Resume::Reinitialisation;
     try {
-        RemoveStaleTemporaries(p.con.files);
         SeedExampleArchive(p);
     } catch (const NumberedError& e) {
         next = HandleError(p, e.number);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/numbers/checked_math.h"
+#include "records/box_design.h"
 #include "simulation/response_grid.h"
 
 namespace tvx {
@@ -25,7 +26,7 @@ ModelInputs WooferOnClosedChamber(ModelInputs in, float& k) {
     in.Vas = Div(in.Vas, k);
     in.Vb = in.Vb1;
     in.Fb = in.Fc;
-    in.Qb = 10.0f;  // the vented chamber's loss Q, also before the first sweep sets it
+    in.Qb = SymmetricChamberQb;  // also before the first sweep sets it
     return in;
 }
 

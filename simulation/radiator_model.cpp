@@ -19,11 +19,12 @@ float Square(float x) {
 }
 
 // |c0 + c1·s + c2·s^2 + ...|^2 at s = j·v: the even powers give the real part, the odd ones
-// the imaginary part, each a polynomial in -v^2. An overflow on the way reaches the result.
+// the imaginary part, each a polynomial in -v^2. In double: the fifth order's square reaches
+// v^10, past the single range for a low Fs and the export's highest frequencies.
 template <std::size_t N>
-float ModulusSquaredAt(const std::array<float, N>& c, float v) {
-    const float w = -v * v;
-    float re = 0, im = 0;
+double ModulusSquaredAt(const std::array<float, N>& c, float v) {
+    const double w = -double(v) * v;
+    double re = 0, im = 0;
     for (std::size_t k = N; k-- > 0;) {
         if (k % 2 == 0)
             re = re * w + c[k];
@@ -31,7 +32,12 @@ float ModulusSquaredAt(const std::array<float, N>& c, float v) {
             im = im * w + c[k];
     }
     im *= v;
-    return Fin(re * re + im * im);
+    return re * re + im * im;
+}
+
+// The square root of a ratio of squared moduli, back in single precision.
+float RootOfRatio(double numerator, double denominator) {
+    return Sqrt(Fin(static_cast<float>(numerator / denominator)));
 }
 
 }  // namespace
@@ -69,16 +75,18 @@ RadiatorPolynomials RadiatorPolynomialsOf(const ModelInputs& in) {
 }
 
 float RadiatorBoxGain(const RadiatorPolynomials& r, float v) {
-    const float numerator = ModulusSquaredAt(std::array<float, 3>{r.zero, r.damping, 1.0f}, v);
-    return Fin(v * v * v * Sqrt(Div(numerator, ModulusSquaredAt(r.D, v))));
+    const double numerator = ModulusSquaredAt(std::array<float, 3>{r.zero, r.damping, 1.0f}, v);
+    const double v3 = double(v) * v * v;
+    return RootOfRatio(v3 * v3 * numerator, ModulusSquaredAt(r.D, v));
 }
 
 float RadiatorBoxConeExcursion(const RadiatorPolynomials& r, float v) {
-    return Sqrt(Div(ModulusSquaredAt(r.A, v), ModulusSquaredAt(r.D, v)));
+    return RootOfRatio(ModulusSquaredAt(r.A, v), ModulusSquaredAt(r.D, v));
 }
 
 float RadiatorBoxRadiatorExcursion(const RadiatorPolynomials& r, float v) {
-    return Div(Fin(r.share * v), Sqrt(ModulusSquaredAt(r.D, v)));
+    const double moved = double(r.share) * v;
+    return RootOfRatio(moved * moved, ModulusSquaredAt(r.D, v));
 }
 
 }  // namespace tvx

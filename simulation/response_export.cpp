@@ -33,7 +33,7 @@ std::string CsvRow(const std::vector<std::optional<float>>& cells) {
 }
 
 // Comment lines in ASCII, so that the strictest readers take a name such as "W10 2Ω".
-std::string CommentedTable(const ExportSheet& sheet, const char* columns) {
+std::string CommentedTable(const ExportSheet& sheet, const std::string& columns) {
     std::string text;
     for (const std::string& c : sheet.comments) text += "* " + ToAscii(c) + LineEnd;
     text += std::string("* ") + columns + LineEnd;
@@ -69,7 +69,8 @@ std::string NonFiniteValue(const ExportSheet& sheet) {
 }
 
 std::string FrdText(const ExportSheet& sheet) {
-    std::string text = CommentedTable(sheet, "Freq (Hz)  SPL 2.83 V 1 m (dB)  Phase (deg)");
+    std::string text =
+        CommentedTable(sheet, "Freq (Hz)  SPL " + ShortestNumber(SplVolts) + " V 1 m (dB)  Phase (deg)");
     for (const ExportPoint& p : sheet.points)
         text += Row({p.frequency, p.splWithoutRagg, p.phaseWithoutRagg}, ' ');
     return text;
@@ -86,7 +87,8 @@ std::string CsvText(const ExportSheet& sheet) {
     // where it is taken: graph 3's at the woofer, the limits' at the B6 filter's input (the
     // woofer's when there is no filter).
     std::string text =
-        "frequency_hz,spl_2.83v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
+        "frequency_hz,spl_" + ShortestNumber(SplVolts) +
+        "v_1m_db_with_ragg,level_db_with_ragg,impedance_ohm,impedance_phase_deg,"
         "group_delay_ms_with_ragg,max_power_w_at_woofer_with_ragg,max_spl_db_with_ragg,"
         "cone_excursion_peak_mm_with_ragg,duct_air_velocity_peak_m_s_with_ragg,"
         "max_power_by_xmax_w_at_filter_input_with_ragg,max_power_by_pe_w_at_filter_input,"

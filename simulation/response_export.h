@@ -12,6 +12,10 @@
 
 namespace tvx {
 
+// The rms voltage the sound pressure columns are given for (1 W in 8 Ohm), as the columns'
+// headings say.
+inline constexpr float SplVolts = 2.83f;
+
 // One grid point, in physical units. The graphs' values include the added resistance where
 // the graphs do; the FRD's are the woofer in its box without it, as the ZMA's impedance is.
 struct ExportPoint {

@@ -135,9 +135,9 @@ ExportSheet ExportSheetOf(const Program& p, const ExportReach& reach, const Limi
         sheet.comments.push_back("Room: " + RoomInEnglish(p.box.Chain.room));
     }
 
-    // 2.83 V gives 2.83^2 / R W in the resistance R that the sensitivity is rated on.
-    const float forVolts = Fin(10.0f * Log10(Div(2.83f * 2.83f, resistance), p.state.ln10));
-    const float forVoltsWithoutRagg = Fin(10.0f * Log10(Div(2.83f * 2.83f, w.Re), p.state.ln10));
+    // SplVolts gives SplVolts^2 / R W in the resistance R that the sensitivity is rated on.
+    const float forVolts = Fin(10.0f * Log10(Div(SplVolts * SplVolts, resistance), p.state.ln10));
+    const float forVoltsWithoutRagg = Fin(10.0f * Log10(Div(SplVolts * SplVolts, w.Re), p.state.ln10));
     const ModelInputs inputs = ModelInputsOf(p);
     const ResponseModel model = PrepareResponse(inputs);
     const PowerModel power = PreparePower(inputs);

@@ -71,11 +71,12 @@ float SymmetricGain(const ResponseModel& m, float f) {
 
 }  // namespace
 
-// Second-order high-pass of Q 1.930 (1.73154 = 2 - 1/1.930^2).
+static_assert(static_cast<float>(B6FilterDamping) == 1.73154f);
+
 float B6FilterGain(float f, float Faux) {
     const float w2 = Square(Div(f, Faux));
     const float w4 = Square(w2);
-    return Sqrt(Div(w4, w4 - 1.73154f * w2 + 1.0f));
+    return Sqrt(Div(w4, w4 - static_cast<float>(B6FilterDamping) * w2 + 1.0f));
 }
 
 ModelBox ModelBoxOf(std::string_view boxTypeText) {

@@ -82,7 +82,11 @@ struct PointResponse {
     float B6Gain = 0;  // |H| of the B6 filter (reflex), 0 for the other boxes
 };
 
-// |H| of the B6 auxiliary electrical filter tuned to Faux.
+// The B6 auxiliary electrical filter is a second-order high-pass at Faux of Q 1.930,
+// |H|^2 = w^4 / (w^4 - D w^2 + 1) with D = 2 - 1/Q^2 = 1.73154: its level and its phase both
+// take D from here.
+inline constexpr double B6FilterDamping = 1.73154;
+// |H| of the B6 filter tuned to Faux.
 float B6FilterGain(float f, float Faux);
 
 ResponseModel PrepareResponse(const ModelInputs& in);

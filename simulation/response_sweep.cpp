@@ -34,7 +34,7 @@ private:
 void ResponseSweep(Program& p) {
     const ModelBox box = ModelBoxOf(p.state.boxTypeText);
     if (box == ModelBox::None) return;
-    if (box == ModelBox::Symmetric) p.box.Qb = 10.0f;  // loss Q of the vented chamber
+    if (box == ModelBox::Symmetric) p.box.Qb = SymmetricChamberQb;
     const bool findF3 = box != ModelBox::Symmetric;
     if (findF3) p.box.LogF3 = 0;
     // The power sweep of this design finds the values at F3 (at Fl) again; until then, and

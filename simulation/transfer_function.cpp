@@ -72,8 +72,8 @@ BoxTransfer BoxAlone(const ResponseModel& m, float f) {
         // |G| = v^4 / |v^4 - A2 v^2 + A4 + j(A3 v - A1 v^3)|: D(s) = s^4 + A1 s^3 + A2 s^2 + A3 s + A4.
         BoxTransfer g = Section({0, 0, 0, 0, 1.0}, {m.A4, m.A3, m.A2, m.A1, 1.0}, f, m.Fs, twoPi);
         if (m.B6On != 1) return g;
-        // |H|^2 = w^4 / (w^4 - 1.73154 w^2 + 1): s^2 / (s^2 + b s + 1) with b^2 = 2 - 1.73154.
-        const double b = std::sqrt(2.0 - 1.73154);
+        // |H|^2 = w^4 / (w^4 - D w^2 + 1): s^2 / (s^2 + b s + 1) with b^2 = 2 - D.
+        const double b = std::sqrt(2.0 - B6FilterDamping);
         return InSeries(g, Section({0, 0, 1.0}, {1.0, b, 1.0}, f, m.Faux, twoPi));
     }
     case ModelBox::Closed:

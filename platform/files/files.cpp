@@ -175,17 +175,6 @@ bool BuildDirectoryAside(FileSystem& files, std::string_view dosPath,
     return placed;
 }
 
-void RemoveStaleTemporaries(FileSystem& files) {
-    const fs::path root = files.root();
-    RemoveStaleTemporaries(root);
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it.depth() >= 1) it.disable_recursion_pending();
-        if (it->is_directory(ec) && !it->is_symlink(ec)) RemoveStaleTemporaries(it->path());
-    }
-}
-
 void RaiseFileError(int errnoValue, bool pathPart) {
     switch (errnoValue) {
     case ENOENT: RaiseError(pathPart ? err::PathNotFound : err::FileNotFound);

@@ -38,10 +38,6 @@ struct FileSystem {
 bool BuildDirectoryAside(FileSystem& fs, std::string_view dosPath,
                          const std::function<void(const std::string& dosStandIn)>& fill);
 
-// At a start: the temporaries in the drive's folders (the root and two levels below it) that
-// runs killed outright left there; those of a copy still running stay (temporary_files.h).
-void RemoveStaleTemporaries(FileSystem& fs);
-
 // Maps an errno value to the program's error number and raises it.
 [[noreturn]] void RaiseFileError(int errnoValue, bool pathPart = false);
 

@@ -24,10 +24,12 @@ namespace {
 // taken when its owner is set (after its path) and freed when the owner is cleared.
 struct Slot {
     std::atomic<pid_t> owner{0};
-    char path[PATH_MAX];
+    char path[PATH_MAX]{};
 };
 constexpr int SlotCount = 64;
-Slot slots[SlotCount];
+// Zero before the program runs, in pages that stay untouched until a temporary is made: a
+// start that writes nothing never pays for the table.
+constinit Slot slots[SlotCount];
 std::mutex slotsGuard;
 
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -111,6 +113,8 @@ bool ProcessRuns(pid_t pid) {
 int CreateTemporary(const fs::path& dir, std::string_view prefix, std::string_view suffix,
                     fs::path& created) {
     InstallHandlersOnce();
+    // The folder is read only where the run writes: a start that writes nothing reads none.
+    RemoveStaleTemporaries(dir);
     std::string name = (dir / ("." + std::string(prefix) + "-" + HostField() + "-" +
                                std::to_string(::getpid()) + "-XXXXXX"))
                            .string() +

@@ -7,9 +7,10 @@
 // - while registered, a temporary is removed when the run is ended by SIGTERM, SIGINT or
 //   SIGHUP, by this process only (a forked child never removes its parent's), and the signal
 //   then ends the run as it would have;
-// - one left by a run killed outright (kill -9, a power cut) is removed by a later start on
-//   the same host that finds its process gone, never while the copy that writes it still runs
-//   (another user's process counts as running) and never one of another host.
+// - one left by a run killed outright (kill -9, a power cut) is removed when a later run on
+//   the same host next makes a temporary in that folder and finds its process gone, never
+//   while the copy that writes it still runs (another user's process counts as running) and
+//   never one of another host.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -19,8 +20,9 @@
 
 namespace tvx {
 
-// Creates `dir/.PREFIX-HOST-PID-XXXXXXSUFFIX` exclusively (mode 0600), registered, and returns its
-// open descriptor; -1 with errno set when it cannot be made (EMFILE when too many are
+// Removes the stale temporaries of `dir`, then creates `dir/.PREFIX-HOST-PID-XXXXXXSUFFIX`
+// exclusively (mode 0600), registered, and returns its open descriptor; -1 with errno set when
+// it cannot be made (EMFILE when too many are
 // registered at once).
 int CreateTemporary(const std::filesystem::path& dir, std::string_view prefix, std::string_view suffix,
                     std::filesystem::path& created);

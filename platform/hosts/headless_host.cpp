@@ -23,6 +23,7 @@ void CollectNotes(void* context, const std::vector<Note>& notes) {
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();  // what the buffer still holds is written now, and its failure seen
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 

@@ -79,6 +79,7 @@ void WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
     out.write("data", 4);
     PutLE(out, dataBytes, 4);
     for (int16_t s : samples) PutLE(out, static_cast<uint16_t>(s), 2);
+    out.close();  // what the buffer still holds is written now, and its failure seen
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 

@@ -303,8 +303,11 @@ struct WindowHost::Impl {
 
 WindowHost::WindowHost(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     Impl& w = *impl_;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    const std::string drivers = WindowVideoDrivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open the window: ") +
+                                 (drivers.empty() ? "no display" : SDL_GetError()) + NoDisplayAdvice);
     w.videoStarted = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     int scale = options.scale;

@@ -3,6 +3,7 @@
 // pixels, Alt+Enter for full screen), reads the keyboard, plays the speaker through the audio
 // device and runs the command shell. Only this host and the headless one
 // know how the page reaches the user.
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -24,13 +25,31 @@ struct WindowOptions {
     bool visualBell = false;  // refusals flash the page even when they are heard
 };
 
+// What a message about a display that does not open ends with.
+inline constexpr const char* NoDisplayAdvice = "; use --headless, or set DISPLAY";
+
+// The video drivers the window may open on: SDL_VIDEODRIVER's when it is set (the tests' dummy
+// driver), else those of the displays the environment names, x11 for DISPLAY and wayland for
+// WAYLAND_DISPLAY, so that a run without a display ends at once instead of going on with SDL's
+// invisible off-screen driver; "" when there is none.
+inline std::string WindowVideoDrivers() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (set("SDL_VIDEODRIVER")) return std::getenv("SDL_VIDEODRIVER");
+    std::string drivers = set("DISPLAY") ? "x11" : "";
+    if (set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
 // The largest whole factor by which the page fits a usable area of that size (at least 1).
 int FittingScale(int usableWidth, int usableHeight);
 
 class WindowHost {
 public:
-    // Opens the window (std::runtime_error when no display works) and, if it can, the audio
-    // device; without audio the program runs silent.
+    // Opens the window on one of WindowVideoDrivers() (std::runtime_error when none opens)
+    // and, if it can, the audio device; without audio the program runs silent.
     explicit WindowHost(const WindowOptions& options = {});
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;

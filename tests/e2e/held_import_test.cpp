@@ -2,7 +2,7 @@
 // held between its read of the archive and its rename, another copy's import, append, replace
 // or deletion waits for it and is then kept; one that cannot wait so long reports the archive
 // busy and changes nothing. Ended there by a signal, or killed outright, the held import leaves
-// the archive as it was, and its temporary goes at once or at the next start.
+// the archive as it was, and its temporary goes at once or at the next write into its folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,7 +219,7 @@ TEST_F(HeldImport, EndedBySignalItLeavesTheArchiveAndNoTemporary) {
     }
 }
 
-TEST_F(HeldImport, KilledOutrightItsTemporaryGoesAtTheNextStart) {
+TEST_F(HeldImport, KilledItsTemporaryGoesAtTheNextWriteThere) {
     const std::string before = ReadWholeFile(ArchiveFile(drive.root));
     for (int i = 0; i < 3; ++i) {
         const pid_t held = StartHeldImport();
@@ -230,10 +230,10 @@ TEST_F(HeldImport, KilledOutrightItsTemporaryGoesAtTheNextStart) {
     EXPECT_EQ(Temporaries().size(), 2u);
     EXPECT_EQ(ReadWholeFile(ArchiveFile(drive.root)), before);
 
-    // A start beside a copy that is still writing leaves that copy's temporary alone.
+    // A write beside a copy that is still writing leaves that copy's temporary alone.
     const pid_t running = StartHeldImport();
     const pid_t start = Start(drive.root, [](Program& p) {
-        RemoveStaleTemporaries(p.con.files);
+        WriteTextFile(p.con.files, "\\HFX\\Woofers\\NOTE.TXT", "a file written beside the archive");
         return 0;
     });
     EXPECT_EQ(StatusOf(start), 0);

@@ -46,7 +46,7 @@ struct Road {
 
 // The first woofer of the example archive in each box: a reflex from row 5 of the alignment
 // table with one vent, a closed box for Qtc 0.7 (Qtc and Fc are not in the file: they must come
-// back from the re-evaluation).
+// back from the re-evaluation), a box with passive radiators.
 const Road Roads[] = {
     {"reflex",
      "1R1{ENTER}Ek"
@@ -58,6 +58,12 @@ const Road Roads[] = {
      "22"
      "2"
      "0.7{ENTER}k"},
+    // Two radiators tuning 50 litres to 35 Hz: their added mass is not in the file either.
+    {"passive radiators",
+     "1R1{ENTER}Ek"
+     "24"
+     "20{ENTER}6{ENTER}0.05{ENTER}0.012{ENTER}0.278{ENTER}{ENTER}2{ENTER}"
+     "A0.05{ENTER}35{ENTER}k"},
     // The chain and the room go into the file and come back with the box.
     {"reflex with a subsonic filter in a quarter space",
      "1R1{ENTER}Ek"

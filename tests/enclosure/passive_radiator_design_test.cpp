@@ -90,10 +90,10 @@ TEST_F(RadiatorDesign, DataLimits) {
     const Case cases[] = {
         {"Sd 0.5", head + "0.5{ENTER}0.012{ENTER}{ENTER}0.08{ENTER}1{ENTER}", true},
         {"Sd 0.5001", head + "0.5001{ENTER}", false},
-        {"Xmax 0.02", head + "0.05{ENTER}0.02{ENTER}0.278{ENTER}{ENTER}1{ENTER}", true},
-        {"Xmax 0.0201", head + "0.05{ENTER}0.0201{ENTER}", false},
-        {"Mms 0.5", head + "0.05{ENTER}0.012{ENTER}{ENTER}0.5{ENTER}1{ENTER}", true},
-        {"Mms 0.5001", head + "0.05{ENTER}0.012{ENTER}{ENTER}0.5001{ENTER}", false},
+        {"Xmax 0.06", head + "0.05{ENTER}0.06{ENTER}0.278{ENTER}{ENTER}1{ENTER}", true},
+        {"Xmax 0.0601", head + "0.05{ENTER}0.0601{ENTER}", false},
+        {"Mms 0.9999", head + "0.05{ENTER}0.012{ENTER}{ENTER}0.9999{ENTER}1{ENTER}", true},
+        {"Mms 1", head + "0.05{ENTER}0.012{ENTER}{ENTER}1{ENTER}", false},
         {"4 radiators", head + "0.05{ENTER}0.012{ENTER}0.278{ENTER}{ENTER}4{ENTER}", true},
         {"5 radiators", head + "0.05{ENTER}0.012{ENTER}0.278{ENTER}{ENTER}5{ENTER}", false},
         {"1.5 radiators", head + "0.05{ENTER}0.012{ENTER}0.278{ENTER}{ENTER}1.5{ENTER}", false},
@@ -131,6 +131,18 @@ TEST_F(RadiatorDesign, TuningNeedingNegativeOrHeavyMassIsRefused) {
         EXPECT_EQ(p->box, committed);
         EXPECT_EQ(p->state.boxTypeText, "");
     }
+}
+
+// M = 1 / ((2·pi·fN)^2 · Cms) is 1 kg at fN = 5.6563 Hz, fB = fN·sqrt(2) = 7.9993 Hz in
+// 0.556 m^3 with the two radiators: 8 Hz needs 999.8 g, 7.99 Hz 1002.3 g.
+TEST_F(RadiatorDesign, MovingMassStaysBelowOneKilogram) {
+    Design(RadiatorKeys + "A0.556{ENTER}8{ENTER} ");
+    EXPECT_EQ(p->state.boxTypeText, "RAD. PASSIVO");
+    EXPECT_NEAR(p->box.Radiator.Mms + p->box.RadiatorAddedMass, 0.9998f, 1e-4f);
+    p = testing::ProgramWithWoofer(0.383f, 30, 0.1f);
+    p->box.BoxKind = PassiveRadiator;
+    EXPECT_THROW(Design(RadiatorKeys + "A0.556{ENTER}7.99{ENTER}"), KeysExhausted);
+    EXPECT_EQ(TextAt(*p, 13, 45, 26), "massa mobile del radiatore");
 }
 
 TEST_F(RadiatorDesign, KeepBoxRetunesTheRadiators) {

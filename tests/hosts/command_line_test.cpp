@@ -96,8 +96,14 @@ TEST_F(CommandLine, EveryOptionIsAccepted) {
         {"ExportDrivers", "--export-drivers all.csv"},
         {"ExportAtATestPower", "--export NONE.BX --power 0.5 --velocity-limit 20"},
         {"ReportOfFourBoxes", "--report A.BX B.BX C.BX D.BX --html a.html --power 40"},
-        {"ReportAllowancesAtTheirLimits",
-         "--report A.BX --html - --panel 0.1 --driver-volume 0 --bracing 50"},
+        {"ReportAllowancesAtTheirLowerLimits", "--report A.BX --html - --panel 3 --driver-volume 0 --bracing 0"},
+        {"ReportAllowancesAtTheirUpperLimits", "--report A.BX --panel 60 --driver-volume 100 --bracing 50"},
+        {"TestDriveAtTheLowerLimits", "--export NONE.BX --power 0.01 --velocity-limit 1"},
+        {"TestDriveAtTheUpperLimits", "--report A.BX --power 10000 --velocity-limit 100"},
+        {"VoltageAtTheLowerLimit", "--report A.BX --voltage 0.01"},
+        {"VoltageAtTheUpperLimit", "--export NONE.BX --voltage 1000"},
+        {"ValueThatLooksLikeAnOption", "--export-drivers=--list"},
+        {"Version", "--version"},
         {"ReportBracingNone", "--report A.BX --bracing 0 --velocity-limit 1e1"},
         {"ReportDuctWallsAtTheirLimits", "--report A.BX --duct-wall 20 --to 40000"},
         {"ReportDuctsWithoutWall", "--report A.BX --duct-wall 0 --to 20"},
@@ -177,28 +183,60 @@ TEST_F(CommandLine, AWrongCommandLineIsOneLineAndStatusTwo) {
         {"ExportPrintCommand", "--export A.BX --print-command lp",
          "--export opens no window: --print-command does not go with it"},
         {"FiveReportBoxes", "--report A B C D E", "--report takes one to 4 box files, not 5"},
-        {"PowerZero", "--report A.BX --power 0", "--power: 0 is not a positive number of watts"},
-        {"PowerWord", "--export A.BX --power lots", "--power: lots is not a positive number of watts"},
-        {"PowerWithUnit", "--report A.BX --power 40W", "--power: 40W is not a positive number of watts"},
-        {"PowerInHexadecimal", "--report A.BX --power 0x10", "--power: 0x10 is not a positive number of watts"},
-        {"PowerInfinite", "--report A.BX --power inf", "--power: inf is not a positive number of watts"},
-        {"PowerWithADecimalComma", "--report A.BX --power 0,5", "--power: 0,5 is not a positive number of watts"},
+        {"PowerZero", "--report A.BX --power 0", "--power: 0 is not a power from 0.01 to 10000 W"},
+        {"PowerBelowItsLimit", "--report A.BX --power 0.0099",
+         "--power: 0.0099 is not a power from 0.01 to 10000 W"},
+        {"PowerTiny", "--export A.BX --power 1e-40", "--power: 1e-40 is not a power from 0.01 to 10000 W"},
+        {"PowerPastItsLimit", "--export A.BX --power 10000.01",
+         "--power: 10000.01 is not a power from 0.01 to 10000 W"},
+        {"PowerWord", "--export A.BX --power lots", "--power: lots is not a power from 0.01 to 10000 W"},
+        {"PowerWithUnit", "--report A.BX --power 40W", "--power: 40W is not a power from 0.01 to 10000 W"},
+        {"VoltageBelowItsLimit", "--report A.BX --voltage 0.0099",
+         "--voltage: 0.0099 is not a voltage from 0.01 to 1000 V"},
+        {"VoltagePastItsLimit", "--report A.BX --voltage 1000.1",
+         "--voltage: 1000.1 is not a voltage from 0.01 to 1000 V"},
+        {"PanelNegative", "--report A.BX --panel -18", "--panel: -18 is not a thickness from 3 to 60 mm"},
+        {"PanelBelowItsLimit", "--report A.BX --panel 2.99", "--panel: 2.99 is not a thickness from 3 to 60 mm"},
+        {"PanelPastItsLimit", "--report A.BX --panel 60.1", "--panel: 60.1 is not a thickness from 3 to 60 mm"},
+        {"PanelHuge", "--report A.BX --panel 3e38", "--panel: 3e38 is not a thickness from 3 to 60 mm"},
+        {"BracingPastItsLimit", "--report A.BX --bracing 50.1", "--bracing: 50.1 is not a share from 0 to 50 %"},
+        {"BracingNegative", "--report A.BX --bracing -0.1", "--bracing: -0.1 is not a share from 0 to 50 %"},
+        {"DriverVolumeNegative", "--report A.BX --driver-volume -0.01",
+         "--driver-volume: -0.01 is not a volume from 0 to 100 l"},
+        {"DriverVolumePastItsLimit", "--report A.BX --driver-volume 100.1",
+         "--driver-volume: 100.1 is not a volume from 0 to 100 l"},
+        {"VelocityLimitBelowItsLimit", "--report A.BX --velocity-limit 0.99",
+         "--velocity-limit: 0.99 is not a velocity from 1 to 100 m/s"},
+        {"VelocityLimitPastItsLimit", "--headless --keys K --velocity-limit 100.1",
+         "--velocity-limit: 100.1 is not a velocity from 1 to 100 m/s"},
+        {"DriveTakingTheNextOption", "--import one.csv --drive --dry-run",
+         "--drive needs a value: DIR, not the option --dry-run (a value that starts with -- is given as "
+         "--drive=VALUE)"},
+        {"HtmlTakingTheNextOption", "--report B.BX --html --help",
+         "--html needs a value: FILE, not the option --help (a value that starts with -- is given as "
+         "--html=VALUE)"},
+        {"ExportDriversTakingTheNextOption", "--export-drivers --list",
+         "--export-drivers needs a value: FILE.csv, not the option --list (a value that starts with -- is "
+         "given as --export-drivers=VALUE)"},
+        {"ReportTakingTheNextOption", "--report --drive D B.BX",
+         "--report needs a value: BOXFILE..., not the option --drive (a value that starts with -- is given "
+         "as --report=VALUE)"},
+        {"TwoOutputsToStandardOutput", "--export A.BX --csv - --zma -",
+         "only one of --frd, --zma and --csv can be - (standard output)"},
+        {"KeysWithAJobWithoutAWindow", "--list --keys K", "--list opens no window: --keys does not go with it"},
+        {"VersionTakesNoValue", "--version=2", "--version takes no value"},
+        {"PowerInHexadecimal", "--report A.BX --power 0x10", "--power: 0x10 is not a power from 0.01 to 10000 W"},
+        {"PowerInfinite", "--report A.BX --power inf", "--power: inf is not a power from 0.01 to 10000 W"},
+        {"PowerWithADecimalComma", "--report A.BX --power 0,5",
+         "--power: 0,5 is not a power from 0.01 to 10000 W"},
         {"ToInHexadecimal", "--export A.BX --to 0x100", "--to: 0x100 is not a frequency from 20 to 40000 Hz"},
-        {"PanelNegative", "--report A.BX --panel -18",
-         "--panel: -18 is not a positive number of millimetres"},
-        {"BracingPastItsLimit", "--report A.BX --bracing 50.1",
-         "--bracing: 50.1 is not a percentage from 0 to 50"},
         {"DuctWallPastItsLimit", "--report A.BX --duct-wall 20.01",
-         "--duct-wall: 20.01 is not a number of millimetres from 0 to 20"},
+         "--duct-wall: 20.01 is not a thickness from 0 to 20 mm"},
         {"DuctWallWithoutReport", "--export A.BX --duct-wall 3", "--duct-wall requires --report"},
-        {"DriverVolumeNegative", "--report A.BX --driver-volume -1",
-         "--driver-volume: -1 is not a number of litres, 0 or more"},
-        {"VelocityLimitZero", "--report A.BX --velocity-limit 0",
-         "--velocity-limit: 0 is not a positive number of metres per second"},
         {"PowerWithoutAJob", "--power 40", "--power requires --export or --report"},
         {"VoltageWithoutAJob", "--voltage 10", "--voltage requires --export or --report"},
         {"VoltageAndPower", "--export A.BX --power 40 --voltage 10", "--power excludes --voltage"},
-        {"VoltageZero", "--report A.BX --voltage 0", "--voltage: 0 is not a positive number of volts"},
+        {"VoltageZero", "--report A.BX --voltage 0", "--voltage: 0 is not a voltage from 0.01 to 1000 V"},
         {"PanelWithoutReport", "--panel 18", "--panel requires --report"},
         {"HtmlWithExport", "--export A.BX --html a.html", "--html requires --report"},
         {"ReportAndExport", "--report A.BX --export B.BX", "--export excludes --report"},
@@ -288,7 +326,15 @@ TEST_F(CommandLine, HelpAndManualPageListEveryOption) {
 
     const fs::path manual = fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.1";
     std::ifstream in(manual);
-    EXPECT_EQ(OptionNames({std::istreambuf_iterator<char>(in), {}}), declared);
+    std::string page{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(OptionNames(page), declared);
+    // Every limit of a number, in both.
+    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+    for (const char* range : {"0.01 to 10000 W", "0.01 to 1000 V", "1 to 100 m/s", "3 to 60 mm", "0 to 100 l",
+                              "0 to 50 %", "20 to 40000 Hz"}) {
+        EXPECT_NE(help.find(range), std::string::npos) << range;
+        EXPECT_NE(page.find(range), std::string::npos) << range;
+    }
 
     EXPECT_EQ(help.find('\\'), std::string::npos) << "no DOS paths";
     EXPECT_NE(help.find("  torvalex --import /usr/share/qspeakers/qspeakers_db.xml"), std::string::npos);
@@ -300,6 +346,22 @@ TEST_F(CommandLine, HelpAndManualPageListEveryOption) {
                       .c_str()),
               0);
     EXPECT_NE(In("man.txt").find("--print-command \"lp -d Office\""), std::string::npos) << In("man.txt");
+}
+
+// --version names the package's version, the one its changelog and metadata give, and the
+// version the screens show.
+TEST_F(CommandLine, VersionNamesThePackageAndTheScreens) {
+    ASSERT_EQ(Run("--version"), 0);
+    const std::string out = In("out");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(torvalex ([0-9.]+) \(TORVALEX vers\. M/6\)\n)"))) << out;
+    std::ifstream changelog(fs::path(TVX_SOURCE_DIR) / "packaging" / "changelog");
+    std::string first;
+    std::getline(changelog, first);
+    EXPECT_EQ(first.find("torvalex (" + m[1].str() + ") "), 0u) << first;
+    std::ifstream metainfo(fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.metainfo.xml");
+    const std::string meta{std::istreambuf_iterator<char>(metainfo), {}};
+    EXPECT_NE(meta.find("<release version=\"" + m[1].str() + "\""), std::string::npos);
 }
 
 TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
@@ -316,8 +378,14 @@ TEST_F(CommandLine, ImportRunsWithoutAWindowAndSumsUp) {
 
 // The archive as a table and as a CSV for the import, from the command line.
 TEST_F(CommandLine, ListAndExportDriversRunWithoutAWindow) {
+    // A job that only reads the drive makes none: a drive that is not there is named.
+    EXPECT_EQ(Run("--list"), 1);
+    EXPECT_EQ(In("out"), "torvalex: " + (dir / "drive").string() + ": there is no such drive; check --drive DIR\n");
+    EXPECT_FALSE(fs::exists(dir / "drive"));
+    fs::create_directory(dir / "drive");
     EXPECT_EQ(Run("--list"), 1);  // a new drive has no archive yet
     EXPECT_EQ(In("out").find("torvalex: the drive has no woofer archive "), 0u) << In("out");
+    EXPECT_TRUE(fs::is_empty(dir / "drive"));
     const fs::path table = fs::path(TVX_SOURCE_DIR) / "tests" / "archive" / "driver_files" / "drivers.csv";
     ASSERT_EQ(Run("--import '" + table.string() + "'"), 0) << In("out");
 
@@ -388,10 +456,19 @@ TEST_F(CommandLine, AFailedImportSaysWhyInEnglish) {
 TEST_F(CommandLine, ARunThatCannotStartSaysWhy) {
     EXPECT_EQ(Run("--headless --keys none.keys"), 1);
     EXPECT_EQ(In("out"), "torvalex: none.keys: cannot read the key file; check --keys FILE\n");
+    EXPECT_FALSE(fs::exists(dir / "drive")) << "nothing is made for a run that cannot start";
     std::ofstream(dir / "plain") << "";
     EXPECT_EQ(Run("--drive plain/drive --headless --keys K"), 1);
     EXPECT_EQ(In("out"),
               "torvalex: plain/drive: cannot make the drive folder (Not a directory); check --drive DIR\n");
+}
+
+// A headless output that does not take what is written (a full disk) fails the run, naming it.
+TEST_F(CommandLine, AHeadlessOutputThatTakesNothingFailsTheRun) {
+    for (const char* output : {"--text", "--sound-log", "--screenshot", "--wav"}) {
+        EXPECT_EQ(Run("--headless --keys K " + std::string(output) + " /dev/full"), 1) << output;
+        EXPECT_NE(In("out").find("/dev/full"), std::string::npos) << output << "\n" << In("out");
+    }
 }
 
 // The window is a module loaded on the first window run: a program without it still runs
@@ -402,10 +479,33 @@ TEST_F(CommandLine, WithoutTheWindowModuleOnlyAWindowRunFails) {
     fs::copy_file(program, alone);
     program = alone;
     EXPECT_EQ(Run("--headless --keys '" + (dir / "keys").string() + "'"), 0) << In("out");
-    EXPECT_EQ(Run("--mute"), 1);
-    EXPECT_NE(In("out").find("torvalex: cannot load torvalex-window.so: not found beside the program"),
-              std::string::npos)
+    EXPECT_EQ(Run("--mute", {}, "SDL_VIDEODRIVER=dummy"), 1);
+    EXPECT_EQ(In("out").find("torvalex: cannot load torvalex-window.so: not found beside the program"), 0u)
         << In("out");
+    // A window run that makes the drive says where, before anything else.
+    EXPECT_EQ(Run("--drive new --mute", {}, "SDL_VIDEODRIVER=dummy"), 1);
+    EXPECT_EQ(In("out").find("torvalex: a new drive, " + (dir / "new").string() + "; --drive DIR names another\n"),
+              0u)
+        << In("out");
+}
+
+// A window run finds no display to open: one line saying so and what to do, status 1, at once
+// (a run that waited would be ended by timeout with 124). A set SDL_VIDEODRIVER is taken as
+// it is, as every other test of the window does with the dummy driver.
+TEST_F(CommandLine, AWindowWithoutADisplayIsOneLineAndStatusOne) {
+    fs::create_directory(dir / "drive");
+    const std::pair<const char*, const char*> cases[] = {
+        {"env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 10",
+         "torvalex: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)"},
+        {"env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 10", "torvalex: cannot open the window: "},
+    };
+    for (const auto& [environment, start] : cases) {
+        EXPECT_EQ(Run("--mute", {}, environment), 1) << environment;
+        const std::string out = In("out");
+        EXPECT_EQ(out.find(start), 0u) << out;
+        EXPECT_TRUE(out.ends_with("; use --headless, or set DISPLAY\n")) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
 }
 
 // An ordinary file given as the printer device would be written over by every job: refused

@@ -15,6 +15,7 @@
 #include "simulation/simulation.h"
 #include "tests/testing/designed_boxes.h"
 #include "tests/testing/export_files.h"
+#include "transducer/transducer.h"
 
 namespace tvx {
 namespace {
@@ -105,6 +106,20 @@ TEST(ExportFormats, RadiatorBoxAddsItsTwoColumns) {
     }
     auto closed = ClosedProgram();
     EXPECT_EQ(ReadCsv(CsvText(SweptSheet(*closed))).header.find("radiator"), std::string::npos);
+}
+
+// The radiator box's fifth-order polynomials at the export's last frequency, 40 kHz, for a
+// woofer of 5 Hz: (f/Fs)^10 lies past the single range, the response does not.
+TEST(ExportSheet, RadiatorBoxReachesFortyKilohertzForALowFs) {
+    auto p = RadiatorProgram(2);
+    p->woofer.Fs = 5;
+    ComputeDerived(*p);
+    ResponseSweep(*p);
+    PowerSweep(*p);
+    const ExportSheet sheet = ExportSheetOf(*p, {1e-3f, 40000});
+    ASSERT_EQ(sheet.points.back().frequency, 40000);
+    EXPECT_NEAR(sheet.points.back().level, 0, 1e-3);  // far above resonance, with no Le in the level
+    EXPECT_GT(sheet.points.back().excursionMm, 0);
 }
 
 // The test power defaults to Pe; excursion and velocity go with the voltage (the square root

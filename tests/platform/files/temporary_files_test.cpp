@@ -1,5 +1,6 @@
 // The run's temporaries: removed by an ending signal (only by the process that made them) and,
-// after a run killed outright, by a later start that finds their writer gone.
+// after a run killed outright, by a later run that makes a temporary in their folder and finds
+// their writer gone.
 #include "platform/files/temporary_files.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,23 @@ TEST(Temporaries, KillNineLeftoversGoWhenWriterIsGone) {
     running.end(SIGTERM);
 }
 
+// Only a folder being written is read for leftovers: a temporary made elsewhere leaves them.
+TEST(Temporaries, KillNineLeftoverGoesWhenItsFolderIsNextWritten) {
+    testing::TempDir dir;
+    fs::create_directory(dir.path / "other");
+    Writer killed(dir.path, false);
+    killed.end(SIGKILL);
+    fs::path made;
+    for (const fs::path& folder : {dir.path / "other", dir.path}) {
+        const int fd = CreateTemporary(folder, WriteAsidePrefix, "", made);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_EQ(fs::exists(killed.temporary), folder != dir.path) << folder;
+        fs::remove(made);
+        UnregisterTemporary(made);
+    }
+}
+
 // The host field keeps letters, digits and dots, so that the pid after it is found again.
 TEST(Temporaries, HostFieldIsCleanedAndCut) {
     const struct {
@@ -151,11 +169,11 @@ TEST(Temporaries, SweepByAnotherUserLeavesALiveOne) {
     if (::geteuid() != 0) GTEST_SKIP() << "skipped: needs root to run the sweep as another user";
     testing::TempDir dir;
     fs::permissions(dir.path, fs::perms::all);
-    Writer killed(dir.path, false);
-    killed.end(SIGKILL);
     fs::path live;
     const int fd = CreateTemporary(dir.path, WriteAsidePrefix, "", live);
     ASSERT_GE(fd, 0);
+    Writer killed(dir.path, false);  // made after the live one: that one's making swept nothing
+    killed.end(SIGKILL);
     const pid_t sweeper = ::fork();
     if (sweeper == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);

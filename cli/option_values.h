@@ -1,0 +1,51 @@
+#pragma once
+// The checks of the command line's values, in the words its messages use.
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "jobs/box_export.h"
+
+namespace tvx {
+
+struct CommandLine;
+
+// A check of an option's value: the message that follows "OPTION: " when it fails.
+CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string wanted);
+
+// A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
+std::optional<float> Number(const std::string& text);
+bool Positive(const std::string& text);
+
+// The limits of an option's number, both taken: stated in the help as "LOW to HIGH UNIT" and
+// checked at parse time ("VALUE is not WHAT from LOW to HIGH UNIT").
+struct NumberRange {
+    float low, high;
+    const char* unit;  // "" when the words say it
+    const char* what;  // "a power", "a share"
+};
+std::string RangeText(const NumberRange& range);  // "0.01 to 10000 W"
+CLI::Validator InRange(const NumberRange& range);
+
+// The ranges of the options that take a number.
+inline constexpr NumberRange PowerRange{0.01f, 10000, "W", "a power"};
+inline constexpr NumberRange VoltageRange{0.01f, 1000, "V", "a voltage"};
+inline constexpr NumberRange VelocityLimitRange{1, 100, "m/s", "a velocity"};
+inline constexpr NumberRange PanelRange{3, 60, "mm", "a thickness"};
+inline constexpr NumberRange DriverVolumeRange{0, 100, "l", "a volume"};
+inline constexpr NumberRange BracingRange{0, 50, "%", "a share"};
+inline constexpr NumberRange DuctWallRange{0, 20, "mm", "a thickness"};
+inline constexpr NumberRange ExportEndRange{LowestExportEndHz, HighestExportEndHz, "Hz", "a frequency"};
+
+// Two outputs of one run that name one file (the same name, or names that links lead to one
+// file): the later would replace the earlier. The words for the first such pair, or "".
+std::string SharedOutput(const CommandLine& c);
+
+// The first option of argv that would take the option after it as its value ("--drive
+// --dry-run"), as the one line saying so; "" when there is none. A value that starts with "--"
+// is given as --opt=VALUE.
+std::string ValueThatIsAnOption(const CLI::App& app, int argc, const char* const* argv);
+
+}  // namespace tvx
