@@ -63,41 +63,6 @@ bool LooksLikeXml(std::string_view text) {
     return first != std::string_view::npos && text[first] == '<';
 }
 
-// A text as code page 437 can hold it, as the archive will.
-std::string InCodePage(const std::string& text) {
-    return FromCp437(ToCp437(text));
-}
-
-// Each live record of the archive with the name its source gave, when its line keeps one.
-void LearnArchive(Program& p, WooferArchive& archive, ImportNames& names) {
-    std::map<long, ExtensionLine> fullNames;
-    EachExtensionLine(p, [&](long n, const ExtensionLine& line) {
-        if (!line.data.fullName.empty()) fullNames[n] = line;
-    });
-    for (long n = 1; n <= archive.recordCount(); ++n) {
-        const std::string image = archive.readImage(n);
-        if (IsDeletedRecord(image)) continue;
-        const TransducerParams w = DecodeWooferRecord(image);
-        const ExtensionTable one = fullNames.contains(n) ? ExtensionTable{{n, fullNames[n]}} : ExtensionTable{};
-        const DriverExtension* e = ExtensionFor(one, n, w);
-        names.addArchiveRecord(Trim(w.Maker), Trim(w.Name), e ? InCodePage(e->fullName) : "");
-    }
-}
-
-// What tells two drivers' data apart: their numbers as given.
-std::uint64_t DataHash(const SourceDriver& d) {
-    const DataSheet& s = d.sheet;
-    const float values[] = {s.Fs, s.Qm,   s.Qe,   s.Qt, s.Mms, s.Cms, s.Sd,           s.De,           s.Vas,
-                            s.Znom, s.Xmax, s.Re, s.Zmax, s.BxL, s.Pe, d.extension.Le, d.extension.Rms,
-                            static_cast<float>(d.extension.voiceCoils)};
-    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
-    for (const float v : values) {
-        const auto bits = std::bit_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211u;
-    }
-    return hash;
-}
-
 // A file's replacement written aside in blocks, so that it is never held whole in memory.
 class BlockWriter {
 public:
@@ -141,21 +106,21 @@ public:
     // `line`: the record's line of the extension file, none when the file gives nothing for it.
     void add(const std::string& image, const ExtensionLine* line) {
         if (!records_) {
-            const std::filesystem::path archive = p_.con.files.resolve(WooferArchivePath),
-                                        extensions = p_.con.files.resolve(ExtensionFile);
-            state_.failing = archive;
-            records_.emplace(set_.add(archive));
+            // Resolved once: a resolution reads the drive's folders, far too slow for each record.
+            archivePath_ = p_.con.files.resolve(WooferArchivePath), extensionsPath_ = p_.con.files.resolve(ExtensionFile);
+            state_.failing = archivePath_;
+            records_.emplace(set_.add(archivePath_));
             for (long n = 1; n <= archive_.recordCount(); ++n) records_->add(archive_.readImage(n));
-            state_.failing = extensions;
-            lines_.emplace(set_.add(extensions));
+            state_.failing = extensionsPath_;
+            lines_.emplace(set_.add(extensionsPath_));
             lines_->add(KeptExtensionLines(p_, archive_.recordCount()));
             last_ = archive_.recordCount();
         }
-        state_.failing = p_.con.files.resolve(WooferArchivePath);
+        state_.failing = archivePath_;
         records_->add(image);
         ++last_;
         ++state_.added;
-        state_.failing = p_.con.files.resolve(ExtensionFile);
+        state_.failing = extensionsPath_;
         if (line) lines_->add(ExtensionLineText(last_, *line));
     }
     void finish() {
@@ -179,6 +144,7 @@ private:
     ImportState& state_;
     FileSet set_;
     std::optional<BlockWriter> records_, lines_;
+    std::filesystem::path archivePath_, extensionsPath_;
     long last_ = 0;
 };
 
@@ -336,30 +302,6 @@ struct Sources {
     bool skipped = false;  // a file of the folder was named and passed over
     bool folder = false;
 };
-
-// A .wdr driver without maker or name takes them from its file's name, as the Windows
-// programs name it: "Dayton DCS205-4.wdr" is maker "Dayton", name "DCS205-4".
-SourceDriver NamedAfterFile(SourceDriver d, const std::string& path) {
-    DataSheet& s = d.sheet;
-    if (!s.Maker.empty() && !s.Name.empty()) return d;
-    const std::string stem = CleanText(std::filesystem::path(path).stem().string());
-    const std::size_t blank = stem.find(' ');
-    const std::string first = blank == std::string::npos ? "" : stem.substr(0, blank);
-    const std::string rest = blank == std::string::npos ? stem : Trim(stem.substr(blank + 1));
-    std::string taken;
-    if (s.Maker.empty() && !first.empty()) {
-        s.Maker = first;
-        taken = "maker";
-    }
-    if (s.Name.empty()) {
-        s.Name = SameSpelling(first, s.Maker) ? rest : stem;
-        taken += taken.empty() ? "name" : " and name";
-    }
-    if (!taken.empty())
-        d.note = taken + " taken from the file name \"" + CleanText(std::filesystem::path(path).filename().string()) +
-                 "\" (the file gives none)" + (blank != std::string::npos && taken != "name" ? ", split at the first blank" : "");
-    return d;
-}
 
 // One file read and checked whole, or the reason it cannot be used (a DriverFileError), with
 // the line of the command line that names it.
@@ -523,6 +465,10 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return sources.skipped ? 1 : 0;
+    } catch (const ExtensionFileError& e) {
+        err << "torvalex: " << ExtensionFileProblem(p, e)
+            << "; nothing imported, the archive and its extension file are as they were\n";
+        return 1;
     } catch (const NumberedError& e) {
         ArchiveFailure(p, e, "nothing imported", state, err);
         return 1;
@@ -540,6 +486,9 @@ int StoreMeasuredDriver(Program& p, const SourceDriver& driver, const std::strin
         if (import.tally.imported == 1) return 0;
         err << "torvalex: " << driver.sheet.Maker << " " << driver.sheet.Name
             << ": not stored (see the line above); correct the values or the name and fit again\n";
+    } catch (const ExtensionFileError& e) {
+        err << "torvalex: " << ExtensionFileProblem(p, e)
+            << "; nothing stored, the archive and its extension file are as they were\n";
     } catch (const NumberedError& e) {
         ArchiveFailure(p, e, "nothing stored", state, err);
     }

@@ -2,8 +2,15 @@
 // a "~N" that no other driver holds.
 #include "archive/driver_import_names.h"
 
+#include <bit>
+#include <filesystem>
+#include <map>
 #include <regex>
 
+#include "archive/archive.h"
+#include "archive/driver_extensions.h"
+#include "archive/woofer_record.h"
+#include "platform/screen/cp437.h"
 #include "platform/screen/text.h"
 
 namespace tvx {
@@ -39,8 +46,10 @@ std::string ShortName(const std::string& name, std::size_t limit) {
 
 void ImportNames::addArchiveRecord(const std::string& maker, const std::string& name,
                                    const std::string& fullName) {
+    // Known by its name as stored too: a file of the archive's own names (its export) finds it.
     stored_.insert(Key(maker, name));
-    originals_.insert(Key(maker, fullName.empty() ? name : fullName));
+    originals_.insert(Key(maker, name));
+    if (!fullName.empty()) originals_.insert(Key(maker, fullName));
 }
 
 bool ImportNames::heldByAnother(const std::string& maker, const std::string& name) const {
@@ -79,6 +88,65 @@ void ImportNames::taken(const std::string& maker, const std::string& given, cons
     imported_.insert(Key(maker, given));
     if (wheres_.empty() || wheres_.back() != where) wheres_.push_back(where);
     earlier_.push_back({data, line, static_cast<std::uint32_t>(wheres_.size() - 1)});
+}
+
+// A text as code page 437 can hold it, as the archive will.
+std::string InCodePage(const std::string& text) {
+    return FromCp437(ToCp437(text));
+}
+
+// Each live record of the archive with the name its source gave, when its line keeps one.
+void LearnArchive(Program& p, WooferArchive& archive, ImportNames& names) {
+    std::map<long, ExtensionLine> fullNames;
+    EachExtensionLine(p, [&](long n, const ExtensionLine& line) {
+        if (!line.data.fullName.empty()) fullNames[n] = line;
+    });
+    for (long n = 1; n <= archive.recordCount(); ++n) {
+        const std::string image = archive.readImage(n);
+        if (IsDeletedRecord(image)) continue;
+        const TransducerParams w = DecodeWooferRecord(image);
+        const ExtensionTable one = fullNames.contains(n) ? ExtensionTable{{n, fullNames[n]}} : ExtensionTable{};
+        const DriverExtension* e = ExtensionFor(one, n, w);
+        names.addArchiveRecord(Trim(w.Maker), Trim(w.Name), e ? InCodePage(e->fullName) : "");
+    }
+}
+
+// What tells two drivers' data apart: their numbers as given.
+std::uint64_t DataHash(const SourceDriver& d) {
+    const DataSheet& s = d.sheet;
+    const float values[] = {s.Fs, s.Qm,   s.Qe,   s.Qt, s.Mms, s.Cms, s.Sd,           s.De,           s.Vas,
+                            s.Znom, s.Xmax, s.Re, s.Zmax, s.BxL, s.Pe, d.extension.Le, d.extension.Rms,
+                            static_cast<float>(d.extension.voiceCoils)};
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (const float v : values) {
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211u;
+    }
+    return hash;
+}
+
+// A .wdr driver without maker or name takes them from its file's name, as the Windows
+// programs name it: "Dayton DCS205-4.wdr" is maker "Dayton", name "DCS205-4".
+SourceDriver NamedAfterFile(SourceDriver d, const std::string& path) {
+    DataSheet& s = d.sheet;
+    if (!s.Maker.empty() && !s.Name.empty()) return d;
+    const std::string stem = CleanText(std::filesystem::path(path).stem().string());
+    const std::size_t blank = stem.find(' ');
+    const std::string first = blank == std::string::npos ? "" : stem.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? stem : Trim(stem.substr(blank + 1));
+    std::string taken;
+    if (s.Maker.empty() && !first.empty()) {
+        s.Maker = first;
+        taken = "maker";
+    }
+    if (s.Name.empty()) {
+        s.Name = SameSpelling(first, s.Maker) ? rest : stem;
+        taken += taken.empty() ? "name" : " and name";
+    }
+    if (!taken.empty())
+        d.note = taken + " taken from the file name \"" + CleanText(std::filesystem::path(path).filename().string()) +
+                 "\" (the file gives none)" + (blank != std::string::npos && taken != "name" ? ", split at the first blank" : "");
+    return d;
 }
 
 }  // namespace tvx
