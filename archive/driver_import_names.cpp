@@ -48,8 +48,10 @@ std::string ShortName(const std::string& name, std::size_t limit) {
 
 void ImportNames::addArchiveRecord(const std::string& maker, const std::string& name,
                                    const std::string& fullName) {
+    // Known by its name as stored too: a file of the archive's own names (its export) finds it.
     stored_.insert(Key(maker, name));
-    originals_.insert(Key(maker, fullName.empty() ? name : fullName));
+    originals_.insert(Key(maker, name));
+    if (!fullName.empty()) originals_.insert(Key(maker, fullName));
 }
 
 bool ImportNames::heldByAnother(const std::string& maker, const std::string& name) const {

@@ -2,8 +2,8 @@
 // The makers and names an import gives its drivers: each driver is known by its maker as the
 // archive holds it and its name as its source gives it (its original), and stored under a
 // name of at most 16 characters that no other original holds, in the archive or earlier in
-// the same import. An archive record's original is the name its extension line keeps (key
-// `name`), else its own name.
+// the same import. An archive record is known by its own name and by the name its extension
+// line keeps (key `name`).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -66,6 +66,7 @@ struct ReportDesign {
     ModelBox type = ModelBox::None;
     float Pe = 0, Znom = 0, XmaxMm = 0;
     float Le = 0;  // H, the voice coil's inductance the curves include; 0 = unknown
+    float R2 = 0, L2 = 0;  // Ohm, H: its losses, R2 parallel L2 in series with Le; 0 = unknown
     float sensitivity = 0;  // dB for 2.83 V at 1 m: the line the response falls from (graph 1's 0 dB)
     bool halfSpace = true;  // radiated into half space, without a room profile
     bool driverEstimated = false;  // the driver's volume comes from its cone, not a given figure

@@ -100,7 +100,11 @@ Rows BoxRows(const Program& p, const BuildPlan& plan) {
             const DuctSet& d = plan.ducts;
             rows.push_back({"Ducts", std::to_string(d.count) + " × " + Fixed(d.innerMm / 10, 2, "cm") +
                                          " inside (" + Fixed(d.outerMm / 10, 2, "cm") + " outside)"});
-            rows.push_back({"Duct length", Fixed(b.VentLength * 100, 2, "cm") + " each"});
+            // Flagged where it is shown; the fit of the parts gives the numbers and what would fit.
+            const bool straight = d.lengthMm <= plan.innerDepthMm - d.innerMm;
+            rows.push_back({"Duct length",
+                            Fixed(b.VentLength * 100, 2, "cm") + " each" +
+                                (straight ? "" : ", too long to fit straight: see the fit of the parts")});
         }
     }
     rows.push_back({"Before the woofer", ChainInEnglish(b.Chain)});
@@ -209,7 +213,7 @@ ReportDesign ReportDesignOf(const Program& p, const std::string& label, const Re
     d.title = p.woofer.Maker + " " + p.woofer.Name + p.state.pushPullLabel + " in " + p.state.boxTypeText +
               (b6 ? " B6 (with its active filter)" : "");
     d.sheet = ExportSheetOf(p, reach, request.limits);
-    d.Le = reach.Le;
+    d.Le = reach.Le, d.R2 = reach.R2, d.L2 = reach.L2;
     const RoomSetting& room = p.box.Chain.room;
     d.halfSpace = room.space == RadiationSpace::HalfSpace && room.profile == RoomProfileKind::None;
     d.plan = BuildPlanOf(p, request.allowances);

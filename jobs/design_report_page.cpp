@@ -169,6 +169,7 @@ std::string DataScript(const std::vector<ReportDesign>& designs, float velocityL
     std::string text = "const frequencies = [";
     for (const ExportPoint& e : axis) {
         if (text.back() != '[') text += ',';
+        if (!std::isfinite(e.frequency)) throw ValueNotFinite("a frequency of the curves is not a finite number");
         text += ShortestNumber(e.frequency);
     }
     text += "];\nconst designs = [\n";
@@ -289,7 +290,10 @@ std::string Overview(const std::vector<ReportDesign>& designs) {
             d.sheet.points.empty()
                 ? ""
                 : FixedNumber(d.sheet.points.back().frequency, 0) + " Hz" +
-                      (d.Le > 0 ? " (Le " + ShortestNumber(d.Le * 1000) + " mH)" : " (Le unknown)");
+                      (d.Le <= 0   ? " (Le unknown)"
+                       : d.R2 > 0 ? " (Le " + ShortestNumber(d.Le * 1000) + " mH with R2 " + ShortestNumber(d.R2) +
+                                        " Ohm parallel L2 " + ShortestNumber(d.L2 * 1000) + " mH)"
+                                  : " (Le " + ShortestNumber(d.Le * 1000) + " mH)");
         text += "<tr><td>" + Swatch(i) + Escaped(d.label) + "</td><td>" + Escaped(d.title) +
                 "</td><td class=\"n\">" + Escaped(power) + "</td><td class=\"n\">" + Escaped(end) +
                 "</td></tr>\n";

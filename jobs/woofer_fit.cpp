@@ -63,7 +63,7 @@ void WarnAboutFit(const std::string& path, const FreeAirFit& fit, std::ostream& 
     const std::string warning = "torvalex: " + path + ": warning: ";
     if (std::abs(fit.woofer.Fs / fit.start.Fs - 1) > FsOffPhaseZero)
         err << warning << "the fitted Fs " << Hz(fit.woofer.Fs) << " is not at the phase zero crossing ("
-            << Hz(fit.start.Fs) << "); check the file and the jig\n";
+            << Hz(fit.start.Fs) << "): a large coil inductance moves the crossing, else check the file\n";
     if (fit.start.pointsAroundResonance < FewestAroundResonance)
         err << warning << "only " << fit.start.pointsAroundResonance << " points from " << Hz(fit.start.f1) << " to "
             << Hz(fit.start.f2) << " around the resonance, fewer than " << FewestAroundResonance
@@ -119,7 +119,7 @@ int FitWoofer(Program& p, const FitRequest& request, std::ostream& out, std::ost
     if (q.sd <= 0 && q.diameter > 0) q.sd = SdFromDiameter(p.state, q.diameter);
     const bool wdrToOutput = q.wdrFile == StandardOutputName;
     if (!q.wdrFile.empty() && !wdrToOutput) {
-        if (const std::string why = WhyNotWritable(q.wdrFile); !why.empty()) {
+        if (const std::string why = OutputRefusal(p, q.wdrFile); !why.empty()) {
             err << "torvalex: " << q.freeFile << ": " << UnwritableOutputText(q.wdrFile, why) << "\n";
             return 1;
         }

@@ -6,6 +6,7 @@
 #include "archive/archive.h"
 #include "archive/driver_extensions.h"
 #include "archive/driver_import_names.h"
+#include "archive/driver_listing.h"
 #include "platform/files/files.h"
 #include "tests/archive/driver_import_fixture.h"
 #include "transducer/entry_rules.h"
@@ -133,6 +134,12 @@ TEST_F(DriverImport, NamesEqualOnceCutStayApartAcrossImports) {
     EXPECT_EQ(lines.at(1).data.fullName, "LP 318.65/1450 Alu Cone");
     EXPECT_EQ(lines.at(2).data.fullName, "LP 318.65/1450 Aluminium");
     EXPECT_EQ(lines.at(3).data.fullName, "LP 318.65/1450 Alu Dust Cap");
+
+    // The archive's own export, imported into it: every driver is there already.
+    std::ostringstream csv, errors;
+    ASSERT_EQ(ExportDriversCommand(p, (p.con.files.root() / "all.csv").string(), csv, errors), 0) << errors.str();
+    ASSERT_EQ(Import(p.con.files.root() / "all.csv"), 0) << err;
+    EXPECT_EQ(out.substr(out.rfind("\nread") + 1), "read 3, imported 0, skipped 0, already present 3\n") << out;
 }
 
 // The database's siblings told apart by their impedance, in one import or in two.

@@ -73,6 +73,8 @@ TEST(DesignReport, EachTypeSaysWhatItNeedsAndWhereItsPartsGo) {
         {"front (the ducts, in the vented chamber's part) and back", 1},
         {"with a 3 mm wall (--duct-wall MM, default 3)", 4},
         {"251 Hz (Le unknown)", 4},
+        // The test boxes' 31 cm ducts in 24 cm of depth: REFLEX.BX and B6.BX.
+        {"31.02 cm each, too long to fit straight: see the fit of the parts", 2},
     };
     for (const auto& s : said) EXPECT_EQ(Count(page, s.text), s.count) << s.text;
 
@@ -124,6 +126,20 @@ TEST(DesignReport, CurvesRunAsFarAsTheModelKnows) {
     ASSERT_EQ(WriteDesignReport(p, request, to, errors), 0) << errors.str();
     EXPECT_EQ(Count(to.str(), "1000 Hz (Le 1 mH)"), 1u);
     EXPECT_EQ(Count(to.str(), "1000 Hz (Le unknown)"), 1u);
+}
+
+// A coil with its losses known: the report says so, and its curves are the export's, which
+// take them (the export is judged against the circuit in box_export_le_test.cpp).
+TEST(DesignReport, CoilLossesAreSaidAndTaken) {
+    Program p;
+    PutReportBoxes(p);
+    GiveInductance(p, "AW-200", 0.0005f, 4, 0.0012f);
+    ReportRequest request;
+    request.boxFiles = {"CLOSED.BX"};
+    request.html = "-";
+    std::ostringstream out, errors;
+    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
+    EXPECT_EQ(Count(out.str(), "20000 Hz (Le 0.5 mH with R2 4 Ohm parallel L2 1.2 mH)"), 1u);
 }
 
 // Without --html the page is NAME.html of the first box in the current directory, named on

@@ -13,7 +13,9 @@
 #include "archive/woofer_archive.h"
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
+#include "jobs/woofer_fit.h"
 #include "tests/testing/report_boxes.h"
+#include "tests/testing/woofer_circuit.h"
 
 namespace tvx {
 namespace {
@@ -52,6 +54,15 @@ TEST(OutputsOnOwnData, AreRefusedNamingTheFile) {
          [](Program& p, const std::string& t, std::ostream& err) {
              std::ostringstream out;
              return ExportDriversCommand(p, t, out, err);
+         }},
+        {"fit",
+         [](Program& p, const std::string& t, std::ostream& err) {
+             FitRequest request;
+             request.freeFile = (p.con.files.root() / "free.zma").string();
+             std::ofstream(request.freeFile) << testing::ZmaText(testing::WooferCircuit{});
+             request.wdrFile = t;
+             std::ostringstream out;
+             return FitWoofer(p, request, out, err);
          }},
     };
     const struct {

@@ -57,11 +57,11 @@ inline std::vector<std::string> PutReportBoxes(Program& p, const std::string& wo
 }
 
 // The archive's woofer `name` gets the voice coil's inductance `Le` (H) in the extension file.
-inline void GiveInductance(Program& p, const std::string& name, float Le) {
+inline void GiveInductance(Program& p, const std::string& name, float Le, float R2 = 0, float L2 = 0) {
     WooferArchive archive(p);
     for (long n = 1; n <= archive.recordCount(); ++n) {
         const TransducerParams w = DecodeWooferRecord(archive.readImage(n));
-        if (w.Name == name) StoreExtensionLine(p, archive, n, w, {Le, 0, 0, "", ""});
+        if (w.Name == name) StoreExtensionLine(p, archive, n, w, {Le, 0, 0, "", "", R2, L2});
     }
 }
 
