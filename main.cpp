@@ -14,6 +14,7 @@
 #include "platform/errors/error_text.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/errors/shown_text.h"
+#include "platform/files/file_writer.h"
 #include "platform/files/files.h"
 
 namespace {
@@ -48,7 +49,22 @@ bool SetUpDrive(tvx::FileSystem& files, const std::string& drive, const tvx::Job
     return true;
 }
 
+// Whether the job prints: every job without a window does, but the export only with an output
+// named "-".
+bool WritesToStandardOutput(const tvx::CommandLine& o) {
+    if (o.job->window) return false;
+    if (o.job->verb != "--export") return true;
+    const tvx::ExportRequest& e = o.exportRequest;
+    return e.frd == "-" || e.zma == "-" || e.csv == "-";
+}
+
 int RunJob(const tvx::CommandLine& options) {
+    // A file the job opened would take the closed descriptor and receive what the job prints.
+    if (WritesToStandardOutput(options) && tvx::StandardOutputClosed()) {
+        std::cerr << "torvalex: standard output is closed; nothing done (name a file for the output, or run the "
+                     "job with its standard output open)\n";
+        return 1;
+    }
     try {
         if (options.job->ready) {
             if (const std::string missing = options.job->ready(options); !missing.empty()) {

@@ -158,12 +158,17 @@ namespace {
 // The file's text; "" when there is none.
 std::string ExtensionFileText(Program& p) {
     std::string text;
-    switch (ReadHostFile(p.con.files.resolve(ExtensionFile), ExtensionFileLimit, text).outcome) {
+    const HostFileRead read = ReadHostFile(p.con.files.resolve(ExtensionFile), ExtensionFileLimit, text);
+    switch (read.outcome) {
     case HostFileRead::Read: return text;
     case HostFileRead::Missing: return "";
-    case HostFileRead::Unreadable: RaiseError(err::PermissionDenied);
-    default: RaiseError(err::FileNotFound);
+    case HostFileRead::Unreadable: throw ExtensionFileError(err::PermissionDenied, "cannot be read");
+    case HostFileRead::TooLarge:
+        throw ExtensionFileError(err::FileNotFound,
+                                 "is larger than " + std::to_string(ExtensionFileLimit >> 20) + " MB, its limit");
+    case HostFileRead::NotAFile: throw ExtensionFileError(err::FileNotFound, read.kind);
     }
+    RaiseError(err::FileNotFound);
 }
 
 // Each line of the file's text with its record number (0 for the header, comments and damaged
@@ -205,6 +210,10 @@ void ChangeLine(Program& p, WooferArchive& archive, long n, const std::string* l
 }
 
 }  // namespace
+
+std::string ExtensionFileProblem(Program& p, const ExtensionFileError& e) {
+    return "the woofer archive's extension file " + p.con.files.resolve(ExtensionFile).string() + " " + e.why;
+}
 
 ExtensionTable ReadExtensions(Program& p) {
     return ParseExtensions(ExtensionFileText(p));

@@ -16,11 +16,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "archive/woofer_archive.h"
+#include "platform/errors/numbered_error.h"
 #include "core/program.h"
 
 namespace tvx {
@@ -64,6 +66,15 @@ std::string ExtensionText(const ExtensionTable& table);
 // case); nullptr otherwise.
 const DriverExtension* ExtensionFor(const ExtensionTable& table, long n, const TransducerParams& record);
 ExtensionLine LineFor(const TransducerParams& record, const DriverExtension& data);
+
+// The file could not be read: raised as error 53 (or 70 when unreadable) with what is wrong
+// with it, so that a job names the extension file, not the archive.
+struct ExtensionFileError : NumberedError {
+    ExtensionFileError(int number, std::string why) : NumberedError(number), why(std::move(why)) {}
+    std::string why;  // "is a FIFO", "is larger than 256 MB", "cannot be read"
+};
+// "the woofer archive's extension file PATH is a FIFO"
+std::string ExtensionFileProblem(Program& p, const ExtensionFileError& e);
 
 // The file of the drive; a missing file is an empty table. One that is no regular file or is
 // larger than ExtensionFileLimit: error 53.

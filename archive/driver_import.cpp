@@ -465,6 +465,10 @@ int ImportDrivers(Program& p, const std::string& file, bool dryRun, std::ostream
         out << (dryRun ? "dry run, nothing written: " : "") << "read " << t.read << ", imported "
             << t.imported << ", skipped " << t.skipped << ", already present " << t.present << "\n";
         return sources.skipped ? 1 : 0;
+    } catch (const ExtensionFileError& e) {
+        err << "torvalex: " << ExtensionFileProblem(p, e)
+            << "; nothing imported, the archive and its extension file are as they were\n";
+        return 1;
     } catch (const NumberedError& e) {
         ArchiveFailure(p, e, "nothing imported", state, err);
         return 1;
@@ -482,6 +486,9 @@ int StoreMeasuredDriver(Program& p, const SourceDriver& driver, const std::strin
         if (import.tally.imported == 1) return 0;
         err << "torvalex: " << driver.sheet.Maker << " " << driver.sheet.Name
             << ": not stored (see the line above); correct the values or the name and fit again\n";
+    } catch (const ExtensionFileError& e) {
+        err << "torvalex: " << ExtensionFileProblem(p, e)
+            << "; nothing stored, the archive and its extension file are as they were\n";
     } catch (const NumberedError& e) {
         ArchiveFailure(p, e, "nothing stored", state, err);
     }

@@ -334,6 +334,9 @@ int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFi
                                   : "no driver of the archive matches " + given + "; widen the ranges or the texts\n");
         }
         return 0;
+    } catch (const ExtensionFileError& e) {
+        err << "torvalex: " << ExtensionFileProblem(p, e) << "; nothing written (move it away, or correct it)\n";
+        return 1;
     } catch (const NumberedError& e) {
         return Failed(p, err, e, failing);
     } catch (const RecordNotFinite& e) {
@@ -347,6 +350,9 @@ int ExportDriversCommand(Program& p, const std::string& file, std::ostream& out,
     try {
         Deliver(file, ExportedDrivers(p), out, failing);
         return 0;
+    } catch (const ExtensionFileError& e) {
+        err << "torvalex: " << ExtensionFileProblem(p, e) << "; nothing written (move it away, or correct it)\n";
+        return 1;
     } catch (const NumberedError& e) {
         return Failed(p, err, e, failing);
     } catch (const RecordNotFinite& e) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/driver_extensions.h"
 #include "jobs/stored_box_job.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/file_writer.h"
@@ -59,6 +60,9 @@ int ExportBox(Program& p, const ExportRequest& request, std::ostream& errors) {
         progress.step = JobStep::Writing;
         WriteFilesTogether(outputs, progress.failing);
         return 0;
+    } catch (const ExtensionFileError& e) {
+        errors << "torvalex: " << request.boxFile << ": " << ExtensionFileProblem(p, e) << "; nothing written\n";
+        return 1;
     } catch (const NumberedError& e) {
         errors << "torvalex: " << request.boxFile << ": " << FailureText(p, progress, e.number) << "\n";
         return 1;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "archive/driver_extensions.h"
 #include "jobs/stored_box_job.h"
 #include "platform/errors/numbered_error.h"
 #include "platform/files/file_writer.h"
@@ -72,6 +73,9 @@ int WriteDesignReport(Program& p, const ReportRequest& request, std::ostream& ou
         return 0;
     } catch (const ValueNotFinite& e) {
         errors << "torvalex: " << NonFiniteText(e.what()) << "\n";
+        return 1;
+    } catch (const ExtensionFileError& e) {
+        errors << "torvalex: " << current << ": " << ExtensionFileProblem(p, e) << "; nothing written\n";
         return 1;
     } catch (const NumberedError& e) {
         // A file that cannot be written names itself in the failure's text.

@@ -169,6 +169,7 @@ std::string DataScript(const std::vector<ReportDesign>& designs, float velocityL
     std::string text = "const frequencies = [";
     for (const ExportPoint& e : axis) {
         if (text.back() != '[') text += ',';
+        if (!std::isfinite(e.frequency)) throw ValueNotFinite("a frequency of the curves is not a finite number");
         text += ShortestNumber(e.frequency);
     }
     text += "];\nconst designs = [\n";

@@ -179,6 +179,10 @@ bool MoveToFreeName(const fs::path& from, const fs::path& to) {
     RaiseFileError(errno);
 }
 
+bool StandardOutputClosed() {
+    return ::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF;
+}
+
 namespace {
 
 // Standard output takes its file whole or reports why not; a reader that went away is an

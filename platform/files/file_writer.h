@@ -84,6 +84,9 @@ void SyncToDisk(const std::filesystem::path& path);
 // raise the file errors.
 bool MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Whether the process was started with its standard output closed (`>&-`).
+bool StandardOutputClosed();
+
 // The system calls the writer makes, in one record so that a test can make one of them fail.
 struct FileWriterCalls {
     ssize_t (*write)(int fd, const void* bytes, size_t count);

@@ -161,42 +161,80 @@ TEST_F(DriverImport, ARecordHoldingNoFiniteNumberIsNamed) {
     }
 }
 
-// An extension file that is no file the import can read or replace is named as itself, never
-// as the archive, and nothing is imported.
+// An extension file that is no file the jobs can read or replace is named as itself, never as
+// the archive, with what it is; nothing is imported or written.
 TEST_F(DriverImport, ABrokenExtensionFileIsNamedAsItself) {
     const struct {
         const char* name;
         std::function<void(const fs::path& ext)> make;
-        const char* error;
+        const char* why;
     } cases[] = {
-        {"folder", [](const fs::path& ext) { fs::create_directory(ext); }, "(error 53)"},
-        {"FIFO", [](const fs::path& ext) { ASSERT_EQ(::mkfifo(ext.c_str(), 0600), 0); }, "(error 53)"},
-        {"link to /dev/zero", [](const fs::path& ext) { fs::create_symlink("/dev/zero", ext); }, "(error 53)"},
+        {"folder", [](const fs::path& ext) { fs::create_directory(ext); }, "is a folder"},
+        {"FIFO", [](const fs::path& ext) { ASSERT_EQ(::mkfifo(ext.c_str(), 0600), 0); }, "is a FIFO"},
+        {"link to /dev/zero", [](const fs::path& ext) { fs::create_symlink("/dev/zero", ext); }, "is a device"},
         {"over its limit",
          [](const fs::path& ext) {
              std::ofstream(ext) << "# sparse\n";
              fs::resize_file(ext, ExtensionFileLimit + 1);
          },
-         "(error 53)"},
+         "is larger than 256 MB, its limit"},
+    };
+    using Job = std::function<int(Program&, std::ostream& out, std::ostream& err)>;
+    const fs::path table = Write("one.csv", Header + Row("ACME", "ONE"));
+    const struct {
+        const char* name;
+        Job run;
+        const char* after;
+    } jobs[] = {
+        {"import", [&](Program& q, std::ostream& o, std::ostream& e) { return ImportDrivers(q, table.string(), false, o, e); },
+         "; nothing imported, the archive and its extension file are as they were\n"},
+        {"list", [](Program& q, std::ostream& o, std::ostream& e) { return ListCommand(q, {}, "", o, e); },
+         "; nothing written (move it away, or correct it)\n"},
+        {"export-drivers", [](Program& q, std::ostream& o, std::ostream& e) { return ExportDriversCommand(q, "-", o, e); },
+         "; nothing written (move it away, or correct it)\n"},
     };
     for (const auto& c : cases) {
-        auto one = std::make_unique<Program>();
-        one->con.fixedDate = "12-23-2026";
-        SeedExampleArchive(*one);
-        const fs::path ext = one->con.files.resolve(ExtensionFile);
-        c.make(ext);
-        const std::string before = ArchiveBytes(*one);
-        std::ostringstream o, e;
-        EXPECT_EQ(ImportDrivers(*one, Write("one.csv", Header + Row("ACME", "ONE")).string(), false, o, e), 1)
-            << c.name;
-        EXPECT_EQ(e.str().rfind("torvalex: the woofer archive's extension file " + ext.string() +
-                                    ": nothing imported, the archive and its extension file are as they were: ",
-                                0),
-                  0u)
-            << c.name << ": " << e.str();
-        EXPECT_NE(e.str().find(c.error), std::string::npos) << c.name << ": " << e.str();
-        EXPECT_EQ(ArchiveBytes(*one), before) << c.name;
+        for (const auto& job : jobs) {
+            auto one = std::make_unique<Program>();
+            one->con.fixedDate = "12-23-2026";
+            SeedExampleArchive(*one);
+            const fs::path ext = one->con.files.resolve(ExtensionFile);
+            c.make(ext);
+            const std::string before = ArchiveBytes(*one);
+            std::ostringstream o, e;
+            EXPECT_EQ(job.run(*one, o, e), 1) << c.name << " " << job.name;
+            EXPECT_EQ(e.str(), "torvalex: the woofer archive's extension file " + ext.string() + " " + c.why + job.after)
+                << c.name << " " << job.name;
+            EXPECT_EQ(o.str(), "") << c.name << " " << job.name;
+            EXPECT_EQ(ArchiveBytes(*one), before) << c.name << " " << job.name;
+        }
     }
+}
+
+// An output of the listing or of the export for the import that is no file is named as what it
+// is, before anything is read, and left as it was.
+TEST_F(DriverImport, AnOutputThatIsNoFileIsNamedAsWhatItIs) {
+    SeedExampleArchive(p);
+    const fs::path fifo = p.con.files.root() / "fifo", folder = p.con.files.root() / "folder";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    const struct {
+        fs::path target;
+        const char* why;
+    } cases[] = {{fifo, "is a FIFO"}, {folder, "is a folder"}, {"/dev/null", "names no file the program may replace"}};
+    for (const auto& c : cases) {
+        for (int command = 0; command < 2; ++command) {
+            std::ostringstream o, e;
+            const int status = command == 0 ? ListCommand(p, {}, c.target.string(), o, e)
+                                            : ExportDriversCommand(p, c.target.string(), o, e);
+            EXPECT_EQ(status, 1) << c.target;
+            EXPECT_EQ(e.str(), "torvalex: " + c.target.string() + " " + c.why +
+                                   "; nothing written (give the name of a file, or - for standard output)\n")
+                << command;
+        }
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 // The archive and its extension file are one set: a change of either found at the end leaves

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +269,21 @@ TEST(BoxExport, AnLeBeyondItsRangeIsUnknownAndEveryNumberFinite) {
         EXPECT_EQ(text.find("nan"), std::string::npos) << file;
     }
     EXPECT_NE(ReadFile(out / "a.frd").find("Le unknown"), std::string::npos);
+}
+
+// An extension file that is a FIFO is named as itself, not as a missing box or archive.
+TEST(BoxExport, ABrokenExtensionFileIsNamedAsItself) {
+    Program p;
+    PutBoxFile(p, {"", 1, "", 0});
+    const fs::path ext = p.con.files.resolve("\\HFX\\Woofers\\Woofers.EXT");
+    ASSERT_EQ(::mkfifo(ext.c_str(), 0600), 0);
+    const fs::path out = p.con.files.root() / "out";
+    fs::create_directories(out);
+    std::ostringstream errors;
+    EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), "", "", {}, {}}, errors), 1);
+    EXPECT_EQ(errors.str(),
+              "torvalex: BOX.BX: the woofer archive's extension file " + ext.string() + " is a FIFO; nothing written\n");
+    EXPECT_TRUE(fs::is_empty(out));
 }
 
 // One output that cannot be written: the other keeps its old contents and no temporary file
