@@ -100,7 +100,11 @@ Rows BoxRows(const Program& p, const BuildPlan& plan) {
             const DuctSet& d = plan.ducts;
             rows.push_back({"Ducts", std::to_string(d.count) + " × " + Fixed(d.innerMm / 10, 2, "cm") +
                                          " inside (" + Fixed(d.outerMm / 10, 2, "cm") + " outside)"});
-            rows.push_back({"Duct length", Fixed(b.VentLength * 100, 2, "cm") + " each"});
+            // Flagged where it is shown; the fit of the parts gives the numbers and what would fit.
+            const bool straight = d.lengthMm <= plan.innerDepthMm - d.innerMm;
+            rows.push_back({"Duct length",
+                            Fixed(b.VentLength * 100, 2, "cm") + " each" +
+                                (straight ? "" : ", too long to fit straight: see the fit of the parts")});
         }
     }
     rows.push_back({"Before the woofer", ChainInEnglish(b.Chain)});

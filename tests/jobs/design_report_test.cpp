@@ -73,6 +73,8 @@ TEST(DesignReport, EachTypeSaysWhatItNeedsAndWhereItsPartsGo) {
         {"front (the ducts, in the vented chamber's part) and back", 1},
         {"with a 3 mm wall (--duct-wall MM, default 3)", 4},
         {"251 Hz (Le unknown)", 4},
+        // The test boxes' 31 cm ducts in 24 cm of depth: REFLEX.BX and B6.BX.
+        {"31.02 cm each, too long to fit straight: see the fit of the parts", 2},
     };
     for (const auto& s : said) EXPECT_EQ(Count(page, s.text), s.count) << s.text;
 
