@@ -162,12 +162,22 @@ TEST_F(WooferFitJob, SecondResonanceMovedTheWrongWayIsSaid) {
 // The checks that fail are said on standard error and leave the status 0.
 TEST_F(WooferFitJob, FailedChecksAreWarned) {
     request.second = FitRequest::Second::None;
-    // Coarse points: a few from f1 to f2.
-    request.freeFile = put("coarse.zma", ZmaText(circuit, 45));
+    // Coarse points: files with 7 and with 8 points from f1 to f2, the least a fit is sound with.
+    std::string seven, eight;
+    for (int points = 20; points < 200 && (seven.empty() || eight.empty()); ++points) {
+        const std::string text = ZmaText(circuit, points);
+        const std::size_t around = ClosedFormStartOf(ReadZma(text)).pointsAroundResonance;
+        if (around == 7 && seven.empty()) seven = text;
+        if (around == 8 && eight.empty()) eight = text;
+    }
+    request.freeFile = put("seven.zma", seven);
     FitRun r = run();
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("coarse.zma: warning: only "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("seven.zma: warning: only 7 points from "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("around the resonance, fewer than 8"), std::string::npos) << r.err;
+    request.freeFile = put("eight.zma", eight);
+    r = run();
+    EXPECT_EQ(r.err, "");
     // A coil so large that the phase crosses zero far above Fs.
     WooferCircuit heavy = circuit;
     heavy.R2 = 0, heavy.Le = 0.006, heavy.BL = 4, heavy.Rms = 3;  // crossing at 32.8 Hz, Fs 30.35

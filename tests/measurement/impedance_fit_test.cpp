@@ -62,12 +62,15 @@ TEST(FreeAirFit, PlainCoilKeepsPlainLe) {
     EXPECT_LE(Off(fit.woofer.Fs, circuit.Fs()), 0.001);
 }
 
-TEST(FreeAirFit, BelowTwoKilohertzOnlyThePlainLe) {
+TEST(FreeAirFit, LossyCoilTriedFromTwoKilohertz) {
     const WooferCircuit circuit;
-    const FreeAirFit fit = FitFreeAir(ReadZma(ZmaText(circuit, 200, 0, 10, 1999)));
-    EXPECT_FALSE(fit.lossyInductance);
-    EXPECT_EQ(fit.lossyRmsPercent, -1);
-    EXPECT_LE(Off(fit.woofer.Fs, circuit.Fs()), 0.005);
+    const FreeAirFit below = FitFreeAir(ReadZma(ZmaText(circuit, 200, 0, 10, 1999)));
+    EXPECT_FALSE(below.lossyInductance);
+    EXPECT_EQ(below.lossyRmsPercent, -1);
+    EXPECT_LE(Off(below.woofer.Fs, circuit.Fs()), 0.005);
+    const FreeAirFit at = FitFreeAir(ReadZma(ZmaText(circuit, 200, 0, 10, 2000)));
+    EXPECT_GE(at.lossyRmsPercent, 0);
+    EXPECT_TRUE(at.lossyInductance);
 }
 
 TEST(FreeAirFit, ClosedFormStartIsNearTheResonance) {
