@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -85,35 +86,6 @@ struct HelpLayout : CLI::Formatter {
     }
 };
 
-bool Matches(const std::string& text, const char* form) {
-    return std::regex_match(text, std::regex(form));
-}
-
-// MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
-bool IsCalendarDate(const std::string& text) {
-    if (!Matches(text, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}")) return false;
-    const int month = std::stoi(text.substr(0, 2)), day = std::stoi(text.substr(3, 2)),
-              year = std::stoi(text.substr(6));
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-// The words of a command given as one text, split at blanks.
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
-
-std::string DefaultDrive() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return (std::filesystem::path(data) / "torvalex").string();
-    const char* home = std::getenv("HOME");
-    return (std::filesystem::path(home && *home ? home : ".") / ".local/share/torvalex").string();
-}
-
 // The declarations and what they read before it is put into the command line's own form.
 struct Declarations {
     CLI::App app{Description(), "torvalex"};
@@ -128,7 +100,9 @@ struct Declarations {
     CLI::Option* listVerb = nullptr;
     CLI::Option* reportVerb = nullptr;
 
-    explicit Declarations(CommandLine& c) {
+    // `everyJob` false: only the general options and those of the screens (the window, the
+    // printer and the headless run).
+    Declarations(CommandLine& c, bool everyJob) {
         app.set_help_flag("-h,--help", "list the options and end")->group(GeneralGroup);
         app.set_version_flag("--version", VersionText(),
                              "print the program's version, and the one its screens show, and end")
@@ -137,7 +111,7 @@ struct Declarations {
         app.allow_extras();  // an unknown option is reported in the program's own words
         app.formatter(std::make_shared<HelpLayout>());
         app.get_formatter()->column_width(26);
-        declare(c);
+        declare(c, everyJob);
         for (CLI::Option* option : app.get_options()) {
             if (option->get_items_expected_min() == 0) {
                 option->disable_flag_override();  // a flag takes no value: --mute=3 is refused
@@ -153,7 +127,7 @@ struct Declarations {
             option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         }
         // The report's boxes are one list, not a value given again; each block is one more.
-        reportVerb->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        if (reportVerb) reportVerb->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         chain.takeEveryBlock();
     }
 
@@ -173,7 +147,7 @@ struct Declarations {
             ->check(InRange(range));
     }
 
-    void declare(CommandLine& c) {
+    void declare(CommandLine& c, bool everyJob) {
         app.add_option("--drive", c.drive,
                        "the drive holding HFX/Woofers, HFX/SPEAKERS and PRINTOUT\n"
                        "(default: $XDG_DATA_HOME/torvalex or ~/.local/share/torvalex)")
@@ -254,6 +228,7 @@ struct Declarations {
         };
         for (const auto& [names, into, help] : written)
             app.add_option(names, *into, help)->type_name("FILE")->group(HeadlessGroup);
+        if (!everyJob) return;
         declareExport(c);
         declareDrivers(c);
         declareReport(c);
@@ -362,20 +337,36 @@ struct Declarations {
                "PERCENT", BracingRange);
     }
 
+    // Whether the option is declared and given.
+    bool Given(std::string_view name) const {
+        const CLI::Option* option = app.get_option_no_throw(std::string(name));
+        return option && option->count() > 0;
+    }
+
+    // Whether every option of argv is declared here (the help aside, which lists them all).
+    bool declaresEvery(int argc, const char* const* argv) const {
+        for (int i = 1; i < argc; ++i) {
+            const std::string_view word = argv[i];
+            if (word.size() < 2 || word[0] != '-') continue;
+            const std::string name(word.substr(0, word.find('=')));
+            if (name == "-h" || name == "--help" || !app.get_option_no_throw(name)) return false;
+        }
+        return true;
+    }
+
     // The job the verbs given ask for: a verb without a window, else the headless run, else
     // the window.
     const Job& chosenJob() const {
         for (const Job& job : Jobs())
-            if (!job.window && app.get_option(std::string(job.verb))->count() > 0) return job;
+            if (!job.window && Given(job.verb)) return job;
         if (headless->count() == 0) return WindowJob();
         return *std::find_if(Jobs().begin(), Jobs().end(), [](const Job& job) { return job.verb == "--headless"; });
     }
 
     // What the job needs of the drive, with the options given.
     DriveUse driveUse(const Job& job) const {
-        if (app.get_option("--dry-run")->count() > 0) return DriveUse::ReadIfThere;
-        if (!job.writesWith.empty() && app.get_option(std::string(job.writesWith))->count() > 0)
-            return DriveUse::Writes;
+        if (Given("--dry-run")) return DriveUse::ReadIfThere;
+        if (!job.writesWith.empty() && Given(job.writesWith)) return DriveUse::Writes;
         return job.drive;
     }
 
@@ -439,7 +430,12 @@ std::string ParseErrorLine(const CLI::ParseError& e, const CLI::App& app) {
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
                                     std::ostream& err) {
-    Declarations d(into);
+    // A run of the screens alone declares their options alone: each declaration is checked
+    // against every one before it, a cost that grows with the square of their number and that
+    // every start would pay.
+    auto declared = std::make_unique<Declarations>(into, false);
+    if (!declared->declaresEvery(argc, argv)) declared = std::make_unique<Declarations>(into, true);
+    Declarations& d = *declared;
     std::string wrong = ValueThatIsAnOption(d.app, argc, argv);
     try {
         if (wrong.empty()) d.app.parse(argc, argv);

@@ -87,7 +87,7 @@ std::string FitOptions::stray(const CLI::App& app) const {
         std::string line = words;
         return std::string(name) + ": " + line.replace(line.find("%s"), 2, given->front());
     }
-    if (store->count() == 0) return "";
+    if (!store || store->count() == 0) return "";
     if (addedMass.empty() && addedVolume.empty())
         return "--store needs a second measurement (--added-mass or --added-volume): Mms and Vas come from it";
     const std::pair<const char*, bool> needed[] = {

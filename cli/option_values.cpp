@@ -1,6 +1,9 @@
 #include "cli/option_values.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,6 +24,33 @@ CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string w
 
 std::optional<float> Number(const std::string& text) {
     return ReadNumber(text);
+}
+
+bool Matches(const std::string& text, const char* form) {
+    return std::regex_match(text, std::regex(form));
+}
+
+bool IsCalendarDate(const std::string& text) {
+    if (!Matches(text, "(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}")) return false;
+    const int month = std::stoi(text.substr(0, 2)), day = std::stoi(text.substr(3, 2)),
+              year = std::stoi(text.substr(6));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::string DefaultDrive() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return (std::filesystem::path(data) / "torvalex").string();
+    const char* home = std::getenv("HOME");
+    return (std::filesystem::path(home && *home ? home : ".") / ".local/share/torvalex").string();
 }
 
 bool Positive(const std::string& text) {
@@ -44,11 +74,16 @@ CLI::Validator InRange(const NumberRange& range) {
 
 std::string SharedOutput(const CommandLine& c) {
     const std::pair<const char*, const std::string*> outputs[] = {
-        {"--frd", &c.exportRequest.frd},      {"--zma", &c.exportRequest.zma},
-        {"--csv", &c.exportRequest.csv},      {"--csv", &c.listCsv},
-        {"--html", &c.report.html},           {"--screenshot", &c.outputs.pngPath},
-        {"--text", &c.outputs.gridPath},      {"--sound-log", &c.outputs.soundLogPath},
-        {"--wav", &c.outputs.wavPath},        {"--printer", &c.printer.rawFile},
+        {"--frd", &c.exportRequest.frd},
+        {"--zma", &c.exportRequest.zma},
+        {"--csv", &c.exportRequest.csv},
+        {"--csv", &c.listCsv},
+        {"--html", &c.report.html},
+        {"--screenshot", &c.outputs.pngPath},
+        {"--text", &c.outputs.gridPath},
+        {"--sound-log", &c.outputs.soundLogPath},
+        {"--wav", &c.outputs.wavPath},
+        {"--printer", &c.printer.rawFile},
         {"--export-drivers", &c.exportDriversFile},
     };
     std::vector<std::pair<const char*, std::filesystem::path>> files;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jobs/box_export.h"
 
@@ -18,6 +19,14 @@ CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string w
 // A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
 std::optional<float> Number(const std::string& text);
 bool Positive(const std::string& text);
+
+bool Matches(const std::string& text, const char* form);  // the whole text, a regular expression
+// MM-DD-YYYY naming a day of the calendar: 02-29 only in a leap year, no 04-31.
+bool IsCalendarDate(const std::string& text);
+// The words of a command given as one text, split at blanks.
+std::vector<std::string> SplitWords(const std::string& text);
+// The drive when none is given: $XDG_DATA_HOME/torvalex, else ~/.local/share/torvalex.
+std::string DefaultDrive();
 
 // The limits of an option's number, both taken: stated in the help as "LOW to HIGH UNIT" and
 // checked at parse time ("VALUE is not WHAT from LOW to HIGH UNIT").

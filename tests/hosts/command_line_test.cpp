@@ -521,7 +521,9 @@ TEST_F(CommandLine, AWindowWithoutADisplayIsOneLineAndStatusOne) {
     const std::pair<const char*, const char*> cases[] = {
         {"env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 10",
          "torvalex: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)"},
-        {"env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 10", "torvalex: cannot open the window: "},
+        // libdbus keeps an allocation of SDL's failed start to the end: no leak of the program's.
+        {"env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:9999 ASAN_OPTIONS=detect_leaks=0 timeout 10",
+         "torvalex: cannot open the window: "},
     };
     for (const auto& [environment, start] : cases) {
         EXPECT_EQ(Run("--mute", {}, environment), 1) << environment;
