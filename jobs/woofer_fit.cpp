@@ -119,7 +119,13 @@ int FitWoofer(Program& p, const FitRequest& request, std::ostream& out, std::ost
     if (q.sd <= 0 && q.diameter > 0) q.sd = SdFromDiameter(p.state, q.diameter);
     const bool wdrToOutput = q.wdrFile == StandardOutputName;
     if (!q.wdrFile.empty() && !wdrToOutput) {
-        if (const std::string why = OutputRefusal(p, q.wdrFile); !why.empty()) {
+        std::string why = OutputRefusal(p, q.wdrFile);
+        for (const std::string& input : {q.freeFile, q.secondFile}) {
+            std::error_code ec;
+            if (why.empty() && !input.empty() && std::filesystem::equivalent(q.wdrFile, input, ec))
+                why = "is an impedance file the fit reads";
+        }
+        if (!why.empty()) {
             err << "torvalex: " << q.freeFile << ": " << UnwritableOutputText(q.wdrFile, why) << "\n";
             return 1;
         }

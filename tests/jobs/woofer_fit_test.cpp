@@ -188,6 +188,17 @@ TEST_F(WooferFitJob, FailedChecksAreWarned) {
     EXPECT_LE(Off(Row(r.out, "Fs"), heavy.Fs()), 0.001) << "the fit itself holds";
 }
 
+TEST_F(WooferFitJob, WdrOverAnInputIsRefused) {
+    const std::string kept = ZmaText(circuit, 400, 0.01);
+    request.wdrFile = request.freeFile;
+    FitRun r = run();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(request.freeFile + " is an impedance file the fit reads; nothing written"), std::string::npos)
+        << r.err;
+    std::ifstream in(request.freeFile, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+}
+
 TEST_F(WooferFitJob, BadFilesAreRefusedWithNothingWritten) {
     const std::pair<const char*, std::string> cases[] = {
         {"missing", "no such file"},
