@@ -16,14 +16,13 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "archive/woofer_archive.h"
-#include "platform/errors/numbered_error.h"
 #include "core/program.h"
+#include "platform/errors/numbered_error.h"
 
 namespace tvx {
 

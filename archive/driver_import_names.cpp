@@ -29,8 +29,10 @@ std::string ShortName(const std::string& name, std::size_t limit) {
     // "17 W LQ Esotec (8-ohm)", "W300 8 Ohms", "W300-8R": the text before, then the impedance.
     static const std::regex impedance(R"(^(.*?)(?:\s|[-_/,(])+(\d+(?:[.,]\d+)?)\s*-?\s*(?:ohms?|Ω|R)\)?$)",
                                       std::regex::icase);
+    // The matcher recurses once a character: a name far longer than any driver's is only cut.
+    constexpr std::size_t LongestMatched = 256;
     std::smatch m;
-    if (std::regex_match(name, m, impedance) && !TrimRight(m[1].str()).empty()) {
+    if (name.size() <= LongestMatched && std::regex_match(name, m, impedance) && !TrimRight(m[1].str()).empty()) {
         // Apart by a blank where it fits, else close up, the text before cut where it must.
         const std::string base = TrimRight(m[1].str()), value = m[2].str() + "Ω";
         const std::size_t length = TextLength(value);

@@ -57,7 +57,8 @@ void PrintWarnings(Program& p) {
     p.con.setColour(colour::LightRed);
     if (const float boost = BoostPastCeilingDb(c); boost > 0)
         p.con.printAt(row++, Column(p, 2), UsingMask("! Spinta LT ##.# dB > ## dB", {boost, LinkwitzBoostCeilingDb}));
-    if (c.count > 0) {
+    // A woofer without Pe or Xmax has no test power or no limit to pass.
+    if (c.count > 0 && p.woofer.Pe > 0 && p.woofer.Xmax > 0) {
         const float peak = PeakExcursionMm(p);
         if (peak > p.woofer.Xmax * 1000.0f)
             p.con.printAt(row, Column(p, 2), UsingMask("! Xmax superato a Pe: ###.# mm", {peak}));

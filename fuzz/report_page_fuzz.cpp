@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const char* markup : {"<script", "</script", "<style", "<h2", "<table", "<tr", "<!--"})
         if (Count(page, markup) != Count(plain, markup)) Fail("a text was written as markup");
-    const std::size_t data0 = page.rfind("<script>\nconst frequencies = ["), data1 = page.find("\nconst quantities", data0);
+    const std::size_t data0 = page.rfind("<script>\nconst frequencies = ["),
+                      data1 = page.find("\nconst quantities", data0);
     if (data0 == std::string::npos || data1 == std::string::npos) Fail("no data script");
     // Outside the JSON strings of the data script, no "inf" or "nan" stands as a value.
     const std::string_view script = std::string_view(page).substr(data0, data1 - data0);
@@ -104,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         if (script[at] == '"') quoted = !quoted;
-        if (!quoted && (script.substr(at, 3) == "inf" || script.substr(at, 3) == "nan")) Fail("a number is no number");
+        if (!quoted && (script.substr(at, 3) == "inf" || script.substr(at, 3) == "nan"))
+            Fail("a number is no number");
     }
     return 0;
 }

@@ -149,10 +149,13 @@ std::vector<LimitLine> LimitLines(const std::vector<ReportDesign>& designs, cons
     return lines;
 }
 
-std::string ValuesArray(const std::vector<std::optional<float>>& values) {
+// A limit that is no finite number ends the report as a curve's would.
+std::string ValuesArray(const LimitLine& line) {
     std::string text = "[";
-    for (const std::optional<float>& v : values) {
+    for (const std::optional<float>& v : line.values) {
         if (text.size() > 1) text += ',';
+        if (v && !std::isfinite(*v))
+            throw ValueNotFinite("the limit line " + line.label + " is not a finite number");
         text += ShortestNumber(v, "null");
     }
     return text + "]";
@@ -169,7 +172,8 @@ std::string DataScript(const std::vector<ReportDesign>& designs, float velocityL
     std::string text = "const frequencies = [";
     for (const ExportPoint& e : axis) {
         if (text.back() != '[') text += ',';
-        if (!std::isfinite(e.frequency)) throw ValueNotFinite("a frequency of the curves is not a finite number");
+        if (!std::isfinite(e.frequency))
+            throw ValueNotFinite("a frequency of the curves is not a finite number");
         text += ShortestNumber(e.frequency);
     }
     text += "];\nconst designs = [\n";
@@ -189,7 +193,7 @@ std::string DataScript(const std::vector<ReportDesign>& designs, float velocityL
                 ", log: " + (q.logarithmic ? "true" : "false") +
                 ", atTestPower: " + (q.atTestPower ? "true" : "false") + ", limits: [";
         for (const LimitLine& l : LimitLines(designs, q.id, axis.size(), velocityLimit))
-            text += "{label: " + JsonString(l.label) + ", values: " + ValuesArray(l.values) + "},";
+            text += "{label: " + JsonString(l.label) + ", values: " + ValuesArray(l) + "},";
         text += "]},\n";
     }
     return text + "];\n";
@@ -290,10 +294,11 @@ std::string Overview(const std::vector<ReportDesign>& designs) {
             d.sheet.points.empty()
                 ? ""
                 : FixedNumber(d.sheet.points.back().frequency, 0) + " Hz" +
-                      (d.Le <= 0   ? " (Le unknown)"
-                       : d.R2 > 0 ? " (Le " + ShortestNumber(d.Le * 1000) + " mH with R2 " + ShortestNumber(d.R2) +
-                                        " Ohm parallel L2 " + ShortestNumber(d.L2 * 1000) + " mH)"
-                                  : " (Le " + ShortestNumber(d.Le * 1000) + " mH)");
+                      (d.Le <= 0 ? " (Le unknown)"
+                       : d.R2 > 0
+                           ? " (Le " + ShortestNumber(d.Le * 1000) + " mH with R2 " + ShortestNumber(d.R2) +
+                                 " Ohm parallel L2 " + ShortestNumber(d.L2 * 1000) + " mH)"
+                           : " (Le " + ShortestNumber(d.Le * 1000) + " mH)");
         text += "<tr><td>" + Swatch(i) + Escaped(d.label) + "</td><td>" + Escaped(d.title) +
                 "</td><td class=\"n\">" + Escaped(power) + "</td><td class=\"n\">" + Escaped(end) +
                 "</td></tr>\n";

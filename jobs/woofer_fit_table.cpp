@@ -108,7 +108,8 @@ std::string FitTable(const FitRequest& q, const FittedWoofer& f) {
     rows.push_back({"Vas", m.Vas.value, m.Vas.sigma, 1e3, "l", motor(m.Vas)});
     rows.push_back({"BL", m.BL.value, m.BL.sigma, 1, "T m", motor(m.BL)});
     rows.push_back({"Rms", m.Rms.value, m.Rms.sigma, 1, "kg/s", motor(m.Rms)});
-    rows.push_back({"Sd", q.sd, -1, 1e4, "cm2", q.sd > 0 ? "given" : "not given: --sd or --diameter"});
+    rows.push_back({"Sd", q.sd, -1, 1e4, "cm2",
+                    q.sd <= 0 ? "not given: --sd or --diameter" : q.diameter > 0 ? "from the diameter" : "given"});
     for (const Row& r : rows) text += RowText(r);
     text += Padded("rms error", 14) + Percent(f.free.rmsPercent) + " (free air)";
     if (second) text += ", " + Percent(f.second.rmsPercent) + (mass ? " (added mass)" : " (closed box)");

@@ -56,9 +56,9 @@ std::string Escaped(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = Utf8CharLength(text.substr(at));
         const auto b0 = static_cast<unsigned char>(text[at]);
-        const bool control = length == 1 ? b0 < 0x20 || b0 == 0x7F
-                                         : length == 2 && b0 == 0xC2 &&
-                                               static_cast<unsigned char>(text[at + 1]) < 0xA0;
+        const bool control =
+            length == 1 ? b0 < 0x20 || b0 == 0x7F
+                        : length == 2 && b0 == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
         if (length == 0 || control) {
             AppendEscaped(out, text.substr(at, length == 0 ? 1 : length));
             at += length == 0 ? 1 : length;
@@ -78,7 +78,8 @@ std::string QuotedStart(std::string_view text) {
         if (characters + 1 == QuotedLength) startBytes = at;
     }
     if (characters <= QuotedLength) return "\"" + Escaped(text) + "\"";
-    return "\"" + Escaped(text.substr(0, startBytes)) + "...\" (" + std::to_string(characters) + " characters)";
+    return "\"" + Escaped(text.substr(0, startBytes)) + "...\" (" + std::to_string(characters) +
+           " characters)";
 }
 
 EscapingBuffer::~EscapingBuffer() {

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -26,7 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Header = "Maker;Name;Fs (Hz);Qts;Qes;Mms [g];Sd (cm2);Znom;Re (Ohm);Xmax (mm);Pe (W);Le (mH);Rms\n";
+const std::string Header =
+    "Maker;Name;Fs (Hz);Qts;Qes;Mms [g];Sd (cm2);Znom;Re (Ohm);Xmax (mm);Pe (W);Le (mH);Rms\n";
 // One row of the header's columns, the values of the named column replaced.
 std::string Row(const std::string& maker, const std::string& name, const std::string& column = "",
                 const std::string& value = "") {
@@ -60,15 +61,16 @@ TEST_F(DriverImport, ValuesBeyondTheirRangeSkipTheDriverNamingIt) {
         {"Le", "0", ""},  // unknown, as today
     };
     std::string file = Header;
-    for (const auto& c : cases) file += Row("RANGE", std::string(c.column) + " " + c.value, c.column, c.value);
+    for (const auto& c : cases)
+        file += Row("RANGE", std::string(c.column) + " " + c.value, c.column, c.value);
     ASSERT_EQ(Import(Write("ranges.csv", file)), 0) << err;
     int line = 1, taken = 0;
     std::string expected;
     for (const auto& c : cases) {
         ++line;
         if (*c.skipped)
-            expected += "skipped  RANGE " + std::string(c.column) + " " + c.value + " (line " + std::to_string(line) +
-                        "): " + c.skipped + "\n";
+            expected += "skipped  RANGE " + std::string(c.column) + " " + c.value + " (line " +
+                        std::to_string(line) + "): " + c.skipped + "\n";
         else
             ++taken;
     }
@@ -97,14 +99,16 @@ TEST_F(DriverImport, AnExtensionValueBeyondItsRangeIsUnknown) {
 // so that it is not taken and then hidden; "+" beside other characters is a maker.
 TEST_F(DriverImport, AMakerOnlyOfPlusSignsIsSkippedNamingTheRule) {
     SeedExampleArchive(p);
-    ASSERT_EQ(Import(Write("plus.csv", Header + Row("+", "ONE") + Row("++++", "TWO") + Row("+A", "THREE"))), 0)
+    ASSERT_EQ(Import(Write("plus.csv", Header + Row("+", "ONE") + Row("++++", "TWO") + Row("+A", "THREE"))),
+              0)
         << err;
-    EXPECT_EQ(out,
-              "skipped  + ONE (line 2): maker not made only of \"+\", the archive's mark of a deleted record "
-              "(\"+\")\n"
-              "skipped  ++++ TWO (line 3): maker not made only of \"+\", the archive's mark of a deleted record "
-              "(\"++++\")\n"
-              "read 3, imported 1, skipped 2, already present 0\n");
+    EXPECT_EQ(
+        out,
+        "skipped  + ONE (line 2): maker not made only of \"+\", the archive's mark of a deleted record "
+        "(\"+\")\n"
+        "skipped  ++++ TWO (line 3): maker not made only of \"+\", the archive's mark of a deleted record "
+        "(\"++++\")\n"
+        "read 3, imported 1, skipped 2, already present 0\n");
     std::ostringstream listed;
     ListDrivers(p, {}, false, listed);
     EXPECT_NE(listed.str().find("+A"), std::string::npos) << listed.str();
@@ -119,8 +123,8 @@ TEST_F(DriverImport, TextCellsAreGuardedAndReadBackUnchanged) {
     for (const char* name : names) woofers.push_back(Woofer("=MAKER", name));
     WriteArchive(p, woofers);
     const std::string csv = ExportedDrivers(p);
-    for (const char* guarded : {"\n'=MAKER,'=SUM(A1),", ",'+CMD,", ",'-X,", ",'@HOME,", ",''QUOTED,", ",'''TWO,",
-                                ",\"A\rB\",", "\n'=MAKER,PLAIN,", ",A=B,"})
+    for (const char* guarded : {"\n'=MAKER,'=SUM(A1),", ",'+CMD,", ",'-X,", ",'@HOME,", ",''QUOTED,",
+                                ",'''TWO,", ",\"A\rB\",", "\n'=MAKER,PLAIN,", ",A=B,"})
         EXPECT_NE(csv.find(guarded), std::string::npos) << guarded << "\n" << csv;
     EXPECT_NE(csv.find(",30,"), std::string::npos) << "numbers are written as they are";
     std::ostringstream listed;
@@ -147,9 +151,10 @@ TEST_F(DriverImport, ARecordHoldingNoFiniteNumberIsNamed) {
     TransducerParams bad = Woofer("ACME", "BAD");
     bad.Pe = std::numeric_limits<float>::infinity();
     WriteArchive(p, {Woofer("ACME", "GOOD"), bad});
-    const std::string expected = "torvalex: the woofer archive " + p.con.files.resolve(ArchivePath).string() +
-                                 ": record 2 (ACME BAD) holds Pe = inf, no finite number; correct or delete it in "
-                                 "the window; nothing written\n";
+    const std::string expected =
+        "torvalex: the woofer archive " + p.con.files.resolve(ArchivePath).string() +
+        ": record 2 (ACME BAD) holds Pe = inf, no finite number; correct or delete it in "
+        "the window; nothing written\n";
     for (int command = 0; command < 3; ++command) {
         std::ostringstream o, e;
         const int status = command == 0   ? ListCommand(p, {}, "", o, e)
@@ -171,7 +176,8 @@ TEST_F(DriverImport, ABrokenExtensionFileIsNamedAsItself) {
     } cases[] = {
         {"folder", [](const fs::path& ext) { fs::create_directory(ext); }, "is a folder"},
         {"FIFO", [](const fs::path& ext) { ASSERT_EQ(::mkfifo(ext.c_str(), 0600), 0); }, "is a FIFO"},
-        {"link to /dev/zero", [](const fs::path& ext) { fs::create_symlink("/dev/zero", ext); }, "is a device"},
+        {"link to /dev/zero", [](const fs::path& ext) { fs::create_symlink("/dev/zero", ext); },
+         "is a device"},
         {"over its limit",
          [](const fs::path& ext) {
              std::ofstream(ext) << "# sparse\n";
@@ -179,18 +185,22 @@ TEST_F(DriverImport, ABrokenExtensionFileIsNamedAsItself) {
          },
          "is larger than 256 MB, its limit"},
     };
-    using Job = std::function<int(Program&, std::ostream& out, std::ostream& err)>;
+    using Job = std::function<int(Program&, std::ostream & out, std::ostream & err)>;
     const fs::path table = Write("one.csv", Header + Row("ACME", "ONE"));
     const struct {
         const char* name;
         Job run;
         const char* after;
     } jobs[] = {
-        {"import", [&](Program& q, std::ostream& o, std::ostream& e) { return ImportDrivers(q, table.string(), false, o, e); },
+        {"import",
+         [&](Program& q, std::ostream& o, std::ostream& e) {
+             return ImportDrivers(q, table.string(), false, o, e);
+         },
          "; nothing imported, the archive and its extension file are as they were\n"},
         {"list", [](Program& q, std::ostream& o, std::ostream& e) { return ListCommand(q, {}, "", o, e); },
          "; nothing written (move it away, or correct it)\n"},
-        {"export-drivers", [](Program& q, std::ostream& o, std::ostream& e) { return ExportDriversCommand(q, "-", o, e); },
+        {"export-drivers",
+         [](Program& q, std::ostream& o, std::ostream& e) { return ExportDriversCommand(q, "-", o, e); },
          "; nothing written (move it away, or correct it)\n"},
     };
     for (const auto& c : cases) {
@@ -203,7 +213,8 @@ TEST_F(DriverImport, ABrokenExtensionFileIsNamedAsItself) {
             const std::string before = ArchiveBytes(*one);
             std::ostringstream o, e;
             EXPECT_EQ(job.run(*one, o, e), 1) << c.name << " " << job.name;
-            EXPECT_EQ(e.str(), "torvalex: the woofer archive's extension file " + ext.string() + " " + c.why + job.after)
+            EXPECT_EQ(e.str(), "torvalex: the woofer archive's extension file " + ext.string() + " " + c.why +
+                                   job.after)
                 << c.name << " " << job.name;
             EXPECT_EQ(o.str(), "") << c.name << " " << job.name;
             EXPECT_EQ(ArchiveBytes(*one), before) << c.name << " " << job.name;
@@ -221,7 +232,8 @@ TEST_F(DriverImport, AnOutputThatIsNoFileIsNamedAsWhatItIs) {
     const struct {
         fs::path target;
         const char* why;
-    } cases[] = {{fifo, "is a FIFO"}, {folder, "is a folder"}, {"/dev/null", "names no file the program may replace"}};
+    } cases[] = {
+        {fifo, "is a FIFO"}, {folder, "is a folder"}, {"/dev/null", "names no file the program may replace"}};
     for (const auto& c : cases) {
         for (int command = 0; command < 2; ++command) {
             std::ostringstream o, e;
@@ -263,7 +275,9 @@ TEST_F(DriverImport, TheArchiveAndItsExtensionFileAreOneSet) {
          false},
         {"second rename fails",
          {::write, ::fsync,
-          [](const char* from, const char* to) { return ++renames == 2 ? (errno = EIO, -1) : ::rename(from, to); },
+          [](const char* from, const char* to) {
+              return ++renames == 2 ? (errno = EIO, -1) : ::rename(from, to);
+          },
           saved.renameNoReplace},
          "torvalex: 1 new record is in the woofer archive ARCHIVE, but its extension file EXT could not be "
          "replaced (the disk reported an error while reading or writing; check the disk (error 57)): what it "
@@ -290,7 +304,8 @@ TEST_F(DriverImport, TheArchiveAndItsExtensionFileAreOneSet) {
         if (const std::size_t at = said.find("ARCHIVE"); at != std::string::npos)
             said.replace(at, 7, one->con.files.resolve(ArchivePath).string());
         EXPECT_EQ(e.str(), said) << c.name;
-        EXPECT_EQ(ArchiveBytes(*one).size(), archive.size() + (c.archiveNew ? WooferRecordSize : 0)) << c.name;
+        EXPECT_EQ(ArchiveBytes(*one).size(), archive.size() + (c.archiveNew ? WooferRecordSize : 0))
+            << c.name;
         for (const auto& entry : fs::directory_iterator(extension.parent_path()))
             EXPECT_FALSE(entry.path().filename().string().starts_with(".tvx-write-")) << c.name;
     }
@@ -309,8 +324,9 @@ TEST_F(DriverImport, TheListingEscapesControlCharacters) {
 // is quoted by its start.
 TEST_F(DriverImport, BrokenUtf8AndLongLinesStayOutOfFiles) {
     SeedExampleArchive(p);
-    const std::string wdr = "[Driver]\nBrand=ACME\nModel=W1\nFs=30\nQms=4\nQes=0.4\nMms=0.03\nSd=0.05\nZnom=8\n"
-                            "Re=6\nXmax=0.005\nPe=100\nLe=0.001\n";
+    const std::string wdr =
+        "[Driver]\nBrand=ACME\nModel=W1\nFs=30\nQms=4\nQes=0.4\nMms=0.03\nSd=0.05\nZnom=8\n"
+        "Re=6\nXmax=0.005\nPe=100\nLe=0.001\n";
     ASSERT_EQ(Import(Write("caf\xe9.wdr", wdr)), 0) << err;
     std::ifstream in(p.con.files.resolve(ExtensionFile), std::ios::binary);
     const std::string ext{std::istreambuf_iterator<char>(in), {}};
@@ -318,8 +334,9 @@ TEST_F(DriverImport, BrokenUtf8AndLongLinesStayOutOfFiles) {
 
     const std::string longLine(10000, 'A');
     EXPECT_EQ(Import(Write("long.wdr", "[Driver]\n" + longLine + "\n")), 1);
-    EXPECT_NE(err.find("line 2: \"" + std::string(40, 'A') + "...\" (10000 characters) is not a key=value line"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("line 2: \"" + std::string(40, 'A') + "...\" (10000 characters) is not a key=value line"),
+        std::string::npos)
         << err.substr(0, 300);
     EXPECT_LT(err.size(), 300u);
     ASSERT_EQ(Import(Write("longname.csv", Header + Row("ACME", std::string(10000, 'N')))), 0) << err;

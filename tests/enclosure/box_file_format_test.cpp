@@ -259,6 +259,14 @@ TEST(BoxFileChain, FollowsTodaysItemsAndReadsBack) {
     const std::string text = ComposeBoxFile(curve);
     EXPECT_NE(text.find("\"ACME\",0,2,2,3,20,6,40.5,3,80,0,\"ROOM.TXT\"\r\n"), std::string::npos) << text;
     EXPECT_EQ(ParseBoxFile(text).chain, curve.chain);
+    // A radiator's items come first, the chain's after them.
+    BoxFileContents radiator = Radiator();
+    radiator.chain = ClosedWithChain().chain;
+    const std::string radiatorText = ComposeBoxFile(radiator);
+    EXPECT_EQ(radiatorText, RadiatorFile.substr(0, RadiatorFile.size() - 2) +
+                                ",2,1,1,4,18,0,4,-3,0,0,0,3,1,40,.7,20,.7\r\n");
+    EXPECT_EQ(ParseBoxFile(radiatorText).chain, radiator.chain);
+    EXPECT_EQ(ParseBoxFile(radiatorText).radiator, radiator.radiator);
     // No chain and half space: the file of today, and a file of today has no chain.
     EXPECT_EQ(ComposeBoxFile(Closed()), ClosedFile);
     EXPECT_EQ(ParseBoxFile(ClosedFile).chain, SignalChain{});

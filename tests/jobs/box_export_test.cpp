@@ -261,7 +261,7 @@ TEST(BoxExport, AnLeBeyondItsRangeIsUnknownAndEveryNumberFinite) {
     const fs::path out = p.con.files.root() / "out";
     fs::create_directories(out);
     std::ostringstream errors;
-    ASSERT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), "", (out / "a.csv").string(), {}, {}}, errors), 0)
+    ASSERT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), "", (out / "a.csv").string(), {}, {}, {}}, errors), 0)
         << errors.str();
     for (const char* file : {"a.frd", "a.csv"}) {
         const std::string text = ReadFile(out / file);
@@ -280,7 +280,7 @@ TEST(BoxExport, ABrokenExtensionFileIsNamedAsItself) {
     const fs::path out = p.con.files.root() / "out";
     fs::create_directories(out);
     std::ostringstream errors;
-    EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), "", "", {}, {}}, errors), 1);
+    EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), "", "", {}, {}, {}}, errors), 1);
     EXPECT_EQ(errors.str(),
               "torvalex: BOX.BX: the woofer archive's extension file " + ext.string() + " is a FIFO; nothing written\n");
     EXPECT_TRUE(fs::is_empty(out));

@@ -16,7 +16,11 @@ TEST(ShownText, ControlsAndBrokenUtf8AreEscapedTheRestKept) {
         {"ACME W-12", "ACME W-12", "ACME W-12"},
         {"\x1b]0;owned\x07.wdr", "\\x1b]0;owned\\x07.wdr", "\x1b]0;owned\x07.wdr"},
         {"a\r\nb\tc\x7f", "a\\x0d\\x0ab\\x09c\\x7f", "a\r\nb\tc\x7f"},
-        {"C1 \xc2\x9b" "31m", "C1 \\xc2\\x9b31m", "C1 \xc2\x9b" "31m"},  // CSI as one code
+        {"C1 \xc2\x9b"
+         "31m",
+         "C1 \\xc2\\x9b31m",
+         "C1 \xc2\x9b"
+         "31m"},  // CSI as one code
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x8a", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x8a",
          "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x8a"},
         {"lone \x9b byte", "lone \\x9b byte", "lone \xef\xbf\xbd byte"},
