@@ -7,6 +7,7 @@
 
 #include "archive/driver_import.h"
 #include "archive/driver_listing.h"
+#include "archive/program_files.h"
 #include "cli/command_line.h"
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
@@ -34,9 +35,25 @@ void ConnectPrinterOf(Program& p, const CommandLine& c) {
     ConnectPrinter(p.con, c.printer, c.printCommand, c.paper.empty() ? Paper::System : PaperNamed(c.paper));
 }
 
+// The printer's file and the headless run's files never land on the drive's own data: true
+// after a message naming the first that would.
+bool OutputOnOwnData(Program& p, const CommandLine& c, std::ostream& err) {
+    const std::string* files[] = {&c.printer.rawFile, &c.outputs.pngPath, &c.outputs.gridPath,
+                                  &c.outputs.soundLogPath, &c.outputs.wavPath};
+    for (const std::string* file : files) {
+        if (file->empty()) continue;
+        if (const std::string why = ProgramFileNamed(p, *file); !why.empty()) {
+            err << "torvalex: " << *file << " " << why << "; nothing done (give the name of another file)\n";
+            return true;
+        }
+    }
+    return false;
+}
+
 // The window is loaded only now, so that a run without one never maps SDL; a missing module
 // ends the run with a message naming it.
-int RunWindow(Program& p, const CommandLine& c, std::ostream&, std::ostream&) {
+int RunWindow(Program& p, const CommandLine& c, std::ostream&, std::ostream& err) {
+    if (OutputOnOwnData(p, c, err)) return 1;
     ConnectPrinterOf(p, c);
     const auto runInWindow =
         reinterpret_cast<WindowEntry>(LoadBackendEntry(WindowModuleFile, WindowEntrySymbol));
@@ -50,6 +67,7 @@ std::string KeyFileToRead(const CommandLine& c) {
 }
 
 int RunHeadless(Program& p, const CommandLine& c, std::ostream&, std::ostream& err) {
+    if (OutputOnOwnData(p, c, err)) return 1;
     std::ifstream in(c.keysFile, std::ios::binary);
     if (!in) {
         err << "torvalex: " << KeyFileToRead(c) << "\n";

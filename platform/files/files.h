@@ -20,7 +20,8 @@ struct FileSystem {
     std::filesystem::path driveRoot;  // empty: a private temporary directory made on first use
     std::string currentDir = "\\";  // DOS form, always absolute
     std::shared_ptr<void> privateDrive;  // the temporary drive, removed with the last copy
-    // Only read: record files open read-only and nothing is made on the drive (the export).
+    // Only read: record files open read-only and nothing is made on the drive (set for the jobs
+    // that only read it, as their row in the table of jobs says).
     bool readOnly = false;
 
     std::filesystem::path root();  // the drive root, created if needed

@@ -294,6 +294,18 @@ TEST_F(CommandLine, AClosedStandardOutputIsNamedAsSuch) {
     EXPECT_FALSE(fs::exists(dir / "drive"));
 }
 
+// The printer's file and the headless run's files never land on the drive's own data.
+TEST_F(CommandLine, PrinterAndHeadlessFilesNeverLandOnTheArchive) {
+    const fs::path archive = dir / "drive" / "HFX" / "Woofers" / "Woofers.NEW";
+    for (const std::string option : {"--text", "--printer", "--screenshot"}) {
+        EXPECT_EQ(Run("--headless --keys K " + option + " '" + archive.string() + "'"), 1) << option;
+        EXPECT_EQ(In("out"), "torvalex: " + archive.string() + " is the drive's woofer archive " + archive.string() +
+                                 "; nothing done (give the name of another file)\n")
+            << option;
+        EXPECT_FALSE(fs::exists(archive)) << option;
+    }
+}
+
 // A file name that would retitle the terminal reaches standard error escaped.
 TEST_F(CommandLine, ControlCharactersOnStandardErrorAreEscaped) {
     EXPECT_EQ(Run("--import \"$(printf '\\033]0;owned\\007').wdr\""), 1);
