@@ -296,9 +296,9 @@ std::string Overview(const std::vector<ReportDesign>& designs) {
                 : FixedNumber(d.sheet.points.back().frequency, 0) + " Hz" +
                       (d.Le <= 0 ? " (Le unknown)"
                        : d.R2 > 0
-                           ? " (Le " + ShortestNumber(d.Le * 1000) + " mH with R2 " + ShortestNumber(d.R2) +
-                                 " Ohm parallel L2 " + ShortestNumber(d.L2 * 1000) + " mH)"
-                           : " (Le " + ShortestNumber(d.Le * 1000) + " mH)");
+                           ? " (Le " + ShortestNumberIn(d.Le, 3) + " mH with R2 " + ShortestNumber(d.R2) +
+                                 " Ohm parallel L2 " + ShortestNumberIn(d.L2, 3) + " mH)"
+                           : " (Le " + ShortestNumberIn(d.Le, 3) + " mH)");
         text += "<tr><td>" + Swatch(i) + Escaped(d.label) + "</td><td>" + Escaped(d.title) +
                 "</td><td class=\"n\">" + Escaped(power) + "</td><td class=\"n\">" + Escaped(end) +
                 "</td></tr>\n";

@@ -93,6 +93,11 @@ std::string ShortestNumber(std::optional<float> x, std::string_view unknown) {
     return x ? ShortestNumber(*x) : std::string(unknown);
 }
 
+std::string ShortestNumberIn(float x, int shift) {
+    const std::optional<float> moved = ReadNumber(ShortestNumber(x), {DecimalMark::Point, shift});
+    return moved ? ShortestNumber(*moved) : ShortestNumber(x);
+}
+
 std::string FixedNumber(double x, int decimals) {
     decimals = std::clamp(decimals, 0, 20);
     // The largest double has 309 digits before the point.

@@ -37,6 +37,10 @@ std::string ShortestNumber(float x);
 // The same, or `unknown` for a value that is not known.
 std::string ShortestNumber(std::optional<float> x, std::string_view unknown);
 
+// `x` written in a unit 10^shift times smaller, the decimal point moved in the text so that no
+// rounding of the product shows: (0.0004f henry, 3) is "0.4" millihenry, not "0.39999998".
+std::string ShortestNumberIn(float x, int shift);
+
 // `x` with `decimals` places after the point (0 to 20), rounded from its exact binary value
 // as printf's "%.*f" does in the C locale: FixedNumber(0.375, 2) is "0.38", (0.125, 2) "0.12".
 std::string FixedNumber(double x, int decimals);

@@ -101,6 +101,15 @@ TEST(ShortestNumber, ReadsBackAsTheSameSingle) {
     EXPECT_EQ(ShortestNumber(std::optional(2.5f), ""), "2.5");
 }
 
+// A value in a smaller unit, as a page shows H in mH: the point moves in the text.
+TEST(ShortestNumber, InASmallerUnitWithoutTheProductsRounding) {
+    EXPECT_EQ(ShortestNumberIn(0.0004f, 3), "0.4");
+    EXPECT_EQ(ShortestNumberIn(0.0563f, 3), "56.3");
+    EXPECT_EQ(ShortestNumberIn(1.5e-5f, 3), "0.015");
+    EXPECT_EQ(ShortestNumberIn(2.0f, 0), "2");
+    EXPECT_EQ(ShortestNumberIn(3e38f, 3), "3e+38");  // past the single's range: as it is
+}
+
 TEST(FixedNumber, RoundsTheExactValueAsPrintfInTheCLocale) {
     for (double x : {0.125, 0.375, 2.5, 3.5, -0.04, 1234.5678, 1e-9, 99.995, 56.3, 1e20}) {
         for (int decimals : {0, 1, 2, 3}) {
