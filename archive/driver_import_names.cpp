@@ -46,31 +46,51 @@ std::string ShortName(const std::string& name, std::size_t limit) {
     return TrimRight(Left(name, limit));
 }
 
+std::size_t ImportNames::indexOf(const std::string& key) const {
+    return texts_.indexOf(key);
+}
+
+std::size_t ImportNames::add(const std::string& key, Role role) {
+    std::size_t i = texts_.indexOf(key);
+    if (i == NameSet::None) {
+        texts_.insert(key);
+        known_.emplace_back();
+        i = known_.size() - 1;
+    }
+    known_[i].roles |= role;
+    return i;
+}
+
+bool ImportNames::holds(const std::string& key, Role role) const {
+    const std::size_t i = indexOf(key);
+    return i != NameSet::None && (known_[i].roles & role);
+}
+
 void ImportNames::addArchiveRecord(const std::string& maker, const std::string& name,
                                    const std::string& fullName) {
     // Known by its name as stored too: a file of the archive's own names (its export) finds it.
-    stored_.insert(Key(maker, name));
-    originals_.insert(Key(maker, name));
-    if (!fullName.empty()) originals_.insert(Key(maker, fullName));
+    add(Key(maker, name), Stored);
+    add(Key(maker, name), ArchiveOriginal);
+    if (!fullName.empty()) add(Key(maker, fullName), ArchiveOriginal);
 }
 
 bool ImportNames::heldByAnother(const std::string& maker, const std::string& name) const {
-    return stored_.contains(Key(maker, name));
+    return holds(Key(maker, name), Stored);
 }
 
 ImportNames::Verdict ImportNames::judge(const std::string& maker, const std::string& given,
                                         std::uint64_t data) const {
     Verdict v;
     const std::string original = Key(maker, given);
-    if (originals_.contains(original)) {
+    if (holds(original, ArchiveOriginal)) {
         v.kind = Verdict::InArchive;
         return v;
     }
-    if (const std::size_t i = imported_.indexOf(original); i != NameSet::None) {
+    if (const std::size_t i = indexOf(original); i != NameSet::None && (known_[i].roles & ImportedOriginal)) {
         v.kind = Verdict::EarlierInImport;
-        v.earlierLine = earlier_[i].line;
-        v.earlierWhere = wheres_[earlier_[i].where];
-        v.sameData = earlier_[i].data == data;
+        v.earlierLine = known_[i].line;
+        v.earlierWhere = wheres_[known_[i].where];
+        v.sameData = known_[i].data == data;
         return v;
     }
     constexpr std::size_t Limit = 16;
@@ -85,11 +105,14 @@ ImportNames::Verdict ImportNames::judge(const std::string& maker, const std::str
 
 void ImportNames::taken(const std::string& maker, const std::string& given, const std::string& stored,
                         std::uint64_t data, int line, const std::string& where) {
-    stored_.insert(Key(maker, stored));
-    if (imported_.contains(Key(maker, given))) return;
-    imported_.insert(Key(maker, given));
+    add(Key(maker, stored), Stored);
+    const std::string original = Key(maker, given);
+    if (holds(original, ImportedOriginal)) return;
     if (wheres_.empty() || wheres_.back() != where) wheres_.push_back(where);
-    earlier_.push_back({data, line, static_cast<std::uint32_t>(wheres_.size() - 1)});
+    Known& known = known_[add(original, ImportedOriginal)];
+    known.data = data;
+    known.line = line;
+    known.where = static_cast<std::uint32_t>(wheres_.size() - 1);
 }
 
 // A text as code page 437 can hold it, as the archive will.

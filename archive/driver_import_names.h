@@ -35,17 +35,22 @@ public:
                int line, const std::string& where);
 
 private:
+    // Every maker and name the import knows, each text once, with what it is to the import: a
+    // large import's names are mostly stored as their sources give them, so one text serves both.
+    enum Role : std::uint8_t { ArchiveOriginal = 1, Stored = 2, ImportedOriginal = 4 };
+    struct Known {
+        std::uint64_t data = 0;  // ImportedOriginal: the hash of its values
+        std::int32_t line = 0;  // ImportedOriginal: where its driver was
+        std::uint32_t where : 28 = 0;  // ImportedOriginal: index in wheres_
+        std::uint32_t roles : 4 = 0;
+    };
+    std::size_t indexOf(const std::string& key) const;  // NameSet::None when unknown
+    std::size_t add(const std::string& key, Role role);  // known with that role too; its index
+    bool holds(const std::string& key, Role role) const;
     bool heldByAnother(const std::string& maker, const std::string& name) const;
 
-    NameSet originals_;  // of the archive's records
-    NameSet stored_;  // makers and names the archive and the import so far hold
-    NameSet imported_;  // the originals of the drivers imported so far, their details below
-    struct Earlier {
-        std::uint64_t data;
-        int line;
-        std::uint32_t where;  // index in wheres_
-    };
-    std::vector<Earlier> earlier_;  // in the order of imported_'s insertions
+    NameSet texts_;
+    std::vector<Known> known_;  // in the order of texts_'s insertions
     std::vector<std::string> wheres_;
 };
 

@@ -6,8 +6,9 @@
 
 namespace tvx {
 
-std::string_view NameSet::at(std::uint32_t start) const {
-    return {texts_.data() + start, std::strlen(texts_.data() + start)};
+std::string_view NameSet::at(std::uint32_t index) const {
+    const char* text = texts_.data() + starts_[index];
+    return {text, std::strlen(text)};
 }
 
 std::size_t NameSet::slotOf(std::string_view text) const {
@@ -23,29 +24,24 @@ bool NameSet::contains(std::string_view text) const {
 
 std::size_t NameSet::indexOf(std::string_view text) const {
     const std::size_t slot = slotOf(text);
-    return slots_[slot] == Free ? None : order_[slot];
+    return slots_[slot] == Free ? None : slots_[slot];
 }
 
 void NameSet::insert(std::string_view text) {
     const std::size_t slot = slotOf(text);
     if (slots_[slot] != Free) return;
-    slots_[slot] = static_cast<std::uint32_t>(texts_.size());
-    order_[slot] = static_cast<std::uint32_t>(count_);
+    slots_[slot] = static_cast<std::uint32_t>(starts_.size());
+    starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
     texts_.append(text);
     texts_ += '\0';
-    if (++count_ * 2 > slots_.size()) grow();
+    if (starts_.size() * 2 > slots_.size()) grow();
 }
 
 void NameSet::grow() {
-    std::vector<std::uint32_t> old(slots_.size() * 2, Free), oldOrder(slots_.size() * 2, 0);
+    std::vector<std::uint32_t> old(slots_.size() * 2, Free);
     old.swap(slots_);
-    oldOrder.swap(order_);
-    for (std::size_t i = 0; i < old.size(); ++i) {
-        if (old[i] == Free) continue;
-        const std::size_t slot = slotOf(at(old[i]));
-        slots_[slot] = old[i];
-        order_[slot] = oldOrder[i];
-    }
+    for (const std::uint32_t index : old)
+        if (index != Free) slots_[slotOf(at(index))] = index;
 }
 
 }  // namespace tvx
