@@ -31,7 +31,7 @@ std::string ScriptOf(const std::string& key) {
             {59, "F1"},   {60, "F2"},   {61, "F3"},   {62, "F4"},    {63, "F5"},   {64, "F6"},
             {65, "F7"},   {66, "F8"},   {67, "F9"},   {68, "F10"},   {133, "F11"}, {134, "F12"},
             {72, "UP"},   {80, "DOWN"}, {75, "LEFT"}, {77, "RIGHT"}, {71, "HOME"}, {79, "END"},
-            {73, "PGUP"}, {81, "PGDN"}, {82, "INS"},  {83, "DEL"},
+            {73, "PGUP"}, {81, "PGDN"}, {82, "INS"},  {83, "DEL"},   {115, "CTRLLEFT"}, {116, "CTRLRIGHT"},
         };
         for (const auto& n : named)
             if (static_cast<unsigned char>(key[1]) == n.scan) return std::string("{") + n.name + "}";
