@@ -189,14 +189,11 @@ struct Cells {
 void PrintTable(const Cells& cells, std::ostream& out) {
     std::string line;
     auto put = [&](std::string_view text, std::size_t i) {
-        const std::string pad(cells.widths[i] - TextLength(text), ' ');
         if (i) line += "  ";
-        if (ListColumns[i].number) line += pad;
-        line += text;
-        if (!ListColumns[i].number && i + 1 < ColumnCount) line += pad;
+        line += ListColumns[i].number ? PadLeft(text, cells.widths[i]) : PadRight(text, cells.widths[i]);
     };
     auto end = [&] {
-        line.erase(line.find_last_not_of(' ') + 1);  // an empty last cell leaves no blanks
+        line.erase(line.find_last_not_of(' ') + 1);  // the last column leaves no blanks
         out << line << "\n";
         line.clear();
     };
