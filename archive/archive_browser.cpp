@@ -199,14 +199,8 @@ private:
     // A line of the list of records: the texts left in their columns, the numbers right.
     static std::string MatchLine(const std::string& record, const std::string& maker, const std::string& name,
                                  const std::string& fs, const std::string& qt, const std::string& sd) {
-        auto right = [](const std::string& text, std::size_t width) {
-            return Spaces(width - std::min(width, TextLength(text))) + text;
-        };
-        auto left = [](const std::string& text, std::size_t width) {
-            return text + Spaces(width - std::min(width, TextLength(text)));
-        };
-        return right(record, 6) + "  " + left(maker, 16) + "  " + left(name, 16) + "  " + right(fs, 6) + "  " +
-               right(qt, 5) + "  " + right(sd, 7);
+        return PadLeft(record, 6) + "  " + PadRight(maker, 16) + "  " + PadRight(name, 16) + "  " + PadLeft(fs, 6) +
+               "  " + PadLeft(qt, 5) + "  " + PadLeft(sd, 7);
     }
 
     // No value: the direction was reversed and the scan goes on.

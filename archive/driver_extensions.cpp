@@ -29,7 +29,7 @@ struct ExtensionKey {
     const char* key;
     float DriverExtension::*number;  // or
     std::string DriverExtension::*text;
-    const ValueRange* range = nullptr;  // of a number: a value beyond it is not taken
+    const DriverValueRange* range = nullptr;  // of a number: a value beyond it is not taken
 };
 
 constexpr ExtensionKey ExtensionKeys[] = {
@@ -59,7 +59,7 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 }
 
 // A number as the file writes it within the range of its value, or empty for unknown.
-bool ReadValue(std::string_view text, float& x, const ValueRange& range) {
+bool ReadValue(std::string_view text, float& x, const DriverValueRange& range) {
     x = 0;
     if (text.empty()) return true;
     const std::optional<float> value = ReadNumber(text);

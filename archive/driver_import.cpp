@@ -125,15 +125,15 @@ public:
     }
     void finish() {
         if (!records_) return;
-        state_.failing = p_.con.files.resolve(WooferArchivePath);
+        state_.failing = archivePath_;
         records_->finish();
-        state_.failing = p_.con.files.resolve(ExtensionFile);
+        state_.failing = extensionsPath_;
         lines_->finish();
         std::size_t at = 0;
         try {
             set_.place(at, state_.placed);
         } catch (...) {
-            state_.failing = p_.con.files.resolve(at == 0 ? WooferArchivePath : ExtensionFile);
+            state_.failing = at == 0 ? archivePath_ : extensionsPath_;
             throw;
         }
     }
@@ -185,13 +185,13 @@ public:
         const std::uint64_t data = DataHash(driver);
         const ImportNames::Verdict verdict = names.judge(sheet.Maker, given, data);
         sheet.Name = verdict.kind == ImportNames::Verdict::New ? StoredText(verdict.name) : StoredText(given);
-        const std::string label = Escaped(sheet.Maker.empty() ? "(no maker)" : sheet.Maker) + " " +
-                                  Escaped(sheet.Name.empty() ? "(no name)" : sheet.Name) + at(driver.line);
+        const std::string maker = Escaped(sheet.Maker.empty() ? "(no maker)" : sheet.Maker);
+        const std::string label = maker + " " + Escaped(sheet.Name.empty() ? "(no name)" : sheet.Name) + at(driver.line);
         if (verdict.kind != ImportNames::Verdict::New) {
             ++tally.present;
             // Named as given: the record it matches may hold the name cut.
-            out_ << "skipped  " << Escaped(sheet.Maker.empty() ? "(no maker)" : sheet.Maker) << " "
-                 << Escaped(given.empty() ? "(no name)" : given) << at(driver.line) << ": ";
+            out_ << "skipped  " << maker << " " << Escaped(given.empty() ? "(no name)" : given) << at(driver.line)
+                 << ": ";
             if (verdict.kind == ImportNames::Verdict::InArchive)
                 out_ << "already in the archive\n";
             else

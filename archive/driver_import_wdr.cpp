@@ -41,25 +41,11 @@ constexpr Key OlderNumbers[] = {
 
 enum class Section { Other, Driver, Older };
 
-// The length of the UTF-8 sequence at text[i], or 0 when none starts there.
-std::size_t Utf8Sequence(std::string_view text, std::size_t i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t length = c < 0x80                 ? 1
-                               : c >= 0xC2 && c <= 0xDF ? 2
-                               : c >= 0xE0 && c <= 0xEF ? 3
-                               : c >= 0xF0 && c <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-    return length;
-}
-
 // UTF-8 as it is; anything else is taken as Latin-1, whose characters are the first 256 of
 // Unicode.
 std::string AsUtf8(std::string_view text) {
     bool utf8 = true;
-    for (std::size_t i = 0, n = 0; utf8 && i < text.size(); i += n) utf8 = (n = Utf8Sequence(text, i)) != 0;
+    for (std::size_t i = 0, n = 0; utf8 && i < text.size(); i += n) utf8 = (n = Utf8CharLength(text.substr(i))) != 0;
     if (utf8) return std::string(text);
     std::string out;
     for (const char ch : text) {

@@ -49,7 +49,7 @@ struct Reading {
 };
 
 // "5.5 N/A": the number and, after a blank, one of the attribute's units.
-bool ReadNumber(const Attribute& a, std::string_view value, float& number) {
+bool ReadWithUnit(const Attribute& a, std::string_view value, float& number) {
     const std::string text = CleanText(value);
     const std::size_t blank = text.find(' ');
     const Unit* unit = &a.units[0];
@@ -65,7 +65,7 @@ void TakeAttribute(SourceDriver& driver, std::string_view name, const char* valu
     for (const Attribute& a : Numbers) {
         if (name != a.name) continue;
         float& into = a.field ? driver.sheet.*a.field : driver.extension.*a.extension;
-        if (!ReadNumber(a, value, into) && driver.problem.empty()) driver.problem = NotANumber(a.name, value);
+        if (!ReadWithUnit(a, value, into) && driver.problem.empty()) driver.problem = NotANumber(a.name, value);
         if (into < 0) into = 0;  // unknown, as 0
     }
     if (name == "vc") {

@@ -189,14 +189,11 @@ struct Cells {
 void PrintTable(const Cells& cells, std::ostream& out) {
     std::string line;
     auto put = [&](std::string_view text, std::size_t i) {
-        const std::string pad(cells.widths[i] - TextLength(text), ' ');
         if (i) line += "  ";
-        if (ListColumns[i].number) line += pad;
-        line += text;
-        if (!ListColumns[i].number && i + 1 < ColumnCount) line += pad;
+        line += ListColumns[i].number ? PadLeft(text, cells.widths[i]) : PadRight(text, cells.widths[i]);
     };
     auto end = [&] {
-        line.erase(line.find_last_not_of(' ') + 1);  // an empty last cell leaves no blanks
+        line.erase(line.find_last_not_of(' ') + 1);  // the last column leaves no blanks
         out << line << "\n";
         line.clear();
     };
@@ -232,16 +229,28 @@ bool Refused(Program& p, const std::string& file, std::ostream& err) {
     return true;
 }
 
-int NotFinite(Program& p, std::ostream& err, const RecordNotFinite& e) {
-    err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string() << ": " << e.what()
-        << "; nothing written\n";
+// `work` (handed the file it writes when one fails), its failure said on `err`: the status.
+template <typename Work>
+int Guarded(Program& p, std::ostream& err, Work work) {
+    std::filesystem::path failing;
+    try {
+        work(failing);
+        return 0;
+    } catch (const ExtensionFileError& e) {
+        err << "torvalex: " << ExtensionFileProblem(p, e) << "; nothing written (move it away, or correct it)\n";
+    } catch (const NumberedError& e) {
+        return Failed(p, err, e, failing);
+    } catch (const RecordNotFinite& e) {
+        err << "torvalex: the woofer archive " << p.con.files.resolve(WooferArchivePath).string() << ": " << e.what()
+            << "; nothing written\n";
+    }
     return 1;
 }
 
 // `text` to standard output for "-", else into the file, written aside and renamed.
 void Deliver(const std::string& file, const std::string& text, std::ostream& out,
              std::filesystem::path& failing) {
-    if (file == "-") {
+    if (file == StandardOutputName) {
         out << text;
         return;
     }
@@ -317,8 +326,7 @@ std::string ExportedDrivers(Program& p) {
 int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFile, std::ostream& out,
                 std::ostream& err) {
     if (!csvFile.empty() && Refused(p, csvFile, err)) return 1;
-    std::filesystem::path failing;
-    try {
+    return Guarded(p, err, [&](std::filesystem::path& failing) {
         std::size_t listed = 0;
         if (csvFile.empty()) {
             listed = ListDrivers(p, filter, false, out);
@@ -333,31 +341,12 @@ int ListCommand(Program& p, const DriverFilter& filter, const std::string& csvFi
                 << (given.empty() ? "the woofer archive holds no driver\n"
                                   : "no driver of the archive matches " + given + "; widen the ranges or the texts\n");
         }
-        return 0;
-    } catch (const ExtensionFileError& e) {
-        err << "torvalex: " << ExtensionFileProblem(p, e) << "; nothing written (move it away, or correct it)\n";
-        return 1;
-    } catch (const NumberedError& e) {
-        return Failed(p, err, e, failing);
-    } catch (const RecordNotFinite& e) {
-        return NotFinite(p, err, e);
-    }
+    });
 }
 
 int ExportDriversCommand(Program& p, const std::string& file, std::ostream& out, std::ostream& err) {
     if (Refused(p, file, err)) return 1;
-    std::filesystem::path failing;
-    try {
-        Deliver(file, ExportedDrivers(p), out, failing);
-        return 0;
-    } catch (const ExtensionFileError& e) {
-        err << "torvalex: " << ExtensionFileProblem(p, e) << "; nothing written (move it away, or correct it)\n";
-        return 1;
-    } catch (const NumberedError& e) {
-        return Failed(p, err, e, failing);
-    } catch (const RecordNotFinite& e) {
-        return NotFinite(p, err, e);
-    }
+    return Guarded(p, err, [&](std::filesystem::path& failing) { Deliver(file, ExportedDrivers(p), out, failing); });
 }
 
 }  // namespace tvx

@@ -5,7 +5,7 @@
 
 namespace tvx {
 
-std::string ValueBeyondRange(const ValueRange& range, float value) {
+std::string ValueBeyondRange(const DriverValueRange& range, float value) {
     // NaN compares false both ways: it is beyond every range.
     if (value <= 0 || (value <= range.upper)) return "";
     const std::string unit = *range.unit ? std::string(" ") + range.unit : "";
@@ -14,7 +14,7 @@ std::string ValueBeyondRange(const ValueRange& range, float value) {
 }
 
 std::string ValueBeyondRange(const DataSheet& sheet, const DriverExtension& extension) {
-    for (const ValueRange& range : DriverValueRanges) {
+    for (const DriverValueRange& range : DriverValueRanges) {
         const float value = range.sheet ? sheet.*range.sheet : extension.*range.extension;
         if (std::string beyond = ValueBeyondRange(range, value); !beyond.empty()) return beyond;
     }

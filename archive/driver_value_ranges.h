@@ -9,7 +9,7 @@
 
 namespace tvx {
 
-struct ValueRange {
+struct DriverValueRange {
     const char* name;
     const char* unit;  // SI, as the sheet holds the value
     float upper;  // the range is above 0 up to this
@@ -18,14 +18,14 @@ struct ValueRange {
 };
 
 // What the extension file holds, read from it in the same ranges.
-inline constexpr ValueRange LeRange{"Le", "H", 0.1f, nullptr, &DriverExtension::Le};
-inline constexpr ValueRange RmsRange{"Rms", "kg/s", 1000, nullptr, &DriverExtension::Rms};
+inline constexpr DriverValueRange LeRange{"Le", "H", 0.1f, nullptr, &DriverExtension::Le};
+inline constexpr DriverValueRange RmsRange{"Rms", "kg/s", 1000, nullptr, &DriverExtension::Rms};
 // The voice coil's second, lossy inductance and the resistance across it.
-inline constexpr ValueRange R2Range{"R2", "Ohm", 10000, nullptr, &DriverExtension::R2};
-inline constexpr ValueRange L2Range{"L2", "H", 0.1f, nullptr, &DriverExtension::L2};
+inline constexpr DriverValueRange R2Range{"R2", "Ohm", 10000, nullptr, &DriverExtension::R2};
+inline constexpr DriverValueRange L2Range{"L2", "H", 0.1f, nullptr, &DriverExtension::L2};
 
 // Above 0 (a value of 0 or less is unknown) and not above `upper`.
-inline constexpr ValueRange DriverValueRanges[] = {
+inline constexpr DriverValueRange DriverValueRanges[] = {
     {"Fs", "Hz", 10000, &DataSheet::Fs},
     {"Qm", "", 1000, &DataSheet::Qm},
     {"Qe", "", 1000, &DataSheet::Qe},
@@ -51,6 +51,6 @@ inline constexpr ValueRange DriverValueRanges[] = {
 // within): "Pe = 1e+38 W, beyond 0 to 10000 W".
 std::string ValueBeyondRange(const DataSheet& sheet, const DriverExtension& extension);
 // The same for one value.
-std::string ValueBeyondRange(const ValueRange& range, float value);
+std::string ValueBeyondRange(const DriverValueRange& range, float value);
 
 }  // namespace tvx

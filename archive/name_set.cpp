@@ -18,10 +18,6 @@ std::size_t NameSet::slotOf(std::string_view text) const {
     return slot;
 }
 
-bool NameSet::contains(std::string_view text) const {
-    return slots_[slotOf(text)] != Free;
-}
-
 std::size_t NameSet::indexOf(std::string_view text) const {
     const std::size_t slot = slotOf(text);
     return slots_[slot] == Free ? None : slots_[slot];

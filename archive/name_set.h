@@ -12,7 +12,6 @@ namespace tvx {
 
 class NameSet {
 public:
-    bool contains(std::string_view text) const;
     void insert(std::string_view text);  // no NUL inside
     // The place of `text` in the order of insertion (0 for the first text inserted), or None.
     std::size_t indexOf(std::string_view text) const;

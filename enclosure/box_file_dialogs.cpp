@@ -129,7 +129,7 @@ void StoreBox(Program& p) {
         if (key == "S") {
             const int colour = con.colour();
             con.setColour(colour::LightRed);
-            PrintPanelLines(p, {{(36 - static_cast<int>(TextLength(refusal))) / 2, 17, refusal}});
+            PrintPanelLines(p, {{(PanelWidth - static_cast<int>(TextLength(refusal))) / 2, 17, refusal}});
             con.setColour(colour);
         }
     }

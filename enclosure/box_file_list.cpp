@@ -15,8 +15,7 @@ namespace {
 
 // A text in a column of `width`, cut or padded.
 std::string Column(std::string_view text, std::size_t width) {
-    const std::string cut = Left(text, width);
-    return cut + Spaces(width - TextLength(cut));
+    return PadRight(Left(text, width), width);
 }
 
 std::string_view TypeText(int boxKind) {

@@ -11,18 +11,20 @@ bool LeavesBoxDirectory(std::string_view name) {
 
 namespace {
 
-bool Unbearable(unsigned char c) {
-    return c < 32 || c == 127 || std::string_view(R"("*+,/:;<=>?\[]|)").find(static_cast<char>(c)) != std::string_view::npos;
+constexpr std::string_view UnbearableCharacters = R"("*+,/:;<=>?\[]|)";
+
+bool IsControl(unsigned char c) {
+    return c < 32 || c == 127;
 }
 
 }  // namespace
 
 std::string StoreNameRefusal(std::string_view name) {
     if (LeavesBoxDirectory(name)) return "NOME FUORI DALL'ARCHIVIO BOX !";
-    for (const char c : name)
-        if (Unbearable(static_cast<unsigned char>(c)))
-            return std::string("CARATTERE ILLEGALE : ") +
-                   (static_cast<unsigned char>(c) < 32 || c == 127 ? std::string("CONTROLLO") : std::string(1, c));
+    for (const char c : name) {
+        if (IsControl(static_cast<unsigned char>(c))) return "CARATTERE ILLEGALE : CONTROLLO";
+        if (UnbearableCharacters.find(c) != std::string_view::npos) return std::string("CARATTERE ILLEGALE : ") + c;
+    }
     const std::size_t length = TextLength(name);
     const std::size_t firstDot = Instr(name, ".");
     const bool extensionTooLong = firstDot > 0 && Instr(Right(name, 4), ".") == 0;

@@ -47,16 +47,6 @@ void ShowIllegalQtc(Program& p) {
     p.con.setColour(colour::White);
 }
 
-// The value that follows from the one typed, shown two rows below it while the panel waits
-// for a key, so that the user sees the box before it is drawn.
-void ShowFollowingValue(Program& p, const EntryPrompt& shown, float value) {
-    p.con.printAt(shown.row, shown.column, shown.text);
-    // A value past the mask (shown with its "%") stops at the panel's edge.
-    const std::string text = UsingMask(shown.echoMask, {value});
-    p.con.printAt(shown.row, shown.echoColumn,
-                  Left(text, static_cast<std::size_t>(PanelLastInnerColumn(p) - shown.echoColumn + 1)));
-}
-
 DesignOutcome ByVolume(Program& p) {
     const int c = p.state.panelColumn;
     p.con.speaker.tone(800, 4);

@@ -44,6 +44,13 @@ void EchoEntry(Program& p, const EntryPrompt& prompt, float value) {
                   value);
 }
 
+void ShowFollowingValue(Program& p, const EntryPrompt& shown, float value) {
+    p.con.printAt(shown.row, shown.column, shown.text);
+    const std::string text = UsingMask(shown.echoMask, {value});
+    p.con.printAt(shown.row, shown.echoColumn,
+                  Left(text, static_cast<std::size_t>(PanelLastInnerColumn(p) - shown.echoColumn + 1)));
+}
+
 bool EnterPositiveValue(Program& p, const EntryPrompt& prompt, float& field) {
     const float candidate = ReadEntryCandidate(p, prompt, field);
     if (candidate > 0) {

@@ -39,6 +39,11 @@ void EchoOverTyped(Program& p, int row, int inputColumn, int lastColumn, int ech
 // Writes the field's value in place of what was typed after the prompt.
 void EchoEntry(Program& p, const EntryPrompt& prompt, float value);
 
+// A value that follows from those typed, shown as a prompt with its echo while the panel waits
+// for a key, so that the user sees it before the box is drawn; a value past the mask (shown
+// with its "%") stops at the panel's edge.
+void ShowFollowingValue(Program& p, const EntryPrompt& shown, float value);
+
 // The whole convention for a field that takes any positive value. False: abandoned.
 bool EnterPositiveValue(Program& p, const EntryPrompt& prompt, float& field);
 

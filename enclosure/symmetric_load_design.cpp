@@ -155,12 +155,9 @@ void ShowDerivedChambers(Program& p, int way) {
                                 {"Freq.  di accordo (Hz)  = ", "###.#", &BoxDesign::Fc}};
     const int c = p.state.panelColumn;
     int row = 18;
-    for (const WayField& d : derived) {
-        if (d.field == w.first.field || d.field == w.second.field) continue;
-        p.con.printAt(row, c + 2, d.text);
-        const std::string value = UsingMask(d.mask, {p.box.*d.field});
-        p.con.printAt(row++, c + 28, Left(value, static_cast<std::size_t>(PanelLastInnerColumn(p) - c - 27)));
-    }
+    for (const WayField& d : derived)
+        if (d.field != w.first.field && d.field != w.second.field)
+            ShowFollowingValue(p, {row++, c + 2, d.text, c + 28, d.mask}, p.box.*d.field);
 }
 
 DesignOutcome RunWay(Program& p, int way) {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ExtensionTable table = ParseExtensions(bytes);
     for (const auto& [n, line] : table) {
         if (n <= 0) Fail("a record number below 1");
-        for (const ValueRange& range : {LeRange, RmsRange, R2Range, L2Range}) {
+        for (const DriverValueRange& range : {LeRange, RmsRange, R2Range, L2Range}) {
             const float x = line.data.*range.extension;
             if (!std::isfinite(x) || x < 0 || x > range.upper) Fail("a value out of its range");
         }

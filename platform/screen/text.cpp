@@ -70,6 +70,14 @@ std::string Spaces(std::size_t n) {
     return std::string(n, ' ');
 }
 
+std::string PadRight(std::string_view s, std::size_t width) {
+    return std::string(s) + Spaces(width - std::min(width, TextLength(s)));
+}
+
+std::string PadLeft(std::string_view s, std::size_t width) {
+    return Spaces(width - std::min(width, TextLength(s))) + std::string(s);
+}
+
 std::string Repeat(std::string_view ch, std::size_t n) {
     std::string one = Left(ch, 1);
     std::string out;

@@ -14,6 +14,10 @@ std::string Right(std::string_view s, std::size_t n);  // last n characters
 std::string Mid(std::string_view s, std::size_t start1, std::size_t n = std::string::npos);  // start from 1
 std::size_t Instr(std::string_view s, std::string_view what);  // 1-based position, 0 = absent
 std::string Spaces(std::size_t n);
+// `s` in a column of `width` characters, blanks after (PadRight) or before (PadLeft) it; a text
+// longer than the column stays whole.
+std::string PadRight(std::string_view s, std::size_t width);
+std::string PadLeft(std::string_view s, std::size_t width);
 std::string Repeat(std::string_view ch, std::size_t n);  // n copies of one character
 std::string UpperCase(std::string_view s);  // only a-z change
 std::string TrimLeft(std::string_view s);  // blanks only

@@ -30,6 +30,11 @@ struct DriverImport : ::testing::Test {
         out = o.str(), err = e.str();
         return status;
     }
+    // The import into a drive whose archive is there and empty: no example records come first.
+    int ImportIntoEmptyArchive(const std::filesystem::path& file) {
+        p.con.files.makeDirs("\\HFX\\Woofers");
+        return Import(file);
+    }
     // A file of the test's own beside the drive.
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         const std::filesystem::path path = p.con.files.root() / name;

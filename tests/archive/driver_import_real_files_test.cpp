@@ -17,8 +17,7 @@ namespace {
 const std::filesystem::path Wdr = DriverFiles / "wdr";
 
 TEST_F(DriverImport, WdrInTheWritersLocaleWithADecimalComma) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
-    ASSERT_EQ(Import(Wdr / "Peerless SLS-P830669.wdr"), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(Wdr / "Peerless SLS-P830669.wdr"), 0) << err;
     EXPECT_EQ(out, "read 1, imported 1, skipped 0, already present 0\n");
     const TransducerParams w = Record(1);
     EXPECT_EQ(w.Fs, 19.3880024291992f);
@@ -29,8 +28,7 @@ TEST_F(DriverImport, WdrInTheWritersLocaleWithADecimalComma) {
 }
 
 TEST_F(DriverImport, WdrWithoutMakerOrNameIsNamedAfterItsFile) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
-    ASSERT_EQ(Import(Wdr / "Dayton DCS205-4.wdr"), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(Wdr / "Dayton DCS205-4.wdr"), 0) << err;
     EXPECT_EQ(out,
               "note: Dayton DCS205-4 (line 1): maker and name taken from the file name \"Dayton DCS205-4.wdr\" "
               "(the file gives none), split at the first blank\n"
@@ -56,8 +54,7 @@ TEST_F(DriverImport, WdrWithoutMakerOrNameIsNamedAfterItsFile) {
 
 // [Driver] gives Fs and zeros; [Main] and [Parameters] the rest, Vas in litres, Le in mH, Z.
 TEST_F(DriverImport, WdrOlderLayoutFillsWhatDriverLeavesUnknown) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
-    ASSERT_EQ(Import(Wdr / "Seas L26RO4Y.wdr"), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(Wdr / "Seas L26RO4Y.wdr"), 0) << err;
     const TransducerParams w = Record(1);
     EXPECT_EQ(w.Maker, "Seas");
     EXPECT_EQ(w.Name, "L26RO4Y");
@@ -75,8 +72,7 @@ TEST_F(DriverImport, WdrOlderLayoutFillsWhatDriverLeavesUnknown) {
 }
 
 TEST_F(DriverImport, WdrMassFromVasKeepsToTheLimitOfAGivenMass) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
-    ASSERT_EQ(Import(Wdr / "Audiobahn AW1051.wdr"), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(Wdr / "Audiobahn AW1051.wdr"), 0) << err;
     EXPECT_EQ(out,
               "skipped  Audiobahn AW1051 (line 1): Mms < 1 kg (Mms = 1.659974 from Vas and Sd)\n"
               "read 1, imported 0, skipped 1, already present 0\n");
@@ -85,8 +81,7 @@ TEST_F(DriverImport, WdrMassFromVasKeepsToTheLimitOfAGivenMass) {
 // Two coils in series give Re above the Znom of one coil: the standard value above Re. A
 // negative value is unknown, as 0; Brand wins over Manufacturer.
 TEST_F(DriverImport, WdrDualCoilTakesTheNominalImpedanceAboveRe) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
-    ASSERT_EQ(Import(Wdr / "Sundown SA-12 D2.wdr"), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(Wdr / "Sundown SA-12 D2.wdr"), 0) << err;
     EXPECT_NE(out.find("note: Sundown SA-12 D2 (line 1): Znom taken as 4 Ohm, the smallest of 2, 4, 8, 16 Ohm "
                        "above Re = 3.6 Ohm (the file gives Znom = 2)\n"),
               std::string::npos)
@@ -111,8 +106,7 @@ TEST_F(DriverImport, WdrDualCoilTakesTheNominalImpedanceAboveRe) {
 // Names equal once cut: "~N" free in the archive and in the import so far; the same name
 // again in one import is named as such, in a later import as already in the archive.
 TEST_F(DriverImport, NamesEqualOnceCutStayApartAcrossImports) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
-    ASSERT_EQ(Import(Wdr / "collide"), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(Wdr / "collide"), 0) << err;
     EXPECT_EQ(out,
               "name \"LP 318.65/1450 Alu Cone\" shortened to \"LP 318.65/1450 A\" (LP 318.65-1450 Alu Cone.wdr, "
               "line 1)\n"
@@ -144,13 +138,12 @@ TEST_F(DriverImport, NamesEqualOnceCutStayApartAcrossImports) {
 
 // The database's siblings told apart by their impedance, in one import or in two.
 TEST_F(DriverImport, AnImpedanceAtTheEndOfACutNameStaysShort) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
     const std::string sheet = "fs='40' qms='1.8' qes='0.5' vas='22' sd='0.012' xmax='6.5' pe='130' re='3'";
     const auto four = Write("four.xml", "<db><speaker vendor='DYNAUDIO' model='17 W LQ Esotec (4-ohm)' " + sheet +
                                             " z='4'/></db>");
     const auto eight = Write("eight.xml", "<db><speaker vendor='DYNAUDIO' model='17 W LQ Esotec (8-ohm)' " +
                                               sheet + " z='8'/></db>");
-    ASSERT_EQ(Import(four), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(four), 0) << err;
     ASSERT_EQ(Import(eight), 0) << err;
     EXPECT_EQ(out,
               "name \"17 W LQ Esotec (8-ohm)\" shortened to \"17 W LQ Esotec8Ω\" (line 1)\n"

@@ -108,8 +108,7 @@ TEST_F(DriverImport, CutNamesComeInApartAndAContradictedQtIsNamed) {
 }
 
 TEST_F(DriverImport, TableWithUnitsSemicolonsAndDecimalCommas) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
-    ASSERT_EQ(Import(DriverFiles / "drivers.csv"), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(DriverFiles / "drivers.csv"), 0) << err;
     EXPECT_EQ(out,
               "skipped  TESTWERK NOPE (line 5): 15 values in a row of 14 columns\n"
               "read 3, imported 2, skipped 1, already present 0\n");

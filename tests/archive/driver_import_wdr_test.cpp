@@ -36,8 +36,7 @@ std::string Minimal(const std::string& name, float fs = 30) {
 }
 
 TEST_F(DriverImport, WdrFileInSiUnitsWithItsExtensionData) {
-    p.con.files.makeDirs("\\HFX\\Woofers");
-    ASSERT_EQ(Import(Write("W12.wdr", Woofer12)), 0) << err;
+    ASSERT_EQ(ImportIntoEmptyArchive(Write("W12.wdr", Woofer12)), 0) << err;
     EXPECT_EQ(out,
               "note: Klangm\xC3\xB6"
               "bel W12 DVC (line 1): 2 voice coils; its data are taken as the file gives them, for the coils "

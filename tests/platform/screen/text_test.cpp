@@ -117,6 +117,9 @@ TEST(TextServices, CountCharactersNotBytes) {
     EXPECT_EQ(Instr("abc", "x"), 0u);
     EXPECT_EQ(Repeat("═", 3), "═══");
     EXPECT_EQ(Spaces(3), "   ");
+    EXPECT_EQ(PadRight("città", 7), "città  ");
+    EXPECT_EQ(PadLeft("è", 3), "  è");
+    EXPECT_EQ(PadRight("abc", 2), "abc");  // longer than its column: whole
     EXPECT_EQ(UpperCase("città q"), "CITTà Q");
     EXPECT_EQ(Trim("  a b  "), "a b");
     EXPECT_EQ(TrimLeft("  a "), "a ");
