@@ -107,35 +107,44 @@ bool Vented(int kind) {
     return kind == 1 || kind == 3 || kind == 4;
 }
 
+// A number item, which must be there.
+float NextNumber(SequentialReader& items) {
+    if (items.atEnd()) NotABoxFile();
+    return StrictNumber(items.readText());
+}
+
+// A whole number from `low` to `high`.
+int NextCode(SequentialReader& items, int low, int high) {
+    const float n = NextNumber(items);
+    if (n < low || n > high || n != std::floor(n)) NotABoxFile();
+    return static_cast<int>(n);
+}
+
 // The radiator's items in file order, with the limits of its entry.
 struct RadiatorField {
     float RadiatorData::*field;
     float upper;
 };
 constexpr float Unbounded = 3.4e38f;
-constexpr RadiatorField RadiatorFields[] = {{&RadiatorData::Fs, Unbounded}, {&RadiatorData::Qms, 99.99f},
-                                            {&RadiatorData::Sd, 0.5f},      {&RadiatorData::Xmax, 0.06f},
-                                            {&RadiatorData::Vas, Unbounded}, {&RadiatorData::Mms, 1.0f}};
-constexpr int MaxRadiators = 4;
+constexpr RadiatorField RadiatorFields[] = {
+    {&RadiatorData::Fs, Unbounded},           {&RadiatorData::Qms, radiator_rules::MaxQms},
+    {&RadiatorData::Sd, radiator_rules::MaxSd}, {&RadiatorData::Xmax, radiator_rules::MaxXmax},
+    {&RadiatorData::Vas, Unbounded},          {&RadiatorData::Mms, radiator_rules::MaxMovingMass}};
 // The dialog's rules, each a hair wider: the numbers come back from 7 digits, and a box the
 // dialog made must load again.
 constexpr float Rounding = 1e-5f;
-constexpr float MaxMovingMass = 1.0f + Rounding;  // kg, with the added mass
-constexpr float CrossCheck = 0.1f + Rounding;  // Vas and Mms agree as the dialog has them
+constexpr float MaxMovingMass = radiator_rules::MaxMovingMass + Rounding;  // kg, with the added mass
+constexpr float CrossCheck = radiator_rules::CrossCheck + Rounding;  // Vas and Mms agree as the dialog has them
 
 // The radiators of a kind-4 file, which must tune its box with a mass the dialog would give.
 void ParseRadiator(SequentialReader& items, BoxFileContents& contents) {
     RadiatorData& r = contents.radiator;
     for (const RadiatorField& f : RadiatorFields) {
-        if (items.atEnd()) NotABoxFile();
-        const float value = StrictNumber(items.readText());
+        const float value = NextNumber(items);
         if (!(value > 0 && value <= f.upper)) NotABoxFile();
         r.*f.field = value;
     }
-    if (items.atEnd()) NotABoxFile();
-    const float count = StrictNumber(items.readText());
-    if (count < 1 || count > MaxRadiators || count != std::floor(count)) NotABoxFile();
-    r.Count = static_cast<int16_t>(count);
+    r.Count = static_cast<int16_t>(NextCode(items, 1, radiator_rules::MaxCount));
     constexpr float SoundSpeed = 345.0f, TwoPi = 2.0f * 3.141593f;
     bool tunes = false;
     try {  // numbers no radiator has can overflow the arithmetic: such a file is no box either
@@ -186,18 +195,6 @@ void AppendChain(const SignalChain& c, std::vector<WriteItem>& items) {
         }
         items.emplace_back(c.room.curveName.find('"') == std::string::npos ? c.room.curveName : std::string());
     }
-}
-
-float NextNumber(SequentialReader& items) {
-    if (items.atEnd()) NotABoxFile();
-    return StrictNumber(items.readText());
-}
-
-// A whole number from `low` to `high`.
-int NextCode(SequentialReader& items, int low, int high) {
-    const float n = NextNumber(items);
-    if (n < low || n > high || n != std::floor(n)) NotABoxFile();
-    return static_cast<int>(n);
 }
 
 ChainBlock ReadBlock(SequentialReader& items, ChainBlockKind kind) {
@@ -307,7 +304,7 @@ std::string ComposeBoxFile(const BoxFileContents& contents) {
     items.emplace_back(contents.maker.find('"') == std::string::npos ? contents.maker : std::string());
     if (contents.boxKind == 4) {
         const RadiatorData& r = contents.radiator;
-        for (float x : {r.Fs, r.Qms, r.Sd, r.Xmax, r.Vas, r.Mms}) items.emplace_back(x);
+        for (const RadiatorField& f : RadiatorFields) items.emplace_back(r.*f.field);
         items.emplace_back(static_cast<float>(r.Count));
     }
     if (!IsNeutral(contents.chain)) AppendChain(contents.chain, items);

@@ -19,12 +19,7 @@ namespace tvx {
 
 namespace {
 
-constexpr int MaxRadiators = 4;
-// The limits of a woofer's entry, kept by the radiator's: Sd and Xmax, and the moving mass
-// below 1 kg, bare as with the added mass.
-constexpr float MaxSd = 0.5f, MaxXmax = 0.06f;  // m^2, m
-constexpr float MaxMovingMass = 1.0f;  // kg, each radiator with its added mass
-constexpr float CrossCheck = 0.1f;  // Vas and Mms both given agree within 10 %
+using namespace radiator_rules;
 
 std::string Title(const Program& p) {
     return p.woofer.Name + " in : " + std::string(box_type_text::Radiator);
@@ -94,7 +89,7 @@ DesignOutcome EnterCount(Program& p, int c) {
     const float candidate = ReadEntryCandidate(p, prompt, count);
     if (candidate <= 0) {
         if (!KeepOrAbandon(p, count)) return DesignOutcome::Cancel;
-    } else if (candidate != std::floor(candidate) || candidate > MaxRadiators) {
+    } else if (candidate != std::floor(candidate) || candidate > MaxCount) {
         p.con.speaker.cue(cue::Refused);
         return DesignOutcome::Restart;
     } else {
@@ -118,7 +113,7 @@ DesignOutcome EnterRadiatorData(Program& p) {
     };
     const Field fields[] = {
         {{12, c + 9, "Fs (Hz)   = ", c + 21, "###.# "}, &r.Fs, std::numeric_limits<float>::infinity()},
-        {{13, c + 9, "Qms       = ", c + 21, "##.## "}, &r.Qms, 99.99f},
+        {{13, c + 9, "Qms       = ", c + 21, "##.## "}, &r.Qms, MaxQms},
         {{14, c + 9, "Sd (m^2)  = ", c + 21, ".#### "}, &r.Sd, MaxSd},
         {{15, c + 9, "Xmax (m)  = ", c + 21, ".#### "}, &r.Xmax, MaxXmax},
     };

@@ -261,16 +261,15 @@ std::optional<RoomSetting> AskRoom(Program& p) {
     return room;
 }
 
-// The change asked for by `key` made on a copy of the chain; nothing when it was left.
+// The change asked for by `key` made on a copy of the chain (a block to add has a free place,
+// one to change or remove is there); nothing when it was left.
 std::optional<SignalChain> AskChange(Program& p, const std::string& key) {
     SignalChain c = p.box.Chain;
     if (key == "A") {
-        if (c.count == MaxChainBlocks) return std::nullopt;
         const auto block = AskBlock(p);
         if (!block) return std::nullopt;
         c.blocks[c.count++] = *block;
     } else if (key == "M" || key == "R") {
-        if (c.count == 0) return std::nullopt;
         const int n = AskBlockNumber(p);
         if (n == 0) return std::nullopt;
         if (key == "R") {

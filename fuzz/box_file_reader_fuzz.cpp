@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "enclosure/box_file_format.h"
 #include "platform/errors/numbered_error.h"
@@ -49,23 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again.header != box.header) Fail("header changed");
     // An unquoted date may hold a quote; written quoted, it is cut there. Only shown, never used.
     if (box.date.find('"') == std::string::npos && again.date != box.date) Fail("date changed");
-    ExpectClose(box.Fb, again.Fb, "Fb changed");
-    ExpectClose(box.Qb, again.Qb, "Qb changed");
-    ExpectClose(box.Vb, again.Vb, "Vb changed");
-    ExpectClose(box.Vab2, again.Vab2, "Vab2 changed");
-    ExpectClose(box.Vb1, again.Vb1, "Vb1 changed");
-    ExpectClose(box.VentLength, again.VentLength, "VentLength changed");
-    ExpectClose(box.VentArea, again.VentArea, "VentArea changed");
-    ExpectClose(box.Ragg, again.Ragg, "Ragg changed");
+    const std::pair<float BoxFileContents::*, const char*> boxNumbers[] = {
+        {&BoxFileContents::Fb, "Fb changed"},     {&BoxFileContents::Qb, "Qb changed"},
+        {&BoxFileContents::Vb, "Vb changed"},     {&BoxFileContents::Vab2, "Vab2 changed"},
+        {&BoxFileContents::Vb1, "Vb1 changed"},   {&BoxFileContents::VentLength, "VentLength changed"},
+        {&BoxFileContents::VentArea, "VentArea changed"}, {&BoxFileContents::Ragg, "Ragg changed"},
+    };
+    for (const auto& [field, what] : boxNumbers) ExpectClose(box.*field, again.*field, what);
     if (again.ducts != box.ducts) Fail("number of ducts changed");
-    const RadiatorData &r = box.radiator, &r2 = again.radiator;
-    ExpectClose(r.Fs, r2.Fs, "radiator Fs changed");
-    ExpectClose(r.Qms, r2.Qms, "radiator Qms changed");
-    ExpectClose(r.Sd, r2.Sd, "radiator Sd changed");
-    ExpectClose(r.Xmax, r2.Xmax, "radiator Xmax changed");
-    ExpectClose(r.Vas, r2.Vas, "radiator Vas changed");
-    ExpectClose(r.Mms, r2.Mms, "radiator Mms changed");
-    if (r.Count != r2.Count) Fail("number of radiators changed");
+    const std::pair<float RadiatorData::*, const char*> radiatorNumbers[] = {
+        {&RadiatorData::Fs, "radiator Fs changed"},     {&RadiatorData::Qms, "radiator Qms changed"},
+        {&RadiatorData::Sd, "radiator Sd changed"},     {&RadiatorData::Xmax, "radiator Xmax changed"},
+        {&RadiatorData::Vas, "radiator Vas changed"},   {&RadiatorData::Mms, "radiator Mms changed"},
+    };
+    for (const auto& [field, what] : radiatorNumbers) ExpectClose(box.radiator.*field, again.radiator.*field, what);
+    if (box.radiator.Count != again.radiator.Count) Fail("number of radiators changed");
     // A maker holding a quote cannot be written as an item and is stored empty.
     if (again.maker != (box.maker.find('"') == std::string::npos ? box.maker : "")) Fail("maker changed");
     // The chain's numbers come back to 7 digits, its shape exactly.

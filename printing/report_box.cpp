@@ -37,6 +37,25 @@ bool ValuesAtF3(const BoxDesign& b, bool maxPower) {
     return maxPower && b.LogF3 != 0;
 }
 
+// A line of a sheet `width` wide: its text, then blanks to the frame's right side.
+std::string Row(std::string_view text, int width) {
+    return PadRight(text, static_cast<std::size_t>(width) + 1) + "║";
+}
+
+// F3 and, when the power sweep found them, the largest power and pressure there.
+void AddF3(std::vector<std::string>& lines, const BoxDesign& b, bool maxPower, int width) {
+    lines.push_back(Masked(Row("║ Frequenza  a  -3dB    (F3) = ###.#  Hz", width), Hz(b.LogF3)));
+    if (!ValuesAtF3(b, maxPower)) return;
+    lines.push_back(Masked(Row("║ Potenza elett. max ad  F3  = ###.#  W", width), b.PmaxF3));
+    lines.push_back(Masked(Row("║ Max press. acustica ad F3  = ###.#  dB", width), b.SplMaxF3));
+}
+
+// The sheet framed, its last line the added resistance its values are for.
+void PrintWithRagg(Printer& lp, const Program& p, int width, std::vector<std::string> lines) {
+    lines.push_back(Masked(Row("║ Dati ottenuti con Res. agg.= #.#    Ohm", width), p.woofer.Ragg));
+    PrintFramed(lp, width, lines);
+}
+
 void PrintReflex(Printer& lp, const Program& p, bool maxPower) {
     const BoxDesign& b = p.box;
     std::vector<std::string> lines = {
@@ -45,18 +64,13 @@ void PrintReflex(Printer& lp, const Program& p, bool maxPower) {
         Masked("║ Coefficiente di bontà Qb   = ##          ║", b.Qb),
         Masked("║ Area totale dei condotti   = ##.#   cm^2 ║", SquareCm(b.VentArea)),
         Masked("║ Lunghezza di ogni condotto = ##.#   cm   ║", Cm(b.VentLength)),
-        Masked("║ Frequenza  a  -3dB    (F3) = ###.#  Hz   ║", Hz(b.LogF3)),
     };
-    if (ValuesAtF3(b, maxPower)) {
-        lines.push_back(Masked("║ Potenza elett. max ad  F3  = ###.#  W    ║", b.PmaxF3));
-        lines.push_back(Masked("║ Max press. acustica ad F3  = ###.#  dB   ║", b.SplMaxF3));
-    }
+    AddF3(lines, b, maxPower, 42);
     if (b.B6On == 1) {
         lines.push_back(Masked("║ Freq. acc. filtro  el.  B6 = ###.#  Hz   ║", b.Faux));
         lines.push_back("║ Fatt.  di merito filtro B6 = 1.930       ║");
     }
-    lines.push_back(Masked("║ Dati ottenuti con Res. agg.= #.#    Ohm  ║", p.woofer.Ragg));
-    PrintFramed(lp, 42, lines);
+    PrintWithRagg(lp, p, 42, lines);
 }
 
 // The reflex's sheet with the radiators in place of the ducts.
@@ -76,14 +90,9 @@ void PrintRadiator(Printer& lp, const Program& p, bool maxPower) {
         Masked("║ Mms del  radiatore passivo = ####.# g    ║", Fin(1000.0f * r.Mms)),
         Masked("║ Massa aggiunta ad ognuno   = ####.# g    ║", Fin(1000.0f * b.RadiatorAddedMass)),
         Masked("║ Risonanza con la massa fN  = ###.#  Hz   ║", b.RadiatorFn),
-        Masked("║ Frequenza  a  -3dB    (F3) = ###.#  Hz   ║", Hz(b.LogF3)),
     };
-    if (ValuesAtF3(b, maxPower)) {
-        lines.push_back(Masked("║ Potenza elett. max ad  F3  = ###.#  W    ║", b.PmaxF3));
-        lines.push_back(Masked("║ Max press. acustica ad F3  = ###.#  dB   ║", b.SplMaxF3));
-    }
-    lines.push_back(Masked("║ Dati ottenuti con Res. agg.= #.#    Ohm  ║", p.woofer.Ragg));
-    PrintFramed(lp, 42, lines);
+    AddF3(lines, b, maxPower, 42);
+    PrintWithRagg(lp, p, 42, lines);
 }
 
 void PrintClosed(Printer& lp, const Program& p, bool maxPower) {
@@ -91,14 +100,9 @@ void PrintClosed(Printer& lp, const Program& p, bool maxPower) {
     std::vector<std::string> lines = {
         Masked("║ Volume  interno  del box   = ###.#  Lt  ║", Litres(b.Vb)),
         Masked("║ Frequenza di risonanza Fc  = ###.#  Hz  ║", b.Fc),
-        Masked("║ Frequenza  a  -3dB    (F3) = ###.#  Hz  ║", Hz(b.LogF3)),
     };
-    if (ValuesAtF3(b, maxPower)) {
-        lines.push_back(Masked("║ Potenza elett. max ad  F3  = ###.#  W   ║", b.PmaxF3));
-        lines.push_back(Masked("║ Max press. acustica ad F3  = ###.#  dB  ║", b.SplMaxF3));
-    }
-    lines.push_back(Masked("║ Dati ottenuti con Res. agg.= #.#    Ohm ║", p.woofer.Ragg));
-    PrintFramed(lp, 41, lines);
+    AddF3(lines, b, maxPower, 41);
+    PrintWithRagg(lp, p, 41, lines);
 }
 
 // The power sweep sets the values at Fl only at the grid point that lies at Fl: an Fl outside
@@ -122,8 +126,7 @@ void PrintSymmetric(Printer& lp, const Program& p, bool maxPower) {
         lines.push_back(Masked("║ Potenza elett. max ad  Fl  = ###.#  W    ║", b.PmaxF3));
         lines.push_back(Masked("║ Max press. acustica ad Fl  = ###.#  dB   ║", b.SplMaxF3));
     }
-    lines.push_back(Masked("║ Dati ottenuti con Res. agg.= #.#    Ohm  ║", p.woofer.Ragg));
-    PrintFramed(lp, 42, lines);
+    PrintWithRagg(lp, p, 42, lines);
 }
 
 }  // namespace

@@ -7,6 +7,17 @@
 
 namespace tvx {
 
+// What a radiator's data keep to, in the design dialog as in a box file: the woofer's limits on
+// Sd and Xmax, a moving mass below 1 kg, bare as with the added mass, and Vas and Mms, both
+// given, agreeing within 10 %.
+namespace radiator_rules {
+constexpr int MaxCount = 4;
+constexpr float MaxQms = 99.99f;
+constexpr float MaxSd = 0.5f, MaxXmax = 0.06f;  // m^2, m
+constexpr float MaxMovingMass = 1.0f;  // kg
+constexpr float CrossCheck = 0.1f;
+}  // namespace radiator_rules
+
 // Suspension compliance of one radiator, m/N: Vas / (rho·c^2·Sd^2).
 float RadiatorCompliance(const RadiatorData& r, float soundSpeed);
 // Moving mass of the bare radiator, kg, from its resonance and Vas: 1 / ((2·pi·Fs)^2 · Cms).

@@ -1,9 +1,7 @@
 #include "simulation/transfer_function.h"
 
-#include <array>
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 
 namespace tvx {
 
@@ -30,35 +28,15 @@ PolynomialAt Evaluate(std::initializer_list<double> coefficients, Complex s) {
 }
 
 // N(s) / D(s) with s = j·f/f0. On s = j·x the phase of a polynomial P turns at Re(P'/P) per
-// unit of x, so the delay is Re(D'/D) - Re(N'/N), divided by 2π·f0.
+// unit of x, so the delay is Re(D'/D) - Re(N'/N), divided by 2π·f0. At a zero of N on the axis
+// the phase jumps by half a turn and N adds no delay.
 BoxTransfer Section(std::initializer_list<double> numerator, std::initializer_list<double> denominator,
                     double f, double f0, double twoPi) {
     const Complex s(0, f / f0);
     const PolynomialAt n = Evaluate(numerator, s), d = Evaluate(denominator, s);
-    return {n.value / d.value, ((d.slope / d.value).real() - (n.slope / n.value).real()) / (twoPi * f0)};
-}
-
-// N(s) / D(s) with s = j·f/f0, both by their coefficients from s^0 upwards; the delay is
-// Re(D'/D) - Re(N'/N) on the normalised frequency. At a zero of N on the axis the phase jumps
-// by half a turn and N adds no delay.
-template <std::size_t NN, std::size_t ND>
-BoxTransfer Rational(const std::array<double, NN>& numerator, const std::array<double, ND>& denominator,
-                     double f, double f0, double twoPi) {
-    const Complex s(0, f / f0);
-    const auto valueAndSlope = [&](const auto& c) {
-        Complex value = 0, slope = 0, power = 1;
-        for (std::size_t k = 0; k < c.size(); ++k) {
-            if (k > 0) slope += static_cast<double>(k) * c[k] * power;
-            if (k > 0) power *= s;
-            value += c[k] * power;
-        }
-        return std::pair{value, slope};
-    };
-    const auto [n, nSlope] = valueAndSlope(numerator);
-    const auto [d, dSlope] = valueAndSlope(denominator);
-    double delay = (dSlope / d).real();
-    if (n != 0.0) delay -= (nSlope / n).real();
-    return {n / d, delay / (twoPi * f0)};
+    double delay = (d.slope / d.value).real();
+    if (n.value != 0.0) delay -= (n.slope / n.value).real();
+    return {n.value / d.value, delay / (twoPi * f0)};
 }
 
 BoxTransfer InSeries(const BoxTransfer& a, const BoxTransfer& b) {
@@ -91,10 +69,8 @@ BoxTransfer BoxAlone(const ResponseModel& m, float f) {
     case ModelBox::Radiator: {
         // s^3·(s^2 + damping·s + zero) / D(s) on the woofer's Fs.
         const RadiatorPolynomials& r = m.radiator;
-        const std::array<double, 6> numerator{0, 0, 0, r.zero, r.damping, 1.0};
-        std::array<double, 6> denominator{};
-        for (std::size_t k = 0; k < r.D.size(); ++k) denominator[k] = r.D[k];
-        return Rational(numerator, denominator, f, m.Fs, twoPi);
+        return Section({0, 0, 0, r.zero, r.damping, 1.0}, {r.D[0], r.D[1], r.D[2], r.D[3], r.D[4], r.D[5]}, f,
+                       m.Fs, twoPi);
     }
     case ModelBox::None: break;
     }

@@ -52,10 +52,6 @@ private:
     int saved_;
 };
 
-std::string Extended(int scanCode) {
-    return std::string(1, '\0') + char(scanCode);
-}
-
 // Keys that give no text: the control keys and the extended (character 0 + scan code) keys;
 // Ctrl with Left or Right gives the PC's own codes of those pairs.
 std::string KeyDownText(SDL_Keycode key, Uint16 modifiers) {
@@ -66,20 +62,20 @@ std::string KeyDownText(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_ESCAPE: return "\x1b";
     case SDLK_BACKSPACE: return "\x08";
     case SDLK_TAB: return "\t";
-    case SDLK_UP: return Extended(72);
-    case SDLK_DOWN: return Extended(80);
-    case SDLK_LEFT: return Extended(ctrl ? 115 : 75);
-    case SDLK_RIGHT: return Extended(ctrl ? 116 : 77);
-    case SDLK_HOME: return Extended(71);
-    case SDLK_END: return Extended(79);
-    case SDLK_PAGEUP: return Extended(73);
-    case SDLK_PAGEDOWN: return Extended(81);
-    case SDLK_INSERT: return Extended(82);
-    case SDLK_DELETE: return Extended(83);
-    case SDLK_F11: return Extended(133);
-    case SDLK_F12: return Extended(134);
+    case SDLK_UP: return ExtendedKey(72);
+    case SDLK_DOWN: return ExtendedKey(80);
+    case SDLK_LEFT: return ExtendedKey(ctrl ? 115 : 75);
+    case SDLK_RIGHT: return ExtendedKey(ctrl ? 116 : 77);
+    case SDLK_HOME: return ExtendedKey(71);
+    case SDLK_END: return ExtendedKey(79);
+    case SDLK_PAGEUP: return ExtendedKey(73);
+    case SDLK_PAGEDOWN: return ExtendedKey(81);
+    case SDLK_INSERT: return ExtendedKey(82);
+    case SDLK_DELETE: return ExtendedKey(83);
+    case SDLK_F11: return ExtendedKey(133);
+    case SDLK_F12: return ExtendedKey(134);
     default:
-        if (key >= SDLK_F1 && key <= SDLK_F10) return Extended(59 + int(key - SDLK_F1));
+        if (key >= SDLK_F1 && key <= SDLK_F10) return ExtendedKey(59 + int(key - SDLK_F1));
         return "";
     }
 }

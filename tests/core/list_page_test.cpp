@@ -31,10 +31,15 @@ std::optional<std::size_t> Choose(Program& p, std::size_t count, const char* key
     return taken;
 }
 
+// The page as it stands when the keys run out, the list still waiting for a key.
+void ShownAfter(Program& p, std::size_t count, const char* keys) {
+    p.con.queueKeys(keys);
+    EXPECT_THROW(ChooseFromList(p, Numbers(p, count)), KeysExhausted) << keys;
+}
+
 TEST(ListPage, WindowOfRowsWithTheMarkedOneInCyan) {
     Program p;
-    p.con.queueKeys("{DOWN}");
-    EXPECT_THROW(ChooseFromList(p, Numbers(p, 13)), KeysExhausted);
+    ShownAfter(p, 13, "{DOWN}");
     EXPECT_EQ(TextAt(p, 10, 3, 7), "HEADING");
     EXPECT_EQ(TextAt(p, 12, 5, 3), "ROW");
     EXPECT_EQ(TextAt(p, 13, 3, 7), "  row 1");
@@ -70,8 +75,7 @@ TEST(ListPage, KeysAndTheEndsOfTheList) {
 // The window follows the mark, and at the end of the list it stays full.
 TEST(ListPage, TheMarkedRowIsAlwaysInTheWindow) {
     Program p;
-    p.con.queueKeys("{PGDN}{PGDN}{UP}");
-    EXPECT_THROW(ChooseFromList(p, Numbers(p, 30)), KeysExhausted);
+    ShownAfter(p, 30, "{PGDN}{PGDN}{UP}");
     // The window stays full at the end: rows 19 to 30.
     EXPECT_EQ(TextAt(p, 13, 3, 8), "  row 19");
     EXPECT_EQ(TextAt(p, 18, 3, 8), "> row 24");

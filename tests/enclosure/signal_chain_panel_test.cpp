@@ -10,6 +10,7 @@
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
 #include "simulation/simulation.h"
+#include "tests/testing/chain_blocks.h"
 #include "tests/testing/designed_boxes.h"
 #include "tests/testing/screen.h"
 
@@ -17,6 +18,7 @@ namespace tvx {
 namespace {
 
 using testing::CueCount;
+using testing::Gain;
 using testing::ScreenShows;
 
 constexpr const char* Refused = "L15O0F";
@@ -29,13 +31,6 @@ std::unique_ptr<Program> EvaluatedReflex() {
     p->state.boxFileName = "W21.BOX";
     ResponseSweep(*p);
     return p;
-}
-
-ChainBlock Gain(float dB) {
-    ChainBlock b;
-    b.kind = ChainBlockKind::Gain;
-    b.dB = dB;
-    return b;
 }
 
 void Panel(Program& p, const std::string& keys) {

@@ -3,16 +3,17 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/hosts/headless_host.h"
 #include "platform/screen/png_writer.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/temp_dir.h"
 
 namespace tvx {
 namespace {
+
+using testing::FileBytes;
 
 struct HeadlessRun : ::testing::Test {
     testing::TempDir temp;
@@ -20,11 +21,6 @@ struct HeadlessRun : ::testing::Test {
     HeadlessOutputs outputs{(dir / "page.png").string(), (dir / "grid.txt").string(),
                             (dir / "sound.log").string(), (dir / "sound.wav").string()};
     Console con;
-
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
 };
 
 TEST_F(HeadlessRun, EndsAtTheScriptsEndAndWritesPageAndGrid) {
@@ -43,8 +39,8 @@ TEST_F(HeadlessRun, EndsAtTheScriptsEndAndWritesPageAndGrid) {
     EXPECT_EQ(image.rgb[0], 255);
     EXPECT_EQ(image.rgb[1], 20);  // 5*255/63
     EXPECT_EQ(image.rgb[2], 170);  // 42*255/63
-    EXPECT_EQ(Slurp(outputs.gridPath), con.page.gridText() + "\n");
-    EXPECT_NE(Slurp(outputs.gridPath).find("    CIAO ═"), std::string::npos);
+    EXPECT_EQ(FileBytes(outputs.gridPath), con.page.gridText() + "\n");
+    EXPECT_NE(FileBytes(outputs.gridPath).find("    CIAO ═"), std::string::npos);
 }
 
 // The text dump shows what the page shows: an ESC or a bell in a name is its picture there,
@@ -55,7 +51,7 @@ TEST_F(HeadlessRun, TextDumpShowsControlCodesAsTheirPictures) {
         const uint8_t codes[] = {27, 7, 0, 127, 13, 10, 'Z'};
         for (int i = 0; i < 7; ++i) con.page.cell(3, 2 + i).code = codes[i];
     });
-    const std::string text = Slurp(outputs.gridPath);
+    const std::string text = FileBytes(outputs.gridPath);
     EXPECT_EQ(text, "\n\nA←• ⌂♪◙Z" + std::string(28, '\n'));
 }
 
@@ -65,7 +61,7 @@ TEST_F(HeadlessRun, SoundLogHasOneLinePerCueOrToneInOrder) {
         con.speaker.tone(1000, 2);
         con.speaker.cue("MBO3L30CDE");
     });
-    EXPECT_EQ(Slurp(outputs.soundLogPath), "play L15O0F\ntone 1000 2\nplay MBO3L30CDE\n");
+    EXPECT_EQ(FileBytes(outputs.soundLogPath), "play L15O0F\ntone 1000 2\nplay MBO3L30CDE\n");
 }
 
 TEST_F(HeadlessRun, FailuresStillWriteTheOutputsAndArePassedOn) {
@@ -83,7 +79,7 @@ uint32_t Le(const std::string& s, std::size_t at, int bytes) {
 
 TEST_F(HeadlessRun, ToneBecomesASquareWaveOfItsFrequencyAndLength) {
     RunHeadless(con, "", outputs, [&] { con.speaker.tone(1000, 91); });  // 5 s
-    const std::string wav = Slurp(outputs.wavPath);
+    const std::string wav = FileBytes(outputs.wavPath);
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");

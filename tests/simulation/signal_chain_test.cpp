@@ -15,6 +15,7 @@
 #include "simulation/box_limits.h"
 #include "simulation/model_inputs.h"
 #include "simulation/signal_chain.h"
+#include "tests/testing/chain_blocks.h"
 #include "tests/testing/printed_bytes.h"
 #include "tests/testing/screen.h"
 #include "tests/simulation/exported_columns.h"
@@ -61,37 +62,6 @@ Complex Peaking(double f, double f0, double q, double dB) {
     const Complex s = S(f);
     const double w = 2 * M_PI * f0, a = std::pow(10.0, dB / 40);
     return (s * s + s * w * a / q + w * w) / (s * s + s * w / (a * q) + w * w);
-}
-
-ChainBlock HighPass(HighPassFamily family, int order, float f, float q = 0) {
-    ChainBlock b;
-    b.kind = ChainBlockKind::HighPass;
-    b.family = family;
-    b.order = static_cast<int16_t>(order);
-    b.f = f;
-    b.Q = q;
-    return b;
-}
-
-ChainBlock LinkwitzBlock(float f0, float q0, float fp, float qp) {
-    ChainBlock b;
-    b.kind = ChainBlockKind::Linkwitz;
-    b.F0 = f0, b.Q0 = q0, b.Fp = fp, b.Qp = qp;
-    return b;
-}
-
-ChainBlock Equaliser(float f, float q, float dB) {
-    ChainBlock b;
-    b.kind = ChainBlockKind::Equaliser;
-    b.f = f, b.Q = q, b.dB = dB;
-    return b;
-}
-
-ChainBlock Gain(float dB) {
-    ChainBlock b;
-    b.kind = ChainBlockKind::Gain;
-    b.dB = dB;
-    return b;
 }
 
 struct BlockCase {

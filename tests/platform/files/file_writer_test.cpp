@@ -10,11 +10,11 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 
 #include "platform/errors/numbered_error.h"
 #include "platform/files/files.h"
 #include "tests/testing/error_of.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/temp_dir.h"
 
 namespace tvx {
@@ -23,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ErrorOf;
-
-std::string Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::FileBytes;
 
 void Put(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
@@ -62,7 +58,7 @@ TEST_F(Writer, ANewFileGetsTheModeTheUmaskAllows) {
     const mode_t mask = ::umask(027);
     WriteOne(file, "new");
     ::umask(mask);
-    EXPECT_EQ(Bytes(file), "new");
+    EXPECT_EQ(FileBytes(file), "new");
     EXPECT_EQ(ModeOf(file), 0640u);  // 0666 less the umask, not a fixed 0644
 }
 
@@ -77,7 +73,7 @@ TEST_F(Writer, AReplacedFileKeepsItsModeAndALinkKeepsBeingALink) {
     fs::create_symlink("OUT.frd", link);
     WriteOne(link, "new");
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Bytes(file), "new");
+    EXPECT_EQ(FileBytes(file), "new");
     EXPECT_EQ(ModeOf(file), 0604u);
     struct stat st {};
     ::stat(file.c_str(), &st);
@@ -88,7 +84,7 @@ TEST_F(Writer, AReplacedFileKeepsItsModeAndALinkKeepsBeingALink) {
     fs::create_symlink("MADE.frd", dangling);
     WriteOne(dangling, "made");
     EXPECT_TRUE(fs::is_symlink(dangling));
-    EXPECT_EQ(Bytes(dir.path / "MADE.frd"), "made");
+    EXPECT_EQ(FileBytes(dir.path / "MADE.frd"), "made");
     EXPECT_EQ(Temporaries(dir.path), 0);
 }
 
@@ -104,7 +100,7 @@ TEST_F(Writer, TheFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
         saved.renameNoReplace};
     WriteOne(file, "new");
     EXPECT_EQ(steps, "write fsync rename fsync ");
-    EXPECT_EQ(Bytes(file), "new");
+    EXPECT_EQ(FileBytes(file), "new");
 }
 
 // Nothing but a regular file is replaced: each of these is refused, named, and left as it was.
@@ -217,7 +213,7 @@ TEST_F(Writer, AFailingStepKeepsTheOldFileAndReportsIt) {
         for (const auto& entry : fs::directory_iterator(dir.path))
             if (entry.path().string().starts_with(file.string() + ".kept")) fs::remove(entry.path());
         EXPECT_EQ(failing, replaced ? file : dir.path / "FIRST") << c.step;
-        EXPECT_EQ(Bytes(file), replaced ? "other" : "old") << c.step;
+        EXPECT_EQ(FileBytes(file), replaced ? "other" : "old") << c.step;
         EXPECT_FALSE(fs::exists(dir.path / "FIRST")) << c.step;  // the set is not half replaced
         EXPECT_EQ(Temporaries(dir.path), 0) << c.step;
     }

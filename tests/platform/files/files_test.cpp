@@ -9,7 +9,6 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 
 #include "platform/errors/numbered_error.h"
@@ -17,6 +16,7 @@
 #include "platform/files/file_writer.h"
 #include "platform/files/files.h"
 #include "tests/testing/error_of.h"
+#include "tests/testing/file_bytes.h"
 
 namespace tvx {
 namespace {
@@ -24,11 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ErrorOf;
-
-std::string FileBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::FileBytes;
 
 void Touch(const fs::path& p, const std::string& bytes = "") {
     fs::create_directories(p.parent_path());

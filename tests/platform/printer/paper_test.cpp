@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -12,20 +10,18 @@
 #include "platform/printer/paper.h"
 #include "platform/printer/printer_language.h"
 #include "platform/printer/printout_pdf.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/temp_dir.h"
 
 namespace tvx {
 namespace {
 
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::FileBytes;
 
 // The page's size in points as the PDF states it.
 std::pair<double, double> MediaBox(const std::filesystem::path& pdf) {
     std::smatch m;
-    const std::string text = Read(pdf);
+    const std::string text = FileBytes(pdf);
     const std::regex box(R"(/MediaBox\s*\[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])");
     if (!std::regex_search(text, m, box)) return {0, 0};
     return {std::stod(m[1]), std::stod(m[2])};
@@ -81,7 +77,7 @@ TEST(Paper, OnA4TheFormIsCentredAtItsTrueSize) {
         const std::filesystem::path pgm = dir.path / "page";
         const std::string command = "pdftoppm -r 72 -gray -aa no " + pdf.string() + " " + pgm.string() + " -singlefile";
         EXPECT_EQ(std::system(command.c_str()), 0);
-        std::istringstream image(Read(pgm.string() + ".pgm"));
+        std::istringstream image(FileBytes(pgm.string() + ".pgm"));
         std::string magic;
         int width = 0, height = 0, depth = 0;
         image >> magic >> width >> height >> depth;

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -23,7 +22,9 @@
 #include "platform/printer/printer_destinations.h"
 #include "platform/printer/printer_wait.h"
 #include "platform/screen/console.h"
+#include "tests/platform/printer/listening_socket.h"
 #include "tests/testing/error_of.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/temp_dir.h"
 
 namespace tvx {
@@ -59,10 +60,7 @@ struct PrinterWaits : ::testing::Test {
         fs::permissions(script, fs::perms::owner_all);
         return script;
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string Read(const std::string& name) const { return testing::FileBytes(dir / name); }
 };
 
 // The limit is taken from 0.1 to 3600 seconds; anything else leaves the minute of the default.
@@ -153,12 +151,8 @@ TEST_F(PrinterWaits, APrinterThatStopsTakingBytesTimesOut) {
     const fs::path fifo = dir / "printer.fifo", socketPath = dir / "printer.socket";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int fifoReader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
+    int listener = -1;
+    ASSERT_NO_FATAL_FAILURE(testing::ListenAt(socketPath, listener));
     for (const fs::path& device : {fifo, socketPath}) {
         Console con;
         ConnectPrinter(con, {"", device.string()});

@@ -5,12 +5,10 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 
 #include <fstream>
 #include <iterator>
@@ -24,10 +22,14 @@
 #include "platform/printer/printout_pdf.h"
 #include "platform/printer/virtual_printer.h"
 #include "platform/screen/console.h"
+#include "tests/platform/printer/listening_socket.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/temp_dir.h"
 
 namespace tvx {
 namespace {
+
+using testing::FileBytes;
 
 // Positions below are in the units of the sheets: x in 1/720 inch from the left edge (the line
 // starts 1/4 inch in), y in 1/216 inch from the top (the first line a third of an inch down).
@@ -235,12 +237,8 @@ struct PrintoutDirectory : ::testing::Test {
     testing::TempDir temp;
     std::filesystem::path dir = temp.path / "printout";  // not made yet
 
-    static std::string Read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     static int PageCount(const std::filesystem::path& file) {
-        const std::string pdf = Read(file);
+        const std::string pdf = FileBytes(file);
         const std::regex page("/Type /Page[^s]");
         return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}));
     }
@@ -260,7 +258,7 @@ TEST_F(PrintoutDirectory, NamesByDateAndTimeWithASuffixWhenTaken) {
     EXPECT_EQ(PrintoutName(dir, when, 1), dir / "2026-12-23_101530.pdf");
     std::ofstream(dir / "2026-12-23_101530.pdf") << "x";
     EXPECT_EQ(WritePrintoutPdf(Interpret("A"), dir, when), dir / "2026-12-23_101530_2.pdf");
-    EXPECT_EQ(Read(dir / "2026-12-23_101530.pdf"), "x");  // a file of that name stays
+    EXPECT_EQ(FileBytes(dir / "2026-12-23_101530.pdf"), "x");  // a file of that name stays
 }
 
 // Printouts finished in the same second, by copies of the program running at once, each take
@@ -288,7 +286,7 @@ TEST_F(PrintoutDirectory, PrintoutsFinishedAtOnceKeepEveryDocument) {
     }
     int pdfs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        pdfs += Read(entry.path()).starts_with("%PDF-") && entry.path().filename().string()[0] != '.';
+        pdfs += FileBytes(entry.path()).starts_with("%PDF-") && entry.path().filename().string()[0] != '.';
     EXPECT_EQ(pdfs, Copies);
     EXPECT_TRUE(std::filesystem::exists(PrintoutName(dir, when, Copies)));
 }
@@ -316,7 +314,7 @@ TEST_F(PrintoutDirectory, EachJobIsOnePdfNoneIsLost) {
         printer.write("REPORT\fSECOND SHEET\f\r\n");
         printer.endJob();
         ASSERT_FALSE(printer.lastPrintout.empty());
-        EXPECT_EQ(Read(printer.lastPrintout).substr(0, 5), "%PDF-");
+        EXPECT_EQ(FileBytes(printer.lastPrintout).substr(0, 5), "%PDF-");
         EXPECT_EQ(PageCount(printer.lastPrintout), 2);
 
         printer.write("\r\n");  // a job that prints nothing gives no file
@@ -342,7 +340,7 @@ TEST_F(PrintoutDirectory, RawFileCollectsTheBytesOfEveryJob) {
     con.printer.endJob();
     con.printer.print("\f");
     con.printer.endJob();
-    EXPECT_EQ(Read(file), "OLD\x1bGABC\r\n\f");
+    EXPECT_EQ(FileBytes(file), "OLD\x1bGABC\r\n\f");
 }
 
 // A printer device receives a job's bytes in large writes, by the job's end at the latest; what
@@ -372,7 +370,7 @@ TEST_F(PrintoutDirectory, PrinterDeviceFailuresBecomePrinterErrors) {
             EXPECT_EQ(e.number, c.error) << c.device;
         }
     }
-    EXPECT_EQ(Read(dir / "ordinary-file"), "KEEP");
+    EXPECT_EQ(FileBytes(dir / "ordinary-file"), "KEEP");
 
     Console con;  // a device that takes the bytes
     ConnectPrinter(con, {"", "/dev/null"});
@@ -446,14 +444,14 @@ TEST_F(PrintoutDirectory, ThePrintCommandTakesEachPrintout) {
         } catch (const NumberedError& e) {
             EXPECT_EQ(e.number, c.error) << c.command[0];
         }
-        EXPECT_EQ(Read(printer.lastPrintout).substr(0, 5), "%PDF-") << c.command[0];
+        EXPECT_EQ(FileBytes(printer.lastPrintout).substr(0, 5), "%PDF-") << c.command[0];
         if (c.command[0] == script.string()) {
             for (std::size_t i = 1; i < c.command.size(); ++i) expected += c.command[i] + "|";
             expected += printer.lastPrintout.string() + "|";
         }
     }
     unsetenv("EXIT");
-    EXPECT_EQ(Read(dir / "printed"), expected);
+    EXPECT_EQ(FileBytes(dir / "printed"), expected);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "PRINTOUT"), {}), 3);
 }
 
@@ -525,12 +523,8 @@ TEST_F(PrintoutDirectory, AnEndedRunLeavesNoPrintoutAside) {
 TEST_F(PrintoutDirectory, PrinterFifosAndSocketsTakeTheBytes) {
     std::filesystem::create_directories(dir);
     const auto socketPath = dir / "printer.socket";
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
+    int listener = -1;
+    ASSERT_NO_FATAL_FAILURE(testing::ListenAt(socketPath, listener));
     Console con;
     ConnectPrinter(con, {"", socketPath.string()});
     con.printer.println("OVER THE SOCKET");
