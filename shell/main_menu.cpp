@@ -187,14 +187,7 @@ bool Permitted(Program& p, Needs needs) {
         if (!type.empty()) return true;
         RefuseMissingBoxType(p);
         return false;
-    case Needs::WooferAndBoxType:
-        if (p.woofer.Name.empty()) {
-            RefuseMissingWoofer(p);
-            return false;
-        }
-        if (!type.empty()) return true;
-        RefuseMissingBoxType(p);
-        return false;
+    case Needs::WooferAndBoxType: return Permitted(p, Needs::Woofer) && Permitted(p, Needs::BoxType);
     case Needs::VentedBox:
         if (!type.empty() && type != box_type_text::Closed && type != box_type_text::Radiator) return true;
         RefuseMissingBoxType(p);

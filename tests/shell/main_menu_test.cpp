@@ -1,10 +1,9 @@
 // The main-menu loop: checks before commands, sub-menus and the ways out of the menu.
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/errors/numbered_error.h"
 #include "platform/screen/text.h"

@@ -61,10 +61,7 @@ struct Writer {
     int end(int signal) {
         ::kill(signalled, signal);
         int status = 0;
-        if (signalled != pid)
-            ::waitpid(pid, &status, 0);
-        else
-            ::waitpid(pid, &status, 0);
+        ::waitpid(pid, &status, 0);
         return status;
     }
 
