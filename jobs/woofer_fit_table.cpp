@@ -33,7 +33,8 @@ std::string RowText(const Row& r) {
     const std::string sigma = r.value <= 0 || r.sigma < 0 ? ""
                               : !std::isfinite(r.sigma) ? "not determined"
                               : "+- " + (r.sigma > 0 ? Significant(r.sigma * r.scale, 2) : "0");
-    std::string line = PadRight(r.label, 14) + PadRight(value, 11) + PadRight(sigma, 17) + PadRight(r.unit, 6) + r.note;
+    std::string line =
+        PadRight(r.label, 14) + PadRight(value, 11) + PadRight(sigma, 17) + PadRight(r.unit, 6) + r.note;
     while (line.ends_with(' ')) line.pop_back();
     return line + "\n";
 }
