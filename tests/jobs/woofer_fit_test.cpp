@@ -17,6 +17,7 @@
 #include "jobs/box_export.h"
 #include "jobs/woofer_fit.h"
 #include "platform/files/files.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/woofer_circuit.h"
 
 namespace tvx {
@@ -195,8 +196,7 @@ TEST_F(WooferFitJob, WdrOverAnInputIsRefused) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(request.freeFile + " is an impedance file the fit reads; nothing written"), std::string::npos)
         << r.err;
-    std::ifstream in(request.freeFile, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    EXPECT_EQ(testing::FileBytes(request.freeFile), kept);
 }
 
 TEST_F(WooferFitJob, BadFilesAreRefusedWithNothingWritten) {
