@@ -23,13 +23,10 @@
 namespace tvx {
 namespace {
 
+using testing::Off;
 using testing::WooferCircuit;
 using testing::ZmaText;
 namespace fs = std::filesystem;
-
-double Off(double got, double want) {
-    return std::abs(got / want - 1);
-}
 
 struct FitRun {
     int status = 0;
