@@ -10,8 +10,8 @@
 namespace tvx {
 
 void ChainOptions::declare(CLI::App& app, const char* group) {
-    using Reader = std::optional<ChainBlock> (*)(std::string_view);
-    const std::tuple<const char*, std::vector<std::string>*, const char*, const char*, Reader, const char*>
+    const std::tuple<const char*, std::vector<std::string>*, const char*, const char*, ChainBlockReader,
+                     const char*>
         blocks[] = {
             {"--highpass", &highpass, "FILTER,HZ[,Q]",
              "with --report or --export: a high-pass before the woofer, FILTER\n"
@@ -36,7 +36,7 @@ void ChainOptions::declare(CLI::App& app, const char* group) {
                 ->group(group)
                 ->check(
                     Wants([reader = reader](const std::string& v) { return reader(v).has_value(); }, wanted));
-        blockOptions.emplace_back(option, into);
+        blockOptions.push_back({option, into, reader});
     }
     app.add_option("--space", space,
                    "with --report or --export: the space the box radiates into, 4pi,\n"
@@ -54,17 +54,17 @@ void ChainOptions::declare(CLI::App& app, const char* group) {
 }
 
 std::string ChainOptions::read(const CLI::App& app, ChainOverride& chain) const {
-    std::vector<std::pair<std::string, std::string>> blocks;
+    std::vector<ChainBlock> blocks;
     std::map<const CLI::Option*, std::size_t> used;
     for (const CLI::Option* option : app.parse_order())
-        for (const auto& [declared, values] : blockOptions)
-            if (declared == option) blocks.emplace_back(option->get_name(), values->at(used[option]++));
+        for (const auto& [declared, values, reader] : blockOptions)
+            if (declared == option) blocks.push_back(*reader(values->at(used[option]++)));
     return ReadChainOptions(blocks, space, room, chain);
 }
 
 void ChainOptions::takeEveryBlock() {
-    for (const auto& [option, values] : blockOptions)
-        option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    for (const BlockOption& block : blockOptions)
+        block.option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 }  // namespace tvx

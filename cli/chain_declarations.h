@@ -5,9 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "cli/chain_options.h"
 #include "jobs/box_export.h"
 
 namespace tvx {
@@ -15,7 +15,12 @@ namespace tvx {
 struct ChainOptions {
     std::vector<std::string> highpass, linkwitz, eq, gain;
     std::string space, room;
-    std::vector<std::pair<CLI::Option*, std::vector<std::string>*>> blockOptions;
+    struct BlockOption {
+        CLI::Option* option;
+        std::vector<std::string>* values;
+        ChainBlockReader reader;
+    };
+    std::vector<BlockOption> blockOptions;
 
     void declare(CLI::App& app, const char* group);
     // After every option's policy is set: each block option given again is one more block.

@@ -27,8 +27,20 @@ std::optional<std::vector<float>> Numbers(std::string_view text, std::size_t cou
     return numbers;
 }
 
-std::optional<ChainBlock> Checked(const ChainBlock& b) {
+// The block `b` with the numbers of `text`, parted by commas, in `fields` in their order;
+// nothing unless they are exactly as many and the block is valid.
+using BlockFields = std::vector<float ChainBlock::*>;
+std::optional<ChainBlock> BlockOf(std::string_view text, ChainBlock b, const BlockFields& fields) {
+    const auto n = Numbers(text, fields.size());
+    if (!n) return std::nullopt;
+    for (std::size_t i = 0; i < fields.size(); ++i) b.*fields[i] = (*n)[i];
     if (!ValidBlock(b)) return std::nullopt;
+    return b;
+}
+
+ChainBlock OfKind(ChainBlockKind kind) {
+    ChainBlock b;
+    b.kind = kind;
     return b;
 }
 
@@ -50,45 +62,27 @@ std::optional<ChainBlock> HighPassOption(std::string_view text) {
     if (comma == std::string_view::npos) return std::nullopt;
     for (const Filter& filter : Filters) {
         if (text.substr(0, comma) != filter.name) continue;
-        const bool ownQ = filter.family == HighPassFamily::OwnQ;
-        const auto n = Numbers(text.substr(comma + 1), ownQ ? 2 : 1);
-        if (!n) return std::nullopt;
-        ChainBlock b;
-        b.kind = ChainBlockKind::HighPass;
+        ChainBlock b = OfKind(ChainBlockKind::HighPass);
         b.family = filter.family;
         b.order = filter.order;
-        b.f = (*n)[0];
-        if (ownQ) b.Q = (*n)[1];
-        return Checked(b);
+        const bool ownQ = filter.family == HighPassFamily::OwnQ;
+        return BlockOf(text.substr(comma + 1), b,
+                       ownQ ? BlockFields{&ChainBlock::f, &ChainBlock::Q} : BlockFields{&ChainBlock::f});
     }
     return std::nullopt;
 }
 
 std::optional<ChainBlock> LinkwitzOption(std::string_view text) {
-    const auto n = Numbers(text, 4);
-    if (!n) return std::nullopt;
-    ChainBlock b;
-    b.kind = ChainBlockKind::Linkwitz;
-    b.F0 = (*n)[0], b.Q0 = (*n)[1], b.Fp = (*n)[2], b.Qp = (*n)[3];
-    return Checked(b);
+    return BlockOf(text, OfKind(ChainBlockKind::Linkwitz),
+                   {&ChainBlock::F0, &ChainBlock::Q0, &ChainBlock::Fp, &ChainBlock::Qp});
 }
 
 std::optional<ChainBlock> EqOption(std::string_view text) {
-    const auto n = Numbers(text, 3);
-    if (!n) return std::nullopt;
-    ChainBlock b;
-    b.kind = ChainBlockKind::Equaliser;
-    b.f = (*n)[0], b.Q = (*n)[1], b.dB = (*n)[2];
-    return Checked(b);
+    return BlockOf(text, OfKind(ChainBlockKind::Equaliser), {&ChainBlock::f, &ChainBlock::Q, &ChainBlock::dB});
 }
 
 std::optional<ChainBlock> GainOption(std::string_view text) {
-    const auto n = Numbers(text, 1);
-    if (!n) return std::nullopt;
-    ChainBlock b;
-    b.kind = ChainBlockKind::Gain;
-    b.dB = (*n)[0];
-    return Checked(b);
+    return BlockOf(text, OfKind(ChainBlockKind::Gain), {&ChainBlock::dB});
 }
 
 std::optional<RadiationSpace> SpaceOption(std::string_view text) {
@@ -116,17 +110,11 @@ std::string RoomCurveFaultText(const RoomCurveRead& read) {
 
 }  // namespace
 
-std::string ReadChainOptions(const std::vector<std::pair<std::string, std::string>>& given,
-                             const std::string& space, const std::string& room, ChainOverride& chain) {
-    if (given.size() > MaxChainBlocks)
+std::string ReadChainOptions(const std::vector<ChainBlock>& blocks, const std::string& space,
+                             const std::string& room, ChainOverride& chain) {
+    if (blocks.size() > MaxChainBlocks)
         return "at most " + std::to_string(MaxChainBlocks) + " blocks stand before the woofer, not " +
-               std::to_string(given.size());
-    std::vector<ChainBlock> blocks;
-    for (const auto& [name, value] : given)
-        blocks.push_back(*(name == "--highpass"   ? HighPassOption(value)
-                           : name == "--linkwitz" ? LinkwitzOption(value)
-                           : name == "--eq"       ? EqOption(value)
-                                                  : GainOption(value)));
+               std::to_string(blocks.size());
     if (!blocks.empty()) chain.blocks = blocks;
     if (!space.empty()) chain.space = SpaceOption(space);
     if (room.empty()) return "";

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "jobs/stored_box_job.h"
@@ -14,16 +13,18 @@
 
 namespace tvx {
 
+using ChainBlockReader = std::optional<ChainBlock> (*)(std::string_view text);
+
 std::optional<ChainBlock> HighPassOption(std::string_view text);
 std::optional<ChainBlock> LinkwitzOption(std::string_view text);
 std::optional<ChainBlock> EqOption(std::string_view text);
 std::optional<ChainBlock> GainOption(std::string_view text);
 std::optional<RadiationSpace> SpaceOption(std::string_view text);
 
-// The chain the command line gives: its block options' names and values in their order, the
-// space and the room file ("" when not given), all checked one by one before. Returns the one
-// line about a command line that cannot be used (a fifth block, a room file that is none).
-std::string ReadChainOptions(const std::vector<std::pair<std::string, std::string>>& blocks,
-                             const std::string& space, const std::string& room, ChainOverride& chain);
+// The chain the command line gives: its blocks in their order, the space and the room file (""
+// when not given), all checked one by one before. Returns the one line about a command line
+// that cannot be used (a fifth block, a room file that is none).
+std::string ReadChainOptions(const std::vector<ChainBlock>& blocks, const std::string& space,
+                             const std::string& room, ChainOverride& chain);
 
 }  // namespace tvx

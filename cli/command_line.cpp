@@ -17,6 +17,7 @@
 #include "cli/option_values.h"
 #include "core/program_state.h"
 #include "platform/files/files.h"
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -466,21 +467,21 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     }
     if (!d.scale.empty()) into.window.scale = std::stoi(d.scale);
     into.printCommand = SplitWords(d.printCommand);
-    if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = *Number(d.toHz);
+    if (!d.toHz.empty()) into.exportRequest.toHz = into.report.toHz = *ReadNumber(d.toHz);
     if (!d.fsRange.empty()) ReadRange(d.fsRange, into.listFilter.fs);
     if (into.listing && !d.fit.sdCm2.empty()) ReadRange(d.fit.sdCm2, into.listFilter.sd);
     if (into.listing && !d.fit.diameterCm.empty()) ReadRange(d.fit.diameterCm, into.listFilter.diameter);
     if (into.listing) std::swap(into.listCsv, into.exportRequest.csv);
     LimitSettings limits;
-    if (!d.power.empty()) limits.testPower = *Number(d.power);
-    if (!d.voltage.empty()) limits.testVolts = *Number(d.voltage);
-    if (!d.velocityLimit.empty()) into.ductVelocityLimit = *Number(d.velocityLimit);
+    if (!d.power.empty()) limits.testPower = *ReadNumber(d.power);
+    if (!d.voltage.empty()) limits.testVolts = *ReadNumber(d.voltage);
+    if (!d.velocityLimit.empty()) into.ductVelocityLimit = *ReadNumber(d.velocityLimit);
     limits.ductVelocityLimit = into.ductVelocityLimit;
     into.exportRequest.limits = into.report.limits = limits;
-    if (!d.panel.empty()) into.report.allowances.panelMm = *Number(d.panel);
-    if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *Number(d.driverVolume);
-    if (!d.bracing.empty()) into.report.allowances.bracingPercent = *Number(d.bracing);
-    if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *Number(d.ductWall);
+    if (!d.panel.empty()) into.report.allowances.panelMm = *ReadNumber(d.panel);
+    if (!d.driverVolume.empty()) into.report.allowances.driverLitres = *ReadNumber(d.driverVolume);
+    if (!d.bracing.empty()) into.report.allowances.bracingPercent = *ReadNumber(d.bracing);
+    if (!d.ductWall.empty()) into.report.allowances.ductWallMm = *ReadNumber(d.ductWall);
     d.fit.fill(into);
     if (const std::string shared = SharedOutput(into); !shared.empty()) {
         err << "torvalex: " << shared << "; try --help\n";

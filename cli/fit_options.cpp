@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "cli/option_values.h"
+#include "platform/numbers/number_text.h"
 
 namespace tvx {
 
@@ -109,14 +110,14 @@ void FitOptions::fill(CommandLine& c) const {
     const std::vector<std::string>& second = addedMass.empty() ? addedVolume : addedMass;
     if (!second.empty()) {
         f.second = addedMass.empty() ? FitRequest::Second::ClosedVolume : FitRequest::Second::AddedMass;
-        f.secondAmount = *Number(second[0]);
+        f.secondAmount = *ReadNumber(second[0]);
         f.secondFile = second[1];
     }
-    if (!sdCm2.empty()) f.sd = *Number(sdCm2) * 1e-4f;
-    if (!diameterCm.empty()) f.diameter = *Number(diameterCm) * 0.01f;
-    if (!znom.empty()) f.znom = *Number(znom);
-    if (!xmaxMm.empty()) f.xmax = *Number(xmaxMm) * 1e-3f;
-    if (!pe.empty()) f.pe = *Number(pe);
+    if (!sdCm2.empty()) f.sd = *ReadNumber(sdCm2) * 1e-4f;
+    if (!diameterCm.empty()) f.diameter = *ReadNumber(diameterCm) * 0.01f;
+    if (!znom.empty()) f.znom = *ReadNumber(znom);
+    if (!xmaxMm.empty()) f.xmax = *ReadNumber(xmaxMm) * 1e-3f;
+    if (!pe.empty()) f.pe = *ReadNumber(pe);
 }
 
 }  // namespace tvx

@@ -22,10 +22,6 @@ CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string w
         "");
 }
 
-std::optional<float> Number(const std::string& text) {
-    return ReadNumber(text);
-}
-
 bool Matches(const std::string& text, const char* form) {
     return std::regex_match(text, std::regex(form));
 }
@@ -54,7 +50,7 @@ std::string DefaultDrive() {
 }
 
 bool Positive(const std::string& text) {
-    const std::optional<float> v = Number(text);
+    const std::optional<float> v = ReadNumber(text);
     return v && *v > 0;
 }
 
@@ -66,7 +62,7 @@ std::string RangeText(const NumberRange& range) {
 CLI::Validator InRange(const NumberRange& range) {
     return Wants(
         [range](const std::string& text) {
-            const std::optional<float> v = Number(text);
+            const std::optional<float> v = ReadNumber(text);
             return v && *v >= range.low && *v <= range.high;
         },
         std::string(range.what) + " from " + RangeText(range));

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,7 @@ struct CommandLine;
 // A check of an option's value: the message that follows "OPTION: " when it fails.
 CLI::Validator Wants(std::function<bool(const std::string&)> good, std::string wanted);
 
-// A decimal number written whole, e.g. "18", "+0.5", "2e1"; never hexadecimal.
-std::optional<float> Number(const std::string& text);
+// A number of the one number grammar (ReadNumber) above 0.
 bool Positive(const std::string& text);
 
 bool Matches(const std::string& text, const char* form);  // the whole text, a regular expression

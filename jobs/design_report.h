@@ -99,6 +99,8 @@ void DescribeBuild(const Program& p, ReportDesign& d);
 std::string DesignSection(const ReportDesign& d, std::size_t index, const ReportPageInfo& info,
                           std::size_t designs);
 std::string Escaped(const std::string& text);
+// `x` with `decimals` places, then its unit after a blank when there is one: "35.0 Hz".
+std::string Fixed(float x, int decimals, const char* unit = "");
 std::string Swatch(std::size_t index);
 const char* DesignColour(std::size_t index);
 

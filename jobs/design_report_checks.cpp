@@ -13,10 +13,6 @@ namespace tvx {
 
 namespace {
 
-std::string Fixed(float x, int decimals, const char* unit = "") {
-    return FixedNumber(x, decimals) + (*unit ? " " : "") + unit;
-}
-
 // Three figures are what a chart can be read to.
 std::string Hz(float f) {
     return Fixed(f, f < 100 ? 1 : 0, "Hz");

@@ -13,10 +13,6 @@ namespace tvx {
 
 namespace {
 
-std::string Fixed(float x, int decimals, const char* unit = "") {
-    return FixedNumber(x, decimals) + (*unit ? " " : "") + unit;
-}
-
 std::string Hz(float logF) {
     return Fixed(std::pow(10.0f, logF), 1, "Hz");
 }

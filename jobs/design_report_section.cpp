@@ -15,7 +15,7 @@ std::string Mm(float x) {
 }
 
 std::string Litres(float x) {
-    return FixedNumber(x, 2) + " l";
+    return Fixed(x, 2, "l");
 }
 
 std::string Table(const ReportRows& rows, const char* htmlClass = "") {
@@ -99,6 +99,10 @@ std::string BuildPlanSection(const ReportDesign& d, const ReportPageInfo& info, 
 }
 
 }  // namespace
+
+std::string Fixed(float x, int decimals, const char* unit) {
+    return FixedNumber(x, decimals) + (*unit ? " " : "") + unit;
+}
 
 std::string Escaped(const std::string& text) {
     std::string out;

@@ -28,11 +28,10 @@ TEST(DesignReport, OnePageHoldsEveryDesignItsCurvesAndBuildPlan) {
     Program p;
     ReportRequest request;
     request.boxFiles = PutReportBoxes(p);
-    request.html = "-";
-    std::ostringstream out, errors;
-    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
-    const std::string page = out.str();
-    EXPECT_EQ(errors.str(), "");
+    const ReportRun run = RunReport(p, request);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string& page = run.page;
+    EXPECT_EQ(run.errors, "");
     EXPECT_LT(page.size(), 1u << 20);
     for (const std::string& name : request.boxFiles)
         EXPECT_EQ(Count(page, "<h2><span class=\"swatch\""), 4u) << name;
@@ -51,10 +50,9 @@ TEST(DesignReport, EachTypeSaysWhatItNeedsAndWhereItsPartsGo) {
     Program p;
     ReportRequest request;
     request.boxFiles = PutReportBoxes(p);
-    request.html = "-";
-    std::ostringstream out, errors;
-    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
-    const std::string page = out.str();
+    const ReportRun run = RunReport(p, request);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string& page = run.page;
     const struct {
         const char* text;
         std::size_t count;
@@ -80,10 +78,10 @@ TEST(DesignReport, EachTypeSaysWhatItNeedsAndWhereItsPartsGo) {
 
     // In another room the charts say so instead.
     request.chain.space = RadiationSpace::QuarterSpace;
-    std::ostringstream quarter;
-    ASSERT_EQ(WriteDesignReport(p, request, quarter, errors), 0) << errors.str();
-    EXPECT_EQ(Count(quarter.str(), ", half space (dB)"), 0u);
-    EXPECT_EQ(Count(quarter.str(), ", each design in its room (see its box data) (dB)"), 3u);
+    const ReportRun quarter = RunReport(p, request);
+    ASSERT_EQ(quarter.status, 0) << quarter.errors;
+    EXPECT_EQ(Count(quarter.page, ", half space (dB)"), 0u);
+    EXPECT_EQ(Count(quarter.page, ", each design in its room (see its box data) (dB)"), 3u);
 }
 
 // With Le known the curves run to 20 kHz, or to --to; a woofer whose Le is unknown ends with
@@ -97,10 +95,9 @@ TEST(DesignReport, CurvesRunAsFarAsTheModelKnows) {
     WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\BIG.BX", ComposeBoxFile(big));
     ReportRequest request;
     request.boxFiles = {"CLOSED.BX", "BIG.BX"};
-    request.html = "-";
-    std::ostringstream out, errors;
-    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
-    std::string page = out.str();
+    const ReportRun run = RunReport(p, request);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string& page = run.page;
     EXPECT_EQ(Count(page, "20000 Hz (Le 1 mH)"), 1u);
     EXPECT_EQ(Count(page, "251 Hz (Le unknown)"), 1u);
     const std::size_t frequencies = page.find("const frequencies = [");
@@ -116,16 +113,16 @@ TEST(DesignReport, CurvesRunAsFarAsTheModelKnows) {
     EXPECT_EQ(Count(page, "power: \"80 W\""), 1u);
     EXPECT_EQ(Count(page, "power: \"300 W\""), 1u);
     request.limits.testPower = 50;
-    std::ostringstream same;
-    ASSERT_EQ(WriteDesignReport(p, request, same, errors), 0) << errors.str();
-    EXPECT_EQ(Count(same.str(), "const powersDiffer = false;"), 1u);
+    const ReportRun same = RunReport(p, request);
+    ASSERT_EQ(same.status, 0) << same.errors;
+    EXPECT_EQ(Count(same.page, "const powersDiffer = false;"), 1u);
 
     request.limits.testPower.reset();
     request.toHz = 1000;
-    std::ostringstream to;
-    ASSERT_EQ(WriteDesignReport(p, request, to, errors), 0) << errors.str();
-    EXPECT_EQ(Count(to.str(), "1000 Hz (Le 1 mH)"), 1u);
-    EXPECT_EQ(Count(to.str(), "1000 Hz (Le unknown)"), 1u);
+    const ReportRun to = RunReport(p, request);
+    ASSERT_EQ(to.status, 0) << to.errors;
+    EXPECT_EQ(Count(to.page, "1000 Hz (Le 1 mH)"), 1u);
+    EXPECT_EQ(Count(to.page, "1000 Hz (Le unknown)"), 1u);
 }
 
 // A coil with its losses known: the report says so, and its curves are the export's, which
@@ -136,10 +133,9 @@ TEST(DesignReport, CoilLossesAreSaidAndTaken) {
     GiveInductance(p, "AW-200", 0.0005f, 4, 0.0012f);
     ReportRequest request;
     request.boxFiles = {"CLOSED.BX"};
-    request.html = "-";
-    std::ostringstream out, errors;
-    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
-    EXPECT_EQ(Count(out.str(), "20000 Hz (Le 0.5 mH with R2 4 Ohm parallel L2 1.2 mH)"), 1u);
+    const ReportRun run = RunReport(p, request);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Count(run.page, "20000 Hz (Le 0.5 mH with R2 4 Ohm parallel L2 1.2 mH)"), 1u);
 }
 
 // Without --html the page is NAME.html of the first box in the current directory, named on
@@ -217,11 +213,10 @@ TEST(DesignReport, AnF3AboveTheGridIsSaidToLieOutsideIt) {
     WriteTextFile(p.con.files, "\\HFX\\SPEAKERS\\TINY.BX", ComposeBoxFile(box));
     ReportRequest request;
     request.boxFiles = {"TINY.BX"};
-    request.html = "-";
-    std::ostringstream out, errors;
-    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0) << errors.str();
-    EXPECT_NE(out.str().find("<th>F3</th><td>outside the grid</td>"), std::string::npos)
-        << out.str().substr(out.str().find("F3"), 80);
+    const ReportRun run = RunReport(p, request);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.page.find("<th>F3</th><td>outside the grid</td>"), std::string::npos)
+        << run.page.substr(run.page.find("F3"), 80);
 }
 
 // A woofer Pe typed as 1e38 (manual entry takes it): the SPL at that power is no finite number,
@@ -268,10 +263,9 @@ TEST(DesignReport, BoxFilesOfOneNameKeepCurvesOfTheirOwn) {
     PutReportBoxes(p);
     ReportRequest request;
     request.boxFiles = {"CLOSED.BX", "CLOSED.BX"};
-    request.html = "-";
-    std::ostringstream out, errors;
-    ASSERT_EQ(WriteDesignReport(p, request, out, errors), 0);
-    EXPECT_NE(out.str().find("{label: \"CLOSED.BX (2)\""), std::string::npos);
+    const ReportRun run = RunReport(p, request);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.page.find("{label: \"CLOSED.BX (2)\""), std::string::npos);
 }
 
 TEST(DesignReport, AFileIsWrittenWholeAndAFailureWritesNothing) {

@@ -154,10 +154,9 @@ TEST(ReportInBrowser, EveryChartItsLimitsAndTheFiguresAreTheCsvs) {
     Program p;
     ReportRequest request;
     request.boxFiles = PutBoxes(p);
-    request.html = "-";
-    std::ostringstream page, errors;
-    ASSERT_EQ(WriteDesignReport(p, request, page, errors), 0) << errors.str();
-    std::string html = page.str();
+    const ReportRun report = RunReport(p, request);
+    ASSERT_EQ(report.status, 0) << report.errors;
+    std::string html = report.page;
     html.insert(html.rfind("</body>"), PointingScript());
     const fs::path file = dir.path / "report.html";
     std::ofstream(file, std::ios::binary) << html;

@@ -1,6 +1,7 @@
 #pragma once
 // Four stored boxes of each kind, for the example woofer AW-200 of the example archive: what a
 // design report compares.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "archive/woofer_record.h"
 #include "core/program.h"
 #include "enclosure/box_file_format.h"
+#include "jobs/design_report.h"
 #include "platform/files/files.h"
 
 namespace tvx::testing {
@@ -63,6 +65,19 @@ inline void GiveInductance(Program& p, const std::string& name, float Le, float 
         const TransducerParams w = DecodeWooferRecord(archive.readImage(n));
         if (w.Name == name) StoreExtensionLine(p, archive, n, w, {Le, 0, 0, "", "", R2, L2});
     }
+}
+
+// What the report of `request` writes with the page on standard output.
+struct ReportRun {
+    int status = 0;
+    std::string page, errors;
+};
+
+inline ReportRun RunReport(Program& p, ReportRequest request) {
+    request.html = "-";
+    std::ostringstream page, errors;
+    const int status = WriteDesignReport(p, request, page, errors);
+    return {status, page.str(), errors.str()};
 }
 
 }  // namespace tvx::testing
