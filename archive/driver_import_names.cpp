@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <filesystem>
-#include <map>
 #include <regex>
 
 #include "archive/archive.h"
@@ -122,7 +121,7 @@ std::string InCodePage(const std::string& text) {
 
 // Each live record of the archive with the name its source gave, when its line keeps one.
 void LearnArchive(Program& p, WooferArchive& archive, ImportNames& names) {
-    std::map<long, ExtensionLine> fullNames;
+    ExtensionTable fullNames;  // only the lines that keep one
     EachExtensionLine(p, [&](long n, const ExtensionLine& line) {
         if (!line.data.fullName.empty()) fullNames[n] = line;
     });
@@ -130,8 +129,7 @@ void LearnArchive(Program& p, WooferArchive& archive, ImportNames& names) {
         const std::string image = archive.readImage(n);
         if (IsDeletedRecord(image)) continue;
         const TransducerParams w = DecodeWooferRecord(image);
-        const ExtensionTable one = fullNames.contains(n) ? ExtensionTable{{n, fullNames[n]}} : ExtensionTable{};
-        const DriverExtension* e = ExtensionFor(one, n, w);
+        const DriverExtension* e = ExtensionFor(fullNames, n, w);
         names.addArchiveRecord(Trim(w.Maker), Trim(w.Name), e ? InCodePage(e->fullName) : "");
     }
 }

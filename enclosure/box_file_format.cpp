@@ -113,10 +113,14 @@ float NextNumber(SequentialReader& items) {
     return StrictNumber(items.readText());
 }
 
+bool WholeIn(float n, int low, int high) {
+    return n >= low && n <= high && n == std::floor(n);
+}
+
 // A whole number from `low` to `high`.
 int NextCode(SequentialReader& items, int low, int high) {
     const float n = NextNumber(items);
-    if (n < low || n > high || n != std::floor(n)) NotABoxFile();
+    if (!WholeIn(n, low, high)) NotABoxFile();
     return static_cast<int>(n);
 }
 
@@ -154,13 +158,6 @@ void ParseRadiator(SequentialReader& items, BoxFileContents& contents) {
     } catch (const NumberedError&) {
     }
     if (!tunes) NotABoxFile();
-}
-
-// The number of ducts: a whole number a vent screen can give.
-int16_t DuctCount(std::string_view item) {
-    const float n = StrictNumber(item);
-    if (n < 1 || n > 32767 || n != std::floor(n)) NotABoxFile();
-    return static_cast<int16_t>(n);
 }
 
 // ---- the chain and the room ----
@@ -204,8 +201,7 @@ ChainBlock ReadBlock(SequentialReader& items, ChainBlockKind kind) {
     for (float& v : x) v = NextNumber(items);
     switch (kind) {
     case ChainBlockKind::HighPass:
-        if (x[0] != std::floor(x[0]) || x[0] < 1 || x[0] > 3 || x[1] != std::floor(x[1]) || x[1] < 1 || x[1] > 4)
-            NotABoxFile();
+        if (!WholeIn(x[0], 1, 3) || !WholeIn(x[1], 1, 4)) NotABoxFile();
         b.family = static_cast<HighPassFamily>(x[0]);
         b.order = static_cast<int16_t>(x[1]);
         b.f = x[2], b.Q = x[3];
@@ -254,10 +250,8 @@ void ParseLineTwo(std::string_view line, BoxFileContents& contents) {
     contents.date = items.readText();
     const bool radiator = contents.boxKind == 4;  // its items were always written
     if (items.atEnd() && !radiator) return;
-    if (Vented(contents.boxKind)) {
-        if (items.atEnd()) NotABoxFile();
-        contents.ducts = DuctCount(items.readText());
-    }
+    // The number of ducts: a whole number a vent screen can give.
+    if (Vented(contents.boxKind)) contents.ducts = static_cast<int16_t>(NextCode(items, 1, 32767));
     if (items.atEnd()) NotABoxFile();
     contents.maker = items.readText();
     if (radiator) ParseRadiator(items, contents);

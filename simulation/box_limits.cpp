@@ -99,8 +99,7 @@ PointLimits BoxLimits(const LimitsModel& m, float f, float coilCurrent) {
 }  // namespace
 
 PointLimits EvaluateLimits(const LimitsModel& m, float f, float coilCurrent) {
-    const PointLimits box = BoxLimits(m, f, coilCurrent);
-    return m.chain.driveSections == 0 ? box : ThroughChain(box, DriveGain(m.chain, f));
+    return ThroughChain(BoxLimits(m, f, coilCurrent), DriveGain(m.chain, f));
 }
 
 float PeakDuctVelocity(ModelInputs in, float ventArea, float power) {

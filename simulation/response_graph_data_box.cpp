@@ -21,27 +21,20 @@ std::vector<std::string> ValueLines(const Program& p, int graph) {
     const std::string ragg = UsingMask("Ragg    =##.##   Ohm", {p.woofer.Ragg});
     const std::string spl0 = UsingMask("Spl0    = ###.#  dB/W/m", {p.derived.Spl});
     const std::string& type = p.state.boxTypeText;
-    if (type == box_type_text::Reflex) {
+    if (type == box_type_text::Reflex || type == box_type_text::Radiator) {
         std::vector<std::string> lines{ragg};
         if (graph == 1) lines.push_back(spl0);
         lines.push_back(UsingMask("Vb      = #.#### m^3", {b.Vb}));
         lines.push_back(UsingMask("Qb      = ##.#", {b.Qb}));
         lines.push_back(UsingMask("Fb      = ##.#   Hz", {b.Fb}));
-        if (graph == 1 && b.B6On == 1) {
+        if (type == box_type_text::Radiator) {  // the reflex's, with the radiators' lines
+            lines.push_back(UsingMask("fN PR   = ##.#   Hz", {b.RadiatorFn}));
+            lines.push_back(UsingMask("M.ag.PR = ####.# g", {Fin(b.RadiatorAddedMass * 1000.0f)}));
+            lines.push_back(UsingMask("N. PR   = #", {float(b.Radiator.Count)}));
+        } else if (graph == 1 && b.B6On == 1) {
             lines.push_back("Q    B6 = 1.930");
             lines.push_back(UsingMask("Faux B6 = ###.#  Hz", {b.Faux}));
         }
-        return lines;
-    }
-    if (type == box_type_text::Radiator) {  // the reflex's, with the radiators' lines
-        std::vector<std::string> lines{ragg};
-        if (graph == 1) lines.push_back(spl0);
-        lines.push_back(UsingMask("Vb      = #.#### m^3", {b.Vb}));
-        lines.push_back(UsingMask("Qb      = ##.#", {b.Qb}));
-        lines.push_back(UsingMask("Fb      = ##.#   Hz", {b.Fb}));
-        lines.push_back(UsingMask("fN PR   = ##.#   Hz", {b.RadiatorFn}));
-        lines.push_back(UsingMask("M.ag.PR = ####.# g", {Fin(b.RadiatorAddedMass * 1000.0f)}));
-        lines.push_back(UsingMask("N. PR   = #", {float(b.Radiator.Count)}));
         return lines;
     }
     if (type == box_type_text::Closed) {

@@ -46,6 +46,13 @@ ChainValue InSeries(const ChainValue& a, const ChainValue& b) {
     return {a.value * b.value, a.groupDelay + b.groupDelay};
 }
 
+// `count` sections one after another.
+ChainValue InSeries(const ChainSection* sections, int count, double f) {
+    ChainValue v;
+    for (int i = 0; i < count; ++i) v = InSeries(v, Evaluate(sections[i], f));
+    return v;
+}
+
 ChainSection FirstOrderHighPass(double fc) {
     return {0, 1, 0, 1, 1, 0, fc};
 }
@@ -183,9 +190,7 @@ ChainModel PrepareChain(const SignalChain& c) {
 }
 
 ChainValue DriveResponse(const ChainModel& m, double f) {
-    ChainValue v;
-    for (int i = 0; i < m.driveSections; ++i) v = InSeries(v, Evaluate(m.drive[i], f));
-    return v;
+    return InSeries(m.drive.data(), m.driveSections, f);
 }
 
 ChainValue RoomResponse(const ChainModel& m, double f) {
@@ -221,10 +226,7 @@ float PowerThroughChain(float boxWatts, float driveGain) {
 
 ChainValue BlockResponse(const ChainBlock& b, double f) {
     std::array<ChainSection, 2> sections{};
-    ChainValue v;
-    const int n = Sections(b, sections.data());
-    for (int i = 0; i < n; ++i) v = InSeries(v, Evaluate(sections[i], f));
-    return v;
+    return InSeries(sections.data(), Sections(b, sections.data()), f);
 }
 
 float LinkwitzBoostDb(const ChainBlock& b) {
