@@ -78,7 +78,8 @@ std::optional<ChainBlock> LinkwitzOption(std::string_view text) {
 }
 
 std::optional<ChainBlock> EqOption(std::string_view text) {
-    return BlockOf(text, OfKind(ChainBlockKind::Equaliser), {&ChainBlock::f, &ChainBlock::Q, &ChainBlock::dB});
+    return BlockOf(text, OfKind(ChainBlockKind::Equaliser),
+                   {&ChainBlock::f, &ChainBlock::Q, &ChainBlock::dB});
 }
 
 std::optional<ChainBlock> GainOption(std::string_view text) {

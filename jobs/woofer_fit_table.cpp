@@ -8,6 +8,7 @@
 
 #include "jobs/woofer_fit.h"
 #include "platform/numbers/number_text.h"
+#include "platform/screen/text.h"
 
 namespace tvx {
 
@@ -27,17 +28,13 @@ std::string Significant(double x, int digits) {
     return FixedNumber(x, decimals);
 }
 
-std::string Padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text;
-}
-
 std::string RowText(const Row& r) {
     const std::string value = r.value > 0 ? Significant(r.value * r.scale, 4) : "unknown";
     const std::string sigma = r.value <= 0 || r.sigma < 0 ? ""
                               : !std::isfinite(r.sigma) ? "not determined"
                               : "+- " + (r.sigma > 0 ? Significant(r.sigma * r.scale, 2) : "0");
-    std::string line = Padded(r.label, 14) + Padded(value, 11) + Padded(sigma, 17) + Padded(r.unit, 6) + r.note;
+    std::string line =
+        PadRight(r.label, 14) + PadRight(value, 11) + PadRight(sigma, 17) + PadRight(r.unit, 6) + r.note;
     while (line.ends_with(' ')) line.pop_back();
     return line + "\n";
 }
@@ -69,7 +66,7 @@ std::string FitTable(const FitRequest& q, const FittedWoofer& f) {
     if (second)
         text += " and " + Name(q.secondFile) + " (" + Significant(q.secondAmount, 4) +
                 (mass ? " g added to the cone)" : " litres closed box)");
-    text += "\n" + Padded("Parameter", 14) + Padded("Value", 11) + Padded("Uncertainty", 17) + "Unit\n";
+    text += "\n" + PadRight("Parameter", 14) + PadRight("Value", 11) + PadRight("Uncertainty", 17) + "Unit\n";
 
     const double qts = w.Qms * w.Qes / (w.Qms + w.Qes);
     const double ratio = w.Qms / w.Qes;
@@ -111,9 +108,9 @@ std::string FitTable(const FitRequest& q, const FittedWoofer& f) {
     rows.push_back({"Sd", q.sd, -1, 1e4, "cm2",
                     q.sd <= 0 ? "not given: --sd or --diameter" : q.diameter > 0 ? "from the diameter" : "given"});
     for (const Row& r : rows) text += RowText(r);
-    text += Padded("rms error", 14) + Percent(f.free.rmsPercent) + " (free air)";
+    text += PadRight("rms error", 14) + Percent(f.free.rmsPercent) + " (free air)";
     if (second) text += ", " + Percent(f.second.rmsPercent) + (mass ? " (added mass)" : " (closed box)");
-    text += "\n" + Padded("Inductance", 14);
+    text += "\n" + PadRight("Inductance", 14);
     if (lossy)
         text += "LR-2, Le in series with R2 parallel L2: rms error " + Percent(f.free.lossyRmsPercent) +
                 ", a plain Le " + Percent(f.free.plainRmsPercent) + "\n";

@@ -34,9 +34,10 @@ const PdfWriter& LoadPdfWriter() {
     return *writer;
 }
 
-// A new hidden file beside the printout's place, registered so that a run ended by a signal,
-// or the next start after one killed outright, removes it. It gets the mode every created file
-// gets (0666 less the umask), so that a printout can be printed by another user.
+// A new hidden file beside the printout's place, registered so that a run ended by a signal
+// removes it, and the next run that writes there removes one left by a run killed outright. It
+// gets the mode every created file gets (0666 less the umask), so that a printout can be printed
+// by another user.
 std::string CreateAside(const std::filesystem::path& directory) {
     std::filesystem::path made;
     const int fd = CreateTemporary(directory, PrintoutPrefix, ".pdf", made);

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/temp_dir.h"
 #include "tests/testing/woofer_circuit.h"
 
@@ -48,10 +48,7 @@ struct CommandLine : ::testing::Test {
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string In(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string In(const std::string& name) const { return testing::FileBytes(dir / name); }
 };
 
 TEST_F(CommandLine, HeadlessRunWritesScreenTextAndSoundLog) {
@@ -361,8 +358,7 @@ TEST_F(CommandLine, HelpAndManualPageListEveryOption) {
     EXPECT_EQ(OptionNames(help), declared) << "the help's texts name only declared options";
 
     const fs::path manual = fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.1";
-    std::ifstream in(manual);
-    std::string page{std::istreambuf_iterator<char>(in), {}};
+    std::string page = testing::FileBytes(manual);
     EXPECT_EQ(OptionNames(page), declared);
     // Every limit of a number, in both.
     for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
@@ -395,8 +391,8 @@ TEST_F(CommandLine, VersionNamesThePackageAndTheScreens) {
     std::string first;
     std::getline(changelog, first);
     EXPECT_EQ(first.find("torvalex (" + m[1].str() + ") "), 0u) << first;
-    std::ifstream metainfo(fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.metainfo.xml");
-    const std::string meta{std::istreambuf_iterator<char>(metainfo), {}};
+    const std::string meta =
+        testing::FileBytes(fs::path(TVX_SOURCE_DIR) / "packaging" / "torvalex.metainfo.xml");
     EXPECT_NE(meta.find("<release version=\"" + m[1].str() + "\""), std::string::npos);
 }
 

@@ -16,6 +16,7 @@
 #include "jobs/box_export.h"
 #include "platform/files/files.h"
 #include "tests/testing/export_files.h"
+#include "tests/testing/file_bytes.h"
 
 namespace tvx {
 namespace {
@@ -49,14 +50,8 @@ Exported ExportClosedBox(float Le, const char* label, float toHz, float R2 = 0, 
         "BOX.BX", (out / "a.frd").string(), (out / "a.zma").string(), (out / "a.csv").string(), toHz, {}, {}};
     std::ostringstream errors;
     EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
-    auto read = [](const fs::path& path) {
-        std::ifstream in(path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    return {ReadFrdOrZma(read(out / "a.frd")), ReadFrdOrZma(read(out / "a.zma")),
-            ReadCsv(read(out / "a.csv")), p.woofer, p.box.Vb};
+    return {ReadFrdOrZma(FileBytes(out / "a.frd")), ReadFrdOrZma(FileBytes(out / "a.zma")),
+            ReadCsv(FileBytes(out / "a.csv")), p.woofer, p.box.Vb};
 }
 
 // The woofer in a closed box as the textbook draws it at the terminals: Re and Le in series

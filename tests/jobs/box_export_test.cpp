@@ -19,6 +19,7 @@
 #include "platform/files/files.h"
 #include "tests/shell/whole_program_fixture.h"
 #include "tests/testing/export_files.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/plotted_values.h"
 
 namespace tvx {
@@ -26,13 +27,6 @@ namespace {
 
 using namespace tvx::testing;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct StoredBox {
     const char* name;
@@ -70,8 +64,8 @@ ExportedFiles Export(const StoredBox& box) {
         0)
         << errors.str();
     EXPECT_EQ(errors.str(), "");
-    return {ReadFrdOrZma(ReadFile(out / "a.frd")), ReadFrdOrZma(ReadFile(out / "a.zma")),
-            ReadCsv(ReadFile(out / "a.csv"))};
+    return {ReadFrdOrZma(FileBytes(out / "a.frd")), ReadFrdOrZma(FileBytes(out / "a.zma")),
+            ReadCsv(FileBytes(out / "a.csv"))};
 }
 
 // The chain a box file stores is in every value of the export and said in its comments; the
@@ -91,7 +85,7 @@ TEST(BoxExport, StoredChainOrTheCommandLinesIsExported) {
         ExportRequest request{"BOX.BX", (p.con.files.root() / "a.frd").string(), "", "", {}, {}, given};
         std::ostringstream errors;
         EXPECT_EQ(ExportBox(p, request, errors), 0) << errors.str();
-        return ReadFrdOrZma(ReadFile(p.con.files.root() / "a.frd"));
+        return ReadFrdOrZma(FileBytes(p.con.files.root() / "a.frd"));
     };
     const ReadTable bare = frdOf({}, {}), boosted = frdOf(stored, {});
     ChainOverride given;
@@ -264,11 +258,11 @@ TEST(BoxExport, AnLeBeyondItsRangeIsUnknownAndEveryNumberFinite) {
     ASSERT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), "", (out / "a.csv").string(), {}, {}, {}}, errors), 0)
         << errors.str();
     for (const char* file : {"a.frd", "a.csv"}) {
-        const std::string text = ReadFile(out / file);
+        const std::string text = FileBytes(out / file);
         EXPECT_EQ(text.find("inf"), std::string::npos) << file;
         EXPECT_EQ(text.find("nan"), std::string::npos) << file;
     }
-    EXPECT_NE(ReadFile(out / "a.frd").find("Le unknown"), std::string::npos);
+    EXPECT_NE(FileBytes(out / "a.frd").find("Le unknown"), std::string::npos);
 }
 
 // An extension file that is a FIFO is named as itself, not as a missing box or archive.
@@ -299,7 +293,7 @@ TEST(BoxExport, AnUnwritableOutputLeavesEveryFileAsItWas) {
     EXPECT_EQ(ExportBox(p, {"BOX.BX", (out / "a.frd").string(), missing, "", {}, {}, {}}, errors), 1);
     EXPECT_EQ(errors.str(), "torvalex: BOX.BX: " + missing +
                                 ": a folder on the path does not exist; check the path (error 76)\n");
-    EXPECT_EQ(ReadFile(out / "a.frd"), "old");
+    EXPECT_EQ(FileBytes(out / "a.frd"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 
 #include "archive/driver_listing.h"
@@ -14,6 +13,7 @@
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
 #include "jobs/woofer_fit.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/report_boxes.h"
 #include "tests/testing/woofer_circuit.h"
 
@@ -22,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::FileBytes;
 
 TEST(OutputsOnOwnData, AreRefusedNamingTheFile) {
     using Job = std::function<int(Program&, const std::string& target, std::ostream& err)>;
@@ -35,7 +32,7 @@ TEST(OutputsOnOwnData, AreRefusedNamingTheFile) {
     } jobs[] = {
         {"export",
          [](Program& p, const std::string& t, std::ostream& err) {
-             return ExportBox(p, {"REFLEX.BX", t, "", "", {}, {}}, err);
+             return ExportBox(p, {"REFLEX.BX", t, "", "", {}, {}, {}}, err);
          }},
         {"report",
          [](Program& p, const std::string& t, std::ostream& err) {
@@ -84,15 +81,15 @@ TEST(OutputsOnOwnData, AreRefusedNamingTheFile) {
             std::ofstream(root / "HFX/Woofers/Woofers.EXT") << "# kept\n";
             std::ofstream(root / "HFX/Woofers/.Woofers.NEW.lock");
             fs::create_symlink(root / "HFX/Woofers/Woofers.NEW", root / "LINK");
-            const std::string archive = Bytes(root / "HFX/Woofers/Woofers.NEW");
+            const std::string archive = FileBytes(root / "HFX/Woofers/Woofers.NEW");
             std::ostringstream err;
             const std::string target = (root / t.target).string();
             EXPECT_EQ(job.run(p, target, err), 1) << job.name << " " << t.target;
             EXPECT_NE(err.str().find(target + " " + t.what), std::string::npos)
                 << job.name << " " << t.target << ": " << err.str();
-            EXPECT_EQ(Bytes(root / "HFX/Woofers/Woofers.NEW"), archive) << job.name << " " << t.target;
-            EXPECT_EQ(Bytes(root / "HFX/Woofers/Woofers.EXT"), "# kept\n") << job.name << " " << t.target;
-            EXPECT_EQ(Bytes(root / "HFX/Woofers/.Woofers.NEW.lock"), "") << job.name << " " << t.target;
+            EXPECT_EQ(FileBytes(root / "HFX/Woofers/Woofers.NEW"), archive) << job.name << " " << t.target;
+            EXPECT_EQ(FileBytes(root / "HFX/Woofers/Woofers.EXT"), "# kept\n") << job.name << " " << t.target;
+            EXPECT_EQ(FileBytes(root / "HFX/Woofers/.Woofers.NEW.lock"), "") << job.name << " " << t.target;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "jobs/box_export.h"
 #include "jobs/design_report.h"
 #include "tests/testing/export_files.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/report_boxes.h"
 #include "tests/testing/temp_dir.h"
 
@@ -30,13 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* Chromium = "/usr/bin/chromium";
 constexpr int PointedRow = 70;  // about 50 Hz
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Put after the page's own scripts: points at every chart at the chosen grid frequency, as a
 // user's mouse would, and writes what the charts hold and what their legends show.
@@ -90,7 +84,7 @@ BrowserRun OpenInChromium(const fs::path& dir, const fs::path& page) {
     if (geteuid() == 0) command += " --no-sandbox";  // Chromium refuses to run as root otherwise
     command += " file://" + page.string() + " >" + (dir / "dom").string() + " 2>" + (dir / "log").string();
     const int status = std::system(command.c_str());
-    return {Read(dir / "dom"), Read(dir / "log"), status};
+    return {FileBytes(dir / "dom"), FileBytes(dir / "log"), status};
 }
 
 // Names that are markup: the woofer's, and the symmetric load's box file (a file name takes no
@@ -114,7 +108,7 @@ ReadTable ExportedCsv(const std::string& box, const fs::path& dir) {
     const fs::path csv = dir / "design.csv";
     std::ostringstream errors;
     EXPECT_EQ(ExportBox(p, {box, "", "", csv.string(), {}, {}, {}}, errors), 0) << errors.str();
-    return ReadCsv(Read(csv));
+    return ReadCsv(FileBytes(csv));
 }
 
 // What each chart shows of one CSV row: the columns the export writes, and from them the SPL at

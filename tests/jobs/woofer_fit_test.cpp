@@ -17,18 +17,16 @@
 #include "jobs/box_export.h"
 #include "jobs/woofer_fit.h"
 #include "platform/files/files.h"
+#include "tests/testing/file_bytes.h"
 #include "tests/testing/woofer_circuit.h"
 
 namespace tvx {
 namespace {
 
+using testing::Off;
 using testing::WooferCircuit;
 using testing::ZmaText;
 namespace fs = std::filesystem;
-
-double Off(double got, double want) {
-    return std::abs(got / want - 1);
-}
 
 struct FitRun {
     int status = 0;
@@ -195,8 +193,7 @@ TEST_F(WooferFitJob, WdrOverAnInputIsRefused) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(request.freeFile + " is an impedance file the fit reads; nothing written"), std::string::npos)
         << r.err;
-    std::ifstream in(request.freeFile, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    EXPECT_EQ(testing::FileBytes(request.freeFile), kept);
 }
 
 TEST_F(WooferFitJob, BadFilesAreRefusedWithNothingWritten) {

@@ -11,12 +11,9 @@
 namespace tvx {
 namespace {
 
+using testing::Off;
 using testing::WooferCircuit;
 using testing::ZmaText;
-
-double Off(double got, double want) {
-    return std::abs(got / want - 1);
-}
 
 struct Case {
     const char* name;

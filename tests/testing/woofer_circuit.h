@@ -58,4 +58,9 @@ inline std::string ZmaText(const WooferCircuit& c, int points = 400, double nois
     return text;
 }
 
+// How far a fitted value is from the circuit's, relative to it: 0.01 is 1 %.
+inline double Off(double got, double want) {
+    return std::abs(got / want - 1);
+}
+
 }  // namespace tvx::testing

@@ -472,8 +472,8 @@ TEST_F(PrintoutDirectory, PrintoutsTakeTheModeOfCreatedFiles) {
 }
 
 // A printout being written when the run is ended leaves nothing behind: an ending signal
-// removes its hidden file at once; after kill -9 the sweep of a later start finds its writer
-// gone and removes it.
+// removes its hidden file at once; after kill -9 the sweep of the next temporary made there finds
+// its writer gone and removes it.
 TEST_F(PrintoutDirectory, AnEndedRunLeavesNoPrintoutAside) {
     std::filesystem::create_directories(dir);
     auto Asides = [this] {
