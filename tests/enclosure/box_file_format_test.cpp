@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors/numbered_error.h"
+#include "tests/testing/chain_blocks.h"
 
 namespace tvx {
 namespace {
@@ -233,16 +234,11 @@ BoxFileContents ClosedWithChain() {
     BoxFileContents c = Closed();
     SignalChain& chain = c.chain;
     chain.count = 2;
-    chain.blocks[0].kind = ChainBlockKind::HighPass;
-    chain.blocks[0].family = HighPassFamily::Butterworth;
-    chain.blocks[0].order = 4;
-    chain.blocks[0].f = 18;
-    chain.blocks[1].kind = ChainBlockKind::Gain;
-    chain.blocks[1].dB = -3;
+    chain.blocks[0] = testing::HighPass(HighPassFamily::Butterworth, 4, 18);
+    chain.blocks[1] = testing::Gain(-3);
     chain.room.space = RadiationSpace::QuarterSpace;
     chain.room.profile = RoomProfileKind::Shelf;
-    chain.room.shelf.kind = ChainBlockKind::Linkwitz;
-    chain.room.shelf.F0 = 40, chain.room.shelf.Q0 = 0.7f, chain.room.shelf.Fp = 20, chain.room.shelf.Qp = 0.7f;
+    chain.room.shelf = testing::LinkwitzBlock(40, 0.7f, 20, 0.7f);
     return c;
 }
 const std::string ClosedChainFile =

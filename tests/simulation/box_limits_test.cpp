@@ -13,6 +13,7 @@
 #include "simulation/simulation.h"
 #include "simulation/transfer_function.h"
 #include "tests/simulation/box_circuit.h"
+#include "tests/testing/chain_blocks.h"
 #include "tests/testing/example_woofer.h"
 #include "transducer/transducer.h"
 
@@ -248,12 +249,7 @@ TEST(BoxLimits, RadiatorBoxPowerStopsAtEitherXmax) {
 TEST(BoxLimits, SubsonicHighPassAtFbIsTheCircuitsWithThatFilter) {
     const Design d = Reflex(false);
     const float fb = d.program->box.Fb;
-    ChainBlock subsonic;
-    subsonic.kind = ChainBlockKind::HighPass;
-    subsonic.family = HighPassFamily::Butterworth;
-    subsonic.order = 4;
-    subsonic.f = fb;
-    d.program->box.Chain.blocks[0] = subsonic;
+    d.program->box.Chain.blocks[0] = testing::HighPass(HighPassFamily::Butterworth, 4, fb);
     d.program->box.Chain.count = 1;
     const LimitsModel m = PrepareLimits(ModelInputsOf(*d.program), TestPower, DefaultDuctVelocityLimit);
     for (float f : Frequencies) {
