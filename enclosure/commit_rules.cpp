@@ -111,7 +111,6 @@ void TakeSnapshot(Program& p) {
     b.LastName = p.woofer.Name;
     b.LastBoxTypeText = p.state.boxTypeText;
     b.LastPushPull = p.state.pushPullLabel;
-    b.LastChain = b.Chain;
     switch (b.BoxKind) {
     case BassReflex:
         b.LastVb = b.Vb;

@@ -26,6 +26,7 @@ void RetuneKeptVents(Program& p);
 // evaluated whatever else it shares with the last one.
 void ForgetVents(Program& p);
 bool DesignUnchanged(const Program& p);
+// The snapshot of the woofer and the box; the chain's is taken where the design is evaluated.
 void TakeSnapshot(Program& p);
 
 }  // namespace tvx
