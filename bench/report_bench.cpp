@@ -6,6 +6,7 @@
 
 #include "jobs/design_report.h"
 #include "simulation/simulation.h"
+#include "tests/testing/chain_blocks.h"
 #include "tests/testing/designed_boxes.h"
 #include "tests/testing/report_boxes.h"
 
@@ -31,18 +32,12 @@ BENCHMARK(BM_DesignReportOfFourDesigns)->Unit(benchmark::kMillisecond);
 // graph 3 the first time after a design (its power sweep is due), graph 5 with ENTER for Pe.
 // A chain of four blocks before the woofer: subsonic high-pass, Linkwitz transform, EQ band, gain.
 void SetFourBlocks(tvx::SignalChain& c) {
-    using namespace tvx;
+    using namespace tvx::testing;
     c.count = 4;
-    c.blocks[0].kind = ChainBlockKind::HighPass;
-    c.blocks[0].family = HighPassFamily::Butterworth;
-    c.blocks[0].order = 4;
-    c.blocks[0].f = 18;
-    c.blocks[1].kind = ChainBlockKind::Linkwitz;
-    c.blocks[1].F0 = 30, c.blocks[1].Q0 = 0.7f, c.blocks[1].Fp = 22, c.blocks[1].Qp = 0.6f;
-    c.blocks[2].kind = ChainBlockKind::Equaliser;
-    c.blocks[2].f = 60, c.blocks[2].Q = 2, c.blocks[2].dB = -3;
-    c.blocks[3].kind = ChainBlockKind::Gain;
-    c.blocks[3].dB = -2;
+    c.blocks[0] = HighPass(tvx::HighPassFamily::Butterworth, 4, 18);
+    c.blocks[1] = LinkwitzBlock(30, 0.7f, 22, 0.6f);
+    c.blocks[2] = Equaliser(60, 2, -3);
+    c.blocks[3] = Gain(-2);
 }
 
 void ShowGraph(benchmark::State& state, const char* graph, const char* keys, bool chain = false) {
